@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Service.h"
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// The standard dialogs: files, colour, font, folder, text input, page setup and print.
+// Every result is empty when the user cancels.
+class CommonDialog
+{
+public:
+    struct FileRequest
+    {
+        QString title;
+        QString filter; // Qt filter text, e.g. "Map pages (*.wvm);;All files (*)"
+        QString initialDir;
+        QString fileName;
+        QWidget* parent = nullptr;
+    };
+
+    virtual ~CommonDialog() = default;
+    virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialDir, QWidget* parent) = 0;
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                            QWidget* parent) = 0;
+    virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
+    virtual bool print(QPrinter& printer, QWidget* parent) = 0;
+
+    static CommonDialog& get() { return Service<CommonDialog>::get(); }
+    static std::unique_ptr<CommonDialog> createReal();
+};

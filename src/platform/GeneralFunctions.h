@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Shared geometry, page units, rounding and colour bytes.
+namespace GeneralFunctions {
+
+// Documents keep positions in pixels at this fixed scale, whatever the screen, so a page keeps its
+// size from one display to the next (the value of an ordinary 96 dpi screen).
+constexpr double kDocumentTwipsPerPixel = 15.0;
+
+// The one rounding rule of the program: to the nearest integer, halves to the even one.
+int roundHalfEven(double value);
+
+int GetCenter(int position, int size);
+// Box test of a point against a segment with a 15-twip tolerance on the side of the first corner;
+// X1 and Y1 are moved onto the point when they are within the tolerance.
+bool IsPointInLineBounds(int x, int y, int& X1, int& Y1, int X2, int Y2);
+
+int TwipsToPixelsX(int twips, double twipsPerPixel = kDocumentTwipsPerPixel);
+int TwipsToPixelsY(int twips, double twipsPerPixel = kDocumentTwipsPerPixel);
+int PixelsToTwipsX(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
+int PixelsToTwipsY(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
+
+// Colour values: red in the low byte, green, blue; a set high bit names a system colour.
+int GetRed(std::uint32_t color);
+int GetGreen(std::uint32_t color);
+int GetBlue(std::uint32_t color);
+
+// A new GUID text in registry form, or empty when the system cannot make one.
+QString CreateGuidString();
+
+} // namespace GeneralFunctions

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Service.h"
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+// Message boxes. Every box of the program goes through here so tests can answer it.
+class MsgBox
+{
+public:
+    enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Answer { Ok = 1, Cancel, Abort, Retry, Ignore, Yes, No };
+
+    struct Request
+    {
+        QString text;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        QString title;
+        int defaultButton = 0; // 0 the first button, 1 the second, ...
+        QWidget* parent = nullptr;
+    };
+
+    virtual ~MsgBox() = default;
+    virtual Answer show(const Request& request) = 0;
+
+    static Answer ask(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+                      const QString& title = QStringLiteral("zenLattice"), int defaultButton = 0,
+                      QWidget* parent = nullptr)
+    {
+        return Service<MsgBox>::get().show({text, buttons, icon, title, defaultButton, parent});
+    }
+    static std::unique_ptr<MsgBox> createReal();
+};

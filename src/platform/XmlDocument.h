@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+// A node of an XmlDocument: a light handle, valid while its document lives.
+class XmlNode
+{
+public:
+    enum class Kind { Null, Document, Element, Text, CData, Comment, ProcessingInstruction, Declaration, Doctype };
+
+    XmlNode() = default;
+    bool isNull() const { return m_node == nullptr; }
+    explicit operator bool() const { return m_node != nullptr; }
+    bool operator==(const XmlNode& o) const { return m_node == o.m_node; }
+
+    Kind kind() const;
+    bool isElement() const { return kind() == Kind::Element; }
+    // The node's name as the DOM gives it: the tag of an element, the target of a processing
+    // instruction, "#text", "#cdata-section", "#comment" or "#document" otherwise.
+    QString name() const;
+    // The data of a text, comment or processing-instruction node.
+    QString value() const;
+    // All text below the node, as the DOM's text property.
+    QString text() const;
+    // Replaces the node's children by one text node (none for the empty text).
+    void setText(const QString& text);
+
+    bool hasAttribute(const QString& name) const;
+    QString attribute(const QString& name) const;
+    void setAttribute(const QString& name, const QString& value);
+
+    XmlNode parent() const;
+    XmlNode firstChild() const;
+    XmlNode lastChild() const;
+    XmlNode nextSibling() const;
+    XmlNode previousSibling() const;
+    std::vector<XmlNode> children() const;
+    // The first child element with exactly this name (any element when the name is empty).
+    XmlNode firstChildElement(const QString& name = {}) const;
+
+    // Adds a new last child element; throws ZlError on a name that is not an XML name.
+    XmlNode appendElement(const QString& name);
+    XmlNode appendText(const QString& text);
+    XmlNode appendCData(const QString& text);
+    // Adds a deep copy of a node, which may belong to another document.
+    XmlNode appendCopy(const XmlNode& node);
+    // Inserts a processing instruction as the sibling before this node.
+    XmlNode insertProcessingInstructionBefore(const QString& target, const QString& data);
+    bool removeChild(const XmlNode& child);
+
+    // The node's markup, without added whitespace.
+    QString xml() const;
+    // The markup of the node's children.
+    QString innerXml() const;
+
+private:
+    friend class XmlDocument;
+    explicit XmlNode(void* node) : m_node(node) {}
+    void* m_node = nullptr;
+};
+
+// One XML document: keeps whitespace-only text, the declaration, processing instructions and
+// comments as nodes; saves in the encoding its declaration names (UTF-16 LE with BOM, or UTF-8).
+// DTDs are never used to expand anything.
+class XmlDocument
+{
+public:
+    XmlDocument();
+    ~XmlDocument();
+    XmlDocument(XmlDocument&&) noexcept;
+    XmlDocument& operator=(XmlDocument&&) noexcept;
+
+    // Loading replaces the content; on failure the document is empty and parseError() says why.
+    bool loadFile(const QString& path);
+    bool loadXml(const QString& text);
+    bool loadBytes(const QByteArray& bytes);
+    QString parseError() const { return m_error; }
+    void clear();
+
+    XmlNode node() const;
+    XmlNode documentElement() const;
+    bool isEmpty() const;
+
+    // The encoding the declaration names, upper case; "UTF-8" when there is none.
+    QString declaredEncoding() const;
+    // The whole document as text, without added whitespace.
+    QString xml() const;
+    // The bytes of a save: UTF-16 LE with BOM when the declaration names UTF-16, else UTF-8.
+    QByteArray toBytes() const;
+    // Writes through a temporary file so a failed write leaves any old file as it was.
+    bool save(const QString& path, QString* error = nullptr) const;
+
+private:
+    std::unique_ptr<pugi::xml_document> m_doc;
+    QString m_error;
+};
+
+// True when the text is an XML name usable for an element or attribute.
+bool isXmlName(const QString& name);

@@ -1,0 +1,55 @@
+#include "platform/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+TEST(XmlDocument, KeepsWhitespaceBetweenElementsAndTheDeclaration)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\"?>\n<a>\n  <b>x</b>\n</a>")));
+    const XmlNode first = doc.node().firstChild();
+    EXPECT_EQ(first.kind(), XmlNode::Kind::Declaration);
+    EXPECT_EQ(first.nextSibling().name(), QStringLiteral("a")); // no text node at document level
+    const auto kids = doc.documentElement().children();
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[0].kind(), XmlNode::Kind::Text);
+    EXPECT_EQ(kids[0].value(), QStringLiteral("\n  "));
+    EXPECT_EQ(doc.documentElement().xml(), QStringLiteral("<a>\n  <b>x</b>\n</a>"));
+}
+
+TEST(XmlDocument, RejectsBrokenMarkupAndInvalidNames)
+{
+    XmlDocument doc;
+    EXPECT_FALSE(doc.loadXml(QStringLiteral("<a><b></a>")));
+    EXPECT_TRUE(doc.isEmpty());
+    EXPECT_FALSE(doc.parseError().isEmpty());
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
+    EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("1bad")));
+    EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("a b")));
+}
+
+TEST(XmlDocument, SavesInTheDeclaredEncoding)
+{
+    XmlDocument doc;
+    XmlNode root = doc.node().appendElement(QStringLiteral("r"));
+    root.setText(QStringLiteral("ä"));
+    root.insertProcessingInstructionBefore(QStringLiteral("xml"), QStringLiteral("version='1.0' encoding=\"UTF-8\""));
+    EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version='1.0' encoding=\"UTF-8\"?><r>\xC3\xA4</r>"));
+
+    XmlDocument wide;
+    ASSERT_TRUE(wide.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>")));
+    const QByteArray bytes = wide.toBytes();
+    ASSERT_GE(bytes.size(), 4);
+    EXPECT_EQ(bytes.left(4), QByteArray("\xFF\xFE<\0", 4));
+    XmlDocument back;
+    ASSERT_TRUE(back.loadBytes(bytes));
+    EXPECT_EQ(back.documentElement().name(), QStringLiteral("r"));
+}
+
+TEST(XmlDocument, DoesNotExpandEntitiesFromADoctype)
+{
+    XmlDocument doc;
+    const bool ok = doc.loadXml(QStringLiteral(
+        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
+    if (ok)
+        EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root")));
+}

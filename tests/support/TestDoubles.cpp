@@ -1,0 +1,159 @@
+#include "TestDoubles.h"
+
+#include <QDir>
+#include <QUuid>
+
+namespace {
+
+template <class T>
+std::optional<T> take(std::deque<std::optional<T>>& q)
+{
+    if (q.empty())
+        return std::nullopt;
+    auto v = q.front();
+    q.pop_front();
+    return v;
+}
+
+bool takeBool(std::deque<bool>& q)
+{
+    if (q.empty())
+        return false;
+    const bool v = q.front();
+    q.pop_front();
+    return v;
+}
+
+} // namespace
+
+MsgBox::Answer FakeMsgBox::show(const Request& request)
+{
+    shown.push_back(request);
+    if (!script.empty()) {
+        const Answer a = script.front();
+        script.pop_front();
+        return a;
+    }
+    static const std::vector<std::vector<Answer>> byButtons = {
+        {Answer::Ok},
+        {Answer::Ok, Answer::Cancel},
+        {Answer::Abort, Answer::Retry, Answer::Ignore},
+        {Answer::Yes, Answer::No, Answer::Cancel},
+        {Answer::Yes, Answer::No},
+        {Answer::Retry, Answer::Cancel},
+    };
+    const auto& answers = byButtons[static_cast<size_t>(request.buttons)];
+    const size_t i = static_cast<size_t>(request.defaultButton);
+    return i < answers.size() ? answers[i] : answers.front();
+}
+
+std::optional<QString> FakeCommonDialog::openFile(const FileRequest& r)
+{
+    calls.push_back(QStringLiteral("openFile"));
+    fileRequests.push_back(r);
+    return take(openFiles);
+}
+
+std::optional<QString> FakeCommonDialog::saveFile(const FileRequest& r)
+{
+    calls.push_back(QStringLiteral("saveFile"));
+    fileRequests.push_back(r);
+    return take(saveFiles);
+}
+
+std::optional<QColor> FakeCommonDialog::chooseColor(const QColor&, QWidget*)
+{
+    calls.push_back(QStringLiteral("chooseColor"));
+    return take(colors);
+}
+
+std::optional<QFont> FakeCommonDialog::chooseFont(const QFont&, QWidget*)
+{
+    calls.push_back(QStringLiteral("chooseFont"));
+    return take(fonts);
+}
+
+std::optional<QString> FakeCommonDialog::chooseFolder(const QString&, const QString&, QWidget*)
+{
+    calls.push_back(QStringLiteral("chooseFolder"));
+    return take(folders);
+}
+
+std::optional<QString> FakeCommonDialog::inputBox(const QString&, const QString&, const QString&, QWidget*)
+{
+    calls.push_back(QStringLiteral("inputBox"));
+    return take(inputs);
+}
+
+bool FakeCommonDialog::pageSetup(QPrinter&, QWidget*)
+{
+    calls.push_back(QStringLiteral("pageSetup"));
+    return takeBool(pageSetups);
+}
+
+bool FakeCommonDialog::print(QPrinter&, QWidget*)
+{
+    calls.push_back(QStringLiteral("print"));
+    return takeBool(prints);
+}
+
+void FakeCommonDialog::reset()
+{
+    openFiles.clear();
+    saveFiles.clear();
+    folders.clear();
+    inputs.clear();
+    colors.clear();
+    fonts.clear();
+    pageSetups.clear();
+    prints.clear();
+    calls.clear();
+    fileRequests.clear();
+}
+
+bool FakeShell::openUrl(const QUrl& url)
+{
+    calls.push_back({QStringLiteral("openUrl"), url.toString(), {}, {}});
+    return result;
+}
+
+bool FakeShell::run(const QString& program, const QStringList& arguments, const QString& workingDir)
+{
+    calls.push_back({QStringLiteral("run"), program, arguments, workingDir});
+    return result;
+}
+
+bool FakeShell::explore(const QString& folder)
+{
+    calls.push_back({QStringLiteral("explore"), folder, {}, {}});
+    return result;
+}
+
+QString FakeSystemInfo::newGuid()
+{
+    if (guidFails)
+        return {};
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+QString FakeSystemInfo::tempFolder()
+{
+    return QDir::tempPath();
+}
+
+void FakeSystemInfo::reset()
+{
+    user = QStringLiteral("tester");
+    version = QStringLiteral("10.0.19045");
+    platform = 2;
+    guidFails = false;
+}
+
+void TestDoubles::reset()
+{
+    msgBox.reset();
+    dialogs.reset();
+    shell.reset();
+    system.reset();
+    sound.reset();
+}

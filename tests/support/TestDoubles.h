@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/CommonDialog.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Scripted doubles of the platform services. The test main installs one of each for the whole
+// run and resets them before every test, so no test reaches a real box, dialog, program or beep.
+
+class FakeMsgBox : public MsgBox
+{
+public:
+    std::deque<Answer> script; // answers in order; when empty the default button answers
+    std::vector<Request> shown;
+    Answer show(const Request& request) override;
+    void reset() { script.clear(); shown.clear(); }
+};
+
+class FakeCommonDialog : public CommonDialog
+{
+public:
+    // Each queue answers its kind of dialog in order; an empty queue means the user cancelled.
+    std::deque<std::optional<QString>> openFiles, saveFiles, folders, inputs;
+    std::deque<std::optional<QColor>> colors;
+    std::deque<std::optional<QFont>> fonts;
+    std::deque<bool> pageSetups, prints;
+    std::vector<QString> calls; // "openFile", "saveFile", ... in call order
+    std::vector<FileRequest> fileRequests;
+
+    std::optional<QString> openFile(const FileRequest& r) override;
+    std::optional<QString> saveFile(const FileRequest& r) override;
+    std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) override;
+    std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialDir, QWidget* parent) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                    QWidget* parent) override;
+    bool pageSetup(QPrinter& printer, QWidget* parent) override;
+    bool print(QPrinter& printer, QWidget* parent) override;
+    void reset();
+};
+
+class FakeShell : public Shell
+{
+public:
+    struct Call
+    {
+        QString kind; // "openUrl", "run", "explore"
+        QString target;
+        QStringList arguments;
+        QString workingDir;
+    };
+    std::vector<Call> calls;
+    bool result = true;
+
+    bool openUrl(const QUrl& url) override;
+    bool run(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+    bool explore(const QString& folder) override;
+    void reset() { calls.clear(); result = true; }
+};
+
+class FakeSystemInfo : public SystemInfo
+{
+public:
+    QString user = QStringLiteral("tester");
+    QString version = QStringLiteral("10.0.19045");
+    int platform = 2;
+    bool guidFails = false;
+
+    QString userName() override { return user; }
+    QString newGuid() override;
+    int platformId() override { return platform; }
+    QString osVersion() override { return version; }
+    QString tempFolder() override;
+    void reset();
+};
+
+class FakeSound : public Sound
+{
+public:
+    int beeps = 0;
+    void beep() override { ++beeps; }
+    void reset() { beeps = 0; }
+};
+
+struct TestDoubles
+{
+    FakeMsgBox msgBox;
+    FakeCommonDialog dialogs;
+    FakeShell shell;
+    FakeSystemInfo system;
+    FakeSound sound;
+    void reset();
+};
+
+// The doubles the test main installed.
+TestDoubles& testDoubles();

@@ -1,0 +1,44 @@
+#include "TestDoubles.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TestDoubles* g_doubles = nullptr;
+
+class ResetDoubles : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { g_doubles->reset(); }
+};
+
+} // namespace
+
+TestDoubles& testDoubles()
+{
+    return *g_doubles;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings and documents go to a fresh folder, never to the user's own.
+    QTemporaryDir home;
+    qputenv("ZENLATTICE_HOME", home.path().toUtf8());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zenLattice"));
+
+    TestDoubles doubles;
+    g_doubles = &doubles;
+    ScopedService<MsgBox> msgBox(doubles.msgBox);
+    ScopedService<CommonDialog> dialogs(doubles.dialogs);
+    ScopedService<Shell> shell(doubles.shell);
+    ScopedService<SystemInfo> system(doubles.system);
+    ScopedService<Sound> sound(doubles.sound);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetDoubles);
+    return RUN_ALL_TESTS();
+}
