@@ -1,6 +1,7 @@
 #include "GeneralFunctions.h"
 
 #include "SystemInfo.h"
+#include "ZlError.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,19 @@ int PixelsToTwipsX(int pixels, double twipsPerPixel)
 int PixelsToTwipsY(int pixels, double twipsPerPixel)
 {
     return roundHalfEven(pixels * twipsPerPixel);
+}
+
+int parseDocumentInt(const QString& text, int bits)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    const double limit = bits == 16 ? 32767.0 : 2147483647.0;
+    const double r = std::nearbyint(v);
+    if (r > limit || r < -limit - 1)
+        throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return static_cast<int>(r);
 }
 
 int GetRed(std::uint32_t color)

@@ -23,6 +23,11 @@ int TwipsToPixelsY(int twips, double twipsPerPixel = kDocumentTwipsPerPixel);
 int PixelsToTwipsX(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
 int PixelsToTwipsY(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
 
+// A whole number of a document: the text as a number, rounded by the rule above. Throws ZlError
+// 13 (type mismatch) for a text that is not a number and 6 (overflow) outside a signed integer of
+// the given width (16 or 32 bits).
+int parseDocumentInt(const QString& text, int bits = 32);
+
 // Colour values: red in the low byte, green, blue; a set high bit names a system colour.
 int GetRed(std::uint32_t color);
 int GetGreen(std::uint32_t color);

@@ -51,6 +51,129 @@ void collectText(const pugi::xml_node& n, std::string& out)
     }
 }
 
+// A declaration is only allowed as the very first node of a document.
+bool hasMisplacedDeclaration(const pugi::xml_node& n, bool atStart)
+{
+    bool first = atStart;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling(), first = false) {
+        if (c.type() == pugi::node_declaration && !first)
+            return true;
+        if (c.type() == pugi::node_element && hasMisplacedDeclaration(c, false))
+            return true;
+    }
+    return false;
+}
+
+bool isReference(QStringView name)
+{
+    if (name.startsWith(u"#x")) {
+        bool ok = false;
+        name.mid(2).toUInt(&ok, 16);
+        return ok && name.size() > 2;
+    }
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        name.mid(1).toUInt(&ok, 10);
+        return ok && name.size() > 1;
+    }
+    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
+}
+
+// The parser passes a lone "&" or an unknown entity through as text; the documents of this program
+// must be well-formed, so such markup is refused. Comments, CDATA sections and processing
+// instructions are skipped; with a DOCTYPE any named entity is let through (it is never expanded).
+bool hasBadReference(QStringView text)
+{
+    bool doctype = false;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipTo = [&](QStringView end) {
+        const qsizetype at = text.indexOf(end, i);
+        i = at < 0 ? n : at + end.size();
+    };
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'<') {
+            const QStringView rest = text.mid(i);
+            if (rest.startsWith(u"<!--")) {
+                skipTo(u"-->");
+            } else if (rest.startsWith(u"<![CDATA[")) {
+                skipTo(u"]]>");
+            } else if (rest.startsWith(u"<?")) {
+                skipTo(u"?>");
+            } else if (rest.startsWith(u"<!DOCTYPE")) {
+                doctype = true;
+                int depth = 0;
+                for (; i < n; ++i) {
+                    if (text[i] == u'[')
+                        ++depth;
+                    else if (text[i] == u']')
+                        --depth;
+                    else if (text[i] == u'>' && depth <= 0)
+                        break;
+                }
+                ++i;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'&') {
+            const qsizetype semi = text.indexOf(u';', i);
+            if (semi < 0)
+                return true;
+            const QStringView name = text.mid(i + 1, semi - i - 1);
+            const bool named = !name.startsWith(u'#') && isXmlName(name.toString());
+            if (!isReference(name) && !(doctype && named))
+                return true;
+            i = semi + 1;
+            continue;
+        }
+        ++i;
+    }
+    return false;
+}
+
+QString scanText(const QByteArray& bytes)
+{
+    const bool le = bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes[0] != 0 && bytes[1] == 0);
+    const bool be = bytes.startsWith("\xFE\xFF") || (bytes.size() > 1 && bytes[0] == 0 && bytes[1] != 0);
+    if (le || be) {
+        QString out;
+        out.reserve(bytes.size() / 2);
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto lo = static_cast<uchar>(bytes[le ? i : i + 1]);
+            const auto hi = static_cast<uchar>(bytes[le ? i + 1 : i]);
+            out.append(QChar(static_cast<char16_t>(lo | (hi << 8))));
+        }
+        return out;
+    }
+    // Markup characters are ASCII in every single-byte encoding and in UTF-8.
+    return QString::fromLatin1(bytes);
+}
+
+bool acceptParsed(pugi::xml_document& doc, const pugi::xml_parse_result& r, const QString& source,
+                  QString& error)
+{
+    if (r && hasBadReference(source)) {
+        error = QStringLiteral("Invalid character or entity reference");
+        doc.reset();
+        return false;
+    }
+    if (!r)
+        error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
+    else if (!doc.document_element())
+        error = QStringLiteral("The document has no root element");
+    else if (hasMisplacedDeclaration(doc, true))
+        error = QStringLiteral("An XML declaration is only allowed at the start of the document");
+    else {
+        error.clear();
+        return true;
+    }
+    doc.reset();
+    return false;
+}
+
 } // namespace
 
 bool isXmlName(const QString& name)
@@ -245,18 +368,7 @@ bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
     const pugi::xml_parse_result r = m_doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                                                          kParseOptions, pugi::encoding_auto);
-    if (!r) {
-        m_error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
-        m_doc->reset();
-        return false;
-    }
-    if (!m_doc->document_element()) {
-        m_error = QStringLiteral("The document has no root element");
-        m_doc->reset();
-        return false;
-    }
-    m_error.clear();
-    return true;
+    return acceptParsed(*m_doc, r, scanText(bytes), m_error);
 }
 
 bool XmlDocument::loadFile(const QString& path)
@@ -275,14 +387,7 @@ bool XmlDocument::loadXml(const QString& text)
     const std::string bytes = u8(text);
     const pugi::xml_parse_result r =
         m_doc->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
-    if (!r || !m_doc->document_element()) {
-        m_error = r ? QStringLiteral("The document has no root element")
-                    : QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
-        m_doc->reset();
-        return false;
-    }
-    m_error.clear();
-    return true;
+    return acceptParsed(*m_doc, r, text, m_error);
 }
 
 void XmlDocument::clear()

@@ -22,6 +22,10 @@ TEST(XmlDocument, RejectsBrokenMarkupAndInvalidNames)
     EXPECT_FALSE(doc.loadXml(QStringLiteral("<a><b></a>")));
     EXPECT_TRUE(doc.isEmpty());
     EXPECT_FALSE(doc.parseError().isEmpty());
+    for (const char* bad : {"<a>x & y</a>", "<a>&nbsp;</a>", "<a b='&'/>", "<a><?xml version='1.0'?></a>"})
+        EXPECT_FALSE(doc.loadXml(QString::fromLatin1(bad))) << bad;
+    for (const char* good : {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>"})
+        EXPECT_TRUE(doc.loadXml(QString::fromLatin1(good))) << good;
     ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
     EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("1bad")));
     EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("a b")));

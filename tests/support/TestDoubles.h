@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "QtPrinters.h"
 
 #include <deque>
 #include <functional>

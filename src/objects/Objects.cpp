@@ -1,0 +1,333 @@
+#include "Objects.h"
+
+#include "ObjectXml.h"
+
+#include "platform/GeneralFunctions.h"
+#include "platform/ZlError.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr long kIndexDoesNotExist = 522;
+
+bool isLiveOrMoving(const ObjectRecord& r)
+{
+    return r.State == SlotState::Live || r.State == SlotState::Moving;
+}
+
+float flag(bool b)
+{
+    return b ? -1.0f : 0.0f;
+}
+
+// The folder part of a page address: up to and including the last separator; a web address that
+// is only a scheme and a host is a folder itself.
+QString folderOf(const QString& address)
+{
+    const qsizetype sep = std::max(address.lastIndexOf(QLatin1Char('/')), address.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype scheme = address.indexOf(QStringLiteral("://"));
+    if (scheme > 0 && sep == scheme + 2 && address.size() > scheme + 3)
+        return address + QLatin1Char('/');
+    if (sep < 0)
+        return {};
+    return address.left(sep + 1);
+}
+
+} // namespace
+
+Objects::Objects(ObjectsEvents* host) : m_host(host)
+{
+    m_pressed.Bs.Index = -1;
+}
+
+void Objects::Init(int, int)
+{
+    m_defaults = ObjectDefaults{};
+    m_defaults.BorderColor = 0x646464;
+    m_defaults.BorderStyle = 1;
+    m_defaults.BorderWidth = 1;
+    m_defaults.BackColor = 0xFFFFFF;
+    m_defaults.ForeColor = Colors::WindowText;
+    m_defaults.TextAlignment = 2;
+    m_defaults.TextStyle = 0;
+    m_defaults.FontName = QStringLiteral("Arial");
+    m_defaults.FontSize = 10;
+    m_defaults.DefaultWidth = 1425;
+    m_defaults.DefaultHeight = 630;
+    m_defaults.DefaultType = ObjectKind::Rectangle;
+
+    m_linkDefaults = LinkDefaults{};
+    m_linkDefaults.ForeColor = Colors::Black;
+    m_linkDefaults.FontName = QStringLiteral("Arial");
+    m_linkDefaults.FontSize = 9;
+    m_linkDefaults.Type = LinkType::Open;
+    m_linkDefaults.TargetAction = 0;
+    m_linkDefaults.Attributes = ObjectAttributeFlags::LinkWithIcon;
+    Reset();
+}
+
+void Objects::Reset()
+{
+    m_slots.clear();
+    m_slots.resize(2);
+    m_slots[0].State = SlotState::Free;
+    m_pressed = ObjectRef{};
+    m_pressed.Bs.Index = -1;
+    m_undoPending = false;
+    m_creationCounter = 0;
+    modified = false;
+    m_zOrderMode = 0;
+    m_zOrderList.clear();
+}
+
+void Objects::SetObjectDefaultSize(int Width, int Height)
+{
+    m_defaults.DefaultWidth = Width;
+    m_defaults.DefaultHeight = Height;
+}
+
+int Objects::allocateSlot(int objectType)
+{
+    if (m_slots.size() == 2 && m_slots[0].State == SlotState::Free)
+        return 0;
+    const int spare = static_cast<int>(m_slots.size()) - 1;
+    host().LoadObject(objectType, spare);
+    m_slots.emplace_back();
+    m_slots[spare].State = SlotState::Free;
+    return spare;
+}
+
+void Objects::raiseChangeObject(ObjectRecord& r)
+{
+    host().ChangeObject(r.Obj, r.BorderStyle, r.BorderWidth, r.BorderColor, r.Text, r.BackColor, r.ForeColor,
+                        r.TextAlignment, r.TextStyle, r.FontName, r.FontSize, r.FontBold != 0, r.FontItalic != 0,
+                        r.FontStrikethru != 0, r.FontUnderline != 0);
+}
+
+int Objects::CreateObject(int ObjectType, int ObjectAttributes, const ObjectPos& Pos, bool bGenerateGuid)
+{
+    modified = true;
+    const int index = allocateSlot(ObjectType);
+    ObjectRecord& r = m_slots[index];
+    r = ObjectRecord{};
+    r.State = SlotState::Free;
+    r.Obj.Bs.ID = index;
+    r.Obj.Bs.Index = index;
+    r.Obj.Bs.ObjectType = ObjectType;
+    r.Obj.Bs.Attributes = ObjectAttributes;
+    r.Obj.Pos = Pos;
+    r.CreationKey = m_creationCounter - 1;
+    r.BorderStyle = m_defaults.BorderStyle;
+    r.BorderWidth = m_defaults.BorderWidth;
+    r.BorderColor = m_defaults.BorderColor;
+    if (bGenerateGuid)
+        r.GUID = GeneralFunctions::CreateGuidString();
+    r.LinkInfo.ClickAction = 0;
+    r.LinkInfo.TargetAction = m_linkDefaults.TargetAction;
+    r.LinkInfo.TargetFrame = m_linkDefaults.TargetFrame;
+    r.LinkInfo.Type = m_linkDefaults.Type;
+    if (ObjectType == ObjectKind::Link) {
+        r.BackColor = Colors::White;
+        r.ForeColor = m_linkDefaults.ForeColor;
+        r.TextAlignment = 2;
+        r.TextStyle = m_defaults.TextStyle;
+        r.FontName = m_linkDefaults.FontName;
+        r.FontSize = m_linkDefaults.FontSize;
+        r.FontBold = flag(m_linkDefaults.FontBold);
+        r.FontItalic = flag(m_linkDefaults.FontItalic);
+        r.FontStrikethru = flag(m_linkDefaults.FontStrikethru);
+        r.FontUnderline = flag(m_linkDefaults.FontUnderline);
+        r.Obj.Bs.Attributes = m_linkDefaults.Attributes;
+    } else {
+        r.BackColor = ObjectType == ObjectKind::Text ? Colors::White : m_defaults.BackColor;
+        r.ForeColor = m_defaults.ForeColor;
+        r.TextAlignment = m_defaults.TextAlignment;
+        r.TextStyle = m_defaults.TextStyle;
+        r.FontName = m_defaults.FontName;
+        r.FontSize = m_defaults.FontSize;
+        r.FontBold = flag(m_defaults.FontBold);
+        r.FontItalic = flag(m_defaults.FontItalic);
+        r.FontStrikethru = flag(m_defaults.FontStrikethru);
+        r.FontUnderline = flag(m_defaults.FontUnderline);
+    }
+    --m_creationCounter;
+    r.State = SlotState::Live;
+    raiseChangeObject(r);
+    return index;
+}
+
+ObjectRecord& Objects::slotAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_slots.size()))
+        throw ZlError(ZlErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    return m_slots[index];
+}
+
+const ObjectRecord& Objects::Slot(int index) const
+{
+    return const_cast<Objects*>(this)->slotAt(index);
+}
+
+const ObjectRecord& Objects::liveSlotAt(int index) const
+{
+    const ObjectRecord& r = Slot(index);
+    if (!isLiveOrMoving(r))
+        throw ZlError(kIndexDoesNotExist, QStringLiteral("Critical error: Index does not exist. Index:") +
+                                              QString::number(index) + QStringLiteral(", GetObjectData"));
+    return r;
+}
+
+void Objects::GetObjectData(int ObjectIndex, ObjectRef& out_Obj) const
+{
+    out_Obj = liveSlotAt(ObjectIndex).Obj;
+}
+
+LinkData Objects::GetLink(int Index) const
+{
+    return liveSlotAt(Index).LinkInfo;
+}
+
+int Objects::GetObjectID(int, int Object_index) const
+{
+    return Slot(Object_index).Obj.Bs.ID;
+}
+
+int Objects::GetObjectType(int Object_index) const
+{
+    return Slot(Object_index).Obj.Bs.ObjectType;
+}
+
+QString Objects::GetText(int, int Index) const
+{
+    return Slot(Index).Text;
+}
+
+void Objects::SetText(int, int Index, const QString& NewText)
+{
+    slotAt(Index).Text = NewText;
+    modified = true;
+}
+
+void Objects::SetLink(int, int Index, const QString& NewLink)
+{
+    slotAt(Index).LinkInfo.Target = NewLink;
+    modified = true;
+}
+
+int Objects::GetNumberOfObjects() const
+{
+    return static_cast<int>(
+        std::count_if(m_slots.begin(), m_slots.end(), [](const ObjectRecord& r) { return r.State == SlotState::Live; }));
+}
+
+int Objects::GetObjectIndexies(int ObjectType, std::vector<int>& out_Indexies) const
+{
+    std::vector<int> found;
+    for (int i = 0; i < static_cast<int>(m_slots.size()); ++i) {
+        const ObjectRecord& r = m_slots[i];
+        if (!isLiveOrMoving(r))
+            continue;
+        const bool match = ObjectType == -1 ? r.Obj.Bs.ObjectType != ObjectKind::Link
+                                            : r.Obj.Bs.ObjectType == ObjectType;
+        if (match)
+            found.push_back(i);
+    }
+    if (!found.empty()) {
+        if (out_Indexies.size() < found.size())
+            out_Indexies.resize(found.size());
+        std::copy(found.begin(), found.end(), out_Indexies.begin());
+    }
+    return static_cast<int>(found.size());
+}
+
+SelectionRect Objects::GetMinMaxCoordinates() const
+{
+    SelectionRect box;
+    bool first = true;
+    for (const ObjectRecord& r : m_slots) {
+        if (!isLiveOrMoving(r))
+            continue;
+        const ObjectPos& p = r.Obj.Pos;
+        if (first) {
+            box = {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
+            first = false;
+            continue;
+        }
+        box.X1 = std::min(box.X1, p.Left);
+        box.Y1 = std::min(box.Y1, p.Top);
+        box.X2 = std::max(box.X2, p.Left + p.Width);
+        box.Y2 = std::max(box.Y2, p.Top + p.Height);
+    }
+    return box;
+}
+
+void Objects::NotifyLastFileName(const QString& sFileName)
+{
+    m_documentFolder = folderOf(sFileName);
+}
+
+int Objects::BringToXBegin(const std::vector<ObjectRef>& SelectedObj, bool bBringToFront)
+{
+    m_zOrderList = SelectedObj;
+    m_zOrderMode = bBringToFront ? 1 : 2;
+    return 0;
+}
+
+void Objects::BringToXEnd()
+{
+    m_zOrderList.assign(1, ObjectRef{});
+    m_zOrderMode = 0;
+}
+
+void Objects::GenerateXMLObjectsDefaultsAndObjects(XmlDocument& doc, XmlNode, bool, bool bGenerateGuids)
+{
+    const XmlNode parent = doc.documentElement();
+    auto inList = [this](int index) {
+        return std::any_of(m_zOrderList.begin(), m_zOrderList.end(),
+                           [index](const ObjectRef& o) { return o.Bs.Index == index; });
+    };
+    auto writeGroup = [&](auto&& take) {
+        for (int i = 0; i < static_cast<int>(m_slots.size()); ++i) {
+            ObjectRecord& r = m_slots[i];
+            if (r.State != SlotState::Live || !take(i))
+                continue;
+            if (bGenerateGuids && r.GUID.isEmpty())
+                r.GUID = GeneralFunctions::CreateGuidString();
+            ObjectXml::writeElement(doc, parent, r, false);
+        }
+    };
+    switch (m_zOrderMode) {
+    case 1:
+        writeGroup([&](int i) { return !inList(i); });
+        writeGroup([&](int i) { return inList(i); });
+        break;
+    case 2:
+        writeGroup([&](int i) { return inList(i); });
+        writeGroup([&](int i) { return !inList(i); });
+        break;
+    default: writeGroup([](int) { return true; }); break;
+    }
+    modified = false;
+}
+
+void Objects::GenerateXMLObjectsFromStructure(XmlDocument& doc, XmlNode element1,
+                                              const std::vector<ObjectRecord>& fullObj) const
+{
+    for (const ObjectRecord& r : fullObj)
+        ObjectXml::writeElement(doc, element1, r, false);
+}
+
+void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects, std::vector<ObjectRecord>& fullObj) const
+{
+    if (!eObjects)
+        return;
+    for (const XmlNode& c : eObjects.children())
+        if (ObjectXml::isObjectElement(c))
+            fullObj.push_back(ObjectXml::readElement(c));
+}
+
+void Objects::ParseXMLSingleObjectToStructure(XmlDocument&, XmlNode eObject, ObjectRecord& fullObj) const
+{
+    ObjectXml::readChildren(eObject, fullObj);
+}

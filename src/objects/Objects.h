@@ -1,0 +1,148 @@
+#pragma once
+
+#include "ObjectTypes.h"
+#include "ObjectsEvents.h"
+
+#include "platform/XmlDocument.h"
+
+#include <deque>
+#include <vector>
+
+// The objects of the open page, as records in slots. An object's identity is its slot index; the
+// last slot is always a spare one. Every change is reported to the host through ObjectsEvents.
+class Objects
+{
+public:
+    explicit Objects(ObjectsEvents* host = nullptr);
+    void setHost(ObjectsEvents* host) { m_host = host; }
+
+    // Life cycle and creation
+    void Init(int select_width, int select_height);
+    void Reset();
+    void SetObjectDefaultSize(int Width, int Height);
+    int CreateObject(int ObjectType, int ObjectAttributes, const ObjectPos& Pos, bool bGenerateGuid);
+    int LinkAttribute() const { return m_linkDefaults.Attributes; }
+
+    // The default style of new objects
+    ColorValue ObjectBorderColor() const { return m_defaults.BorderColor; }
+    void setObjectBorderColor(ColorValue New_ObjectBorderColor) { m_defaults.BorderColor = New_ObjectBorderColor; }
+    int ObjectBorderStyle() const { return m_defaults.BorderStyle; }
+    void setObjectBorderStyle(int New_ObjectBorderStyle) { m_defaults.BorderStyle = New_ObjectBorderStyle; }
+    int ObjectBorderWidth() const { return m_defaults.BorderWidth; }
+    void setObjectBorderWidth(int New_ObjectBorderWidth) { m_defaults.BorderWidth = New_ObjectBorderWidth; }
+    ColorValue ObjectTextBackColor() const { return m_defaults.BackColor; }
+    void setObjectTextBackColor(ColorValue New_ObjectTextBackColor) { m_defaults.BackColor = New_ObjectTextBackColor; }
+    ColorValue ObjectTextForeColor() const { return m_defaults.ForeColor; }
+    void setObjectTextForeColor(ColorValue New_ObjectTextForeColor) { m_defaults.ForeColor = New_ObjectTextForeColor; }
+    int ObjectTextAlignment() const { return m_defaults.TextAlignment; }
+    void setObjectTextAlignment(int New_ObjectTextAlignment) { m_defaults.TextAlignment = New_ObjectTextAlignment; }
+    int ObjectTextStyle() const { return m_defaults.TextStyle; }
+    void setObjectTextStyle(int New_ObjectTextStyle) { m_defaults.TextStyle = New_ObjectTextStyle; }
+    QString ObjectFontName() const { return m_defaults.FontName; }
+    void setObjectFontName(const QString& New_ObjectFontName) { m_defaults.FontName = New_ObjectFontName; }
+    int ObjectFontSize() const { return m_defaults.FontSize; }
+    void setObjectFontSize(int New_ObjectFontSize) { m_defaults.FontSize = New_ObjectFontSize; }
+    bool ObjectFontBold() const { return m_defaults.FontBold; }
+    void setObjectFontBold(bool New_ObjectFontBold) { m_defaults.FontBold = New_ObjectFontBold; }
+    bool ObjectFontItalic() const { return m_defaults.FontItalic; }
+    void setObjectFontItalic(bool New_ObjectFontItalic) { m_defaults.FontItalic = New_ObjectFontItalic; }
+    bool ObjectFontStrikethru() const { return m_defaults.FontStrikethru; }
+    void setObjectFontStrikethru(bool New_ObjectFontStrikethru) { m_defaults.FontStrikethru = New_ObjectFontStrikethru; }
+    bool ObjectFontUnderline() const { return m_defaults.FontUnderline; }
+    void setObjectFontUnderline(bool New_ObjectFontUnderline) { m_defaults.FontUnderline = New_ObjectFontUnderline; }
+    int ObjectDefaultWidth() const { return m_defaults.DefaultWidth; }
+    void setObjectDefaultWidth(int New_ObjectDefaultWidth) { m_defaults.DefaultWidth = New_ObjectDefaultWidth; }
+    int ObjectDefaultHeight() const { return m_defaults.DefaultHeight; }
+    void setObjectDefaultHeight(int New_ObjectDefaultHeight) { m_defaults.DefaultHeight = New_ObjectDefaultHeight; }
+    int ObjectDefaultType() const { return m_defaults.DefaultType; }
+    void setObjectDefaultType(int New_ObjectDefaultType) { m_defaults.DefaultType = New_ObjectDefaultType; }
+
+    // Queries and accessors. Indexed calls outside the slots throw ZlError 9; the checked ones throw
+    // 522 unless the slot is live or being moved.
+    void GetObjectData(int ObjectIndex, ObjectRef& out_Obj) const;
+    LinkData GetLink(int Index) const;
+    int GetObjectID(int ObjectType, int Object_index) const;
+    int GetObjectType(int Object_index) const;
+    QString GetText(int ObjectType, int Index) const;
+    void SetText(int ObjectType, int Index, const QString& NewText);
+    void SetLink(int ObjectType, int Index, const QString& NewLink);
+    int GetNumberOfObjects() const;
+    int GetObjectIndexies(int ObjectType, std::vector<int>& out_Indexies) const;
+    SelectionRect GetMinMaxCoordinates() const;
+    void NotifyLastFileName(const QString& sFileName);
+    QString DocumentFolder() const { return m_documentFolder; }
+
+    // Stacking order: between the two calls the page writer puts the listed objects last (to
+    // front) or first (to back).
+    int BringToXBegin(const std::vector<ObjectRef>& SelectedObj, bool bBringToFront);
+    void BringToXEnd();
+
+    // Object and Link elements of the page document
+    void GenerateXMLObjectsDefaultsAndObjects(XmlDocument& doc, XmlNode element1, bool GenerateDefaults,
+                                              bool bGenerateGuids);
+    void GenerateXMLObjectsFromStructure(XmlDocument& doc, XmlNode element1,
+                                         const std::vector<ObjectRecord>& fullObj) const;
+    void ParseXMLObjectsToStructure(XmlDocument& doc, XmlNode eObjects, std::vector<ObjectRecord>& fullObj) const;
+    void ParseXMLSingleObjectToStructure(XmlDocument& doc, XmlNode eObject, ObjectRecord& fullObj) const;
+
+    // The slots, for painting and the document writers; the last one is the spare.
+    int SlotCount() const { return static_cast<int>(m_slots.size()); }
+    const ObjectRecord& Slot(int index) const;
+
+    bool modified = false;
+
+private:
+    struct ObjectDefaults
+    {
+        ColorValue BorderColor = 0;
+        int BorderStyle = 0;
+        int BorderWidth = 0;
+        ColorValue BackColor = 0;
+        ColorValue ForeColor = 0;
+        int TextAlignment = 0;
+        int TextStyle = 0;
+        QString FontName;
+        int FontSize = 0;
+        bool FontBold = false;
+        bool FontItalic = false;
+        bool FontStrikethru = false;
+        bool FontUnderline = false;
+        int DefaultWidth = 0;
+        int DefaultHeight = 0;
+        int DefaultType = 0;
+    };
+    struct LinkDefaults
+    {
+        ColorValue ForeColor = 0;
+        QString FontName;
+        int FontSize = 0;
+        bool FontBold = false;
+        bool FontItalic = false;
+        bool FontStrikethru = false;
+        bool FontUnderline = false;
+        int Type = 0;
+        int TargetAction = 0;
+        QString TargetFrame;
+        int Attributes = 0;
+    };
+
+    ObjectRecord& slotAt(int index);
+    const ObjectRecord& liveSlotAt(int index) const;
+    int allocateSlot(int objectType);
+    void raiseChangeObject(ObjectRecord& r);
+
+    ObjectsEvents* m_host;
+    ObjectsEvents m_noHost;
+    ObjectsEvents& host() { return m_host ? *m_host : m_noHost; }
+
+    // A deque keeps references to existing slots valid while a handler makes the store grow.
+    std::deque<ObjectRecord> m_slots;
+    int m_creationCounter = 0;
+    ObjectRef m_pressed;
+    bool m_undoPending = false;
+    int m_zOrderMode = 0; // 0 none, 1 to front, 2 to back
+    std::vector<ObjectRef> m_zOrderList;
+    ObjectDefaults m_defaults;
+    LinkDefaults m_linkDefaults;
+    QString m_documentFolder;
+};

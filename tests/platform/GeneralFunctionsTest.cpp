@@ -1,0 +1,143 @@
+#include "platform/GeneralFunctions.h"
+#include "platform/GeneralXMLElements.h"
+#include "platform/ZlError.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace GeneralFunctions;
+using namespace GeneralXMLElements;
+
+TEST(Units, RoundingCentresAndPixelConversions)
+{
+    struct Case
+    {
+        const char* what;
+        int got;
+        int expected;
+    };
+    const Case cases[] = {
+        {"round 7.5", roundHalfEven(7.5), 8},
+        {"round 22.5", roundHalfEven(22.5), 22},
+        {"round 1.5", roundHalfEven(1.5), 2},
+        {"round 0.5", roundHalfEven(0.5), 0},
+        {"round -7.5", roundHalfEven(-7.5), -8},
+        {"centre 100,15", GetCenter(100, 15), 108},
+        {"centre 100,45", GetCenter(100, 45), 122},
+        {"centre 0,1425", GetCenter(0, 1425), 712},
+        {"centre 0,630", GetCenter(0, 630), 315},
+        {"centre 0,15", GetCenter(0, 15), 8},
+        {"centre 0,45", GetCenter(0, 45), 22},
+        {"centre -10,5", GetCenter(-10, 5), -8},
+        {"22 twips at 15", TwipsToPixelsX(22), 1},
+        {"23 twips at 15", TwipsToPixelsX(23), 2},
+        {"1430 twips at 15", TwipsToPixelsX(1430), 95},
+        {"1432 twips at 15", TwipsToPixelsY(1432), 95},
+        {"95 px at 15", PixelsToTwipsY(95), 1425},
+        {"6 twips at 12", TwipsToPixelsX(6, 12), 0},
+        {"18 twips at 12", TwipsToPixelsX(18, 12), 2},
+        {"95 px at 12", PixelsToTwipsY(95, 12), 1140},
+        {"red of 80000008", GetRed(0x80000008u), 8},
+        {"green of FF8000", GetGreen(0xFF8000u), 128},
+        {"blue of FF8000", GetBlue(0xFF8000u), 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(Units, DocumentPixelsDoNotDependOnTheScreen)
+{
+    // Whatever the display, a page is stored and read at one scale.
+    EXPECT_EQ(PixelsToTwipsX(TwipsToPixelsX(1432)), 1425);
+    EXPECT_EQ(kDocumentTwipsPerPixel, 15.0);
+}
+
+TEST(Units, PointInLineBoundsToleranceBelongsToTheFirstCorner)
+{
+    struct Case
+    {
+        int x, y, X1, Y1, X2, Y2;
+        bool inside;
+        int X1after, Y1after;
+    };
+    const Case cases[] = {
+        {100, 50, 110, 0, 500, 100, true, 100, 0},        // X1 snaps to the point
+        {510, 50, 100, 0, 500, 100, false, 100, 0},       // the X2 side is exact
+        {986, 10, 1000, 0, 1000, 3000, true, 986, 10},    // vertical segment, 14 to the left
+        {1014, 3000, 1000, 0, 1000, 3000, true, 1014, 0}, // and to the right
+        {985, 10, 1000, 0, 1000, 3000, false, 1000, 10},  // the vertical snap happens anyway
+        {1015, 10, 1000, 0, 1000, 3000, false, 1000, 10},
+        {1010, 10, 1000, 0, 1000, 3000, true, 1010, 10},
+        {300, 50, 500, 100, 100, 0, true, 500, 100}, // corners in reverse order, strictly inside
+        {90, 50, 500, 100, 100, 0, false, 500, 100}, // tolerant side moved with the first corner
+    };
+    for (const Case& c : cases) {
+        int X1 = c.X1, Y1 = c.Y1;
+        EXPECT_EQ(IsPointInLineBounds(c.x, c.y, X1, Y1, c.X2, c.Y2), c.inside) << c.x << "," << c.y;
+        EXPECT_EQ(X1, c.X1after) << c.x << "," << c.y;
+        EXPECT_EQ(Y1, c.Y1after) << c.x << "," << c.y;
+    }
+}
+
+TEST(Units, DocumentNumbersConvertOrFail)
+{
+    EXPECT_EQ(parseDocumentInt(QStringLiteral(" 42 ")), 42);
+    EXPECT_EQ(parseDocumentInt(QStringLiteral("-7")), -7);
+    EXPECT_EQ(parseDocumentInt(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(parseDocumentInt(QStringLiteral("32767"), 16), 32767);
+    try {
+        parseDocumentInt(QStringLiteral("abc"));
+        FAIL();
+    } catch (const ZlError& e) {
+        EXPECT_EQ(e.number, 13);
+    }
+    try {
+        parseDocumentInt(QStringLiteral("32768"), 16);
+        FAIL();
+    } catch (const ZlError& e) {
+        EXPECT_EQ(e.number, 6);
+    }
+}
+
+TEST(XmlElements, ColourElementsWriteAndReadTheirBytes)
+{
+    XmlDocument doc = CreateXMLDocument();
+    XmlNode root = doc.node().appendElement(QStringLiteral("r"));
+    struct Case
+    {
+        ColorValue color;
+        const char* markup;
+    };
+    const Case cases[] = {
+        {0x0000FF, "<c R=\"255\" G=\"0\" B=\"0\"/>"},
+        {0xFF8000, "<c R=\"0\" G=\"128\" B=\"255\"/>"},
+        {0x80000008u, "<c R=\"8\" G=\"0\" B=\"0\"/>"},
+    };
+    for (const Case& c : cases) {
+        const XmlNode e = AppendColorElement(doc, root, QStringLiteral("c"), c.color);
+        EXPECT_EQ(e.xml(), QString::fromLatin1(c.markup));
+        EXPECT_EQ(ReadColorElement(e), c.color & 0xFFFFFFu);
+    }
+
+    XmlDocument in;
+    ASSERT_TRUE(in.loadXml(QStringLiteral("<r><a R='255' G='128' B='0'/><b R='300' G='0' B='0'/><c R='1' G='x' B='0'/><d R='1' B='0'/></r>")));
+    const auto kids = in.documentElement().children();
+    EXPECT_EQ(ReadColorElement(kids[0]), 33023u);
+    EXPECT_EQ(ReadColorElement(kids[1]), 255u);
+    EXPECT_THROW(ReadColorElement(kids[2]), ZlError);
+    EXPECT_THROW(ReadColorElement(kids[3]), ZlError);
+}
+
+TEST(XmlElements, GuidsHaveTheRegistryForm)
+{
+    const QString a = CreateGuidString();
+    const QString b = CreateGuidString();
+    ASSERT_EQ(a.size(), 38);
+    EXPECT_EQ(a.front(), QLatin1Char('{'));
+    EXPECT_EQ(a.back(), QLatin1Char('}'));
+    for (int i : {9, 14, 19, 24})
+        EXPECT_EQ(a[i], QLatin1Char('-'));
+    EXPECT_EQ(a, a.toUpper());
+    EXPECT_NE(a, b);
+}
