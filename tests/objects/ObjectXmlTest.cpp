@@ -1,0 +1,279 @@
+#include "RecordingObjectsHost.h"
+
+#include "platform/GeneralXMLElements.h"
+#include "platform/ZlError.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+XmlDocument load(const QString& fixture)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    EXPECT_TRUE(doc.loadFile(QStringLiteral(ZL_FIXTURES "/") + fixture)) << doc.parseError().toStdString();
+    return doc;
+}
+
+XmlDocument parse(const QString& markup)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    EXPECT_TRUE(doc.loadXml(markup)) << doc.parseError().toStdString();
+    return doc;
+}
+
+std::vector<ObjectRecord> read(const Objects& store, XmlDocument& doc)
+{
+    std::vector<ObjectRecord> records;
+    store.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+    for (ObjectRecord& r : records)
+        r.State = SlotState::Live; // as the store holds them once pasted
+    return records;
+}
+
+// The object elements of a page, one markup text each.
+QStringList write(const Objects& store, const std::vector<ObjectRecord>& records)
+{
+    XmlDocument doc = parse(QStringLiteral("<MapPage/>"));
+    store.GenerateXMLObjectsFromStructure(doc, doc.documentElement(), records);
+    QStringList out;
+    for (const XmlNode& e : doc.documentElement().children())
+        out << e.xml();
+    return out;
+}
+
+QStringList elementsOf(XmlDocument& doc)
+{
+    QStringList out;
+    for (const XmlNode& e : doc.documentElement().children())
+        if (e.isElement())
+            out << e.xml();
+    return out;
+}
+
+class ObjectElements : public ::testing::Test
+{
+protected:
+    RecordingObjectsHost host;
+    Objects store{&host};
+    void SetUp() override { store.Init(30000, 18000); }
+};
+
+} // namespace
+
+TEST_F(ObjectElements, EveryChildIsReadAndWrittenBack)
+{
+    XmlDocument doc = load(QStringLiteral("objects-every-child.wvm"));
+    const std::vector<ObjectRecord> records = read(store, doc);
+    ASSERT_EQ(records.size(), 2u);
+
+    const ObjectRecord& o = records[0];
+    EXPECT_EQ(o.Obj.Bs, (ObjectBase{4, ObjectKind::RoundRectangle, 4, 1}));
+    EXPECT_EQ(o.Obj.Pos, (ObjectPos{150, 300, 1425, 630}));
+    EXPECT_EQ(o.LinkInfo, (LinkData{"notes\\plan.txt", 1, 3, "-v file", "frame1", 3, false, false}));
+    EXPECT_EQ(o.Text, QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(o.BorderStyle, 3);
+    EXPECT_EQ(o.BorderWidth, 4);
+    EXPECT_EQ(o.BorderColor, Colors::rgb(1, 2, 3));
+    EXPECT_EQ(o.BackColor, Colors::rgb(200, 100, 50));
+    EXPECT_EQ(o.TextAlignment, 1);
+    EXPECT_EQ(o.ForeColor, Colors::rgb(0, 0, 255));
+    EXPECT_EQ(o.TextStyle, 7);
+    EXPECT_EQ(o.FontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(o.FontSize, 12);
+    EXPECT_EQ(o.FontBold + o.FontItalic + o.FontStrikethru + o.FontUnderline, -4.0f);
+    EXPECT_EQ(o.GUID, QStringLiteral("{0A1B2C3D-0000-1111-2222-333344445555}"));
+    EXPECT_EQ(o.Handler, QStringLiteral("h"));
+    EXPECT_EQ(o.HandlerType + o.HandlerAction + o.HandlerAttributes, 10);
+    EXPECT_EQ(o.Custom, QStringLiteral("<meta k=\"v\">x &amp; y</meta>"));
+
+    const ObjectRecord& l = records[1];
+    EXPECT_EQ(l.Obj.Bs, (ObjectBase{9, ObjectKind::Link, 9, 17})); // link type 6 draws no icon
+    EXPECT_EQ(l.LinkInfo.Target, QStringLiteral("http://example.com/a b"));
+    EXPECT_EQ(l.ForeColor, Colors::rgb(0, 128, 0));
+    EXPECT_EQ(l.FontSize, 11);
+    EXPECT_EQ(l.Custom, QStringLiteral("a & b"));
+
+    // Written back, the elements are the fixture's own, child for child.
+    QStringList expected = elementsOf(doc);
+    expected[0].replace(QStringLiteral("one\ntwo"), QStringLiteral("one\r\ntwo"));
+    QStringList written = write(store, records);
+    for (QString& w : written)
+        w.replace(QStringLiteral("&#13;"), QStringLiteral("\r"));
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(ObjectElements, DefaultsWriteOnlyWhatTheyMust)
+{
+    XmlDocument doc = load(QStringLiteral("objects-defaults.wvm"));
+    const std::vector<ObjectRecord> records = read(store, doc);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].ForeColor, Colors::WindowText);
+    EXPECT_EQ(records[0].FontSize, 10);
+    EXPECT_EQ(records[2].ForeColor, Colors::Black);
+    EXPECT_EQ(records[2].FontSize, 9);
+    EXPECT_EQ(records[2].Obj.Bs.Attributes, 25);
+    EXPECT_EQ(write(store, records), elementsOf(doc));
+
+    // Objects made by the store with its default styles write the same way.
+    store.CreateObject(ObjectKind::Rectangle, 1, {0, 0, 1425, 630}, false);
+    store.CreateObject(ObjectKind::Link, 1, {0, 0, 1425, 630}, false);
+    XmlDocument page = parse(QStringLiteral("<MapPage/>"));
+    store.GenerateXMLObjectsDefaultsAndObjects(page, {}, false, false);
+    EXPECT_EQ(page.documentElement().innerXml(),
+              QStringLiteral("<Object><ID>0</ID><Type>0</Type><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
+                             "</Object><Link><ID>1</ID><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
+                             "<Address/></Link>"));
+    EXPECT_FALSE(store.modified);
+}
+
+TEST_F(ObjectElements, OldNamesAndAnyLetterCaseAreRead)
+{
+    XmlDocument doc = parse(QStringLiteral(
+        "<MapPage><object><oid>5</oid><Index>8</Index><left>2</left><top>3</top><address>a</address>"
+        "<FONTBOLD>TRUE</FONTBOLD><fontitalic>yes</fontitalic><fontname>ARIAL</fontname>"
+        "<BorderColor R='9' G='0' B='0'/><BackColor R='0' G='9' B='0'/><ForeColor R='0' G='0' B='9'/>"
+        "<TextAlignment>0</TextAlignment></object>"
+        "<LINK><LinkTarget>b</LinkTarget><ID>2</ID><ID>3</ID></LINK><Line/>some text</MapPage>"));
+    const std::vector<ObjectRecord> records = read(store, doc);
+    ASSERT_EQ(records.size(), 2u);
+    const ObjectRecord& o = records[0];
+    EXPECT_EQ(o.Obj.Bs, (ObjectBase{5, ObjectKind::Ellipse, 8, 1}));
+    EXPECT_EQ(o.Obj.Pos, (ObjectPos{30, 45, 1425, 630})); // absent sizes are twips already
+    EXPECT_EQ(o.LinkInfo.Target, QStringLiteral("a"));
+    EXPECT_EQ(o.FontBold, -1.0f);
+    EXPECT_EQ(o.FontItalic, 0.0f);
+    EXPECT_EQ(o.FontName, QStringLiteral("ARIAL"));
+    EXPECT_EQ(o.BorderColor, 9u);
+    EXPECT_EQ(o.BackColor, 9u << 8);
+    EXPECT_EQ(o.ForeColor, 9u << 16);
+    EXPECT_EQ(o.TextAlignment, 0);
+    EXPECT_EQ(records[1].Obj.Bs.ID, 3); // the later child wins
+    EXPECT_EQ(records[1].LinkInfo.Target, QStringLiteral("b"));
+
+    // "ARIAL" is the default font, so it is not written.
+    EXPECT_FALSE(write(store, {o}).front().contains(QStringLiteral("FontName")));
+}
+
+TEST_F(ObjectElements, PositionsAreStoredInDocumentPixels)
+{
+    ObjectRecord r;
+    r.State = SlotState::Live;
+    r.Obj.Pos = {1430, 1432, 1440, 22};
+    r.FontName = QStringLiteral("Arial");
+    r.FontSize = 10;
+    r.BorderStyle = r.BorderWidth = 1;
+    r.TextAlignment = 2;
+    r.BorderColor = 0x646464;
+    r.BackColor = 0xFFFFFF;
+    r.ForeColor = Colors::WindowText;
+    r.LinkInfo.Type = 2;
+    const QString xml = write(store, {r}).front();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<X>95</X><Y>95</Y><Width>96</Width><Height>1</Height>"))) << xml.toStdString();
+    XmlDocument doc = parse(QStringLiteral("<MapPage>") + xml + QStringLiteral("</MapPage>"));
+    EXPECT_EQ(read(store, doc).front().Obj.Pos, (ObjectPos{1425, 1425, 1440, 15}));
+}
+
+TEST_F(ObjectElements, FontFlagsAndLineEnds)
+{
+    ObjectRecord r = [&] {
+        XmlDocument d = load(QStringLiteral("objects-defaults.wvm"));
+        return read(store, d).front();
+    }();
+    r.FontUnderline = -1;
+    r.FontItalic = 1; // non-zero but not -1 is written as false and so read back as not italic
+    r.Text = QStringLiteral("one\ntwo\r\nthree");
+    XmlDocument doc = parse(QStringLiteral("<MapPage>") + write(store, {r}).front() + QStringLiteral("</MapPage>"));
+    const ObjectRecord back = read(store, doc).front();
+    EXPECT_EQ(back.FontUnderline, -1.0f);
+    EXPECT_EQ(back.FontStrikethru, 0.0f);
+    EXPECT_EQ(back.FontItalic, 0.0f);
+    EXPECT_EQ(back.Text, QStringLiteral("one\r\ntwo\r\nthree"));
+}
+
+TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
+{
+    const char* customs[] = {
+        "<a>x &amp; y</a>",
+        "a & b",
+        "<a>1 &lt; 2 &gt; 0</a>",
+        "x &amp; y",
+        "a < b",
+        "<a/><b>t</b> tail",
+        "<![CDATA[raw & <stuff>]]>",
+        "<!-- note -->",
+        "<a>unclosed",
+        "  spaced  ",
+    };
+    for (const char* custom : customs) {
+        const QString original = QString::fromUtf8(custom);
+        store.Reset();
+        const int i = store.CreateObject(ObjectKind::Rectangle, 1, {0, 0, 1425, 630}, false);
+        std::vector<ObjectRecord> records{store.Slot(i)};
+        records[0].Custom = original;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            const QStringList xml = write(store, records);
+            XmlDocument doc = parse(QStringLiteral("<MapPage>") + xml.join(QString()) + QStringLiteral("</MapPage>"));
+            records = read(store, doc);
+            ASSERT_EQ(records.size(), 1u);
+            EXPECT_EQ(records[0].Custom, original) << custom << " after cycle " << cycle + 1;
+        }
+    }
+}
+
+TEST_F(ObjectElements, EmptyCustomElementReadsAsNoCustomXml)
+{
+    XmlDocument doc = parse(QStringLiteral("<MapPage><Object><Custom/></Object><Object><Custom></Custom></Object></MapPage>"));
+    for (const ObjectRecord& r : read(store, doc))
+        EXPECT_EQ(r.Custom, QString());
+}
+
+TEST_F(ObjectElements, BadNumbersEndTheReading)
+{
+    struct Case
+    {
+        const char* markup;
+        long error;
+    };
+    const Case cases[] = {
+        {"<MapPage><Object><X>abc</X></Object></MapPage>", 13},
+        {"<MapPage><Object><FontSize>40000</FontSize></Object></MapPage>", 6},
+        {"<MapPage><Object><ObjBackColor R='x' G='0' B='0'/></Object></MapPage>", 13},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = parse(QString::fromLatin1(c.markup));
+        std::vector<ObjectRecord> records;
+        try {
+            store.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+            ADD_FAILURE() << c.markup;
+        } catch (const ZlError& e) {
+            EXPECT_EQ(e.number, c.error) << c.markup;
+        }
+    }
+}
+
+TEST_F(ObjectElements, PageWriterFollowsTheStackingOrder)
+{
+    for (int i = 0; i < 4; ++i)
+        store.CreateObject(ObjectKind::Rectangle, 1, {i * 15, 0, 150, 150}, false);
+    auto writtenIds = [&] {
+        XmlDocument page = parse(QStringLiteral("<MapPage/>"));
+        store.GenerateXMLObjectsDefaultsAndObjects(page, {}, false, true);
+        QString ids;
+        for (const XmlNode& e : page.documentElement().children()) {
+            ids += e.firstChildElement(QStringLiteral("ID")).text();
+            EXPECT_EQ(e.firstChildElement(QStringLiteral("GUID")).text().size(), 38);
+        }
+        return ids;
+    };
+    ObjectRef a, c;
+    store.GetObjectData(0, a);
+    store.GetObjectData(2, c);
+    store.BringToXBegin({a, c}, true);
+    EXPECT_EQ(writtenIds(), QStringLiteral("1302"));
+    store.BringToXBegin({a, c}, false);
+    EXPECT_EQ(writtenIds(), QStringLiteral("0213"));
+    store.BringToXEnd();
+    EXPECT_EQ(writtenIds(), QStringLiteral("0123"));
+    EXPECT_EQ(store.Slot(0).GUID.size(), 38); // kept in the record
+}
