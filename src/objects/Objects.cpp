@@ -36,6 +36,17 @@ QString folderOf(const QString& address)
 
 } // namespace
 
+void Objects::applyTextDefaults(ObjectRecord& r, const TextDefaults& d)
+{
+    r.ForeColor = d.ForeColor;
+    r.FontName = d.FontName;
+    r.FontSize = d.FontSize;
+    r.FontBold = flag(d.FontBold);
+    r.FontItalic = flag(d.FontItalic);
+    r.FontStrikethru = flag(d.FontStrikethru);
+    r.FontUnderline = flag(d.FontUnderline);
+}
+
 Objects::Objects(ObjectsEvents* host) : m_host(host)
 {
     m_pressed.Bs.Index = -1;
@@ -129,28 +140,15 @@ int Objects::CreateObject(int ObjectType, int ObjectAttributes, const ObjectPos&
     r.LinkInfo.Type = m_linkDefaults.Type;
     if (ObjectType == ObjectKind::Link) {
         r.BackColor = Colors::White;
-        r.ForeColor = m_linkDefaults.ForeColor;
         r.TextAlignment = 2;
-        r.TextStyle = m_defaults.TextStyle;
-        r.FontName = m_linkDefaults.FontName;
-        r.FontSize = m_linkDefaults.FontSize;
-        r.FontBold = flag(m_linkDefaults.FontBold);
-        r.FontItalic = flag(m_linkDefaults.FontItalic);
-        r.FontStrikethru = flag(m_linkDefaults.FontStrikethru);
-        r.FontUnderline = flag(m_linkDefaults.FontUnderline);
+        applyTextDefaults(r, m_linkDefaults);
         r.Obj.Bs.Attributes = m_linkDefaults.Attributes;
     } else {
         r.BackColor = ObjectType == ObjectKind::Text ? Colors::White : m_defaults.BackColor;
-        r.ForeColor = m_defaults.ForeColor;
         r.TextAlignment = m_defaults.TextAlignment;
-        r.TextStyle = m_defaults.TextStyle;
-        r.FontName = m_defaults.FontName;
-        r.FontSize = m_defaults.FontSize;
-        r.FontBold = flag(m_defaults.FontBold);
-        r.FontItalic = flag(m_defaults.FontItalic);
-        r.FontStrikethru = flag(m_defaults.FontStrikethru);
-        r.FontUnderline = flag(m_defaults.FontUnderline);
+        applyTextDefaults(r, m_defaults);
     }
+    r.TextStyle = m_defaults.TextStyle;
     --m_creationCounter;
     r.State = SlotState::Live;
     raiseChangeObject(r);

@@ -92,34 +92,31 @@ public:
     bool modified = false;
 
 private:
-    struct ObjectDefaults
+    // The text colour and font that new objects of one family take.
+    struct TextDefaults
+    {
+        ColorValue ForeColor = 0;
+        QString FontName;
+        int FontSize = 0;
+        bool FontBold = false;
+        bool FontItalic = false;
+        bool FontStrikethru = false;
+        bool FontUnderline = false;
+    };
+    struct ObjectDefaults : TextDefaults
     {
         ColorValue BorderColor = 0;
         int BorderStyle = 0;
         int BorderWidth = 0;
         ColorValue BackColor = 0;
-        ColorValue ForeColor = 0;
         int TextAlignment = 0;
         int TextStyle = 0;
-        QString FontName;
-        int FontSize = 0;
-        bool FontBold = false;
-        bool FontItalic = false;
-        bool FontStrikethru = false;
-        bool FontUnderline = false;
         int DefaultWidth = 0;
         int DefaultHeight = 0;
         int DefaultType = 0;
     };
-    struct LinkDefaults
+    struct LinkDefaults : TextDefaults
     {
-        ColorValue ForeColor = 0;
-        QString FontName;
-        int FontSize = 0;
-        bool FontBold = false;
-        bool FontItalic = false;
-        bool FontStrikethru = false;
-        bool FontUnderline = false;
         int Type = 0;
         int TargetAction = 0;
         QString TargetFrame;
@@ -130,6 +127,7 @@ private:
     const ObjectRecord& liveSlotAt(int index) const;
     int allocateSlot(int objectType);
     void raiseChangeObject(ObjectRecord& r);
+    static void applyTextDefaults(ObjectRecord& r, const TextDefaults& d);
 
     ObjectsEvents* m_host;
     ObjectsEvents m_noHost;
