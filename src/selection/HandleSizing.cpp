@@ -1,0 +1,185 @@
+#include "HandleSizing.h"
+
+#include "platform/GeneralFunctions.h"
+#include "selection/GridSnap.h"
+#include "selection/MovedBatch.h"
+#include "selection/SelectErrorBox.h"
+#include "selection/SelectState.h"
+#include "selection/SelectionHandles.h"
+#include "selection/SizingFrame.h"
+
+#include <algorithm>
+
+using GeneralFunctions::roundHalfEven;
+using namespace SelectMetrics;
+
+namespace {
+
+enum Edge { TopEdge = 1, BottomEdge = 2, LeftEdge = 4, RightEdge = 8 };
+
+// The edges each handle drags, in handle order clockwise from the top-left corner.
+constexpr int kDraggedEdges[8] = {TopEdge | LeftEdge,     TopEdge,    TopEdge | RightEdge,     RightEdge,
+                                  BottomEdge | RightEdge, BottomEdge, BottomEdge | LeftEdge, LeftEdge};
+
+constexpr int NotTaken = -9999;
+
+} // namespace
+
+HandleSizing::HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame, const GridSnap& grid,
+                           MovedBatch& batch)
+    : m_state(state), m_handles(handles), m_frame(frame), m_grid(grid), m_batch(batch)
+{
+}
+
+void HandleSizing::handleMouseDown(int k, int /*button*/, int /*shift*/, float /*x*/, float /*y*/)
+{
+    if (m_state.bHandlesFixed)
+        return;
+    m_handleGrabX = m_handleGrabY = NotTaken;
+    m_handles.HideActiveHandles();
+    m_frame.PlaceSizingFrame(m_handles.frameLeftFromHandles(), m_handles.frameTopFromHandles(),
+                             m_handles.frameRightFromHandles(), m_handles.frameBottomFromHandles());
+    m_dragHandle = k;
+    m_frame.show();
+    m_firstSizeMove = true;
+    m_pressed = true;
+    m_state.events().BeginResizeOrSelection();
+}
+
+void HandleSizing::handleMouseMove(int /*k*/, int button, int /*shift*/, float x, float y)
+{
+    if (m_state.bHandlesFixed || !m_pressed)
+        return;
+    SelectErrorBox::guard([&] {
+        if (button != MouseCode::LeftButton)
+            return; // the handles repaint themselves
+        if (m_firstSizeMove) {
+            m_state.UndoList = {m_state.SelectionList[0]};
+            m_state.bUndoAvailable = true;
+            m_firstSizeMove = false;
+            const int edges = kDraggedEdges[m_dragHandle];
+            if (edges & TopEdge)
+                m_fixedEdgeY = m_handles.frameBottomFromHandles();
+            else if (edges & BottomEdge)
+                m_fixedEdgeY = m_handles.frameTopFromHandles();
+            if (edges & LeftEdge)
+                m_fixedEdgeX = m_handles.frameRightFromHandles();
+            else if (edges & RightEdge)
+                m_fixedEdgeX = m_handles.frameLeftFromHandles();
+        }
+        moveFrame(x, y);
+    });
+}
+
+void HandleSizing::moveFrame(float x, float y)
+{
+    const int edges = kDraggedEdges[m_dragHandle];
+    // Both new edges are worked out before the frame moves, the vertical one first.
+    const bool vertical = edges & (TopEdge | BottomEdge);
+    const bool horizontal = edges & (LeftEdge | RightEdge);
+    const int newY = (edges & TopEdge) ? DragTopEdge(y) : (edges & BottomEdge) ? DragBottomEdge(y) : 0;
+    const int newX = (edges & LeftEdge) ? DragLeftEdge(x) : (edges & RightEdge) ? DragRightEdge(x) : 0;
+    if (vertical) {
+        if (edges & TopEdge)
+            m_frame.SetFrameTop(newY);
+        else
+            m_frame.SetFrameBottom(newY);
+    }
+    if (horizontal) {
+        if (edges & LeftEdge)
+            m_frame.SetFrameLeft(newX);
+        else
+            m_frame.SetFrameRight(newX);
+    }
+}
+
+void HandleSizing::takeGrab(int& grab, float v) const
+{
+    if (grab < 0)
+        grab = roundHalfEven(v);
+}
+
+bool HandleSizing::minimumSizeApplies() const
+{
+    return (m_state.ActiveObjCopy.Bs.Attributes & ObjectAttributeFlags::MinimumSize) != 0;
+}
+
+int HandleSizing::DragTopEdge(float y)
+{
+    takeGrab(m_handleGrabY, y);
+    int c = roundHalfEven(double(y) + m_handles.frameTopFromHandles() - m_handleGrabY);
+    if (minimumSizeApplies()) {
+        if (c > m_fixedEdgeY - m_state.MinHeight)
+            c = roundHalfEven(m_fixedEdgeY - double(m_state.MinHeight));
+    } else {
+        c = std::min(c, m_fixedEdgeY);
+    }
+    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, true);
+    return std::max(c, LegalMinimum);
+}
+
+int HandleSizing::DragBottomEdge(float y)
+{
+    takeGrab(m_handleGrabY, y);
+    int c = roundHalfEven(double(y) + m_handles.frameBottomFromHandles() - m_handleGrabY);
+    if (minimumSizeApplies()) {
+        if (m_fixedEdgeY + m_state.MinHeight > c)
+            c = roundHalfEven(m_fixedEdgeY + double(m_state.MinHeight));
+    } else {
+        c = std::max(c, m_fixedEdgeY);
+    }
+    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, false);
+    return std::min(c, m_state.lPlaneHeight - LegalMargin);
+}
+
+int HandleSizing::DragLeftEdge(float x)
+{
+    takeGrab(m_handleGrabX, x);
+    int c = roundHalfEven(double(x) + m_handles.frameLeftFromHandles() - m_handleGrabX);
+    if (minimumSizeApplies()) {
+        if (c > m_fixedEdgeX - m_state.MinWidth)
+            c = roundHalfEven(m_fixedEdgeX - double(m_state.MinWidth));
+    } else {
+        c = std::min(c, m_fixedEdgeX);
+    }
+    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, true);
+    return std::max(c, LegalMinimum);
+}
+
+int HandleSizing::DragRightEdge(float x)
+{
+    takeGrab(m_handleGrabX, x);
+    int c = roundHalfEven(double(x) + m_handles.frameRightFromHandles() - m_handleGrabX);
+    if (minimumSizeApplies()) {
+        if (m_fixedEdgeX + m_state.MinWidth > c)
+            c = roundHalfEven(m_fixedEdgeX + double(m_state.MinWidth));
+    } else {
+        c = std::max(c, m_fixedEdgeX);
+    }
+    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, false);
+    return std::min(c, m_state.lPlaneWidth - LegalMargin);
+}
+
+void HandleSizing::handleMouseUp(int /*k*/, int /*button*/, int /*shift*/, float /*x*/, float /*y*/)
+{
+    if (m_state.bHandlesFixed || !m_pressed)
+        return;
+    m_pressed = false;
+    m_frame.hide();
+    const int fl = m_frame.frameLeft();
+    const int ft = m_frame.frameTop();
+    const int fr = m_frame.frameRight();
+    const int fb = m_frame.frameBottom();
+    const ObjectPos rect{fl, ft, fr + FrameBarThickness - fl, fb + FrameBarThickness - ft};
+
+    m_state.SelectionList[0].Obj.Pos = rect;
+    m_state.HandleObj.Pos = rect;
+    m_handles.PlaceHandlesAroundRect();
+    m_handles.ShowActiveHandles(m_state.ActiveObjCopy.Bs.Attributes);
+
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size, QStringLiteral("&Undo Size"), 0);
+    ObjectRef resized = m_state.ActiveObjCopy;
+    resized.Pos = rect;
+    m_batch.QueueMovedObject(resized, true);
+    m_batch.FlushMovedObjects();
+}

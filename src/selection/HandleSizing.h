@@ -1,0 +1,45 @@
+#pragma once
+
+struct SelectState;
+class SelectionHandles;
+class SizingFrame;
+class GridSnap;
+class MovedBatch;
+
+// Resizing the single selected object by dragging one of its handles. The handle events come in
+// the handle's own twips (0,0 is its top-left corner); buttons and shift bits as MouseCode.
+class HandleSizing
+{
+public:
+    HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame, const GridSnap& grid,
+                 MovedBatch& batch);
+
+    void handleMouseDown(int k, int button, int shift, float x, float y);
+    void handleMouseMove(int k, int button, int shift, float x, float y);
+    void handleMouseUp(int k, int button, int shift, float x, float y);
+
+    bool isDragging() const { return m_pressed; }
+
+private:
+    void moveFrame(float x, float y);
+    int DragTopEdge(float y);
+    int DragBottomEdge(float y);
+    int DragLeftEdge(float x);
+    int DragRightEdge(float x);
+    void takeGrab(int& grab, float v) const;
+    bool minimumSizeApplies() const;
+
+    SelectState& m_state;
+    SelectionHandles& m_handles;
+    SizingFrame& m_frame;
+    const GridSnap& m_grid;
+    MovedBatch& m_batch;
+
+    int m_dragHandle = 0;
+    bool m_firstSizeMove = false;
+    bool m_pressed = false;
+    int m_fixedEdgeX = 0;
+    int m_fixedEdgeY = 0;
+    int m_handleGrabX = -9999;
+    int m_handleGrabY = -9999;
+};

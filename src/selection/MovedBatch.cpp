@@ -1,0 +1,42 @@
+#include "MovedBatch.h"
+
+#include "selection/SelectState.h"
+
+namespace {
+constexpr int InitialRoom = 51;
+}
+
+MovedBatch::MovedBatch(SelectState& state)
+    : m_state(state), m_movedObj(InitialRoom), m_movedResize(InitialRoom, false)
+{
+}
+
+void MovedBatch::QueueMovedObject(const ObjectRef& obj, bool resized)
+{
+    ++m_count;
+    if (m_count > m_movedObj.size()) {
+        m_movedObj.resize(m_count);
+        m_movedResize.resize(m_count);
+    }
+    m_movedObj[m_count - 1] = obj;
+    m_movedResize[m_count - 1] = resized;
+}
+
+void MovedBatch::FlushMovedObjects()
+{
+    const int active = m_state.lActiveIndex;
+    if (active >= 0 && active < m_state.SelectionList.size()) {
+        const int activeIndex = m_state.SelectionList[active].Obj.Bs.Index;
+        for (int i = 0; i < m_count; ++i) {
+            if (m_movedObj[i].Bs.Index == activeIndex)
+                m_state.ActiveObjCopy = m_movedObj[i];
+        }
+    }
+    // The batch is empty before the host sees it, so an operation the host starts from its handler
+    // begins a batch of its own.
+    const QList<ObjectRef> objects = m_movedObj;
+    const QList<bool> resized = m_movedResize;
+    const int count = m_count;
+    m_count = 0;
+    m_state.events().MoveResizeObject(objects, resized, count);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+struct SelectState;
+class SelectionVisuals;
+
+// The dotted band a pointer-tool press on the empty page draws; at the release the host hears the
+// area and selects what meets it.
+class RubberBand
+{
+public:
+    RubberBand(SelectState& state, SelectionVisuals& visuals);
+
+    void AreaInit(float x, float Y);
+    void AreaMouseMove(float giX, float giY);
+    void AreaEnd(float giX, float giY);
+
+    // Whether the object meets the area. Every comparison is strict, so an object that only
+    // touches the area's edges does not count.
+    static bool IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int Area_Y2, int Object_left,
+                                   int Object_top, int Object_width, int Object_height);
+
+private:
+    SelectState& m_state;
+    SelectionVisuals& m_visuals;
+};

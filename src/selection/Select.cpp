@@ -1,0 +1,218 @@
+#include "Select.h"
+
+#include "platform/Colors.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/PropertyBag.h"
+#include "selection/ArrangeLayout.h"
+#include "selection/SizeHandle.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+using GeneralFunctions::roundHalfEven;
+using namespace SelectMetrics;
+
+namespace {
+
+constexpr int LogoSize = 450; // twips, the control's size until Init
+const QString kGridX = QStringLiteral("GridX");
+const QString kGridY = QStringLiteral("GridY");
+const QString kUseGrid = QStringLiteral("UseGrid");
+const QString kHandleDrawEnabled = QStringLiteral("HandleDrawEnabled");
+
+constexpr ColorValue ActiveCaption = 0x80000002u;
+constexpr ColorValue Highlight = 0x8000000Du;
+constexpr ColorValue WindowBackground = 0x80000005u;
+
+int px(double twips)
+{
+    return roundHalfEven(twips / TwipsPerPixel);
+}
+
+QPointF pxPoint(const QPointF& twips)
+{
+    return twips / TwipsPerPixel;
+}
+
+} // namespace
+
+Select::Select(QWidget* parent) : QWidget(parent)
+{
+    // Hover moves must reach this widget to be passed on to the plane, which may track them.
+    setMouseTracking(true);
+    setFixedSize(px(LogoSize), px(LogoSize));
+    setToolTip(QStringLiteral("Select"));
+    for (int k = 0; k < SelectionVisuals::HandleCount; ++k)
+        m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, this);
+    m_visuals.areaChanged = [this](const QRect& area) { repaintArea(area); };
+    m_visuals.handlesChanged = [this] { syncHandleWidgets(); };
+    syncHandleWidgets();
+}
+
+Select::~Select()
+{
+    m_visuals.areaChanged = nullptr;
+    m_visuals.handlesChanged = nullptr;
+}
+
+void Select::InitProperties()
+{
+    m_state.HandleDrawEnabled = true;
+    m_grid.GridY = GridSnap::DefaultGrid;
+    m_grid.UseGrid = false;
+    m_grid.GridX = GridSnap::DefaultGrid;
+    m_frame.PlaceSizingFrame(m_handles.frameLeftFromHandles(), m_handles.frameTopFromHandles(),
+                             m_handles.frameRightFromHandles(), m_handles.frameBottomFromHandles());
+}
+
+void Select::ReadProperties(const PropertyBag& bag)
+{
+    m_grid.GridY = bag.ReadProperty(kGridY, GridSnap::DefaultGrid).toInt();
+    m_grid.UseGrid = bag.ReadProperty(kUseGrid, false).toBool();
+    m_grid.GridX = bag.ReadProperty(kGridX, GridSnap::DefaultGrid).toInt();
+    m_state.HandleDrawEnabled = bag.ReadProperty(kHandleDrawEnabled, true).toBool();
+}
+
+void Select::WriteProperties(PropertyBag& bag) const
+{
+    bag.WriteProperty(kGridY, m_grid.GridY, GridSnap::DefaultGrid);
+    bag.WriteProperty(kUseGrid, m_grid.UseGrid, false);
+    bag.WriteProperty(kGridX, m_grid.GridX, GridSnap::DefaultGrid);
+    bag.WriteProperty(kHandleDrawEnabled, m_state.HandleDrawEnabled, true);
+}
+
+int Select::Init(int select_width, int select_height)
+{
+    m_state.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing, QStringLiteral("Can't Undo"), 0);
+    setToolTip(QString());
+    m_state.bInitDone = true;
+    m_state.lPlaneWidth = select_width;
+    m_state.lPlaneHeight = select_height;
+    setFixedSize(px(select_width), px(select_height));
+    update();
+    return 0;
+}
+
+void Select::setGridX(int New_GridX)
+{
+    m_grid.GridX = New_GridX;
+    emit propertyChanged(kGridX);
+}
+
+void Select::setGridY(int New_GridY)
+{
+    m_grid.GridY = New_GridY;
+    emit propertyChanged(kGridY);
+}
+
+void Select::setUseGrid(bool New_UseGrid)
+{
+    m_grid.UseGrid = New_UseGrid;
+    emit propertyChanged(kUseGrid);
+}
+
+void Select::setHandleDrawEnabled(bool New_HandleDrawEnabled)
+{
+    m_state.HandleDrawEnabled = New_HandleDrawEnabled;
+    emit propertyChanged(kHandleDrawEnabled);
+}
+
+void Select::SetMinSize(float min_width, float min_height)
+{
+    m_state.MinWidth = min_width;
+    m_state.MinHeight = min_height;
+}
+
+void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y, QList<ObjectPos>& out_Pos,
+                                                int DrawWidth, int DrawHeight, int DefaultObjectWidth,
+                                                int DefaultObjectHeight, bool bUseWidePositioning)
+{
+    ArrangeLayout::CalculateArrangePositionForObjects(lNumberOfObjects, x, y, out_Pos, DrawWidth, DrawHeight,
+                                                      DefaultObjectWidth, DefaultObjectHeight, bUseWidePositioning);
+}
+
+void Select::syncHandleWidgets()
+{
+    for (int k = 0; k < SelectionVisuals::HandleCount; ++k) {
+        SizeHandle* handle = m_handleWidgets[k];
+        if (!handle)
+            continue;
+        const QPoint at = m_visuals.handlePos(k);
+        handle->move(px(at.x()), px(at.y()));
+        handle->setFixedLook(m_visuals.fixedLook());
+        handle->setShown(m_visuals.handlesShown());
+    }
+}
+
+QRect Select::toPixels(const QRect& twips) const
+{
+    const int left = int(std::floor(double(twips.left()) / TwipsPerPixel));
+    const int top = int(std::floor(double(twips.top()) / TwipsPerPixel));
+    const int right = int(std::ceil(double(twips.left() + twips.width()) / TwipsPerPixel));
+    const int bottom = int(std::ceil(double(twips.top() + twips.height()) / TwipsPerPixel));
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1);
+}
+
+void Select::repaintArea(const QRect& twips)
+{
+    update(toPixels(twips));
+}
+
+void Select::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    if (!m_state.bInitDone) {
+        // The control's own picture, until it is given the page.
+        const QRect r = rect().adjusted(4, 4, -5, -5);
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        p.drawRect(r);
+        for (const QPoint& c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+            p.fillRect(QRect(c - QPoint(2, 2), QSize(5, 5)), QColor(0, 0, 128));
+        return;
+    }
+
+    const QRect dirty = event->rect();
+    const int mark = px(MarkSize);
+    const QColor markFill = Colors::toQColor(WindowBackground);
+    const QColor caption = Colors::toQColor(ActiveCaption);
+    for (int set = 0; set < m_visuals.markSetCount(); ++set) {
+        if (!m_visuals.marksShown(set))
+            continue;
+        for (int corner = 0; corner < 4; ++corner) {
+            const QPoint at = m_visuals.markRect(set, corner).topLeft();
+            const QRect r(px(at.x()), px(at.y()), mark, mark);
+            if (!r.intersects(dirty))
+                continue;
+            p.fillRect(r, markFill);
+            p.setPen(caption);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    if (m_visuals.barsShown()) {
+        const QColor highlight = Colors::toQColor(Highlight);
+        for (int i = 0; i < 4; ++i) {
+            const ObjectPos b = m_visuals.bar(i);
+            const QRect r(px(b.Left), px(b.Top), px(qMax(0, b.Width)), px(qMax(0, b.Height)));
+            p.fillRect(r, (i == SizingFrame::Top || i == SizingFrame::Left) ? highlight : caption);
+        }
+    }
+
+    if (m_visuals.bandShown()) {
+        p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        for (int i = 0; i < 4; ++i) {
+            const QLineF l = m_visuals.bandLine(i);
+            p.drawLine(pxPoint(l.p1()), pxPoint(l.p2()));
+        }
+    }
+
+    if (m_visuals.previewShown()) {
+        // Inverting what lies beneath keeps the line visible on any page colour.
+        p.setCompositionMode(QPainter::CompositionMode_Difference);
+        p.setPen(QPen(Qt::white, 0));
+        const QLineF l = m_visuals.previewLine();
+        p.drawLine(pxPoint(l.p1()), pxPoint(l.p2()));
+    }
+}

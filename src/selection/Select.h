@@ -1,0 +1,178 @@
+#pragma once
+
+#include "objects/ObjectTypes.h"
+#include "selection/GridSnap.h"
+#include "selection/HandleSizing.h"
+#include "selection/MovedBatch.h"
+#include "selection/NewObjectSizing.h"
+#include "selection/ObjectMouseRouter.h"
+#include "selection/RubberBand.h"
+#include "selection/SelectEvents.h"
+#include "selection/SelectState.h"
+#include "selection/SelectionHandles.h"
+#include "selection/SelectionLayout.h"
+#include "selection/SelectionMover.h"
+#include "selection/SelectionSet.h"
+#include "selection/SelectionUndo.h"
+#include "selection/SelectionVisuals.h"
+#include "selection/SizingFrame.h"
+
+#include <QList>
+#include <QWidget>
+#include <array>
+
+class PropertyBag;
+class SizeHandle;
+
+// The selection control of the map page. Place it as a child of the drawing plane, over the whole
+// page: it keeps copies of the selected objects' references, draws the handles, corner marks,
+// rubber band, sizing frame and line preview, and reports every change to its one host through
+// SelectEvents. Apart from its eight handles it takes no mouse input: presses, moves, wheels and
+// drops on the rest of it go on to the plane beneath. All coordinates are page twips.
+class Select : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Select(QWidget* parent = nullptr);
+    ~Select() override;
+
+    void setEvents(SelectEvents* host) { m_state.host = host; }
+
+    // Properties the host keeps with its settings.
+    void InitProperties();
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    int Init(int select_width, int select_height);
+
+    bool EnableResize() const { return m_state.EnableResize; }
+    void setEnableResize(bool enable) { m_state.EnableResize = enable; }
+    int GridX() const { return m_grid.GridX; }
+    void setGridX(int New_GridX);
+    int GridY() const { return m_grid.GridY; }
+    void setGridY(int New_GridY);
+    bool UseGrid() const { return m_grid.UseGrid; }
+    void setUseGrid(bool New_UseGrid);
+    bool HandleDrawEnabled() const { return m_state.HandleDrawEnabled; }
+    void setHandleDrawEnabled(bool New_HandleDrawEnabled);
+    void SetMinSize(float min_width, float min_height);
+
+    // The selection set.
+    int SelectObject(bool key_down, const ObjectRef& Obj) { return m_set.SelectObject(key_down, Obj); }
+    void SelectObjectEnd() { m_set.SelectObjectEnd(); }
+    void ClearSelectedObjects() { m_set.ClearSelectedObjects(); }
+    int IsObjectSelected(int Object_type, int Object_index) const
+    {
+        return m_set.IsObjectSelected(Object_type, Object_index);
+    }
+    int GetNumberOfSelectedObjects() const { return m_set.GetNumberOfSelectedObjects(); }
+    int GetSelectedObjects(QList<ObjectRef>& out_Obj, ObjectRef* out_ActiveObj = nullptr) const
+    {
+        return m_set.GetSelectedObjects(out_Obj, out_ActiveObj);
+    }
+    ObjectRef GetActiveObject() const { return m_set.GetActiveObject(); }
+    void ObjectChanged(const ObjectRef& Obj) { m_set.ObjectChanged(Obj); }
+    void ShowHandles() { m_handles.ShowHandles(); }
+    void HideHandles() { m_handles.HideHandles(); }
+
+    // Rubber band.
+    void AreaInit(float x, float Y) { m_band.AreaInit(x, Y); }
+    void AreaMouseMove(float giX, float giY) { m_band.AreaMouseMove(giX, giY); }
+    void AreaEnd(float giX, float giY) { m_band.AreaEnd(giX, giY); }
+    static bool IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int Area_Y2, int Object_left,
+                                   int Object_top, int Object_width, int Object_height)
+    {
+        return RubberBand::IsObjectInsideArea(Area_X1, Area_Y1, Area_X2, Area_Y2, Object_left, Object_top,
+                                              Object_width, Object_height);
+    }
+
+    // Grid and new objects.
+    int CalculateGridX(int coordinate) const { return m_grid.CalculateGridX(coordinate); }
+    int CalculateGridY(int coordinate) const { return m_grid.CalculateGridY(coordinate); }
+    int InitNewObjectSize(float& x, float& y) { return m_newObject.InitNewObjectSize(x, y); }
+    void SizeNewObject(int Index, int Button, int Shift, float& x, float& y)
+    {
+        m_newObject.SizeNewObject(Index, Button, Shift, x, y);
+    }
+    void SizeNewObjectEnd() { m_newObject.SizeNewObjectEnd(); }
+
+    // Moves, align, make same size, arrange and undo.
+    bool IsObjectInsideLegalDrawingArea(const ObjectPos& Pos) const
+    {
+        return m_mover.IsObjectInsideLegalDrawingArea(Pos);
+    }
+    SelectionRect GetSelectionCoordinates() const { return m_set.GetSelectionCoordinates(); }
+    int SendSelectionCoordinates(float mousedown_x, float mousedown_y)
+    {
+        return m_mover.SendSelectionCoordinates(mousedown_x, mousedown_y);
+    }
+    int MoveSelectedObjects(float move_X, float move_Y) { return m_mover.MoveSelectedObjects(move_X, move_Y); }
+    int Align(int direction) { return m_layout.Align(direction); }
+    void MakeSameSize(int direction) { m_layout.MakeSameSize(direction); }
+    int ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth, int DefaultObjectHeight,
+                       bool bUseWidePositioning = false, bool bPositionToTopLeftCorner = false)
+    {
+        return m_layout.ArrangeObjects(DrawWidth, DrawHeight, DefaultObjectWidth, DefaultObjectHeight,
+                                       bUseWidePositioning, bPositionToTopLeftCorner);
+    }
+    static void CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y, QList<ObjectPos>& out_Pos,
+                                                   int DrawWidth, int DrawHeight, int DefaultObjectWidth,
+                                                   int DefaultObjectHeight, bool bUseWidePositioning = false);
+    bool Undo() { return m_undo.Undo(); }
+
+    // Object mouse events passed on by the host.
+    int ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
+    {
+        return m_router.ObjectMouseDown(ActiveTool, Obj, Button, Shift, x, Y);
+    }
+    int ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
+    {
+        return m_router.ObjectMouseMove(ActiveTool, Obj, Button, Shift, x, Y);
+    }
+    int ObjectMouseUp(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
+    {
+        return m_router.ObjectMouseUp(ActiveTool, Obj, Button, Shift, x, Y);
+    }
+    bool DragInProgress(float x, float Y) { return m_mover.DragInProgress(x, Y); }
+
+    // What is on screen and in the list, for the host's rendering decisions and for tests.
+    const SelectionVisuals& visuals() const { return m_visuals; }
+    const QList<SelectionEntry>& selectionList() const { return m_state.SelectionList; }
+    int activeIndex() const { return m_state.lActiveIndex; }
+    int entryCount() const { return m_state.lEntryCount; }
+    bool handlesFixed() const { return m_state.bHandlesFixed; }
+    bool undoAvailable() const { return m_state.bUndoAvailable; }
+    bool lineWindowOpen() const { return m_router.lineWindowOpen(); }
+    bool previewLineTimerActive() const { return m_router.previewTimer().isActive(); }
+    void TimerPreviewLine_Timer() { m_router.TimerPreviewLine_Timer(); }
+    SizeHandle* sizeHandle(int k) const { return m_handleWidgets[k]; }
+
+signals:
+    // A persisted property changed; the host stores the control's properties again.
+    void propertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void syncHandleWidgets();
+    void repaintArea(const QRect& twips);
+    QRect toPixels(const QRect& twips) const;
+
+    SelectState m_state;
+    SelectionVisuals m_visuals;
+    GridSnap m_grid;
+    SelectionHandles m_handles{m_state, m_visuals};
+    SelectionSet m_set{m_state, m_visuals, m_handles};
+    MovedBatch m_batch{m_state};
+    SizingFrame m_frame{m_visuals};
+    HandleSizing m_handleSizing{m_state, m_handles, m_frame, m_grid, m_batch};
+    NewObjectSizing m_newObject{m_state, m_frame, m_grid};
+    SelectionMover m_mover{m_state, m_set, m_handles, m_batch, m_grid};
+    SelectionLayout m_layout{m_state, m_set, m_handles, m_batch};
+    SelectionUndo m_undo{m_state, m_set, m_handles, m_batch};
+    RubberBand m_band{m_state, m_visuals};
+    ObjectMouseRouter m_router{m_state, m_visuals, m_set, m_mover};
+    std::array<SizeHandle*, SelectionVisuals::HandleCount> m_handleWidgets{};
+};

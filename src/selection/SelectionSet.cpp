@@ -1,0 +1,295 @@
+#include "SelectionSet.h"
+
+#include "selection/SelectErrorBox.h"
+#include "selection/SelectState.h"
+#include "selection/SelectionHandles.h"
+#include "selection/SelectionVisuals.h"
+
+#include <algorithm>
+
+namespace {
+
+bool reportsSelection(const ObjectRef& obj)
+{
+    return (obj.Bs.Attributes & ObjectAttributeFlags::ReportSelectionChanges) != 0;
+}
+
+} // namespace
+
+SelectionSet::SelectionSet(SelectState& state, SelectionVisuals& visuals, SelectionHandles& handles)
+    : m_state(state), m_visuals(visuals), m_handles(handles)
+{
+}
+
+int SelectionSet::SelectObject(bool key_down, const ObjectRef& Obj)
+{
+    SelectErrorBox::guard([&] { selectObject(key_down, Obj); });
+    return 0;
+}
+
+void SelectionSet::selectObject(bool key_down, const ObjectRef& Obj)
+{
+    const int a = FindSelectionEntry(Obj);
+    if (a < 0) {
+        if (m_state.lEntryCount == 0) {
+            SelectFirstObject(Obj);
+            m_state.lEntryCount = 1;
+            m_handles.ShowActiveHandles(Obj.Bs.Attributes);
+        } else if (!key_down) {
+            newStart(Obj);
+        } else {
+            // Added to the selection: the active object so far keeps only its corner marks.
+            if (m_state.isSelected(m_state.lActiveIndex))
+                markPreviousActive(true);
+            AddSelectionEntry(Obj);
+            m_state.ActiveObjCopy = Obj;
+            m_state.lActiveIndex = m_state.lEntryCount;
+            m_handles.PlaceFixedHandles(Obj);
+            m_handles.ShowActiveHandles(Obj.Bs.Attributes);
+            ++m_state.lEntryCount;
+            if (reportsSelection(Obj))
+                reportSelectionChange(Obj, true);
+        }
+        return;
+    }
+
+    const bool selected = m_state.isSelected(a);
+    const bool active = a == m_state.lActiveIndex;
+    if (!key_down) {
+        if (selected && active)
+            return;
+        if (!selected || m_state.selectedCount() == 1) {
+            newStart(Obj);
+            return;
+        }
+        m_handles.HidePassiveHandles(a);
+        markPreviousActive(m_state.isSelected(m_state.lActiveIndex));
+        m_handles.HideActiveHandles();
+        makeActive(a, Obj);
+        if (reportsSelection(Obj))
+            reportSelectionChange(Obj, true);
+        return;
+    }
+
+    if (selected && active) {
+        // The active object toggled off.
+        const int n = m_state.selectedCount();
+        if (n == 2) {
+            const auto list = m_state.SelectionList;
+            for (int i = 0; i < list.size(); ++i) {
+                if (i != a && list[i].State == EntryState::Selected) {
+                    newStart(list[i].Obj);
+                    break;
+                }
+            }
+        } else {
+            m_handles.HideActiveHandles();
+            ResetSelection();
+        }
+        return;
+    }
+
+    if (selected) {
+        // Another selected object toggled off; its entry stays in the list.
+        m_state.SelectionList[a].State = EntryState::Deselected;
+        if (m_state.selectedCount() == 1) {
+            const ObjectRef remaining = m_state.SelectionList[m_state.lActiveIndex].Obj;
+            newStart(remaining);
+        } else {
+            m_handles.HidePassiveHandles(a);
+            if (reportsSelection(Obj))
+                reportSelectionChange(m_state.SelectionList[a].Obj, false);
+        }
+        return;
+    }
+
+    // A toggled-off entry selected again.
+    const int c = m_state.selectedCount();
+    if (c == 0) {
+        newStart(Obj);
+        return;
+    }
+    if (c > 1 && !active)
+        markPreviousActive(true);
+    makeActive(a, Obj);
+}
+
+void SelectionSet::makeActive(int entry, const ObjectRef& Obj)
+{
+    m_handles.PlaceFixedHandles(Obj);
+    m_handles.ShowActiveHandles(Obj.Bs.Attributes);
+    m_state.ActiveObjCopy = Obj;
+    m_state.lActiveIndex = entry;
+    m_state.SelectionList[entry].State = EntryState::Selected;
+}
+
+void SelectionSet::markPreviousActive(bool show)
+{
+    const int active = m_state.lActiveIndex;
+    if (active < 0 || active >= m_state.SelectionList.size())
+        return;
+    m_handles.PlacePassiveHandles(active, m_state.HandleObj.Pos);
+    if (show)
+        m_handles.ShowPassiveHandles(active, m_state.SelectionList[active].Obj.Bs.Attributes);
+}
+
+void SelectionSet::newStart(const ObjectRef& Obj)
+{
+    ResetSelection();
+    SelectFirstObject(Obj);
+    ++m_state.lEntryCount;
+}
+
+void SelectionSet::SelectFirstObject(const ObjectRef& Obj)
+{
+    m_handles.UseResizeHandleLook();
+    m_state.SelectionList[0] = SelectionEntry{Obj, EntryState::Selected};
+    m_handles.HideActiveHandles();
+    if ((Obj.Bs.Attributes & ObjectAttributeFlags::Resizable) && m_state.EnableResize)
+        m_handles.ShowResizeHandles(Obj);
+    else
+        m_handles.PlaceFixedHandles(Obj);
+    m_handles.ShowActiveHandles(Obj.Bs.Attributes);
+    m_state.ActiveObjCopy = Obj;
+    m_state.lActiveIndex = 0;
+    if (reportsSelection(Obj))
+        reportSelectionChange(Obj, true);
+}
+
+void SelectionSet::AddSelectionEntry(const ObjectRef& Obj)
+{
+    const int index = m_state.lEntryCount;
+    m_state.SelectionList.resize(index + 1);
+    m_state.SelectionList[index] = SelectionEntry{Obj, EntryState::Selected};
+    m_state.setPassiveMarksShown(index + 1, false);
+    while (m_visuals.markSetCount() <= index)
+        m_visuals.addMarkSet();
+}
+
+void SelectionSet::ResetSelection()
+{
+    const auto former = m_state.SelectionList;
+    for (const SelectionEntry& e : former) {
+        if (reportsSelection(e.Obj))
+            reportSelectionChange(e.Obj, false);
+    }
+    m_state.SelectionList = {SelectionEntry{}};
+    m_visuals.removeMarkSetsFrom(1);
+    m_state.lEntryCount = 0;
+    m_state.SelectionList[0].State = EntryState::Deselected;
+    m_handles.HidePassiveHandles(0);
+    m_state.PassiveMarksShown = {false};
+}
+
+void SelectionSet::ClearSelectedObjects()
+{
+    ResetSelection();
+    m_handles.HideActiveHandles();
+    m_state.lGrabOffsetX = 0;
+    m_state.lGrabOffsetY = 0;
+    m_state.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
+}
+
+void SelectionSet::SelectObjectEnd()
+{
+    m_state.lSelectedAtEnd = GetNumberOfSelectedObjects();
+    m_state.SelectionBounds = GetSelectionCoordinates();
+    int state = SelectionState::None;
+    if (m_state.lSelectedAtEnd == 1)
+        state = SelectionState::One;
+    else if (m_state.lSelectedAtEnd > 1)
+        state = SelectionHasAttribute16() ? SelectionState::SeveralWithLink : SelectionState::Several;
+    m_state.events().EnableMenus(state, UndoKind::Nothing, QString(), m_state.lSelectedAtEnd);
+}
+
+int SelectionSet::GetNumberOfSelectedObjects() const
+{
+    return m_state.selectedCount();
+}
+
+int SelectionSet::IsObjectSelected(int Object_type, int Object_index) const
+{
+    const auto& list = m_state.SelectionList;
+    for (int i = 0; i < list.size(); ++i) {
+        const SelectionEntry& e = list[i];
+        if (e.State == EntryState::Selected && e.Obj.Bs.ObjectType == Object_type && e.Obj.Bs.Index == Object_index)
+            return i == m_state.lActiveIndex ? 2 : 1;
+    }
+    return 0;
+}
+
+int SelectionSet::GetSelectedObjects(QList<ObjectRef>& out_Obj, ObjectRef* out_ActiveObj) const
+{
+    const int n = GetNumberOfSelectedObjects();
+    if (n == 0)
+        return 0;
+    QList<ObjectRef> objects;
+    objects.reserve(n);
+    for (const SelectionEntry& e : m_state.SelectionList) {
+        if (e.State == EntryState::Selected)
+            objects.append(e.Obj);
+    }
+    out_Obj = objects;
+    if (out_ActiveObj)
+        *out_ActiveObj = m_state.ActiveObjCopy;
+    return n;
+}
+
+ObjectRef SelectionSet::GetActiveObject() const
+{
+    return m_state.ActiveObjCopy;
+}
+
+void SelectionSet::ObjectChanged(const ObjectRef& Obj)
+{
+    const int a = FindSelectionEntry(Obj);
+    if (a < 0)
+        return;
+    m_state.SelectionList[a].Obj = Obj;
+    if (a == m_state.lActiveIndex)
+        m_state.ActiveObjCopy = Obj;
+}
+
+SelectionRect SelectionSet::GetSelectionCoordinates() const
+{
+    SelectionRect r;
+    bool first = true;
+    for (const SelectionEntry& e : m_state.SelectionList) {
+        if (e.State != EntryState::Selected)
+            continue;
+        const ObjectPos& p = e.Obj.Pos;
+        if (first) {
+            r = {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
+            first = false;
+            continue;
+        }
+        r.X1 = std::min(r.X1, p.Left);
+        r.Y1 = std::min(r.Y1, p.Top);
+        r.X2 = std::max(r.X2, p.Left + p.Width);
+        r.Y2 = std::max(r.Y2, p.Top + p.Height);
+    }
+    return r;
+}
+
+int SelectionSet::FindSelectionEntry(const ObjectRef& Obj) const
+{
+    const auto& list = m_state.SelectionList;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].Obj.Bs.Index == Obj.Bs.Index)
+            return i;
+    }
+    return -1;
+}
+
+bool SelectionSet::SelectionHasAttribute16() const
+{
+    return std::any_of(m_state.SelectionList.cbegin(), m_state.SelectionList.cend(), [](const SelectionEntry& e) {
+        return e.State == EntryState::Selected && (e.Obj.Bs.Attributes & ObjectAttributeFlags::Link);
+    });
+}
+
+void SelectionSet::reportSelectionChange(const ObjectRef& Obj, bool selected)
+{
+    const ObjectRef copy = Obj; // the host may change the list under a reference into it
+    m_state.events().ObjectSelectionChanged(copy, selected);
+}
