@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TextSink;
+
+// Lays a text out inside a box: words and line breaks fill lines up to the box width, a word wider
+// than the box is cut, lines are aligned, and the block is centred vertically unless held at the
+// top. Lines that would cross the bottom limit are not written.
+class TextLayout
+{
+public:
+    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+
+    // The line break as texts carry it and as its token.
+    static const QString LineBreak;
+
+    explicit TextLayout(TextSink& sink) : m_sink(sink) {}
+
+    // Splits a text into tokens: a word with the one blank that ends it, a single further blank,
+    // or a line break. False for an empty text (the list then holds one empty token).
+    static bool ChopText(const QString& sText, QStringList& outsChopText);
+
+    void PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top, int textPos_Width,
+                                int lObjectBottom, int Alignment, bool bLink, bool AlignTop);
+    // Prints the longest beginning of the text that fits the width; the rest is dropped.
+    void PrintSingleWord(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink);
+    void PrintLineAligned(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink);
+
+private:
+    int measureBlockOffset(const QStringList& tokens, int top, int width, int bottom, int lh);
+
+    TextSink& m_sink;
+};

@@ -1,0 +1,105 @@
+#include "cDraw.h"
+
+#include "TextLayout.h"
+#include "TextMeasurer.h"
+#include "platform/GeneralFunctions.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+
+bool isBlankOnly(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void cDraw::deviceText(int x, int y, const QString& text)
+{
+    if (!m_targetDC || text.isEmpty())
+        return;
+    // The point is the text's top-left corner; the text has its own colour, not the pen's.
+    const QPen pen = m_targetDC->pen();
+    m_targetDC->setPen(m_textColor);
+    const int ascent = QFontMetrics(m_targetDC->font(), m_targetDC->device()).ascent();
+    m_targetDC->drawText(QPoint(x, y + ascent), text);
+    m_targetDC->setPen(pen);
+}
+
+void cDraw::TextOut(int X1, int Y1, const QString& sText, bool bLink)
+{
+    if (!UseTwips) {
+        deviceText(X1, Y1, sText);
+        return;
+    }
+    const int x = TToPX(X1);
+    const int y = TToPY(Y1);
+    switch (CurrentTarget) {
+    case DrawTargetScript: {
+        QString quoted = sText;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        addScriptLine(QStringLiteral("drawTextOut"),
+                      {QString::number(x), QString::number(y), QLatin1Char('"') + quoted + QLatin1Char('"')});
+        break;
+    }
+    case DrawTargetParamFile:
+        if (!sText.isEmpty()) {
+            QString value = sText;
+            value.replace(QLatin1Char('|'), QLatin1Char('!')).replace(QLatin1Char('"'), QLatin1Char('\''));
+            addParamLine(QStringLiteral("T"), {QString::number(x), QString::number(y), value});
+        }
+        break;
+    case DrawTargetSvg:
+        if (!isBlankOnly(sText))
+            svgText(x, y, sText, bLink);
+        break;
+    default:
+        deviceText(x, y, sText);
+        break;
+    }
+}
+
+int cDraw::TextWidth(const QString& sText)
+{
+    const int pixels = measurer().width(m_font, sText);
+    if (isPrinter()) {
+        const int twips = roundHalfEven(pixels * printerTwipsPerPixelX());
+        return UseTwips ? twips : TToPX(twips);
+    }
+    return UseTwips ? PToTX(pixels) : pixels;
+}
+
+int cDraw::TextHeight(const QString& sText)
+{
+    const int pixels = measurer().height(m_font, sText);
+    if (isPrinter()) {
+        const int twips = roundHalfEven(pixels * printerTwipsPerPixelY());
+        return UseTwips ? twips : TToPY(twips);
+    }
+    return UseTwips ? PToTY(pixels) : pixels;
+}
+
+bool cDraw::ChopText(const QString& sText, QStringList& outsChopText)
+{
+    return TextLayout::ChopText(sText, outsChopText);
+}
+
+void cDraw::PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top, int textPos_Width,
+                                   int lObjectBottom, int Alignment, bool bLink, bool AlignTop)
+{
+    TextLayout(*this).PrintTextToCoordinates(sText, textPos_Left, textPos_Top, textPos_Width, lObjectBottom,
+                                             Alignment, bLink, AlignTop);
+}
+
+void cDraw::PrintSingleWord(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink)
+{
+    TextLayout(*this).PrintSingleWord(lLeft, lTop, lWidth, sText, Align, bLink);
+}

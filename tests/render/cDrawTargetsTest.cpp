@@ -1,0 +1,172 @@
+#include "RenderTestUtil.h"
+#include "platform/SystemInfo.h"
+#include "platform/ZlError.h"
+#include "render/cDraw.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace RenderTest;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int pdfPageCount(const QString& path)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    return static_cast<int>(QString::fromLatin1(readAll(path)).count(page));
+}
+
+} // namespace
+
+TEST(cDrawTargets, PrinterWithoutDestinationRaisesAndDrawsNothing)
+{
+    cDraw d;
+    try {
+        d.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0);
+        FAIL() << "no error raised";
+    } catch (const ZlError& e) {
+        EXPECT_EQ(e.number, 0x80040065L);
+        EXPECT_EQ(e.description, QStringLiteral("Destination printer not set (DstPrinter)"));
+    }
+    EXPECT_EQ(d.TargetDC(), nullptr);
+    EXPECT_EQ(d.DrawWidth(), 0); // no defaults applied
+}
+
+TEST(cDrawTargets, NewPageMakesASecondPrinterPage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("two.pdf"));
+    auto printer = pdfPrinter(pdf, 300);
+    cDraw d;
+    d.DstPrinter = printer.get();
+    ASSERT_TRUE(d.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
+    d.Rectangle(0, 0, 1500, 750);
+    EXPECT_TRUE(d.NewPage());
+    d.Ellipse(0, 0, 1500, 750);
+    EXPECT_EQ(d.EndDraw(), QString());
+    EXPECT_EQ(pdfPageCount(pdf), 2);
+    EXPECT_FALSE(d.NewPage()); // no document any more
+}
+
+TEST(cDrawTargets, APrinterThatCannotStartReportsFalse)
+{
+    QTemporaryDir dir;
+    auto printer = pdfPrinter(dir.filePath(QStringLiteral("missing/folder/x.pdf")), 300);
+    cDraw d;
+    d.DstPrinter = printer.get();
+    EXPECT_FALSE(d.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
+    EXPECT_NE(d.LastErrorNumber(), 0);
+    EXPECT_FALSE(d.LastErrorDescription().isEmpty());
+    EXPECT_EQ(d.EndDraw(), QString());
+}
+
+TEST(cDrawTargets, EndingThePrinterDocumentKeepsTheUsersSettings)
+{
+    QTemporaryDir dir;
+    auto printer = pdfPrinter(dir.filePath(QStringLiteral("s.pdf")), 300);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setColorMode(QPrinter::GrayScale);
+    printer->setPageSize(QPageSize(QPageSize::A5));
+    cDraw d;
+    d.DstPrinter = printer.get();
+    ASSERT_TRUE(d.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
+    d.Rectangle(0, 0, 1500, 750);
+    d.EndDraw();
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->colorMode(), QPrinter::GrayScale);
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(printer->resolution(), 300);
+}
+
+TEST(cDrawTargets, MetafileIsAVectorPictureDescribedCDraw)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("clip.svg"));
+    QImage reference(1280, 1024, QImage::Format_RGB32); // 320 mm across: 25 hundredths per pixel
+    reference.setDotsPerMeterX(4000);
+    reference.setDotsPerMeterY(4000);
+    cDraw d;
+    ASSERT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, {}, file, 1500, 750, &reference, 1.0));
+    d.setFillColor(Colors::rgb(0, 0, 255));
+    d.Rectangle(0, 0, 1500, 750);
+    EXPECT_EQ(d.EndDraw(), QString());
+    const QByteArray svg = readAll(file);
+    EXPECT_TRUE(svg.contains("<desc>CDraw</desc>")) << svg.constData();
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 100 50\"")) << svg.constData();
+    EXPECT_TRUE(svg.contains("#0000ff")) << svg.constData();
+}
+
+TEST(cDrawTargets, ParameterFileLivesInTheTemporaryFolderUntilEndDraw)
+{
+    cDraw d;
+    ASSERT_TRUE(d.BeginDraw(DrawTargetParamFile, 0, {}, {}, 0, 0, nullptr, 1.0));
+    const QString name = d.ParamFileName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(name));
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(SystemInfo::get().tempFolder()).absoluteFilePath());
+    d.Rectangle(150, 300, 1500, 900);
+    EXPECT_TRUE(d.EndDraw().endsWith(QStringLiteral("<param name=\"4\" value=\"R|10|20|101|61\" />\r\n")));
+    EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST(cDrawTargets, SvgDocumentHasItsRootAndDeclaration)
+{
+    cDraw d;
+    ASSERT_TRUE(d.BeginDraw(DrawTargetSvg, 1, nullptr, {}, 215, 140, nullptr, 1.0));
+    EXPECT_EQ(d.CurrentSubTarget, 1);
+    EXPECT_EQ(d.TargetDC(), nullptr);
+    const QString text = d.EndDraw();
+    EXPECT_EQ(text, QStringLiteral("<?xml version='1.0' encoding=\"UTF-16\"?>"
+                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                   "id=\"svg-root\" width=\"215\" height=\"140\"/>"));
+    EXPECT_EQ(d.docSVG.documentElement().attribute(QStringLiteral("id")), QStringLiteral("svg-root"));
+    EXPECT_EQ(d.docSVG.declaredEncoding(), QStringLiteral("UTF-16"));
+
+    d.XmlEncoding = QStringLiteral("encoding=\"UTF-8\"");
+    ASSERT_TRUE(d.BeginDraw(DrawTargetSvg, 0, nullptr, {}, 10, 20, nullptr, 1.0));
+    EXPECT_TRUE(d.EndDraw().startsWith(QStringLiteral("<?xml version='1.0' encoding=\"UTF-8\"?><svg")));
+    EXPECT_EQ(d.docSVG.documentElement().attribute(QStringLiteral("height")), QStringLiteral("20"));
+}
+
+TEST(cDrawTargets, SvgTargetMeasuresTexts)
+{
+    cDraw d;
+    ASSERT_TRUE(d.BeginDraw(DrawTargetSvg, 0, nullptr, {}, 10, 10, nullptr, 1.0));
+    EXPECT_GT(d.TextWidth(QStringLiteral("Hello")), 0);
+    EXPECT_GT(d.TextHeight(QStringLiteral(" ")), 0);
+    d.EndDraw();
+}
+
+TEST(cDrawTargets, UnknownTargetPreparesNothingButSucceeds)
+{
+    QImage img = whiteImage(10, 10);
+    cDraw d;
+    EXPECT_TRUE(d.BeginDraw(7, 0, &img, {}, 0, 0, nullptr, 1.0));
+    EXPECT_EQ(d.TargetDC(), nullptr);
+    EXPECT_EQ(d.FontSize(), 10);
+    EXPECT_EQ(d.EndDraw(), QString());
+}
+
+TEST(cDrawTargets, ABeginDrawWithoutEndDrawFinishesTheOpenDrawing)
+{
+    QImage first = whiteImage(10, 10);
+    QImage second = whiteImage(10, 10);
+    cDraw d;
+    ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 0, &first, {}, 0, 0, nullptr, 1.0));
+    EXPECT_TRUE(first.paintingActive());
+    ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 0, &second, {}, 0, 0, nullptr, 1.0));
+    EXPECT_FALSE(first.paintingActive());
+    d.EndDraw();
+    EXPECT_FALSE(second.paintingActive());
+}
