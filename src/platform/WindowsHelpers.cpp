@@ -19,9 +19,7 @@ const char* const kLayeredProperty = "zlLayered";
 
 namespace GeneralFunctions {
 
-void PlayClickSound()
-{
-}
+void PlayClickSound() {}
 
 void PlayWelcomeSound()
 {

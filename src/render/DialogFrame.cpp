@@ -11,7 +11,11 @@ void PaintDialogFrame(DeviceContext hWnd, int iWidth, int iHeight)
         return;
     const int W = iWidth;
     const int H = iHeight;
-    const struct { int x1, y1, x2, y2; ColorValue color; } lines[] = {
+    const struct
+    {
+        int x1, y1, x2, y2;
+        ColorValue color;
+    } lines[] = {
         {1, H - 45, W, H - 45, Colors::rgb(0, 120, 240)}, {1, H - 60, W, H - 60, Colors::rgb(0, 120, 240)},
         {W - 30, 1, W - 30, H, Colors::rgb(0, 115, 190)}, {W - 45, 1, W - 45, H, Colors::rgb(0, 120, 240)},
         {W - 60, 1, W - 60, H, Colors::rgb(0, 120, 240)}, {1, 30, W, 30, Colors::rgb(0, 115, 240)},

@@ -116,8 +116,9 @@ int TextLayout::measureBlockOffset(const QStringList& tokens, int top, int width
     return offset < 0 ? 0 : offset;
 }
 
-void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top, int textPos_Width,
-                                        int lObjectBottom, int Alignment, bool bLink, bool AlignTop)
+void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top,
+                                        int textPos_Width, int lObjectBottom, int Alignment, bool bLink,
+                                        bool AlignTop)
 {
     const int left = textPos_Left;
     const int top = textPos_Top;
@@ -206,7 +207,8 @@ void TextLayout::PrintSingleWord(int lLeft, int lTop, int lWidth, const QString&
     PrintLineAligned(lLeft, lTop, lWidth, sText, Align, bLink);
 }
 
-void TextLayout::PrintLineAligned(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink)
+void TextLayout::PrintLineAligned(int lLeft, int lTop, int lWidth, const QString& sText, int Align,
+                                  bool bLink)
 {
     const int w = m_sink.textWidth(sText);
     switch (Align) {
@@ -217,7 +219,8 @@ void TextLayout::PrintLineAligned(int lLeft, int lTop, int lWidth, const QString
         m_sink.textOut(roundHalfEven(double(lLeft) + lWidth - w), lTop, sText, bLink);
         break;
     case AlignCenter:
-        m_sink.textOut(roundHalfEven(GeneralFunctions::GetCenter(lLeft, lWidth) - w / 2.0), lTop, sText, bLink);
+        m_sink.textOut(roundHalfEven(GeneralFunctions::GetCenter(lLeft, lWidth) - w / 2.0), lTop, sText,
+                       bLink);
         break;
     default:
         break;

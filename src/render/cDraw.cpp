@@ -54,14 +54,16 @@ cDraw::~cDraw()
         m_ownPainter->end();
 }
 
-QSize cDraw::metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres, const QSize& picturePixels)
+QSize cDraw::metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres,
+                           const QSize& picturePixels)
 {
     return QSize(picturePixels.width() * hundredthsPerPixel(deviceMillimetres.width(), devicePixels.width()),
-                 picturePixels.height() * hundredthsPerPixel(deviceMillimetres.height(), devicePixels.height()));
+                 picturePixels.height() *
+                     hundredthsPerPixel(deviceMillimetres.height(), devicePixels.height()));
 }
 
-bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const QString& sMetaFileName, int lWidth,
-                      int lHeight, QPaintDevice* hWnd, double Ratio)
+bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const QString& sMetaFileName,
+                      int lWidth, int lHeight, QPaintDevice* hWnd, double Ratio)
 {
     // A drawing left open would keep its painter busy; finish it before the next one starts.
     if (m_targetDC || m_metafile || m_paramFile)
@@ -99,7 +101,8 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
     }
     case DrawTargetPrinter:
         if (!DstPrinter)
-            throw ZlError(ZlErrorNumber::ObjectBase + 101, QStringLiteral("Destination printer not set (DstPrinter)"));
+            throw ZlError(ZlErrorNumber::ObjectBase + 101,
+                          QStringLiteral("Destination printer not set (DstPrinter)"));
         m_lastErrorNumber = 0;
         m_lastErrorDescription.clear();
         if (!openPainter(DstPrinter)) {
@@ -117,7 +120,8 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
         m_paramCounter = 1;
         // A unique file in the temporary folder, never a guessable name next to the program.
         const QString folder = SystemInfo::get().tempFolder();
-        m_paramFile = std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("zlparamXXXXXX.tmp")));
+        m_paramFile =
+            std::make_unique<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("zlparamXXXXXX.tmp")));
         if (folder.isEmpty() || !m_paramFile->open()) {
             m_paramFile.reset();
             m_paramFileName.clear();

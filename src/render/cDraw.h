@@ -43,12 +43,12 @@ public:
     cDraw& operator=(const cDraw&) = delete;
 
     // Public variables.
-    QPrinter* DstPrinter = nullptr;          // the printer of target 2; set before BeginDraw
-    XmlDocument docSVG;                      // the document of target 6; kept after EndDraw
+    QPrinter* DstPrinter = nullptr;           // the printer of target 2; set before BeginDraw
+    XmlDocument docSVG;                       // the document of target 6; kept after EndDraw
     bool bDrawScreenTipsAndShortcuts = false; // draw connector-start handles and link markers
-    QString DefaultTargetFrame;              // the page's default target frame for web links
-    bool EnableAntialiasing = true;          // fonts are made antialiased
-    bool UseTwips = true;                    // coordinates are twips, else target pixels
+    QString DefaultTargetFrame;               // the page's default target frame for web links
+    bool EnableAntialiasing = true;           // fonts are made antialiased
+    bool UseTwips = true;                     // coordinates are twips, else target pixels
     int CurrentTarget = 0;
     int CurrentSubTarget = 0;
     // The encoding part of the SVG declaration, from the program's options.
@@ -58,8 +58,8 @@ public:
     // sMetaFileName, lWidth, lHeight and hWnd serve target 1, lWidth and lHeight target 6.
     // Throws ZlError 0x80040065 for target 2 without DstPrinter. False when the printer does not
     // start or the parameter file cannot be made; EndDraw is still to be called then.
-    bool BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const QString& sMetaFileName, int lWidth,
-                   int lHeight, QPaintDevice* hWnd, double Ratio);
+    bool BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const QString& sMetaFileName,
+                   int lWidth, int lHeight, QPaintDevice* hWnd, double Ratio);
     bool NewPage();
     QString EndDraw();
 
@@ -145,7 +145,8 @@ public:
 
     // The frame of a picture in hundredths of a millimetre, for a device of the given size in
     // pixels and millimetres (each axis a whole number of hundredths per pixel).
-    static QSize metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres, const QSize& picturePixels);
+    static QSize metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres,
+                               const QSize& picturePixels);
 
 private:
     bool isPrinter() const { return CurrentTarget == DrawTargetPrinter; }

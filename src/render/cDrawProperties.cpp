@@ -17,11 +17,16 @@ QString boolText(bool v)
 QList<qreal> dashPattern(int style)
 {
     switch (style) {
-    case 1: return {18, 6};
-    case 2: return {3, 3};
-    case 3: return {9, 6, 3, 6};
-    case 4: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case 1:
+        return {18, 6};
+    case 2:
+        return {3, 3};
+    case 3:
+        return {9, 6, 3, 6};
+    case 4:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
     }
 }
 
@@ -238,9 +243,15 @@ void cDraw::UpdateBrush()
         return;
     QBrush brush;
     switch (m_fillStyle) {
-    case 0: brush = QBrush(qColor(m_fillColor)); break;
-    case 2: brush = QBrush(qColor(m_fillColor), Qt::HorPattern); break; // hatched, horizontal
-    default: brush = QBrush(Qt::NoBrush); break; // hollow, or a style no brush can be made of
+    case 0:
+        brush = QBrush(qColor(m_fillColor));
+        break;
+    case 2: // hatched, with the first hatch: horizontal
+        brush = QBrush(qColor(m_fillColor), Qt::HorPattern);
+        break;
+    default: // hollow, or a style no brush can be made of
+        brush = QBrush(Qt::NoBrush);
+        break;
     }
     m_hasBrush = true;
     if (m_targetDC)

@@ -24,7 +24,8 @@ void cDraw::addParamLine(const QString& code, const QStringList& args)
         value += QLatin1Char('|') + a;
     // The value sits in an HTML attribute; markup characters of texts must not end it.
     value = value.toHtmlEscaped();
-    const QString line = QStringLiteral("<param name=\"%1\" value=\"%2\" />\r\n").arg(m_paramCounter).arg(value);
+    const QString line =
+        QStringLiteral("<param name=\"%1\" value=\"%2\" />\r\n").arg(m_paramCounter).arg(value);
     if (m_paramFile)
         m_paramFile->write(line.toUtf8());
     ++m_paramCounter;

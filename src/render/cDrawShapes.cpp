@@ -27,8 +27,12 @@ void cDraw::deviceShape(Shape shape, int l, int t, int r, int b, int cornerW, in
         return;
     const QRect area(box.left(), box.top(), box.width() - 2, box.height() - 2);
     switch (shape) {
-    case Shape::Rect: m_targetDC->drawRect(area); break;
-    case Shape::Ellipse: m_targetDC->drawEllipse(area); break;
+    case Shape::Rect:
+        m_targetDC->drawRect(area);
+        break;
+    case Shape::Ellipse:
+        m_targetDC->drawEllipse(area);
+        break;
     case Shape::RoundRect:
         m_targetDC->drawRoundedRect(QRectF(area), cornerW / 2.0, cornerH / 2.0, Qt::AbsoluteSize);
         break;
@@ -70,7 +74,9 @@ void cDraw::basicShape(Shape shape, int X1, int Y1, int X2, int Y2, bool bLink)
             break;
         }
         case DrawTargetSvg: {
-            const int eShape = shape == Shape::Rect ? kSvgRectangle : shape == Shape::Ellipse ? kSvgEllipse : kSvgRoundRect;
+            const int eShape = shape == Shape::Rect      ? kSvgRectangle
+                               : shape == Shape::Ellipse ? kSvgEllipse
+                                                         : kSvgRoundRect;
             const int round = shape == Shape::RoundRect ? TToPY(roundHalfEven(c / 2.0)) : 0;
             svgShape(eShape, TToPX(X1), TToPY(Y1), TToPX(X2 - X1), TToPY(Y2 - Y1), round, bLink);
             break;

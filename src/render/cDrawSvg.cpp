@@ -15,7 +15,8 @@ void cDraw::createSvgDocument(int width, int height)
     root.setAttribute(QStringLiteral("id"), QStringLiteral("svg-root"));
     root.setAttribute(QStringLiteral("width"), QString::number(width));
     root.setAttribute(QStringLiteral("height"), QString::number(height));
-    root.insertProcessingInstructionBefore(QStringLiteral("xml"), QStringLiteral("version='1.0' ") + XmlEncoding);
+    root.insertProcessingInstructionBefore(QStringLiteral("xml"),
+                                           QStringLiteral("version='1.0' ") + XmlEncoding);
 }
 
 void cDraw::svgShape(int eShape, int x, int y, int width, int height, int lRound, bool bLink)

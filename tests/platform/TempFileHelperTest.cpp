@@ -1,5 +1,5 @@
-#include "platform/SystemInfo.h"
 #include "platform/TempFileHelper.h"
+#include "platform/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,16 +15,21 @@ TEST(WindowsHelpers, BrowseForFolderReturnsTheChoiceOrNothing)
     dialogs.folders.push_back(QStringLiteral("/home/tester/maps"));
     dialogs.folders.push_back(std::nullopt);
     dialogs.folders.push_back(QStringLiteral("/srv/a") + QChar(0) + QStringLiteral("junk"));
-    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Pick"), QString()), QStringLiteral("/home/tester/maps"));
+    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Pick"), QString()),
+              QStringLiteral("/home/tester/maps"));
     EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Pick"), QStringLiteral("/tmp")), QString());
-    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Pick"), QStringLiteral("/tmp")), QStringLiteral("/srv/a"));
+    EXPECT_EQ(BrowseForFolder(nullptr, QStringLiteral("Pick"), QStringLiteral("/tmp")),
+              QStringLiteral("/srv/a"));
     EXPECT_EQ(dialogs.calls, (std::vector<QString>(3, QStringLiteral("chooseFolder"))));
 }
 
 TEST(WindowsHelpers, PlatformIdIsTheSystemsOrMinusOne)
 {
     auto& system = testDoubles().system;
-    const struct { int reported, result; } cases[] = {{2, 2}, {1, 1}, {0, 0}, {3, -1}, {-5, -1}};
+    const struct
+    {
+        int reported, result;
+    } cases[] = {{2, 2}, {1, 1}, {0, 0}, {3, -1}, {-5, -1}};
     for (const auto& c : cases) {
         system.platform = c.reported;
         EXPECT_EQ(GetWindowsPlatformId(), c.result) << c.reported;
@@ -34,10 +39,14 @@ TEST(WindowsHelpers, PlatformIdIsTheSystemsOrMinusOne)
 TEST(WindowsHelpers, NewVersionNeedsMajorFiveAndMinorOne)
 {
     auto& system = testDoubles().system;
-    const struct { const char* version; bool isNew; } cases[] = {
-        {"5.1", true},   {"5.2.3790", true}, {"6.1", true}, {"6.2", true}, {"6.3.9600", true},
-        {"4.0", false},  {"5.0", false},     {"6.0", false}, {"10.0.19045", false},
-        {"", false},     {"unknown", false}, {"7", false},
+    const struct
+    {
+        const char* version;
+        bool isNew;
+    } cases[] = {
+        {"5.1", true},         {"5.2.3790", true}, {"6.1", true},      {"6.2", true},
+        {"6.3.9600", true},    {"4.0", false},     {"5.0", false},     {"6.0", false},
+        {"10.0.19045", false}, {"", false},        {"unknown", false}, {"7", false},
     };
     for (const auto& c : cases) {
         system.version = QString::fromLatin1(c.version);
@@ -72,7 +81,11 @@ TEST(WindowsHelpers, RandomTempNameIsAWholeNumberFromZeroTo1395)
 
 TEST(WindowsHelpers, UrlFileNameIsThePartAfterTheLastSlash)
 {
-    const struct { const char* address; const char* name; } cases[] = {
+    const struct
+    {
+        const char* address;
+        const char* name;
+    } cases[] = {
         {"a/b/c.wvm", "c.wvm"},
         {"http://example.com/maps/", ""},
         {"nothing", ""},

@@ -44,7 +44,11 @@ using Outs = std::vector<RecordingSink::Out>;
 
 TEST(TextLayout, ChopTextSplitsIntoWordsBlanksAndLineBreaks)
 {
-    const struct { const char* text; QStringList tokens; } cases[] = {
+    const struct
+    {
+        const char* text;
+        QStringList tokens;
+    } cases[] = {
         {"hello", {"hello"}},
         {"a b", {"a ", "b"}},
         {"a  b", {"a ", " ", "b"}},
@@ -80,7 +84,13 @@ TEST(TextLayout, ASingleLineIsCentredWithThirtyTwipsLift)
 
 TEST(TextLayout, WrapsWordsAndCentresTheBlock)
 {
-    const struct { const char* name; QString text; int width, bottom; Outs outs; } cases[] = {
+    const struct
+    {
+        const char* name;
+        QString text;
+        int width, bottom;
+        Outs outs;
+    } cases[] = {
         // The last word on a line of its own counts one line more: centred as three lines.
         {"two words", "aaa bbb", 500, 1000, {{0, 170, "aaa "}, {0, 370, "bbb"}}},
         {"two per line", "ab cd ef gh", 600, 1000, {{0, 270, "ab cd "}, {0, 470, "ef gh"}}},
@@ -122,8 +132,8 @@ TEST(TextLayout, AlignsEachLineInTheBox)
 
     // Wrapped lines are aligned one by one, the blank that ends a line counting to its width.
     RecordingSink wrapped;
-    TextLayout(wrapped).PrintTextToCoordinates(QStringLiteral("aaa bb"), 0, 0, 500, 1000, TextLayout::AlignRight,
-                                               false, true);
+    TextLayout(wrapped).PrintTextToCoordinates(QStringLiteral("aaa bb"), 0, 0, 500, 1000,
+                                               TextLayout::AlignRight, false, true);
     EXPECT_EQ(wrapped.outs, (Outs{{100, 0, "aaa "}, {300, 200, "bb"}}));
 }
 

@@ -86,9 +86,15 @@ TEST(cDrawProperties, ThePainterMatchesTheDefaultsInEveryDrawing)
 
 TEST(cDrawProperties, FontHeightIsTwentyTwipsPerPointInDevicePixels)
 {
-    const struct { double screenTpp; double ratio; int points; int pixels; } cases[] = {
-        {15, 1, 10, 13}, {15, 1, 9, 12}, {15, 1, 8, 11}, {15, 1, 12, 16}, {15, 1, 1, 1},
-        {12, 1, 10, 17}, {15, 2, 10, 7},
+    const struct
+    {
+        double screenTpp;
+        double ratio;
+        int points;
+        int pixels;
+    } cases[] = {
+        {15, 1, 10, 13}, {15, 1, 9, 12},  {15, 1, 8, 11}, {15, 1, 12, 16},
+        {15, 1, 1, 1},   {12, 1, 10, 17}, {15, 2, 10, 7},
     };
     for (const auto& c : cases) {
         cDraw d;
@@ -119,8 +125,17 @@ TEST(cDrawProperties, PrinterFontIsAsHighOnPaperAsOnTheScreen)
 TEST(cDrawProperties, PrinterPenWidthsAreScaledFromScreenPixels)
 {
     QTemporaryDir dir;
-    struct Step { const char* what; int value; int storedWidth; };
-    const struct { int dpi; std::vector<Step> steps; } cases[] = {
+    struct Step
+    {
+        const char* what;
+        int value;
+        int storedWidth;
+    };
+    const struct
+    {
+        int dpi;
+        std::vector<Step> steps;
+    } cases[] = {
         // 2.4 twips per printer pixel: one screen pixel is 6.25 printer pixels.
         {600,
          {{"begin", 0, 6},
@@ -287,9 +302,14 @@ TEST(cDrawProperties, ColourBytes)
     EXPECT_EQ(cDraw::GetRedByte(c), 86);
     EXPECT_EQ(cDraw::GetGreenByte(c), 52);
     EXPECT_EQ(cDraw::GetBlueByte(c), 18);
-    const struct { ColorValue color; int n; int byte; } cases[] = {
-        {c, 1, 86}, {c, 2, 52}, {c, 3, 18}, {c, 0, -1}, {c, 4, -1},
-        {0xFFFFFF, 3, 255}, {0x1000000, 1, -1}, {Colors::WindowText, 1, -1},
+    const struct
+    {
+        ColorValue color;
+        int n;
+        int byte;
+    } cases[] = {
+        {c, 1, 86}, {c, 2, 52},         {c, 3, 18},         {c, 0, -1},
+        {c, 4, -1}, {0xFFFFFF, 3, 255}, {0x1000000, 1, -1}, {Colors::WindowText, 1, -1},
     };
     for (const auto& k : cases)
         EXPECT_EQ(cDraw::GetColorByte(k.color, k.n), k.byte) << k.color << " " << k.n;

@@ -43,7 +43,8 @@ TEST(cDrawShapes, RectangleCoversItsLeftAndTopEdgesButNotItsRightAndBottom)
     c.d.Rectangle(0, 0, 1500, 750);
     const QImage& img = c.finish();
     EXPECT_EQ(inkBounds(img), QRect(0, 0, 100, 50));
-    for (const QPoint p : {QPoint(0, 0), QPoint(99, 0), QPoint(0, 49), QPoint(99, 49), QPoint(50, 0), QPoint(99, 25)})
+    for (const QPoint p :
+         {QPoint(0, 0), QPoint(99, 0), QPoint(0, 49), QPoint(99, 49), QPoint(50, 0), QPoint(99, 25)})
         EXPECT_EQ(colorAt(img, p.x(), p.y()), Red) << p.x() << "," << p.y();
     for (const QPoint p : {QPoint(1, 1), QPoint(50, 25), QPoint(98, 48)})
         EXPECT_EQ(colorAt(img, p.x(), p.y()), Blue) << p.x() << "," << p.y();
@@ -75,9 +76,13 @@ TEST(cDrawShapes, EllipseStaysInsideTheSameBox)
 
 TEST(cDrawShapes, RoundedCornerFollowsTheShapesSizeAndProportion)
 {
-    const struct { int w, h; double twips; } cases[] = {
-        {1425, 630, 326.49}, {1500, 1500, 584.34}, {0, 750, 202.5}, {750, 0, 202.5}, {0, 0, 202.5},
-        {100, 100, 227.96}, // 28.28 + 225 is above 200, so times 0.9
+    const struct
+    {
+        int w, h;
+        double twips;
+    } cases[] = {
+        {1425, 630, 326.49}, {1500, 1500, 584.34}, {0, 750, 202.5}, {750, 0, 202.5},
+        {0, 0, 202.5},       {100, 100, 227.96}, // 28.28 + 225 is above 200, so times 0.9
     };
     for (const auto& k : cases)
         EXPECT_NEAR(RoundCorner::twips(k.w, k.h, 15), k.twips, 0.01) << k.w << "x" << k.h;
@@ -197,7 +202,7 @@ TEST(cDrawShapes, ParameterLinesAreNumberedHtmlParams)
     d.RoundRect(0, 0, 1425, 630);
     d.LineFromTo(0, 150, 1500, 150);
     d.setFillColor(Colors::rgb(1, 2, 3));
-    d.TextOut(0, 0, QString());                            // nothing for an empty text
+    d.TextOut(0, 0, QString());                             // nothing for an empty text
     d.TextOut(15, 30, QStringLiteral("a|b \"c\" <d> & e")); // kept inside its attribute
     d.SetFontProperties(true, false, QStringLiteral("Courier"), 12, true, true);
     EXPECT_EQ(d.EndDraw(), QStringLiteral("<param name=\"1\" value=\"DW|1\" />\r\n"

@@ -127,9 +127,11 @@ TEST(cDrawTargets, SvgDocumentHasItsRootAndDeclaration)
     EXPECT_EQ(d.CurrentSubTarget, 1);
     EXPECT_EQ(d.TargetDC(), nullptr);
     const QString text = d.EndDraw();
-    EXPECT_EQ(text, QStringLiteral("<?xml version='1.0' encoding=\"UTF-16\"?>"
-                                   "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                                   "id=\"svg-root\" width=\"215\" height=\"140\"/>"));
+    EXPECT_EQ(text,
+              QStringLiteral(
+                  "<?xml version='1.0' encoding=\"UTF-16\"?>"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                  "id=\"svg-root\" width=\"215\" height=\"140\"/>"));
     EXPECT_EQ(d.docSVG.documentElement().attribute(QStringLiteral("id")), QStringLiteral("svg-root"));
     EXPECT_EQ(d.docSVG.declaredEncoding(), QStringLiteral("UTF-16"));
 

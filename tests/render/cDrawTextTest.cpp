@@ -28,7 +28,7 @@ TEST(cDrawText, MeasuresInTwipsOrPixels)
     p.DstPrinter = printer.get();
     ASSERT_TRUE(p.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
     EXPECT_EQ(p.TextWidth(QStringLiteral("abc")), 58); // 24 x 2.4 = 57.6
-    EXPECT_EQ(p.TextHeight(QStringLiteral("x")), 31); // 13 x 2.4 = 31.2
+    EXPECT_EQ(p.TextHeight(QStringLiteral("x")), 31);  // 13 x 2.4 = 31.2
     p.UseTwips = false;
     EXPECT_EQ(p.TextWidth(QStringLiteral("abc")), 24);
     p.EndDraw();

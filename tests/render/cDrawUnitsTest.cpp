@@ -27,7 +27,10 @@ TEST(cDrawUnits, FreshInstanceState)
 TEST(cDrawUnits, TwipsBecomePixelsAtFifteenRoundedHalfEven)
 {
     cDraw d;
-    const struct { int twips, pixels; } cases[] = {
+    const struct
+    {
+        int twips, pixels;
+    } cases[] = {
         {1500, 100}, {7, 0}, {8, 1}, {22, 1}, {23, 2}, {-8, -1}, {0, 0}, {-7, 0}, {30000, 2000},
     };
     for (const auto& c : cases) {
@@ -79,7 +82,8 @@ TEST(cDrawUnits, PrinterConvertsAtItsResolution)
 TEST(cDrawUnits, MetafileFrameIsWholeHundredthsOfAMillimetrePerPixel)
 {
     // 320 mm over 1280 pixels: 25 hundredths per pixel, so 1000 pixels are 25000 hundredths.
-    EXPECT_EQ(cDraw::metafileFrame(QSize(1280, 1024), QSize(320, 256), QSize(1000, 500)), QSize(25000, 12500));
+    EXPECT_EQ(cDraw::metafileFrame(QSize(1280, 1024), QSize(320, 256), QSize(1000, 500)),
+              QSize(25000, 12500));
     // 344 mm over 1366 pixels is 25.18, rounded to 25.
     EXPECT_EQ(cDraw::metafileFrame(QSize(1366, 768), QSize(344, 194), QSize(10, 10)), QSize(250, 250));
     EXPECT_EQ(cDraw::metafileFrame(QSize(0, 0), QSize(0, 0), QSize(10, 10)), QSize(0, 0));
