@@ -46,8 +46,8 @@ Select::Select(QWidget* parent) : QWidget(parent)
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k)
         m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, this);
     m_visuals.areaChanged = [this](const QRect& area) { repaintArea(area); };
-    m_visuals.handlesChanged = [this] { syncHandleWidgets(); };
-    syncHandleWidgets();
+    m_visuals.handlesChanged = [this](int k) { syncHandleWidgets(k); };
+    syncHandleWidgets(-1);
 }
 
 Select::~Select()
@@ -133,9 +133,11 @@ void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, f
                                                       DefaultObjectWidth, DefaultObjectHeight, bUseWidePositioning);
 }
 
-void Select::syncHandleWidgets()
+void Select::syncHandleWidgets(int changed)
 {
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k) {
+        if (changed >= 0 && k != changed)
+            continue;
         SizeHandle* handle = m_handleWidgets[k];
         if (!handle)
             continue;

@@ -156,7 +156,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void syncHandleWidgets();
+    void syncHandleWidgets(int k);
     void repaintArea(const QRect& twips);
     QRect toPixels(const QRect& twips) const;
 

@@ -26,7 +26,7 @@ void SelectionVisuals::setHandleLeft(int k, int left)
     if (m_handles[k].x() == left)
         return;
     m_handles[k].setX(left);
-    handlesDirty();
+    handlesDirty(k);
 }
 
 void SelectionVisuals::setHandleTop(int k, int top)
@@ -34,7 +34,7 @@ void SelectionVisuals::setHandleTop(int k, int top)
     if (m_handles[k].y() == top)
         return;
     m_handles[k].setY(top);
-    handlesDirty();
+    handlesDirty(k);
 }
 
 void SelectionVisuals::setHandlesShown(bool shown)
@@ -171,10 +171,10 @@ void SelectionVisuals::dirtyLine(const QLineF& line) const
                                        SelectMetrics::TwipsPerPixel, SelectMetrics::TwipsPerPixel));
 }
 
-void SelectionVisuals::handlesDirty() const
+void SelectionVisuals::handlesDirty(int k) const
 {
     if (handlesChanged)
-        handlesChanged();
+        handlesChanged(k);
 }
 
 QRect SelectionVisuals::markSetArea(const MarkSet& set) const

@@ -56,9 +56,9 @@ public:
     bool previewShown() const { return m_previewShown; }
     void setPreviewShown(bool shown);
 
-    // Told which page area (twips) needs repainting, and when the handles moved or changed.
+    // Told which page area (twips) needs repainting, and which handle moved (-1: all changed).
     std::function<void(const QRect&)> areaChanged;
-    std::function<void()> handlesChanged;
+    std::function<void(int)> handlesChanged;
 
 private:
     struct MarkSet
@@ -69,7 +69,7 @@ private:
 
     void dirty(const QRect& area) const;
     void dirtyLine(const QLineF& line) const;
-    void handlesDirty() const;
+    void handlesDirty(int k = -1) const;
     QRect markSetArea(const MarkSet& set) const;
 
     std::array<QPoint, HandleCount> m_handles{};

@@ -27,12 +27,15 @@ SizeHandle::SizeHandle(int index, HandleSizing& sizing, QWidget* parent)
     const int side = SelectMetrics::HandleSize / SelectMetrics::TwipsPerPixel;
     resize(side, side);
     setAttribute(Qt::WA_NoMousePropagation);
-    setFixedLook(false);
+    setCursor(resizeCursor(m_index));
     hide();
 }
 
 void SizeHandle::setFixedLook(bool fixed)
 {
+    if (m_fixedLook == fixed)
+        return;
+    m_fixedLook = fixed;
     setCursor(fixed ? Qt::ArrowCursor : resizeCursor(m_index));
 }
 

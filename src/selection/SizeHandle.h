@@ -31,4 +31,5 @@ private:
     HandleSizing& m_sizing;
     bool m_shown = false;
     bool m_pressed = false;
+    bool m_fixedLook = false;
 };
