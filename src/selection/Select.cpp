@@ -54,6 +54,9 @@ Select::~Select()
 {
     m_visuals.areaChanged = nullptr;
     m_visuals.handlesChanged = nullptr;
+    // The handles talk to members that go before the base class would delete them.
+    qDeleteAll(m_handleWidgets);
+    m_handleWidgets = {};
 }
 
 void Select::InitProperties()
