@@ -68,12 +68,12 @@ bool isReference(QStringView name)
 {
     if (name.startsWith(u"#x")) {
         bool ok = false;
-        name.mid(2).toUInt(&ok, 16);
+        (void)name.mid(2).toUInt(&ok, 16);
         return ok && name.size() > 2;
     }
     if (name.startsWith(u'#')) {
         bool ok = false;
-        name.mid(1).toUInt(&ok, 10);
+        (void)name.mid(1).toUInt(&ok, 10);
         return ok && name.size() > 1;
     }
     return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";

@@ -1,6 +1,7 @@
 #include "TestDoubles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ TestDoubles& testDoubles()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QDir::tempPath().toUtf8());
     // Settings and documents go to a fresh folder, never to the user's own.
     QTemporaryDir home;
     qputenv("ZENLATTICE_HOME", home.path().toUtf8());
