@@ -90,6 +90,10 @@ public:
     const ObjectRecord& Slot(int index) const;
 
     bool modified = false;
+    // The object style window's "Preview Color" and "Preview Font" boxes, remembered between
+    // openings for the life of the store (1 checked).
+    int PreviewColor = 1;
+    int PreviewFont = 1;
 
 private:
     // The text colour and font that new objects of one family take.
