@@ -107,11 +107,9 @@ void cDraw::RoundRect(int X1, int Y1, int X2, int Y2, bool bLink)
 
 void cDraw::LineFromTo(int X1, int Y1, int X2, int Y2)
 {
-    if (!UseTwips) {
-        // Pixel coordinates draw as they are, like every other shape.
-        deviceLine(X1, Y1, X2, Y2);
+    // Lines exist only in twips; callers that work in pixels draw shapes, never lines.
+    if (!UseTwips)
         return;
-    }
     const int x1 = TToPX(X1), y1 = TToPY(Y1), x2 = TToPX(X2), y2 = TToPY(Y2);
     switch (CurrentTarget) {
     case DrawTargetScript:

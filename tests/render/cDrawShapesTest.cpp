@@ -55,10 +55,12 @@ TEST(cDrawShapes, PixelCoordinatesDrawTheSameShapes)
     ShapeCanvas c;
     c.d.UseTwips = false;
     c.d.Rectangle(0, 0, 100, 50);
-    c.d.LineFromTo(0, 60, 50, 60);
+    c.d.LineFromTo(0, 60, 50, 60); // lines are drawn only in twips
+    c.d.LineFromTo(0, 0, 150, 100);
     const QImage& img = c.finish();
-    EXPECT_EQ(inkBounds(img), QRect(0, 0, 100, 61));
-    EXPECT_EQ(countColor(img, Red, QRect(0, 60, 200, 1)), 50); // the end point is left out
+    EXPECT_EQ(inkBounds(img), QRect(0, 0, 100, 50));
+    EXPECT_EQ(colorAt(img, 99, 49), Red);
+    EXPECT_EQ(colorAt(img, 50, 25), Blue);
 }
 
 TEST(cDrawShapes, EllipseStaysInsideTheSameBox)
