@@ -57,7 +57,9 @@ bool TextLayout::ChopText(const QString& sText, QStringList& outsChopText)
             break;
 
         const QString token = sText.mid(pos, end - pos);
-        if (token == QLatin1String("\r")) {
+        // Only the carriage return that opens the line break found here is one; a lone one just
+        // before it stays a word of its own.
+        if (token == QLatin1String("\r") && breakPos == start) {
             store(LineBreak);
             ++end; // the line feed goes with it
         } else {
