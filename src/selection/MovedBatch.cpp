@@ -14,9 +14,11 @@ MovedBatch::MovedBatch(SelectState& state)
 void MovedBatch::QueueMovedObject(const ObjectRef& obj, bool resized)
 {
     ++m_count;
-    if (m_count > m_movedObj.size()) {
-        m_movedObj.resize(m_count);
-        m_movedResize.resize(m_count);
+    // Past the first room the arrays grow to one entry beyond the last in use, as hosts have
+    // always received them: longer than the count they are told to read.
+    if (m_count >= InitialRoom && m_movedObj.size() <= m_count) {
+        m_movedObj.resize(m_count + 1);
+        m_movedResize.resize(m_count + 1);
     }
     m_movedObj[m_count - 1] = obj;
     m_movedResize[m_count - 1] = resized;

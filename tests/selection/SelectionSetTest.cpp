@@ -324,13 +324,21 @@ TEST_F(SelectFixture, BatchesBeyondFiftyOneObjectsGrowAndReportOnlyTheUsedEntrie
     QList<ObjectRef> many;
     for (int i = 0; i < 53; ++i)
         many.append(makeObject(i + 1, 300 + (i % 10) * 1500, 300 + (i / 10) * 900, 900, 600));
-    selectAll(many);
-    select.MoveSelectedObjects(3000, 3000);
-    EXPECT_EQ(host.movedCount, 53);
-    EXPECT_GE(host.movedObj.size(), 53);
+    struct Row
+    {
+        int objects;
+        int arraySize; // the 51st queued object grows the arrays one entry past the last in use
+    };
+    for (const Row& row : {Row{50, 51}, Row{51, 52}, Row{53, 54}}) {
+        selectAll(many.mid(0, row.objects));
+        select.MoveSelectedObjects(3000, 3000);
+        EXPECT_EQ(host.movedCount, row.objects);
+        EXPECT_EQ(host.movedObj.size(), row.arraySize) << row.objects;
+        EXPECT_EQ(host.movedResize.size(), row.arraySize) << row.objects;
+    }
     select.Align(AlignDirection::Lefts);
     EXPECT_EQ(host.movedCount, 52); // all but the active object
-    EXPECT_GE(host.movedObj.size(), 53); // the arrays keep their room
+    EXPECT_EQ(host.movedObj.size(), 54); // the arrays keep their room
 }
 
 TEST_F(SelectFixture, ErrorsInsideSelectObjectAreShownNotThrown)
