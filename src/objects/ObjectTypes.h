@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 struct ObjectBase
@@ -42,6 +43,26 @@ struct SelectionRect
     std::int32_t X2 = 0;
     std::int32_t Y2 = 0;
     bool operator==(const SelectionRect&) const = default;
+};
+
+// The rectangle around a number of objects; all zero while there is none.
+struct ObjectBounds
+{
+    SelectionRect rect;
+    bool empty = true;
+    void add(const ObjectPos& p)
+    {
+        const SelectionRect b{p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
+        if (empty) {
+            rect = b;
+            empty = false;
+            return;
+        }
+        rect.X1 = std::min(rect.X1, b.X1);
+        rect.Y1 = std::min(rect.Y1, b.Y1);
+        rect.X2 = std::max(rect.X2, b.X2);
+        rect.Y2 = std::max(rect.Y2, b.Y2);
+    }
 };
 
 namespace ObjectKind {

@@ -241,23 +241,11 @@ int Objects::GetObjectIndexies(int ObjectType, std::vector<int>& out_Indexies) c
 
 SelectionRect Objects::GetMinMaxCoordinates() const
 {
-    SelectionRect box;
-    bool first = true;
-    for (const ObjectRecord& r : m_slots) {
-        if (!isLiveOrMoving(r))
-            continue;
-        const ObjectPos& p = r.Obj.Pos;
-        if (first) {
-            box = {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
-            first = false;
-            continue;
-        }
-        box.X1 = std::min(box.X1, p.Left);
-        box.Y1 = std::min(box.Y1, p.Top);
-        box.X2 = std::max(box.X2, p.Left + p.Width);
-        box.Y2 = std::max(box.Y2, p.Top + p.Height);
-    }
-    return box;
+    ObjectBounds bounds;
+    for (const ObjectRecord& r : m_slots)
+        if (isLiveOrMoving(r))
+            bounds.add(r.Obj.Pos);
+    return bounds.rect;
 }
 
 void Objects::NotifyLastFileName(const QString& sFileName)

@@ -252,23 +252,11 @@ void SelectionSet::ObjectChanged(const ObjectRef& Obj)
 
 SelectionRect SelectionSet::GetSelectionCoordinates() const
 {
-    SelectionRect r;
-    bool first = true;
-    for (const SelectionEntry& e : m_state.SelectionList) {
-        if (e.State != EntryState::Selected)
-            continue;
-        const ObjectPos& p = e.Obj.Pos;
-        if (first) {
-            r = {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height};
-            first = false;
-            continue;
-        }
-        r.X1 = std::min(r.X1, p.Left);
-        r.Y1 = std::min(r.Y1, p.Top);
-        r.X2 = std::max(r.X2, p.Left + p.Width);
-        r.Y2 = std::max(r.Y2, p.Top + p.Height);
-    }
-    return r;
+    ObjectBounds bounds;
+    for (const SelectionEntry& e : m_state.SelectionList)
+        if (e.State == EntryState::Selected)
+            bounds.add(e.Obj.Pos);
+    return bounds.rect;
 }
 
 int SelectionSet::FindSelectionEntry(const ObjectRef& Obj) const
