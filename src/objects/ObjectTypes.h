@@ -79,9 +79,9 @@ constexpr std::int32_t NoSizingHandles = 2;
 constexpr std::int32_t ReportSelectionChanges = 4;
 constexpr std::int32_t MinimumSize = 8;
 constexpr std::int32_t Link = 16;
-constexpr std::int32_t Shape = Resizable;                                // 1
-constexpr std::int32_t LinkWithIcon = Resizable | MinimumSize | Link;    // 25
-constexpr std::int32_t LinkWithoutIcon = Resizable | Link;               // 17
+constexpr std::int32_t Shape = Resizable;                             // 1
+constexpr std::int32_t LinkWithIcon = Resizable | MinimumSize | Link; // 25
+constexpr std::int32_t LinkWithoutIcon = Resizable | Link;            // 17
 } // namespace ObjectAttributeFlags
 
 namespace SlotState {

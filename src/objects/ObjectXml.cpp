@@ -96,17 +96,29 @@ const std::unordered_map<QString, Reader>& readers()
         t[QStringLiteral("left")] = x;
         t[QStringLiteral("y")] = y;
         t[QStringLiteral("top")] = y;
-        t[QStringLiteral("width")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Width = PixelsToTwipsX(i32(e)); };
-        t[QStringLiteral("height")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = PixelsToTwipsY(i32(e)); };
+        t[QStringLiteral("width")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.Obj.Pos.Width = PixelsToTwipsX(i32(e));
+        };
+        t[QStringLiteral("height")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.Obj.Pos.Height = PixelsToTwipsY(i32(e));
+        };
         auto address = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); };
         t[QStringLiteral("address")] = address;
         t[QStringLiteral("linktarget")] = address;
-        t[QStringLiteral("linkclickaction")] = [=](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); };
+        t[QStringLiteral("linkclickaction")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.LinkInfo.ClickAction = i16(e);
+        };
         t[QStringLiteral("linktype")] = [=](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); };
         t[QStringLiteral("args")] = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = e.text(); };
-        t[QStringLiteral("target")] = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = e.text(); };
-        t[QStringLiteral("targetaction")] = [=](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); };
-        t[QStringLiteral("text")] = [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(e.text()); };
+        t[QStringLiteral("target")] = [](const XmlNode& e, ObjectRecord& r) {
+            r.LinkInfo.TargetFrame = e.text();
+        };
+        t[QStringLiteral("targetaction")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.LinkInfo.TargetAction = i16(e);
+        };
+        t[QStringLiteral("text")] = [](const XmlNode& e, ObjectRecord& r) {
+            r.Text = normalisedLines(e.text());
+        };
         t[QStringLiteral("borderstyle")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); };
         t[QStringLiteral("borderwidth")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); };
         auto border = [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); };
@@ -125,14 +137,24 @@ const std::unordered_map<QString, Reader>& readers()
         t[QStringLiteral("fontname")] = [](const XmlNode& e, ObjectRecord& r) { r.FontName = e.text(); };
         t[QStringLiteral("fontsize")] = [=](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); };
         t[QStringLiteral("fontbold")] = [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); };
-        t[QStringLiteral("fontitalic")] = [](const XmlNode& e, ObjectRecord& r) { r.FontItalic = readFlag(e); };
-        t[QStringLiteral("fontstrikethru")] = [](const XmlNode& e, ObjectRecord& r) { r.FontStrikethru = readFlag(e); };
-        t[QStringLiteral("fontunderline")] = [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); };
+        t[QStringLiteral("fontitalic")] = [](const XmlNode& e, ObjectRecord& r) {
+            r.FontItalic = readFlag(e);
+        };
+        t[QStringLiteral("fontstrikethru")] = [](const XmlNode& e, ObjectRecord& r) {
+            r.FontStrikethru = readFlag(e);
+        };
+        t[QStringLiteral("fontunderline")] = [](const XmlNode& e, ObjectRecord& r) {
+            r.FontUnderline = readFlag(e);
+        };
         t[QStringLiteral("guid")] = [](const XmlNode& e, ObjectRecord& r) { r.GUID = e.text(); };
         t[QStringLiteral("handler")] = [](const XmlNode& e, ObjectRecord& r) { r.Handler = e.text(); };
         t[QStringLiteral("handlertype")] = [=](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); };
-        t[QStringLiteral("handleraction")] = [=](const XmlNode& e, ObjectRecord& r) { r.HandlerAction = i32(e); };
-        t[QStringLiteral("handlerattributes")] = [=](const XmlNode& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); };
+        t[QStringLiteral("handleraction")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.HandlerAction = i32(e);
+        };
+        t[QStringLiteral("handlerattributes")] = [=](const XmlNode& e, ObjectRecord& r) {
+            r.HandlerAttributes = i32(e);
+        };
         t[QStringLiteral("custom")] = [](const XmlNode& e, ObjectRecord& r) { r.Custom = readCustom(e); };
         return t;
     }();
@@ -265,7 +287,7 @@ ObjectRecord readElement(const XmlNode& element)
         r.ForeColor = Colors::Black;
         readChildren(element, r);
         r.Obj.Bs.Attributes = (r.LinkInfo.Type & LinkType::NoIcon) ? ObjectAttributeFlags::LinkWithoutIcon
-                                                                    : ObjectAttributeFlags::LinkWithIcon;
+                                                                   : ObjectAttributeFlags::LinkWithIcon;
     } else {
         r.Obj.Bs.ObjectType = ObjectKind::Ellipse;
         r.ForeColor = Colors::WindowText;

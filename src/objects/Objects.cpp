@@ -25,7 +25,8 @@ float flag(bool b)
 // is only a scheme and a host is a folder itself.
 QString folderOf(const QString& address)
 {
-    const qsizetype sep = std::max(address.lastIndexOf(QLatin1Char('/')), address.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype sep =
+        std::max(address.lastIndexOf(QLatin1Char('/')), address.lastIndexOf(QLatin1Char('\\')));
     const qsizetype scheme = address.indexOf(QStringLiteral("://"));
     if (scheme > 0 && sep == scheme + 2 && address.size() > scheme + 3)
         return address + QLatin1Char('/');
@@ -112,8 +113,8 @@ int Objects::allocateSlot(int objectType)
 void Objects::raiseChangeObject(ObjectRecord& r)
 {
     host().ChangeObject(r.Obj, r.BorderStyle, r.BorderWidth, r.BorderColor, r.Text, r.BackColor, r.ForeColor,
-                        r.TextAlignment, r.TextStyle, r.FontName, r.FontSize, r.FontBold != 0, r.FontItalic != 0,
-                        r.FontStrikethru != 0, r.FontUnderline != 0);
+                        r.TextAlignment, r.TextStyle, r.FontName, r.FontSize, r.FontBold != 0,
+                        r.FontItalic != 0, r.FontStrikethru != 0, r.FontUnderline != 0);
 }
 
 int Objects::CreateObject(int ObjectType, int ObjectAttributes, const ObjectPos& Pos, bool bGenerateGuid)
@@ -215,8 +216,8 @@ void Objects::SetLink(int, int Index, const QString& NewLink)
 
 int Objects::GetNumberOfObjects() const
 {
-    return static_cast<int>(
-        std::count_if(m_slots.begin(), m_slots.end(), [](const ObjectRecord& r) { return r.State == SlotState::Live; }));
+    return static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(),
+                                          [](const ObjectRecord& r) { return r.State == SlotState::Live; }));
 }
 
 int Objects::GetObjectIndexies(int ObjectType, std::vector<int>& out_Indexies) const
@@ -226,8 +227,8 @@ int Objects::GetObjectIndexies(int ObjectType, std::vector<int>& out_Indexies) c
         const ObjectRecord& r = m_slots[i];
         if (!isLiveOrMoving(r))
             continue;
-        const bool match = ObjectType == -1 ? r.Obj.Bs.ObjectType != ObjectKind::Link
-                                            : r.Obj.Bs.ObjectType == ObjectType;
+        const bool match =
+            ObjectType == -1 ? r.Obj.Bs.ObjectType != ObjectKind::Link : r.Obj.Bs.ObjectType == ObjectType;
         if (match)
             found.push_back(i);
     }
@@ -292,7 +293,9 @@ void Objects::GenerateXMLObjectsDefaultsAndObjects(XmlDocument& doc, XmlNode, bo
         writeGroup([&](int i) { return inList(i); });
         writeGroup([&](int i) { return !inList(i); });
         break;
-    default: writeGroup([](int) { return true; }); break;
+    default:
+        writeGroup([](int) { return true; });
+        break;
     }
     modified = false;
 }
@@ -304,7 +307,8 @@ void Objects::GenerateXMLObjectsFromStructure(XmlDocument& doc, XmlNode element1
         ObjectXml::writeElement(doc, element1, r, false);
 }
 
-void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects, std::vector<ObjectRecord>& fullObj) const
+void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects,
+                                         std::vector<ObjectRecord>& fullObj) const
 {
     if (!eObjects)
         return;

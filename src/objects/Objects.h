@@ -25,17 +25,29 @@ public:
 
     // The default style of new objects
     ColorValue ObjectBorderColor() const { return m_defaults.BorderColor; }
-    void setObjectBorderColor(ColorValue New_ObjectBorderColor) { m_defaults.BorderColor = New_ObjectBorderColor; }
+    void setObjectBorderColor(ColorValue New_ObjectBorderColor)
+    {
+        m_defaults.BorderColor = New_ObjectBorderColor;
+    }
     int ObjectBorderStyle() const { return m_defaults.BorderStyle; }
     void setObjectBorderStyle(int New_ObjectBorderStyle) { m_defaults.BorderStyle = New_ObjectBorderStyle; }
     int ObjectBorderWidth() const { return m_defaults.BorderWidth; }
     void setObjectBorderWidth(int New_ObjectBorderWidth) { m_defaults.BorderWidth = New_ObjectBorderWidth; }
     ColorValue ObjectTextBackColor() const { return m_defaults.BackColor; }
-    void setObjectTextBackColor(ColorValue New_ObjectTextBackColor) { m_defaults.BackColor = New_ObjectTextBackColor; }
+    void setObjectTextBackColor(ColorValue New_ObjectTextBackColor)
+    {
+        m_defaults.BackColor = New_ObjectTextBackColor;
+    }
     ColorValue ObjectTextForeColor() const { return m_defaults.ForeColor; }
-    void setObjectTextForeColor(ColorValue New_ObjectTextForeColor) { m_defaults.ForeColor = New_ObjectTextForeColor; }
+    void setObjectTextForeColor(ColorValue New_ObjectTextForeColor)
+    {
+        m_defaults.ForeColor = New_ObjectTextForeColor;
+    }
     int ObjectTextAlignment() const { return m_defaults.TextAlignment; }
-    void setObjectTextAlignment(int New_ObjectTextAlignment) { m_defaults.TextAlignment = New_ObjectTextAlignment; }
+    void setObjectTextAlignment(int New_ObjectTextAlignment)
+    {
+        m_defaults.TextAlignment = New_ObjectTextAlignment;
+    }
     int ObjectTextStyle() const { return m_defaults.TextStyle; }
     void setObjectTextStyle(int New_ObjectTextStyle) { m_defaults.TextStyle = New_ObjectTextStyle; }
     QString ObjectFontName() const { return m_defaults.FontName; }
@@ -47,13 +59,25 @@ public:
     bool ObjectFontItalic() const { return m_defaults.FontItalic; }
     void setObjectFontItalic(bool New_ObjectFontItalic) { m_defaults.FontItalic = New_ObjectFontItalic; }
     bool ObjectFontStrikethru() const { return m_defaults.FontStrikethru; }
-    void setObjectFontStrikethru(bool New_ObjectFontStrikethru) { m_defaults.FontStrikethru = New_ObjectFontStrikethru; }
+    void setObjectFontStrikethru(bool New_ObjectFontStrikethru)
+    {
+        m_defaults.FontStrikethru = New_ObjectFontStrikethru;
+    }
     bool ObjectFontUnderline() const { return m_defaults.FontUnderline; }
-    void setObjectFontUnderline(bool New_ObjectFontUnderline) { m_defaults.FontUnderline = New_ObjectFontUnderline; }
+    void setObjectFontUnderline(bool New_ObjectFontUnderline)
+    {
+        m_defaults.FontUnderline = New_ObjectFontUnderline;
+    }
     int ObjectDefaultWidth() const { return m_defaults.DefaultWidth; }
-    void setObjectDefaultWidth(int New_ObjectDefaultWidth) { m_defaults.DefaultWidth = New_ObjectDefaultWidth; }
+    void setObjectDefaultWidth(int New_ObjectDefaultWidth)
+    {
+        m_defaults.DefaultWidth = New_ObjectDefaultWidth;
+    }
     int ObjectDefaultHeight() const { return m_defaults.DefaultHeight; }
-    void setObjectDefaultHeight(int New_ObjectDefaultHeight) { m_defaults.DefaultHeight = New_ObjectDefaultHeight; }
+    void setObjectDefaultHeight(int New_ObjectDefaultHeight)
+    {
+        m_defaults.DefaultHeight = New_ObjectDefaultHeight;
+    }
     int ObjectDefaultType() const { return m_defaults.DefaultType; }
     void setObjectDefaultType(int New_ObjectDefaultType) { m_defaults.DefaultType = New_ObjectDefaultType; }
 
@@ -82,7 +106,8 @@ public:
                                               bool bGenerateGuids);
     void GenerateXMLObjectsFromStructure(XmlDocument& doc, XmlNode element1,
                                          const std::vector<ObjectRecord>& fullObj) const;
-    void ParseXMLObjectsToStructure(XmlDocument& doc, XmlNode eObjects, std::vector<ObjectRecord>& fullObj) const;
+    void ParseXMLObjectsToStructure(XmlDocument& doc, XmlNode eObjects,
+                                    std::vector<ObjectRecord>& fullObj) const;
     void ParseXMLSingleObjectToStructure(XmlDocument& doc, XmlNode eObject, ObjectRecord& fullObj) const;
 
     // The slots, for painting and the document writers; the last one is the spare.

@@ -11,8 +11,12 @@ public:
     virtual ~ObjectsEvents() = default;
 
     virtual void ObjectDragOver(float /*X*/, float /*Y*/) {}
-    virtual void ObjectMouseDown(ObjectRef& /*Obj*/, int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
-    virtual void ObjectMouseMove(ObjectRef& /*Obj*/, int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
+    virtual void ObjectMouseDown(ObjectRef& /*Obj*/, int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/)
+    {
+    }
+    virtual void ObjectMouseMove(ObjectRef& /*Obj*/, int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/)
+    {
+    }
     virtual void ObjectMouseUp(ObjectRef& /*Obj*/, int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {}
     virtual void LoadObject(int /*Object_type*/, int /*Index*/) {}
     virtual void UndoObject(ObjectRef& /*Obj*/) {}
@@ -22,8 +26,9 @@ public:
     virtual void ChangeObject(ObjectRef& /*Obj*/, int /*ObjectBorderStyle*/, int /*ObjectBorderWidth*/,
                               ColorValue /*ObjectBorderColor*/, const QString& /*ObjectText*/,
                               ColorValue /*ObjectTextBackColor*/, ColorValue /*ObjectTextForeColor*/,
-                              int /*ObjectTextAlignment*/, int /*ObjectTextStyle*/, const QString& /*ObjectFontName*/,
-                              int /*ObjectFontSize*/, bool /*ObjectFontBold*/, bool /*ObjectFontItalic*/,
+                              int /*ObjectTextAlignment*/, int /*ObjectTextStyle*/,
+                              const QString& /*ObjectFontName*/, int /*ObjectFontSize*/,
+                              bool /*ObjectFontBold*/, bool /*ObjectFontItalic*/,
                               bool /*ObjectFontStrikethru*/, bool /*ObjectFontUnderline*/)
     {
     }

@@ -51,14 +51,21 @@ void CSimpleXML::Save(const QString& sFile)
 }
 
 QString CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(const QString& sDocumentName,
-                                                                          int ExportType)
+                                                                           int ExportType)
 {
     QString ext;
     switch (ExportType) {
-    case 1: ext = QStringLiteral(".xml"); break;
-    case 2: ext = QStringLiteral(".html"); break;
-    case 3: ext = QStringLiteral(".svg"); break;
-    default: return {};
+    case 1:
+        ext = QStringLiteral(".xml");
+        break;
+    case 2:
+        ext = QStringLiteral(".html");
+        break;
+    case 3:
+        ext = QStringLiteral(".svg");
+        break;
+    default:
+        return {};
     }
     return AppPaths::settingsFolder() + QLatin1Char('/') + sDocumentName + getUserName() + ext;
 }

@@ -20,7 +20,7 @@ public:
     // the user's name and the extension of the type (1 ".xml", 2 ".html", 3 ".svg"); empty for
     // any other type.
     static QString GenerateApplicationDirectoryFileNameWithLoggedUserName(const QString& sDocumentName,
-                                                                         int ExportType);
+                                                                          int ExportType);
     // Throws ZlError when the system gives no user name.
     static QString getUserName();
 

@@ -17,7 +17,10 @@ constexpr ColorValue rgb(int r, int g, int b)
 {
     return static_cast<ColorValue>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr bool isSystem(ColorValue c) { return (c & SystemFlag) != 0; }
+constexpr bool isSystem(ColorValue c)
+{
+    return (c & SystemFlag) != 0;
+}
 
 // The colour to paint with; system colours resolve through the application palette.
 QColor toQColor(ColorValue c);

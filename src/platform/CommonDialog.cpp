@@ -42,7 +42,8 @@ public:
         const QFont f = QFontDialog::getFont(&ok, initial, parent);
         return ok ? std::optional(f) : std::nullopt;
     }
-    std::optional<QString> chooseFolder(const QString& title, const QString& initialDir, QWidget* parent) override
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialDir,
+                                        QWidget* parent) override
     {
         const QString d = QFileDialog::getExistingDirectory(parent, title, initialDir);
         return d.isEmpty() ? std::nullopt : std::optional(d);

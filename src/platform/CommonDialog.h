@@ -29,9 +29,10 @@ public:
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) = 0;
-    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialDir, QWidget* parent) = 0;
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                                            QWidget* parent) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& initialDir,
+                                                QWidget* parent) = 0;
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText, QWidget* parent) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
     virtual bool print(QPrinter& printer, QWidget* parent) = 0;
 

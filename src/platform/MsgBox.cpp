@@ -13,25 +13,43 @@ public:
         box.setWindowTitle(r.title);
         box.setText(r.text);
         switch (r.icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
         }
         QList<QPair<QMessageBox::StandardButton, Answer>> buttons;
         switch (r.buttons) {
-        case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
-        case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        case Buttons::Ok:
+            buttons = {{QMessageBox::Ok, Answer::Ok}};
+            break;
+        case Buttons::OkCancel:
+            buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
         case Buttons::AbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+            buttons = {{QMessageBox::Abort, Answer::Abort},
+                       {QMessageBox::Retry, Answer::Retry},
                        {QMessageBox::Ignore, Answer::Ignore}};
             break;
         case Buttons::YesNoCancel:
-            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No},
+            buttons = {{QMessageBox::Yes, Answer::Yes},
+                       {QMessageBox::No, Answer::No},
                        {QMessageBox::Cancel, Answer::Cancel}};
             break;
-        case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+        case Buttons::YesNo:
+            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+            break;
         case Buttons::RetryCancel:
             buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
             break;

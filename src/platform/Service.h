@@ -4,8 +4,7 @@
 
 // The process-wide current implementation of a platform service. The real one is made on first
 // use; tests install doubles for a scope with ScopedService.
-template <class Iface>
-class Service
+template <class Iface> class Service
 {
 public:
     static Iface& get()
@@ -22,11 +21,13 @@ public:
     }
 };
 
-template <class Iface>
-class ScopedService
+template <class Iface> class ScopedService
 {
 public:
-    explicit ScopedService(Iface& impl) : m_prev(Service<Iface>::current()) { Service<Iface>::current() = &impl; }
+    explicit ScopedService(Iface& impl) : m_prev(Service<Iface>::current())
+    {
+        Service<Iface>::current() = &impl;
+    }
     ~ScopedService() { Service<Iface>::current() = m_prev; }
     ScopedService(const ScopedService&) = delete;
     ScopedService& operator=(const ScopedService&) = delete;

@@ -15,7 +15,10 @@ public:
             return false;
         return QProcess::startDetached(program, arguments, workingDir);
     }
-    bool explore(const QString& folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    bool explore(const QString& folder) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    }
 };
 
 } // namespace

@@ -178,22 +178,32 @@ bool acceptParsed(pugi::xml_document& doc, const pugi::xml_parse_result& r, cons
 
 bool isXmlName(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_:\\x{00C0}-\\x{FFFD}][A-Za-z0-9_:.\\-\\x{00B7}\\x{00C0}-\\x{FFFD}]*$"));
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z_:\\x{00C0}-\\x{FFFD}][A-Za-z0-9_:.\\-\\x{00B7}\\x{00C0}-\\x{FFFD}]*$"));
     return re.match(name).hasMatch();
 }
 
 XmlNode::Kind XmlNode::kind() const
 {
     switch (toPugi(m_node).type()) {
-    case pugi::node_null: return Kind::Null;
-    case pugi::node_document: return Kind::Document;
-    case pugi::node_element: return Kind::Element;
-    case pugi::node_pcdata: return Kind::Text;
-    case pugi::node_cdata: return Kind::CData;
-    case pugi::node_comment: return Kind::Comment;
-    case pugi::node_pi: return Kind::ProcessingInstruction;
-    case pugi::node_declaration: return Kind::Declaration;
-    case pugi::node_doctype: return Kind::Doctype;
+    case pugi::node_null:
+        return Kind::Null;
+    case pugi::node_document:
+        return Kind::Document;
+    case pugi::node_element:
+        return Kind::Element;
+    case pugi::node_pcdata:
+        return Kind::Text;
+    case pugi::node_cdata:
+        return Kind::CData;
+    case pugi::node_comment:
+        return Kind::Comment;
+    case pugi::node_pi:
+        return Kind::ProcessingInstruction;
+    case pugi::node_declaration:
+        return Kind::Declaration;
+    case pugi::node_doctype:
+        return Kind::Doctype;
     }
     return Kind::Null;
 }
@@ -203,13 +213,20 @@ QString XmlNode::name() const
     switch (kind()) {
     case Kind::Element:
     case Kind::ProcessingInstruction:
-    case Kind::Declaration: return q(toPugi(m_node).name());
-    case Kind::Text: return QStringLiteral("#text");
-    case Kind::CData: return QStringLiteral("#cdata-section");
-    case Kind::Comment: return QStringLiteral("#comment");
-    case Kind::Document: return QStringLiteral("#document");
-    case Kind::Doctype: return q(toPugi(m_node).value());
-    case Kind::Null: break;
+    case Kind::Declaration:
+        return q(toPugi(m_node).name());
+    case Kind::Text:
+        return QStringLiteral("#text");
+    case Kind::CData:
+        return QStringLiteral("#cdata-section");
+    case Kind::Comment:
+        return QStringLiteral("#comment");
+    case Kind::Document:
+        return QStringLiteral("#document");
+    case Kind::Doctype:
+        return q(toPugi(m_node).value());
+    case Kind::Null:
+        break;
     }
     return {};
 }
@@ -367,7 +384,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
     const pugi::xml_parse_result r = m_doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                                         kParseOptions, pugi::encoding_auto);
+                                                        kParseOptions, pugi::encoding_auto);
     return acceptParsed(*m_doc, r, scanText(bytes), m_error);
 }
 

@@ -13,7 +13,17 @@ class xml_document;
 class XmlNode
 {
 public:
-    enum class Kind { Null, Document, Element, Text, CData, Comment, ProcessingInstruction, Declaration, Doctype };
+    enum class Kind {
+        Null,
+        Document,
+        Element,
+        Text,
+        CData,
+        Comment,
+        ProcessingInstruction,
+        Declaration,
+        Doctype
+    };
 
     XmlNode() = default;
     bool isNull() const { return m_node == nullptr; }

@@ -6,9 +6,9 @@
 using GeneralFunctions::roundHalfEven;
 
 void ArrangeLayout::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
-                                                       QList<ObjectPos>& out_Pos, int DrawWidth, int DrawHeight,
-                                                       int DefaultObjectWidth, int DefaultObjectHeight,
-                                                       bool bUseWidePositioning)
+                                                       QList<ObjectPos>& out_Pos, int DrawWidth,
+                                                       int DrawHeight, int DefaultObjectWidth,
+                                                       int DefaultObjectHeight, bool bUseWidePositioning)
 {
     constexpr double tppx = SelectMetrics::TwipsPerPixel;
     constexpr double tppy = SelectMetrics::TwipsPerPixel;
@@ -35,7 +35,8 @@ void ArrangeLayout::CalculateArrangePositionForObjects(int lNumberOfObjects, flo
     for (int i = 0; i <= last; ++i) {
         xo = float(column * 1.2 * cellWidth);
         ++column;
-        const bool wrap = wide ? x + double(xo) > DrawWidth : previousLeft + double(xo) + cellWidth > DrawWidth;
+        const bool wrap =
+            wide ? x + double(xo) > DrawWidth : previousLeft + double(xo) + cellWidth > DrawWidth;
         if (wrap) {
             ++row;
             xo = 0;

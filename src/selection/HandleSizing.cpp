@@ -18,15 +18,15 @@ namespace {
 enum Edge { TopEdge = 1, BottomEdge = 2, LeftEdge = 4, RightEdge = 8 };
 
 // The edges each handle drags, in handle order clockwise from the top-left corner.
-constexpr int kDraggedEdges[8] = {TopEdge | LeftEdge,     TopEdge,    TopEdge | RightEdge,     RightEdge,
+constexpr int kDraggedEdges[8] = {TopEdge | LeftEdge,     TopEdge,    TopEdge | RightEdge,   RightEdge,
                                   BottomEdge | RightEdge, BottomEdge, BottomEdge | LeftEdge, LeftEdge};
 
 constexpr int NotTaken = -9999;
 
 } // namespace
 
-HandleSizing::HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame, const GridSnap& grid,
-                           MovedBatch& batch)
+HandleSizing::HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame,
+                           const GridSnap& grid, MovedBatch& batch)
     : m_state(state), m_handles(handles), m_frame(frame), m_grid(grid), m_batch(batch)
 {
 }
@@ -177,7 +177,8 @@ void HandleSizing::handleMouseUp(int /*k*/, int /*button*/, int /*shift*/, float
     m_handles.PlaceHandlesAroundRect();
     m_handles.ShowActiveHandles(m_state.ActiveObjCopy.Bs.Attributes);
 
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size, QStringLiteral("&Undo Size"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
+                                 QStringLiteral("&Undo Size"), 0);
     ObjectRef resized = m_state.ActiveObjCopy;
     resized.Pos = rect;
     m_batch.QueueMovedObject(resized, true);

@@ -16,11 +16,13 @@ ObjectMouseRouter::ObjectMouseRouter(SelectState& state, SelectionVisuals& visua
 {
     m_timerPreviewLine.setInterval(PreviewLineWindowMs);
     m_timerPreviewLine.setSingleShot(true);
-    QObject::connect(&m_timerPreviewLine, &QTimer::timeout, this, [this] { TimerPreviewLine_Timer(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &m_timerPreviewLine, &QTimer::timeout, this, [this] { TimerPreviewLine_Timer(); },
+        Qt::DirectConnection);
 }
 
-int ObjectMouseRouter::ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
+int ObjectMouseRouter::ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x,
+                                       float Y)
 {
     m_downX = x;
     m_downY = Y;
@@ -40,8 +42,8 @@ int ObjectMouseRouter::ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int
     return 6;
 }
 
-int ObjectMouseRouter::ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int Button, int /*Shift*/, float x,
-                                       float Y)
+int ObjectMouseRouter::ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int Button, int /*Shift*/,
+                                       float x, float Y)
 {
     if (Button == MouseCode::LeftButton) {
         if (ActiveTool == ToolId::Line) {
@@ -54,13 +56,14 @@ int ObjectMouseRouter::ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int
                 return 0;
             }
             const QLineF line = m_visuals.previewLine();
-            m_visuals.setPreviewLine(QLineF(line.p1(), QPointF(Obj.Pos.Left + double(x), Obj.Pos.Top + double(Y))));
+            m_visuals.setPreviewLine(
+                QLineF(line.p1(), QPointF(Obj.Pos.Left + double(x), Obj.Pos.Top + double(Y))));
             m_state.lMoveCounter = 1;
             return 2;
         }
         const bool moved = x != m_downX || Y != m_downY;
-        const bool farEnough = std::fabs(double(m_downX) - x) > DragThreshold
-                               || std::fabs(double(m_downY) - Y) > DragThreshold;
+        const bool farEnough =
+            std::fabs(double(m_downX) - x) > DragThreshold || std::fabs(double(m_downY) - Y) > DragThreshold;
         if (moved && farEnough && !m_inObjectMouseDown)
             m_mover.SendSelectionCoordinates(x + float(Obj.Pos.Left), Y + float(Obj.Pos.Top));
     }

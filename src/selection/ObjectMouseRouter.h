@@ -16,7 +16,8 @@ class SelectionMover;
 class ObjectMouseRouter : public QObject
 {
 public:
-    ObjectMouseRouter(SelectState& state, SelectionVisuals& visuals, SelectionSet& set, SelectionMover& mover);
+    ObjectMouseRouter(SelectState& state, SelectionVisuals& visuals, SelectionSet& set,
+                      SelectionMover& mover);
 
     // 1 a preview line was started, 6 the press selected.
     int ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y);

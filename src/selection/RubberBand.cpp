@@ -8,9 +8,7 @@
 
 using GeneralFunctions::roundHalfEven;
 
-RubberBand::RubberBand(SelectState& state, SelectionVisuals& visuals) : m_state(state), m_visuals(visuals)
-{
-}
+RubberBand::RubberBand(SelectState& state, SelectionVisuals& visuals) : m_state(state), m_visuals(visuals) {}
 
 void RubberBand::AreaInit(float x, float Y)
 {
@@ -55,7 +53,9 @@ bool RubberBand::IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int A
     const int T = Object_top;
     const int R = L + Object_width;
     const int B = T + Object_height;
-    const auto inside = [&](int x, int y) { return Area_X1 < x && x < Area_X2 && Area_Y1 < y && y < Area_Y2; };
+    const auto inside = [&](int x, int y) {
+        return Area_X1 < x && x < Area_X2 && Area_Y1 < y && y < Area_Y2;
+    };
 
     // Across the area from side to side, within its height.
     if (L < Area_X1 && R > Area_X2 && Area_Y1 < T && B < Area_Y2)

@@ -88,7 +88,8 @@ void Select::WriteProperties(PropertyBag& bag) const
 int Select::Init(int select_width, int select_height)
 {
     m_state.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing, QStringLiteral("Can't Undo"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
+                                 QStringLiteral("Can't Undo"), 0);
     setToolTip(QString());
     m_state.bInitDone = true;
     m_state.lPlaneWidth = select_width;
@@ -128,12 +129,14 @@ void Select::SetMinSize(float min_width, float min_height)
     m_state.MinHeight = min_height;
 }
 
-void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y, QList<ObjectPos>& out_Pos,
-                                                int DrawWidth, int DrawHeight, int DefaultObjectWidth,
-                                                int DefaultObjectHeight, bool bUseWidePositioning)
+void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
+                                                QList<ObjectPos>& out_Pos, int DrawWidth, int DrawHeight,
+                                                int DefaultObjectWidth, int DefaultObjectHeight,
+                                                bool bUseWidePositioning)
 {
     ArrangeLayout::CalculateArrangePositionForObjects(lNumberOfObjects, x, y, out_Pos, DrawWidth, DrawHeight,
-                                                      DefaultObjectWidth, DefaultObjectHeight, bUseWidePositioning);
+                                                      DefaultObjectWidth, DefaultObjectHeight,
+                                                      bUseWidePositioning);
 }
 
 void Select::syncHandleWidgets(int changed)

@@ -107,7 +107,10 @@ public:
     {
         return m_mover.SendSelectionCoordinates(mousedown_x, mousedown_y);
     }
-    int MoveSelectedObjects(float move_X, float move_Y) { return m_mover.MoveSelectedObjects(move_X, move_Y); }
+    int MoveSelectedObjects(float move_X, float move_Y)
+    {
+        return m_mover.MoveSelectedObjects(move_X, move_Y);
+    }
     int Align(int direction) { return m_layout.Align(direction); }
     void MakeSameSize(int direction) { m_layout.MakeSameSize(direction); }
     int ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth, int DefaultObjectHeight,
@@ -116,9 +119,10 @@ public:
         return m_layout.ArrangeObjects(DrawWidth, DrawHeight, DefaultObjectWidth, DefaultObjectHeight,
                                        bUseWidePositioning, bPositionToTopLeftCorner);
     }
-    static void CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y, QList<ObjectPos>& out_Pos,
-                                                   int DrawWidth, int DrawHeight, int DefaultObjectWidth,
-                                                   int DefaultObjectHeight, bool bUseWidePositioning = false);
+    static void CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
+                                                   QList<ObjectPos>& out_Pos, int DrawWidth, int DrawHeight,
+                                                   int DefaultObjectWidth, int DefaultObjectHeight,
+                                                   bool bUseWidePositioning = false);
     bool Undo() { return m_undo.Undo(); }
 
     // Object mouse events passed on by the host.

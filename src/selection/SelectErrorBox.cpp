@@ -4,5 +4,6 @@
 
 void SelectErrorBox::show(long number, const QString& description)
 {
-    MsgBox::ask(QString::number(number) + QLatin1Char(' ') + description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical);
+    MsgBox::ask(QString::number(number) + QLatin1Char(' ') + description, MsgBox::Buttons::Ok,
+                MsgBox::Icon::Critical);
 }

@@ -9,8 +9,7 @@ namespace SelectErrorBox {
 void show(long number, const QString& description);
 
 // Runs work; a failure ends it and is shown in a critical box.
-template <class Work>
-void guard(Work&& work);
+template <class Work> void guard(Work&& work);
 
 } // namespace SelectErrorBox
 
@@ -18,8 +17,7 @@ void guard(Work&& work);
 
 #include <new>
 
-template <class Work>
-void SelectErrorBox::guard(Work&& work)
+template <class Work> void SelectErrorBox::guard(Work&& work)
 {
     try {
         work();

@@ -50,7 +50,8 @@ struct SelectState
     }
     bool isSelected(int entry) const
     {
-        return entry >= 0 && entry < SelectionList.size() && SelectionList[entry].State == EntryState::Selected;
+        return entry >= 0 && entry < SelectionList.size() &&
+               SelectionList[entry].State == EntryState::Selected;
     }
     int selectedCount() const
     {

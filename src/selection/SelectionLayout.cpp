@@ -17,19 +17,32 @@ namespace {
 ObjectPos aligned(int direction, const ObjectPos& a, ObjectPos e)
 {
     switch (direction) {
-    case AlignDirection::Tops: e.Top = a.Top; break;
-    case AlignDirection::Rights: e.Left = a.Left + a.Width - e.Width; break;
-    case AlignDirection::Bottoms: e.Top = a.Top + a.Height - e.Height; break;
-    case AlignDirection::Lefts: e.Left = a.Left; break;
-    case AlignDirection::Middles: e.Top = roundHalfEven(a.Height / 2.0 + a.Top - e.Height / 2.0); break;
-    case AlignDirection::Centres: e.Left = roundHalfEven(a.Width / 2.0 + a.Left - e.Width / 2.0); break;
+    case AlignDirection::Tops:
+        e.Top = a.Top;
+        break;
+    case AlignDirection::Rights:
+        e.Left = a.Left + a.Width - e.Width;
+        break;
+    case AlignDirection::Bottoms:
+        e.Top = a.Top + a.Height - e.Height;
+        break;
+    case AlignDirection::Lefts:
+        e.Left = a.Left;
+        break;
+    case AlignDirection::Middles:
+        e.Top = roundHalfEven(a.Height / 2.0 + a.Top - e.Height / 2.0);
+        break;
+    case AlignDirection::Centres:
+        e.Left = roundHalfEven(a.Width / 2.0 + a.Left - e.Width / 2.0);
+        break;
     }
     return e;
 }
 
 } // namespace
 
-SelectionLayout::SelectionLayout(SelectState& state, SelectionSet& set, SelectionHandles& handles, MovedBatch& batch)
+SelectionLayout::SelectionLayout(SelectState& state, SelectionSet& set, SelectionHandles& handles,
+                                 MovedBatch& batch)
     : m_state(state), m_set(set), m_handles(handles), m_batch(batch)
 {
 }
@@ -37,8 +50,8 @@ SelectionLayout::SelectionLayout(SelectState& state, SelectionSet& set, Selectio
 bool SelectionLayout::staysOnPlane(const ObjectPos& p) const
 {
     // Objects off the plane could never be reached again; the legal area's margins are not needed.
-    return p.Left >= 0 && p.Top >= 0 && p.Left + p.Width <= m_state.lPlaneWidth
-           && p.Top + p.Height <= m_state.lPlaneHeight;
+    return p.Left >= 0 && p.Top >= 0 && p.Left + p.Width <= m_state.lPlaneWidth &&
+           p.Top + p.Height <= m_state.lPlaneHeight;
 }
 
 void SelectionLayout::refuse() const
@@ -80,7 +93,8 @@ int SelectionLayout::Align(int direction)
     m_batch.FlushMovedObjects();
     m_handles.ShowHandles();
     m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Align, QStringLiteral("&Undo Align"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Align,
+                                 QStringLiteral("&Undo Align"), 0);
     return 0;
 }
 
@@ -99,7 +113,8 @@ void SelectionLayout::MakeSameSize(int direction)
     for (int i = 0; i < list.size() && i < m_state.SelectionList.size(); ++i) {
         const SelectionEntry& original = list[i];
         const int attributes = original.Obj.Bs.Attributes;
-        if (original.State != EntryState::Selected || !(attributes & ObjectAttributeFlags::Resizable) || i == active)
+        if (original.State != EntryState::Selected || !(attributes & ObjectAttributeFlags::Resizable) ||
+            i == active)
             continue;
         const bool minimum = attributes & ObjectAttributeFlags::MinimumSize;
         ObjectPos e = original.Obj.Pos;
@@ -137,11 +152,13 @@ void SelectionLayout::MakeSameSize(int direction)
     m_batch.FlushMovedObjects();
     m_handles.ShowHandles();
     m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size, QStringLiteral("&Undo Size"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
+                                 QStringLiteral("&Undo Size"), 0);
 }
 
-int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth, int DefaultObjectHeight,
-                                    bool /*bUseWidePositioning*/, bool bPositionToTopLeftCorner)
+int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth,
+                                    int DefaultObjectHeight, bool /*bUseWidePositioning*/,
+                                    bool bPositionToTopLeftCorner)
 {
     if (m_set.GetNumberOfSelectedObjects() < 2)
         return 0;
@@ -183,7 +200,7 @@ int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultOb
     m_batch.FlushMovedObjects();
     m_handles.ShowHandles();
     m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Arrange, QStringLiteral("&Undo Arrange"),
-                                 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Arrange,
+                                 QStringLiteral("&Undo Arrange"), 0);
     return 0;
 }

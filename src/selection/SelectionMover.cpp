@@ -13,17 +13,17 @@
 using GeneralFunctions::roundHalfEven;
 using namespace SelectMetrics;
 
-SelectionMover::SelectionMover(SelectState& state, SelectionSet& set, SelectionHandles& handles, MovedBatch& batch,
-                               const GridSnap& grid)
+SelectionMover::SelectionMover(SelectState& state, SelectionSet& set, SelectionHandles& handles,
+                               MovedBatch& batch, const GridSnap& grid)
     : m_state(state), m_set(set), m_handles(handles), m_batch(batch), m_grid(grid)
 {
 }
 
 bool SelectionMover::IsObjectInsideLegalDrawingArea(const ObjectPos& Pos) const
 {
-    return Pos.Left >= LegalMinimum && Pos.Top >= LegalMinimum
-           && Pos.Left + Pos.Width <= m_state.lPlaneWidth - LegalMargin
-           && Pos.Top + Pos.Height <= m_state.lPlaneHeight - LegalMargin;
+    return Pos.Left >= LegalMinimum && Pos.Top >= LegalMinimum &&
+           Pos.Left + Pos.Width <= m_state.lPlaneWidth - LegalMargin &&
+           Pos.Top + Pos.Height <= m_state.lPlaneHeight - LegalMargin;
 }
 
 int SelectionMover::SendSelectionCoordinates(float mousedown_x, float mousedown_y)
@@ -43,8 +43,8 @@ bool SelectionMover::DragInProgress(float x, float Y)
 {
     const int sx = m_state.lDragStartX;
     const int sy = m_state.lDragStartY;
-    const bool moved = x < sx - CentreDropDistance || x > sx + CentreDropDistance || Y < sy - CentreDropDistance
-                       || Y > sy + CentreDropDistance;
+    const bool moved = x < sx - CentreDropDistance || x > sx + CentreDropDistance ||
+                       Y < sy - CentreDropDistance || Y > sy + CentreDropDistance;
     m_state.bDragMoved = moved;
     return moved;
 }
@@ -103,7 +103,8 @@ int SelectionMover::MoveSelectedObjects(float move_X, float move_Y)
     }
     m_batch.FlushMovedObjects();
     m_handles.ShowHandles();
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Move, QStringLiteral("&Undo Move"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Move,
+                                 QStringLiteral("&Undo Move"), 0);
     return 0;
 }
 
@@ -123,8 +124,9 @@ void SelectionMover::snapThroughHost(QList<SelectionEntry>& moved)
         p.Top = roundHalfEven(y);
         return;
     }
-    const bool row = std::all_of(moved.cbegin(), moved.cend(),
-                                 [&](const SelectionEntry& e) { return e.Obj.Pos.Top == moved[0].Obj.Pos.Top; });
+    const bool row = std::all_of(moved.cbegin(), moved.cend(), [&](const SelectionEntry& e) {
+        return e.Obj.Pos.Top == moved[0].Obj.Pos.Top;
+    });
     const bool column = !row && std::all_of(moved.cbegin(), moved.cend(), [&](const SelectionEntry& e) {
         return e.Obj.Pos.Left == moved[0].Obj.Pos.Left;
     });

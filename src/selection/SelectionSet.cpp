@@ -212,7 +212,8 @@ int SelectionSet::IsObjectSelected(int Object_type, int Object_index) const
     const auto& list = m_state.SelectionList;
     for (int i = 0; i < list.size(); ++i) {
         const SelectionEntry& e = list[i];
-        if (e.State == EntryState::Selected && e.Obj.Bs.ObjectType == Object_type && e.Obj.Bs.Index == Object_index)
+        if (e.State == EntryState::Selected && e.Obj.Bs.ObjectType == Object_type &&
+            e.Obj.Bs.Index == Object_index)
             return i == m_state.lActiveIndex ? 2 : 1;
     }
     return 0;
@@ -271,9 +272,10 @@ int SelectionSet::FindSelectionEntry(const ObjectRef& Obj) const
 
 bool SelectionSet::SelectionHasAttribute16() const
 {
-    return std::any_of(m_state.SelectionList.cbegin(), m_state.SelectionList.cend(), [](const SelectionEntry& e) {
-        return e.State == EntryState::Selected && (e.Obj.Bs.Attributes & ObjectAttributeFlags::Link);
-    });
+    return std::any_of(
+        m_state.SelectionList.cbegin(), m_state.SelectionList.cend(), [](const SelectionEntry& e) {
+            return e.State == EntryState::Selected && (e.Obj.Bs.Attributes & ObjectAttributeFlags::Link);
+        });
 }
 
 void SelectionSet::reportSelectionChange(const ObjectRef& Obj, bool selected)

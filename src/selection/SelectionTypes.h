@@ -73,13 +73,13 @@ constexpr int AltBit = 4;
 // Sizes and limits of the selection control, in twips.
 namespace SelectMetrics {
 constexpr int TwipsPerPixel = 15;
-constexpr int HandleSize = 105;      // 7 pixels
+constexpr int HandleSize = 105; // 7 pixels
 constexpr int MarkSize = 105;
 constexpr int FrameBarThickness = 45; // 3 pixels
 // The legal drawing area: left and top at least this, right and bottom this far inside the plane.
 constexpr int LegalMinimum = 75;
 constexpr int LegalMargin = 135;
-constexpr int DragThreshold = 30;        // an object press becomes a drag beyond this
+constexpr int DragThreshold = 30;       // an object press becomes a drag beyond this
 constexpr int CentreDropDistance = 205; // a drag beyond this drops the selection centred
 constexpr int PreviewLineWindowMs = 250;
 } // namespace SelectMetrics

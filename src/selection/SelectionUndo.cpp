@@ -5,7 +5,8 @@
 #include "selection/SelectionHandles.h"
 #include "selection/SelectionSet.h"
 
-SelectionUndo::SelectionUndo(SelectState& state, SelectionSet& set, SelectionHandles& handles, MovedBatch& batch)
+SelectionUndo::SelectionUndo(SelectState& state, SelectionSet& set, SelectionHandles& handles,
+                             MovedBatch& batch)
     : m_state(state), m_set(set), m_handles(handles), m_batch(batch)
 {
 }
@@ -18,7 +19,8 @@ bool SelectionUndo::Undo()
     const QList<SelectionEntry> saved = m_state.UndoList;
     m_state.bUndoAvailable = false;
 
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing, QStringLiteral("Can't Undo"), 0);
+    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
+                                 QStringLiteral("Can't Undo"), 0);
     m_handles.HideHandles();
     m_set.ClearSelectedObjects();
     for (const SelectionEntry& e : saved) {

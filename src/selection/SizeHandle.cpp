@@ -12,10 +12,14 @@ namespace {
 Qt::CursorShape resizeCursor(int index)
 {
     switch (index % 4) {
-    case 0: return Qt::SizeFDiagCursor; // top-left, bottom-right
-    case 1: return Qt::SizeVerCursor;   // top-middle, bottom-middle
-    case 2: return Qt::SizeBDiagCursor; // top-right, bottom-left
-    default: return Qt::SizeHorCursor;  // right-middle, left-middle
+    case 0:
+        return Qt::SizeFDiagCursor; // top-left, bottom-right
+    case 1:
+        return Qt::SizeVerCursor; // top-middle, bottom-middle
+    case 2:
+        return Qt::SizeBDiagCursor; // top-right, bottom-left
+    default:
+        return Qt::SizeHorCursor; // right-middle, left-middle
     }
 }
 
@@ -62,22 +66,22 @@ void SizeHandle::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;
     const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_sizing.handleMouseDown(m_index, MouseCodes::button(event->button()), MouseCodes::shift(event->modifiers()),
-                             float(at.x()), float(at.y()));
+    m_sizing.handleMouseDown(m_index, MouseCodes::button(event->button()),
+                             MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void SizeHandle::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_sizing.handleMouseMove(m_index, MouseCodes::buttons(event->buttons()), MouseCodes::shift(event->modifiers()),
-                             float(at.x()), float(at.y()));
+    m_sizing.handleMouseMove(m_index, MouseCodes::buttons(event->buttons()),
+                             MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void SizeHandle::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()), MouseCodes::shift(event->modifiers()),
-                           float(at.x()), float(at.y()));
+    m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
+                           MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
     m_pressed = false;
     if (!m_shown)
         hide();

@@ -15,9 +15,7 @@ int lengthOr(int length, int replacement)
 
 } // namespace
 
-SizingFrame::SizingFrame(SelectionVisuals& visuals) : m_visuals(visuals)
-{
-}
+SizingFrame::SizingFrame(SelectionVisuals& visuals) : m_visuals(visuals) {}
 
 ObjectPos SizingFrame::bar(Bar b) const
 {

@@ -133,14 +133,26 @@ void ToolArtwork::paint(QPainter& painter, int toolId, const QRectF& area)
     painter.translate(area.topLeft());
     painter.scale(area.width() / Grid, area.height() / Grid);
     switch (toolId) {
-    case ToolId::Pointer: pointer(painter); break;
-    case ToolId::Line: line(painter); break;
+    case ToolId::Pointer:
+        pointer(painter);
+        break;
+    case ToolId::Line:
+        line(painter);
+        break;
     case ToolId::Rectangle:
     case ToolId::RoundRectangle:
-    case ToolId::Ellipse: shape(painter, toolId); break;
-    case ToolId::Text: text(painter); break;
-    case ToolId::Link: link(painter); break;
-    case ToolId::NewDocumentLink: newDocument(painter); break;
+    case ToolId::Ellipse:
+        shape(painter, toolId);
+        break;
+    case ToolId::Text:
+        text(painter);
+        break;
+    case ToolId::Link:
+        link(painter);
+        break;
+    case ToolId::NewDocumentLink:
+        newDocument(painter);
+        break;
     }
     painter.restore();
 }
@@ -148,14 +160,22 @@ void ToolArtwork::paint(QPainter& painter, int toolId, const QRectF& area)
 QString ToolArtwork::toolTip(int toolId)
 {
     switch (toolId) {
-    case ToolId::Pointer: return QStringLiteral("Pointer tool");
-    case ToolId::Line: return QStringLiteral("Line between objects tool. Right click for line defaults");
-    case ToolId::Rectangle: return QStringLiteral("Rectangle tool. Right click for object defaults");
-    case ToolId::RoundRectangle: return QStringLiteral("Rounded rectangle tool. Right click for object defaults");
-    case ToolId::Ellipse: return QStringLiteral("Ellipse tool. Right click for object defaults");
-    case ToolId::Text: return QStringLiteral("Text  tool. Right click for object defaults");
-    case ToolId::Link: return QStringLiteral("Link tool (files, folders, Web etc)");
-    case ToolId::NewDocumentLink: return QStringLiteral("New zenLattice document and a link to it");
+    case ToolId::Pointer:
+        return QStringLiteral("Pointer tool");
+    case ToolId::Line:
+        return QStringLiteral("Line between objects tool. Right click for line defaults");
+    case ToolId::Rectangle:
+        return QStringLiteral("Rectangle tool. Right click for object defaults");
+    case ToolId::RoundRectangle:
+        return QStringLiteral("Rounded rectangle tool. Right click for object defaults");
+    case ToolId::Ellipse:
+        return QStringLiteral("Ellipse tool. Right click for object defaults");
+    case ToolId::Text:
+        return QStringLiteral("Text  tool. Right click for object defaults");
+    case ToolId::Link:
+        return QStringLiteral("Link tool (files, folders, Web etc)");
+    case ToolId::NewDocumentLink:
+        return QStringLiteral("New zenLattice document and a link to it");
     }
     return QString();
 }

@@ -126,8 +126,8 @@ void ToolBox::pictureDoubleClick(int /*toolId*/)
 void ToolBox::pictureMouseMove(int toolId, int buttons, float x, float y)
 {
     // A press at the picture's very edge (0) never starts a drag: 0 also means "no press".
-    const bool dragged = buttons == MouseCode::LeftButton && m_downY > 0 && m_downX > 0
-                         && std::fabs(double(x) - m_downX) > Tpp && std::fabs(double(y) - m_downY) > Tpp;
+    const bool dragged = buttons == MouseCode::LeftButton && m_downY > 0 && m_downX > 0 &&
+                         std::fabs(double(x) - m_downX) > Tpp && std::fabs(double(y) - m_downY) > Tpp;
     if (dragged) {
         setActiveTool(toolId);
         int tool = toolId;

@@ -18,10 +18,10 @@ class ToolBox : public QWidget
 
 public:
     static constexpr int ToolCount = 8;
-    static constexpr ColorValue BackColor = 0xCC6600u;      // red 0, green 102, blue 204
-    static constexpr ColorValue FrameGrey = 0xC0C0C0u;      // a frame's border at rest
-    static constexpr ColorValue FrameHover = 0xFFFFFFu;     // the border under the pointer
-    static constexpr ColorValue ActiveFill = 0xC8C8C8u;     // RGB(200,200,200)
+    static constexpr ColorValue BackColor = 0xCC6600u;  // red 0, green 102, blue 204
+    static constexpr ColorValue FrameGrey = 0xC0C0C0u;  // a frame's border at rest
+    static constexpr ColorValue FrameHover = 0xFFFFFFu; // the border under the pointer
+    static constexpr ColorValue ActiveFill = 0xC8C8C8u; // RGB(200,200,200)
 
     explicit ToolBox(QWidget* parent = nullptr);
 

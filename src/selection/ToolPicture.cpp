@@ -7,7 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-ToolPicture::ToolPicture(int toolId, ToolBox& box, QWidget* parent) : QWidget(parent), m_toolId(toolId), m_box(box)
+ToolPicture::ToolPicture(int toolId, ToolBox& box, QWidget* parent)
+    : QWidget(parent), m_toolId(toolId), m_box(box)
 {
     setMouseTracking(true);
     setToolTip(ToolArtwork::toolTip(toolId));
@@ -42,5 +43,6 @@ void ToolPicture::mouseMoveEvent(QMouseEvent* event)
 
 void ToolPicture::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_box.pictureMouseUp(m_toolId, MouseCodes::button(event->button()), MouseCodes::shift(event->modifiers()));
+    m_box.pictureMouseUp(m_toolId, MouseCodes::button(event->button()),
+                         MouseCodes::shift(event->modifiers()));
 }

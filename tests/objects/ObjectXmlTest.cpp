@@ -120,10 +120,11 @@ TEST_F(ObjectElements, DefaultsWriteOnlyWhatTheyMust)
     store.CreateObject(ObjectKind::Link, 1, {0, 0, 1425, 630}, false);
     XmlDocument page = parse(QStringLiteral("<MapPage/>"));
     store.GenerateXMLObjectsDefaultsAndObjects(page, {}, false, false);
-    EXPECT_EQ(page.documentElement().innerXml(),
-              QStringLiteral("<Object><ID>0</ID><Type>0</Type><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
-                             "</Object><Link><ID>1</ID><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
-                             "<Address/></Link>"));
+    EXPECT_EQ(
+        page.documentElement().innerXml(),
+        QStringLiteral("<Object><ID>0</ID><Type>0</Type><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
+                       "</Object><Link><ID>1</ID><X>0</X><Y>0</Y><Width>95</Width><Height>42</Height>"
+                       "<Address/></Link>"));
     EXPECT_FALSE(store.modified);
 }
 
@@ -169,7 +170,8 @@ TEST_F(ObjectElements, PositionsAreStoredInDocumentPixels)
     r.ForeColor = Colors::WindowText;
     r.LinkInfo.Type = 2;
     const QString xml = write(store, {r}).front();
-    EXPECT_TRUE(xml.contains(QStringLiteral("<X>95</X><Y>95</Y><Width>96</Width><Height>1</Height>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<X>95</X><Y>95</Y><Width>96</Width><Height>1</Height>")))
+        << xml.toStdString();
     XmlDocument doc = parse(QStringLiteral("<MapPage>") + xml + QStringLiteral("</MapPage>"));
     EXPECT_EQ(read(store, doc).front().Obj.Pos, (ObjectPos{1425, 1425, 1440, 15}));
 }
@@ -183,7 +185,8 @@ TEST_F(ObjectElements, FontFlagsAndLineEnds)
     r.FontUnderline = -1;
     r.FontItalic = 1; // non-zero but not -1 is written as false and so read back as not italic
     r.Text = QStringLiteral("one\ntwo\r\nthree");
-    XmlDocument doc = parse(QStringLiteral("<MapPage>") + write(store, {r}).front() + QStringLiteral("</MapPage>"));
+    XmlDocument doc =
+        parse(QStringLiteral("<MapPage>") + write(store, {r}).front() + QStringLiteral("</MapPage>"));
     const ObjectRecord back = read(store, doc).front();
     EXPECT_EQ(back.FontUnderline, -1.0f);
     EXPECT_EQ(back.FontStrikethru, 0.0f);
@@ -213,7 +216,8 @@ TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
         records[0].Custom = original;
         for (int cycle = 0; cycle < 3; ++cycle) {
             const QStringList xml = write(store, records);
-            XmlDocument doc = parse(QStringLiteral("<MapPage>") + xml.join(QString()) + QStringLiteral("</MapPage>"));
+            XmlDocument doc =
+                parse(QStringLiteral("<MapPage>") + xml.join(QString()) + QStringLiteral("</MapPage>"));
             records = read(store, doc);
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(records[0].Custom, original) << custom << " after cycle " << cycle + 1;
@@ -223,7 +227,8 @@ TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
 
 TEST_F(ObjectElements, EmptyCustomElementReadsAsNoCustomXml)
 {
-    XmlDocument doc = parse(QStringLiteral("<MapPage><Object><Custom/></Object><Object><Custom></Custom></Object></MapPage>"));
+    XmlDocument doc = parse(
+        QStringLiteral("<MapPage><Object><Custom/></Object><Object><Custom></Custom></Object></MapPage>"));
     for (const ObjectRecord& r : read(store, doc))
         EXPECT_EQ(r.Custom, QString());
 }

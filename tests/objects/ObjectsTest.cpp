@@ -76,7 +76,7 @@ TEST_F(ObjectStore, KindsTakeTheirOwnDefaults)
     EXPECT_EQ(store.Slot(rect).TextAlignment, 0);
     EXPECT_EQ(store.Slot(rect).FontUnderline, -1.0f);
     EXPECT_EQ(store.Slot(rect).GUID, QString());
-    EXPECT_EQ(store.Slot(text).BackColor, 0xFFFFFFu); // texts are always white
+    EXPECT_EQ(store.Slot(text).BackColor, 0xFFFFFFu);  // texts are always white
     EXPECT_EQ(store.Slot(link).Obj.Bs.Attributes, 25); // the argument is ignored for links
     EXPECT_EQ(store.Slot(link).TextAlignment, 2);
     EXPECT_EQ(store.Slot(link).FontUnderline, 0.0f);
@@ -111,7 +111,8 @@ TEST_F(ObjectStore, QueriesAndTheirErrors)
         FAIL();
     } catch (const ZlError& e) {
         EXPECT_EQ(e.number, 522);
-        EXPECT_EQ(e.description, QStringLiteral("Critical error: Index does not exist. Index:2, GetObjectData"));
+        EXPECT_EQ(e.description,
+                  QStringLiteral("Critical error: Index does not exist. Index:2, GetObjectData"));
     }
     EXPECT_THROW(store.GetLink(2), ZlError);
     try {
@@ -172,8 +173,8 @@ TEST_F(ObjectStore, HandlersMayCallBackIntoTheStore)
     {
         Objects* store = nullptr;
         int seen = -1;
-        void ChangeObject(ObjectRef& Obj, int, int, ColorValue, const QString&, ColorValue, ColorValue, int, int,
-                          const QString&, int, bool, bool, bool, bool) override
+        void ChangeObject(ObjectRef& Obj, int, int, ColorValue, const QString&, ColorValue, ColorValue, int,
+                          int, const QString&, int, bool, bool, bool, bool) override
         {
             if (Obj.Bs.Index == 0) {
                 store->CreateObject(ObjectKind::Ellipse, 1, {}, false);

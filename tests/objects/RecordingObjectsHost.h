@@ -14,9 +14,10 @@ public:
     {
         events << QStringLiteral("LoadObject %1 %2").arg(Object_type).arg(Index);
     }
-    void ChangeObject(ObjectRef& Obj, int BorderStyle, int BorderWidth, ColorValue BorderColor, const QString& Text,
-                      ColorValue BackColor, ColorValue ForeColor, int Alignment, int TextStyle, const QString& FontName,
-                      int FontSize, bool Bold, bool Italic, bool Strikethru, bool Underline) override
+    void ChangeObject(ObjectRef& Obj, int BorderStyle, int BorderWidth, ColorValue BorderColor,
+                      const QString& Text, ColorValue BackColor, ColorValue ForeColor, int Alignment,
+                      int TextStyle, const QString& FontName, int FontSize, bool Bold, bool Italic,
+                      bool Strikethru, bool Underline) override
     {
         events << QStringLiteral("ChangeObject %1 type=%2 border=%3/%4/%5 text='%6' back=%7 fore=%8 align=%9 "
                                  "style=%10 font=%11/%12 flags=%13%14%15%16")

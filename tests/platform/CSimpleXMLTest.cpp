@@ -1,5 +1,5 @@
-#include "platform/AppPaths.h"
 #include "platform/CSimpleXML.h"
+#include "platform/AppPaths.h"
 #include "platform/ZlError.h"
 #include "support/TestDoubles.h"
 
@@ -37,10 +37,10 @@ TEST(SettingsDocument, IsWrittenAsCompactUtf16WithBom)
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\xFF\xFE", 2) +
-                               utf16("<?xml version='1.0' encoding=\"UTF-16\"?><Options><General>"
-                                     "<HomePage>a &amp; b</HomePage><PlaySounds>True</PlaySounds>"
-                                     "</General></Options>"));
+    EXPECT_EQ(f.readAll(),
+              QByteArray("\xFF\xFE", 2) + utf16("<?xml version='1.0' encoding=\"UTF-16\"?><Options><General>"
+                                                "<HomePage>a &amp; b</HomePage><PlaySounds>True</PlaySounds>"
+                                                "</General></Options>"));
 
     CSimpleXML r;
     r.ReadDoc(file);
@@ -80,8 +80,10 @@ TEST(SettingsDocument, HandIndentedFileYieldsAllItsEntries)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("mru.xml"));
-    writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MRU>\n  <Files>\n    <File>a.wvm</File>\n"
-                    "    <!-- edited by hand -->\n    <File>b.wvm</File>\n    <File>c.wvm</File>\n  </Files>\n</MRU>\n");
+    writeFile(
+        file,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<MRU>\n  <Files>\n    <File>a.wvm</File>\n"
+        "    <!-- edited by hand -->\n    <File>b.wvm</File>\n    <File>c.wvm</File>\n  </Files>\n</MRU>\n");
     CSimpleXML r;
     r.ReadDoc(file);
     r.ActivateHeaderElement(QStringLiteral("Files"));
@@ -130,13 +132,16 @@ TEST(SettingsDocument, FileNamesCarryTheUserAndTheType)
     testDoubles().system.user = QStringLiteral("Ann");
     const QString folder = AppPaths::settingsFolder();
     EXPECT_EQ(folder, QDir::cleanPath(qEnvironmentVariable("ZENLATTICE_HOME")));
-    EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("Settings"), 1),
-              folder + QStringLiteral("/SettingsAnn.xml"));
-    EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("Preview"), 2),
-              folder + QStringLiteral("/PreviewAnn.html"));
+    EXPECT_EQ(
+        CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("Settings"), 1),
+        folder + QStringLiteral("/SettingsAnn.xml"));
+    EXPECT_EQ(
+        CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("Preview"), 2),
+        folder + QStringLiteral("/PreviewAnn.html"));
     EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("P"), 3),
               folder + QStringLiteral("/PAnn.svg"));
-    EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("P"), 4), QString());
+    EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("P"), 4),
+              QString());
     testDoubles().system.user.clear();
     EXPECT_THROW(CSimpleXML::getUserName(), ZlError);
 }
@@ -149,14 +154,8 @@ TEST(SettingsDocument, ValidationOfCustomXml)
         bool ok;
     };
     const Case cases[] = {
-        {"", true},
-        {"plain text", true},
-        {"<a/><b>x</b>", true},
-        {"<a k=\"v\">t</a>", true},
-        {"<a>", false},
-        {"<", false},
-        {"&", false},
-        {"<?xml version=\"1.0\"?><a/>", false},
+        {"", true},     {"plain text", true}, {"<a/><b>x</b>", true}, {"<a k=\"v\">t</a>", true},
+        {"<a>", false}, {"<", false},         {"&", false},           {"<?xml version=\"1.0\"?><a/>", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSimpleXML::SimpleValidation(QString::fromUtf8(c.xml)), c.ok) << c.xml;

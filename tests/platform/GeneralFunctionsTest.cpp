@@ -18,28 +18,17 @@ TEST(Units, RoundingCentresAndPixelConversions)
         int expected;
     };
     const Case cases[] = {
-        {"round 7.5", roundHalfEven(7.5), 8},
-        {"round 22.5", roundHalfEven(22.5), 22},
-        {"round 1.5", roundHalfEven(1.5), 2},
-        {"round 0.5", roundHalfEven(0.5), 0},
-        {"round -7.5", roundHalfEven(-7.5), -8},
-        {"centre 100,15", GetCenter(100, 15), 108},
-        {"centre 100,45", GetCenter(100, 45), 122},
-        {"centre 0,1425", GetCenter(0, 1425), 712},
-        {"centre 0,630", GetCenter(0, 630), 315},
-        {"centre 0,15", GetCenter(0, 15), 8},
-        {"centre 0,45", GetCenter(0, 45), 22},
-        {"centre -10,5", GetCenter(-10, 5), -8},
-        {"22 twips at 15", TwipsToPixelsX(22), 1},
-        {"23 twips at 15", TwipsToPixelsX(23), 2},
-        {"1430 twips at 15", TwipsToPixelsX(1430), 95},
-        {"1432 twips at 15", TwipsToPixelsY(1432), 95},
-        {"95 px at 15", PixelsToTwipsY(95), 1425},
-        {"6 twips at 12", TwipsToPixelsX(6, 12), 0},
-        {"18 twips at 12", TwipsToPixelsX(18, 12), 2},
-        {"95 px at 12", PixelsToTwipsY(95, 12), 1140},
-        {"red of 80000008", GetRed(0x80000008u), 8},
-        {"green of FF8000", GetGreen(0xFF8000u), 128},
+        {"round 7.5", roundHalfEven(7.5), 8},           {"round 22.5", roundHalfEven(22.5), 22},
+        {"round 1.5", roundHalfEven(1.5), 2},           {"round 0.5", roundHalfEven(0.5), 0},
+        {"round -7.5", roundHalfEven(-7.5), -8},        {"centre 100,15", GetCenter(100, 15), 108},
+        {"centre 100,45", GetCenter(100, 45), 122},     {"centre 0,1425", GetCenter(0, 1425), 712},
+        {"centre 0,630", GetCenter(0, 630), 315},       {"centre 0,15", GetCenter(0, 15), 8},
+        {"centre 0,45", GetCenter(0, 45), 22},          {"centre -10,5", GetCenter(-10, 5), -8},
+        {"22 twips at 15", TwipsToPixelsX(22), 1},      {"23 twips at 15", TwipsToPixelsX(23), 2},
+        {"1430 twips at 15", TwipsToPixelsX(1430), 95}, {"1432 twips at 15", TwipsToPixelsY(1432), 95},
+        {"95 px at 15", PixelsToTwipsY(95), 1425},      {"6 twips at 12", TwipsToPixelsX(6, 12), 0},
+        {"18 twips at 12", TwipsToPixelsX(18, 12), 2},  {"95 px at 12", PixelsToTwipsY(95, 12), 1140},
+        {"red of 80000008", GetRed(0x80000008u), 8},    {"green of FF8000", GetGreen(0xFF8000u), 128},
         {"blue of FF8000", GetBlue(0xFF8000u), 255},
     };
     for (const Case& c : cases)
@@ -67,8 +56,7 @@ TEST(Units, PointInLineBoundsToleranceBelongsToTheFirstCorner)
         {986, 10, 1000, 0, 1000, 3000, true, 986, 10},    // vertical segment, 14 to the left
         {1014, 3000, 1000, 0, 1000, 3000, true, 1014, 0}, // and to the right
         {985, 10, 1000, 0, 1000, 3000, false, 1000, 10},  // the vertical snap happens anyway
-        {1015, 10, 1000, 0, 1000, 3000, false, 1000, 10},
-        {1010, 10, 1000, 0, 1000, 3000, true, 1010, 10},
+        {1015, 10, 1000, 0, 1000, 3000, false, 1000, 10}, {1010, 10, 1000, 0, 1000, 3000, true, 1010, 10},
         {300, 50, 500, 100, 100, 0, true, 500, 100}, // corners in reverse order, strictly inside
         {90, 50, 500, 100, 100, 0, false, 500, 100}, // tolerant side moved with the first corner
     };
@@ -121,7 +109,8 @@ TEST(XmlElements, ColourElementsWriteAndReadTheirBytes)
     }
 
     XmlDocument in;
-    ASSERT_TRUE(in.loadXml(QStringLiteral("<r><a R='255' G='128' B='0'/><b R='300' G='0' B='0'/><c R='1' G='x' B='0'/><d R='1' B='0'/></r>")));
+    ASSERT_TRUE(in.loadXml(QStringLiteral(
+        "<r><a R='255' G='128' B='0'/><b R='300' G='0' B='0'/><c R='1' G='x' B='0'/><d R='1' B='0'/></r>")));
     const auto kids = in.documentElement().children();
     EXPECT_EQ(ReadColorElement(kids[0]), 33023u);
     EXPECT_EQ(ReadColorElement(kids[1]), 255u);

@@ -36,7 +36,8 @@ TEST(XmlDocument, SavesInTheDeclaredEncoding)
     XmlDocument doc;
     XmlNode root = doc.node().appendElement(QStringLiteral("r"));
     root.setText(QStringLiteral("ä"));
-    root.insertProcessingInstructionBefore(QStringLiteral("xml"), QStringLiteral("version='1.0' encoding=\"UTF-8\""));
+    root.insertProcessingInstructionBefore(QStringLiteral("xml"),
+                                           QStringLiteral("version='1.0' encoding=\"UTF-8\""));
     EXPECT_EQ(doc.toBytes(), QByteArray("<?xml version='1.0' encoding=\"UTF-8\"?><r>\xC3\xA4</r>"));
 
     XmlDocument wide;
@@ -52,8 +53,8 @@ TEST(XmlDocument, SavesInTheDeclaredEncoding)
 TEST(XmlDocument, DoesNotExpandEntitiesFromADoctype)
 {
     XmlDocument doc;
-    const bool ok = doc.loadXml(QStringLiteral(
-        "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
+    const bool ok =
+        doc.loadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
     if (ok)
         EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root")));
 }

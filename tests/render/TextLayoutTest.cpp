@@ -62,7 +62,7 @@ TEST(TextLayout, ChopTextSplitsIntoWordsBlanksAndLineBreaks)
         {"a \r\nb", {"a ", BR, "b"}},
         {"a b\r\nc d", {"a ", "b", BR, "c ", "d"}},
         {"a\rb\nc d", {"a\rb\nc ", "d"}}, // a lone CR or LF stays inside its word
-        {"\r\r\n", {"\r", BR}},             // even right before a line break
+        {"\r\r\n", {"\r", BR}},           // even right before a line break
         {"a \r\r\nb", {"a ", "\r", BR, "b"}},
     };
     for (const auto& c : cases) {

@@ -50,10 +50,10 @@ TEST_F(HandleSizingTest, EachHandleDragsItsOwnEdges)
         ObjectPos expected; // after a drag of (+300, +150)
     };
     const std::vector<Row> rows = {
-        {TopLeft, {3300, 3150, 1200, 1050}},   {TopMiddle, {3000, 3150, 1500, 1050}},
-        {TopRight, {3000, 3150, 1800, 1050}},  {RightMiddle, {3000, 3000, 1800, 1200}},
+        {TopLeft, {3300, 3150, 1200, 1050}},     {TopMiddle, {3000, 3150, 1500, 1050}},
+        {TopRight, {3000, 3150, 1800, 1050}},    {RightMiddle, {3000, 3000, 1800, 1200}},
         {BottomRight, {3000, 3000, 1800, 1350}}, {BottomMiddle, {3000, 3000, 1500, 1350}},
-        {BottomLeft, {3300, 3000, 1200, 1350}}, {LeftMiddle, {3300, 3000, 1200, 1200}},
+        {BottomLeft, {3300, 3000, 1200, 1350}},  {LeftMiddle, {3300, 3000, 1200, 1200}},
     };
     for (const Row& row : rows) {
         selectAll({o});
@@ -145,8 +145,8 @@ TEST_F(HandleSizingTest, ReleaseWithoutMoveStoresTheUnchangedRectangle)
     QWidget* h = select.sizeHandle(TopLeft);
     sendToHandle(h, QEvent::MouseButtonPress, {45, 45}, Qt::LeftButton, Qt::LeftButton);
     sendToHandle(h, QEvent::MouseButtonRelease, {45, 45}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(host.take(),
-              (QStringList{"BeginResizeOrSelection", "EnableMenus(-1,1,\"&Undo Size\",0)", "MoveResizeObject(1)"}));
+    EXPECT_EQ(host.take(), (QStringList{"BeginResizeOrSelection", "EnableMenus(-1,1,\"&Undo Size\",0)",
+                                        "MoveResizeObject(1)"}));
     EXPECT_EQ(reported(), o.Pos);
     EXPECT_FALSE(select.undoAvailable()); // no move, so no copy was saved
 }

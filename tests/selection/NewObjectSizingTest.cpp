@@ -8,7 +8,8 @@ TEST(GridSnapTest, CalculatesTheGridLineAtOrBelow)
 {
     Select select;
     select.InitProperties();
-    const std::vector<std::pair<int, int>> examples = {{-1, -90}, {0, 0}, {89, 0}, {90, 90}, {179, 90}, {181, 180}};
+    const std::vector<std::pair<int, int>> examples = {{-1, -90}, {0, 0},    {89, 0},
+                                                       {90, 90},  {179, 90}, {181, 180}};
     for (auto [v, expected] : examples) {
         EXPECT_EQ(select.CalculateGridX(v), expected) << v;
         EXPECT_EQ(select.CalculateGridY(v), expected) << v;

@@ -30,14 +30,15 @@ TEST_F(ObjectMouse, PressSelectsThePressedObject)
 TEST_F(ObjectMouse, ADragStartsBeyondThirtyTwips)
 {
     const std::vector<std::tuple<float, float, bool>> rows = {
-        {30, 0, false},  {31, 0, true},  {0, 30, false}, {0, -31, true},
+        {30, 0, false},   {31, 0, true},  {0, 30, false}, {0, -31, true},
         {-30, 30, false}, {-31, 0, true}, {0, 0, false},  {30.5, 0, true},
     };
     for (auto [dx, dy, drags] : rows) {
         select.ObjectMouseDown(Pointer, A, Left, 0, 500, 300);
         host.take();
         EXPECT_EQ(select.ObjectMouseMove(Pointer, A, Left, 0, 500 + dx, 300 + dy), 0);
-        EXPECT_EQ(host.take(), drags ? QStringList{"SelectionCoordinates(1500,1500,2925,2130)"} : QStringList{})
+        EXPECT_EQ(host.take(),
+                  drags ? QStringList{"SelectionCoordinates(1500,1500,2925,2130)"} : QStringList{})
             << dx << "," << dy;
     }
     // Only with the left button held.

@@ -55,8 +55,11 @@ public:
     }
     void EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText, int NumberOfSelected) override
     {
-        log << QStringLiteral("EnableMenus(%1,%2,\"%3\",%4)").arg(lSelection).arg(lUndoStatus).arg(sUndoText).arg(
-            NumberOfSelected);
+        log << QStringLiteral("EnableMenus(%1,%2,\"%3\",%4)")
+                   .arg(lSelection)
+                   .arg(lUndoStatus)
+                   .arg(sUndoText)
+                   .arg(NumberOfSelected);
         if (onEnableMenus)
             onEnableMenus();
     }
@@ -68,7 +71,11 @@ public:
     }
     void SizeOfNewObject(ObjectPos& Pos) override
     {
-        log << QStringLiteral("SizeOfNewObject(%1,%2,%3,%4)").arg(Pos.Left).arg(Pos.Top).arg(Pos.Width).arg(Pos.Height);
+        log << QStringLiteral("SizeOfNewObject(%1,%2,%3,%4)")
+                   .arg(Pos.Left)
+                   .arg(Pos.Top)
+                   .arg(Pos.Width)
+                   .arg(Pos.Height);
         if (answerNewObject)
             answerNewObject(Pos);
     }
@@ -88,6 +95,8 @@ public:
     }
     void ObjectSelectionChanged(const ObjectRef& Obj, bool bSelected) override
     {
-        log << QStringLiteral("ObjectSelectionChanged(%1,%2)").arg(Obj.Bs.Index).arg(bSelected ? "true" : "false");
+        log << QStringLiteral("ObjectSelectionChanged(%1,%2)")
+                   .arg(Obj.Bs.Index)
+                   .arg(bSelected ? "true" : "false");
     }
 };

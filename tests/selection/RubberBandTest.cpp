@@ -92,7 +92,8 @@ TEST_F(RubberBandSelection, BandFollowsThePointerAndReportsTheNormalisedArea)
 
     select.AreaInit(1000, 1000);
     select.AreaEnd(3000, 3000);
-    EXPECT_EQ(host.take(), (QStringList{"BeginResizeOrSelection", "SizeOfSelectionArea(1000,1000,3000,3000)"}));
+    EXPECT_EQ(host.take(),
+              (QStringList{"BeginResizeOrSelection", "SizeOfSelectionArea(1000,1000,3000,3000)"}));
 }
 
 TEST_F(RubberBandSelection, SelectsWhatMeetsTheBandWithHandlesShownOnce)

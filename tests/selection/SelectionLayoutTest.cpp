@@ -17,11 +17,9 @@ TEST_F(SelectionLayout, AlignMovesTheOthersToTheActiveObject)
     const ObjectRef e = makeObject(1, 6000, 5000, 900, 630);
     const ObjectRef a = makeObject(2, 3000, 100, 1425, 631);
     const std::vector<std::pair<int, ObjectPos>> rows = {
-        {AlignDirection::Tops, {6000, 100, 900, 630}},
-        {AlignDirection::Rights, {3525, 5000, 900, 630}},
-        {AlignDirection::Bottoms, {6000, 101, 900, 630}},
-        {AlignDirection::Lefts, {3000, 5000, 900, 630}},
-        {AlignDirection::Middles, {6000, 100, 900, 630}}, // 100.5, halves to even
+        {AlignDirection::Tops, {6000, 100, 900, 630}},     {AlignDirection::Rights, {3525, 5000, 900, 630}},
+        {AlignDirection::Bottoms, {6000, 101, 900, 630}},  {AlignDirection::Lefts, {3000, 5000, 900, 630}},
+        {AlignDirection::Middles, {6000, 100, 900, 630}},  // 100.5, halves to even
         {AlignDirection::Centres, {3262, 5000, 900, 630}}, // 3262.5
     };
     for (auto [direction, expected] : rows) {
@@ -71,7 +69,8 @@ TEST_F(SelectionLayout, AlignNeedsTwoObjectsAndAKnownDirection)
 TEST_F(SelectionLayout, MakeSameSizeHonoursMinimumSizesAndThePlaneLimits)
 {
     select.SetMinSize(450, 300);
-    const ObjectRef link = makeObject(1, 3000, 3000, 1215, 1035, ObjectAttributeFlags::LinkWithIcon, ObjectKind::Link);
+    const ObjectRef link =
+        makeObject(1, 3000, 3000, 1215, 1035, ObjectAttributeFlags::LinkWithIcon, ObjectKind::Link);
     const ObjectRef text = makeObject(2, 6000, 3000, 900, 630, ObjectAttributeFlags::Shape, ObjectKind::Text);
     const ObjectRef fixed = makeObject(3, 9000, 3000, 900, 630, 0);
     const ObjectRef nearRight = makeObject(4, 29600, 3000, 100, 100);
@@ -83,7 +82,8 @@ TEST_F(SelectionLayout, MakeSameSizeHonoursMinimumSizesAndThePlaneLimits)
     };
     const std::vector<Row> rows = {
         {AlignDirection::SameWidth, {{3000, 3000, 450, 1035}, {6000, 3000, 300, 630}}},
-        {AlignDirection::SameHeight, {{3000, 3000, 1215, 300}, {6000, 3000, 900, 200}, {29600, 3000, 100, 200}}},
+        {AlignDirection::SameHeight,
+         {{3000, 3000, 1215, 300}, {6000, 3000, 900, 200}, {29600, 3000, 100, 200}}},
         {AlignDirection::SameSize, {{3000, 3000, 450, 300}, {6000, 3000, 300, 200}}},
     };
     for (const Row& row : rows) {
@@ -138,7 +138,8 @@ TEST_F(SelectionLayout, ArrangeSkipsToggledOffEntriesAndUndoLeavesThemAlone)
     selectAll({a, b, c});
     select.SelectObject(true, b);
     select.ArrangeObjects(20000, kPlaneHeight, 1425, 630, false, true);
-    EXPECT_EQ(reported(host), (QList<ObjectPos>{{68, 945, 1425, 630}, {3488, 945, 1425, 630}})); // b keeps cell 1 empty
+    EXPECT_EQ(reported(host),
+              (QList<ObjectPos>{{68, 945, 1425, 630}, {3488, 945, 1425, 630}})); // b keeps cell 1 empty
     select.Undo();
     EXPECT_EQ(reported(host), (QList<ObjectPos>{a.Pos, c.Pos}));
     EXPECT_EQ(entries(), (QList<QPair<int, int>>{{1, 1}, {3, 1}}));

@@ -51,9 +51,10 @@ TEST_F(SelectionMove, NearDropKeepsTheGrabPointAndFarDropCentres)
         startDrag(A, 100, 100);
         select.DragInProgress(row.dragOver.x(), row.dragOver.y());
         EXPECT_EQ(select.MoveSelectedObjects(5000, 4000), 0);
-        EXPECT_EQ(host.take(), (QStringList{"MovingObjectIsCoordinateOK(" + QString::number(row.expected.Left) + ","
-                                                + QString::number(row.expected.Top) + ")",
-                                            "MoveResizeObject(1)", "EnableMenus(-1,3,\"&Undo Move\",0)"}));
+        EXPECT_EQ(host.take(),
+                  (QStringList{"MovingObjectIsCoordinateOK(" + QString::number(row.expected.Left) + "," +
+                                   QString::number(row.expected.Top) + ")",
+                               "MoveResizeObject(1)", "EnableMenus(-1,3,\"&Undo Move\",0)"}));
         EXPECT_EQ(reportedPositions(), QList<ObjectPos>{row.expected});
         EXPECT_FALSE(host.movedResize[0]);
         EXPECT_EQ(entryPos(0), row.expected);
@@ -69,8 +70,8 @@ TEST_F(SelectionMove, DragInProgressCountsBeyond205Twips)
     selectAll({A});
     startDrag(A, 100, 100); // start (1631, 1600)
     const std::vector<std::tuple<float, float, bool>> rows = {
-        {1631 + 205, 1600 + 205, false}, {1631 + 206, 1600, true},  {1631, 1600 - 206, true},
-        {1631 - 205, 1600 - 205, false}, {1631 - 206, 1600, true},  {1631, 1600 + 206, true},
+        {1631 + 205, 1600 + 205, false}, {1631 + 206, 1600, true}, {1631, 1600 - 206, true},
+        {1631 - 205, 1600 - 205, false}, {1631 - 206, 1600, true}, {1631, 1600 + 206, true},
     };
     for (auto [x, y, moved] : rows)
         EXPECT_EQ(select.DragInProgress(x, y), moved) << x << "," << y;
@@ -107,8 +108,8 @@ TEST_F(SelectionMove, AMoveOutOfTheLegalAreaIsRefusedWholeAndChangesNothing)
         QPointF drop;
     };
     const std::vector<Row> rows = {
-        {"left", false, {170, 3000}},               // A would start at 74
-        {"right", false, {26100, 3000}},            // B would end beyond plane - 135
+        {"left", false, {170, 3000}},    // A would start at 74
+        {"right", false, {26100, 3000}}, // B would end beyond plane - 135
         {"bottom", false, {3000, 17400}},
         {"snapped below 75", true, {211, 3000}}, // A would start at 80, which snaps down to 0
     };
@@ -159,7 +160,8 @@ TEST_F(SelectionMove, RowsAndColumnsSnapThroughTheHostScatteredObjectsDoNot)
          {{2000, 3000, 1425, 630}, {4000, 4000, 1425, 630}, {6000, 5000, 1425, 630}},
          false},
         {"row with a deselected entry off the row",
-         {makeObject(4, 7500, 4500), makeObject(1, 1500, 1500), makeObject(2, 3500, 1500), makeObject(3, 5500, 1500)},
+         {makeObject(4, 7500, 4500), makeObject(1, 1500, 1500), makeObject(2, 3500, 1500),
+          makeObject(3, 5500, 1500)},
          0,
          {{2000, 3000, 1425, 630}, {4000, 3000, 1425, 630}, {6000, 3000, 1425, 630}},
          false},

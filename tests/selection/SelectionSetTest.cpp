@@ -63,14 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
     Selection, SelectObjectCases,
     ::testing::Values(
         SelectCase{"c1_PlainClickOnActive", {{false, 1}}, {false, 1}, {{1, S}}, 1},
-        SelectCase{"c2_PlainClickOnDeselected", {{false, 1}, {true, 2}, {true, 3}, {true, 1}}, {false, 1}, {{1, S}}, 1},
+        SelectCase{"c2_PlainClickOnDeselected",
+                   {{false, 1}, {true, 2}, {true, 3}, {true, 1}},
+                   {false, 1},
+                   {{1, S}},
+                   1},
         SelectCase{"c3_PlainClickOnOtherSelected", {{false, 1}, {true, 2}}, {false, 1}, {{1, S}, {2, S}}, 1},
         SelectCase{"c4_ToggleOffOnlyObject", {{false, 1}}, {true, 1}, {}, -1},
         SelectCase{"c4_ToggleOffActiveOfPair", {{false, 1}, {true, 2}}, {true, 2}, {{1, S}}, 1},
         SelectCase{"c4_ToggleOffActiveOfThree", {{false, 1}, {true, 2}, {true, 3}}, {true, 3}, {}, -1},
         SelectCase{"c5_ToggleOffOtherOfPair", {{false, 1}, {true, 2}}, {true, 1}, {{2, S}}, 2},
-        SelectCase{"c5_ToggleOffOtherOfThree", {{false, 1}, {true, 2}, {true, 3}}, {true, 1}, {{1, D}, {2, S}, {3, S}}, 3},
-        SelectCase{"c6_ToggleOnAgain", {{false, 1}, {true, 2}, {true, 3}, {true, 1}}, {true, 1}, {{1, S}, {2, S}, {3, S}}, 1},
+        SelectCase{"c5_ToggleOffOtherOfThree",
+                   {{false, 1}, {true, 2}, {true, 3}},
+                   {true, 1},
+                   {{1, D}, {2, S}, {3, S}},
+                   3},
+        SelectCase{"c6_ToggleOnAgain",
+                   {{false, 1}, {true, 2}, {true, 3}, {true, 1}},
+                   {true, 1},
+                   {{1, S}, {2, S}, {3, S}},
+                   1},
         SelectCase{"c7_FirstObject", {}, {false, 2}, {{2, S}}, 2},
         SelectCase{"c8_PlainClickOnNewObject", {{false, 1}, {true, 2}}, {false, 3}, {{3, S}}, 3},
         SelectCase{"c9_AddedObject", {{false, 1}, {true, 2}}, {true, 3}, {{1, S}, {2, S}, {3, S}}, 3}),
@@ -135,17 +147,16 @@ TEST_F(SelectFixture, SelectionChangesAreReportedForObjectsThatAskForThem)
 
 TEST_F(SelectFixture, EnableMenusReportsTheSelectionState)
 {
-    const ObjectRef link = makeObject(4, 9000, 1500, 1215, 1035, ObjectAttributeFlags::LinkWithIcon, ObjectKind::Link);
+    const ObjectRef link =
+        makeObject(4, 9000, 1500, 1215, 1035, ObjectAttributeFlags::LinkWithIcon, ObjectKind::Link);
     struct Row
     {
         QList<ObjectRef> objects;
         QString expected;
     };
     const std::vector<Row> rows = {
-        {{}, "EnableMenus(0,0,\"\",0)"},
-        {{A}, "EnableMenus(1,0,\"\",1)"},
-        {{link}, "EnableMenus(1,0,\"\",1)"},
-        {{A, B}, "EnableMenus(2,0,\"\",2)"},
+        {{}, "EnableMenus(0,0,\"\",0)"},           {{A}, "EnableMenus(1,0,\"\",1)"},
+        {{link}, "EnableMenus(1,0,\"\",1)"},       {{A, B}, "EnableMenus(2,0,\"\",2)"},
         {{A, link, B}, "EnableMenus(3,0,\"\",3)"},
     };
     for (const Row& row : rows) {
@@ -188,11 +199,15 @@ TEST_F(SelectFixture, UndoCaptionsFollowEachOperation)
     };
     const std::vector<Step> steps = {
         {"align", [&] { select.Align(AlignDirection::Tops); }, {"EnableMenus(-1,2,\"&Undo Align\",0)"}},
-        {"same size", [&] { select.MakeSameSize(AlignDirection::SameWidth); }, {"EnableMenus(-1,1,\"&Undo Size\",0)"}},
+        {"same size",
+         [&] { select.MakeSameSize(AlignDirection::SameWidth); },
+         {"EnableMenus(-1,1,\"&Undo Size\",0)"}},
         {"move", [&] { select.MoveSelectedObjects(3000, 3000); }, {"EnableMenus(-1,3,\"&Undo Move\",0)"}},
-        {"arrange", [&] { select.ArrangeObjects(kPlaneWidth, kPlaneHeight, 1425, 630); },
+        {"arrange",
+         [&] { select.ArrangeObjects(kPlaneWidth, kPlaneHeight, 1425, 630); },
          {"EnableMenus(-1,5,\"&Undo Arrange\",0)"}},
-        {"undo", [&] { select.Undo(); },
+        {"undo",
+         [&] { select.Undo(); },
          {"EnableMenus(-1,0,\"Can't Undo\",0)", "EnableMenus(0,0,\"\",0)", "EnableMenus(2,0,\"\",2)"}},
     };
     for (const Step& s : steps) {
@@ -208,7 +223,8 @@ TEST_F(SelectFixture, ResizeHandlesStandAroundASingleResizableObject)
                                           {2925, 1830}, {2160, 1830}, {1395, 1830}, {1395, 1462}};
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(select.visuals().handleRect(k), QRect(expected[k], QSize(105, 105))) << "handle " << k;
-        EXPECT_EQ(select.sizeHandle(k)->geometry().topLeft(), QPoint(expected[k].x() / 15, expected[k].y() / 15))
+        EXPECT_EQ(select.sizeHandle(k)->geometry().topLeft(),
+                  QPoint(expected[k].x() / 15, expected[k].y() / 15))
             << "handle " << k;
         EXPECT_TRUE(select.sizeHandle(k)->isShown());
     }
@@ -337,7 +353,7 @@ TEST_F(SelectFixture, BatchesBeyondFiftyOneObjectsGrowAndReportOnlyTheUsedEntrie
         EXPECT_EQ(host.movedResize.size(), row.arraySize) << row.objects;
     }
     select.Align(AlignDirection::Lefts);
-    EXPECT_EQ(host.movedCount, 52); // all but the active object
+    EXPECT_EQ(host.movedCount, 52);      // all but the active object
     EXPECT_EQ(host.movedObj.size(), 54); // the arrays keep their room
 }
 
@@ -345,11 +361,14 @@ TEST_F(SelectFixture, ErrorsInsideSelectObjectAreShownNotThrown)
 {
     struct ThrowingHost : RecordingSelectHost
     {
-        void ObjectSelectionChanged(const ObjectRef&, bool) override { throw ZlError(5, "Invalid procedure call"); }
+        void ObjectSelectionChanged(const ObjectRef&, bool) override
+        {
+            throw ZlError(5, "Invalid procedure call");
+        }
     } throwing;
     select.setEvents(&throwing);
-    const ObjectRef reporting = makeObject(6, 900, 900, 900, 600,
-                                           ObjectAttributeFlags::Shape | ObjectAttributeFlags::ReportSelectionChanges);
+    const ObjectRef reporting = makeObject(
+        6, 900, 900, 900, 600, ObjectAttributeFlags::Shape | ObjectAttributeFlags::ReportSelectionChanges);
     EXPECT_EQ(select.SelectObject(false, reporting), 0);
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("5 Invalid procedure call"));

@@ -1,6 +1,6 @@
+#include "selection/ToolBox.h"
 #include "platform/PropertyBag.h"
 #include "selection/SelectionTypes.h"
-#include "selection/ToolBox.h"
 #include "selection/ToolPicture.h"
 #include "support/QtPrinters.h"
 
@@ -76,7 +76,9 @@ TEST_F(ToolBoxTest, InitClearsTheFramesAndMakesThePointerActive)
 TEST_F(ToolBoxTest, ALeftClickMovesTheFillBeforeReportingTheClick)
 {
     bool filledAtEvent = false;
-    host.onEvent = [&] { filledAtEvent = box.frameFilled(ToolId::Ellipse) && !box.frameFilled(ToolId::Pointer); };
+    host.onEvent = [&] {
+        filledAtEvent = box.frameFilled(ToolId::Ellipse) && !box.frameFilled(ToolId::Pointer);
+    };
     QTest::mouseClick(tool(ToolId::Ellipse), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(host.take(), QStringList{"ToolClicked(4,1)"});
     EXPECT_TRUE(filledAtEvent);

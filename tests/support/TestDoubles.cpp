@@ -5,8 +5,7 @@
 
 namespace {
 
-template <class T>
-std::optional<T> take(std::deque<std::optional<T>>& q)
+template <class T> std::optional<T> take(std::deque<std::optional<T>>& q)
 {
     if (q.empty())
         return std::nullopt;

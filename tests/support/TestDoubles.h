@@ -1,11 +1,11 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
-#include "QtPrinters.h"
 
 #include <deque>
 #include <functional>
@@ -20,7 +20,11 @@ public:
     std::deque<Answer> script; // answers in order; when empty the default button answers
     std::vector<Request> shown;
     Answer show(const Request& request) override;
-    void reset() { script.clear(); shown.clear(); }
+    void reset()
+    {
+        script.clear();
+        shown.clear();
+    }
 };
 
 class FakeCommonDialog : public CommonDialog
@@ -38,7 +42,8 @@ public:
     std::optional<QString> saveFile(const FileRequest& r) override;
     std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) override;
     std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) override;
-    std::optional<QString> chooseFolder(const QString& title, const QString& initialDir, QWidget* parent) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& initialDir,
+                                        QWidget* parent) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                     QWidget* parent) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
@@ -62,7 +67,11 @@ public:
     bool openUrl(const QUrl& url) override;
     bool run(const QString& program, const QStringList& arguments, const QString& workingDir) override;
     bool explore(const QString& folder) override;
-    void reset() { calls.clear(); result = true; }
+    void reset()
+    {
+        calls.clear();
+        result = true;
+    }
 };
 
 class FakeSystemInfo : public SystemInfo
