@@ -6,12 +6,33 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// A scale of zero or less (or no number at all) would divide by nothing or turn the page over:
+// such a scale is refused and the document scale used instead.
+double usableScale(double twipsPerPixel)
+{
+    return std::isfinite(twipsPerPixel) && twipsPerPixel > 0.0 ? twipsPerPixel
+                                                               : GeneralFunctions::kDocumentTwipsPerPixel;
+}
+
+} // namespace
+
 namespace GeneralFunctions {
 
 int roundHalfEven(double value)
 {
-    // nearbyint rounds in the current mode, which is to-nearest-even unless someone changed it.
-    return static_cast<int>(std::nearbyint(value));
+    // Halves of the two extremes round to even integers outside the range (2147483648) or inside
+    // it (-2147483648).
+    if (!std::isfinite(value) || value >= 2147483647.5 || value < -2147483648.5)
+        throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
+    // floor and the subtraction are exact, so no floating-point rounding mode takes part.
+    const double whole = std::floor(value);
+    const double fraction = value - whole;
+    long long result = static_cast<long long>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0))
+        ++result;
+    return static_cast<int>(result);
 }
 
 int GetCenter(int position, int size)
@@ -32,35 +53,38 @@ bool IsPointInLineBounds(int x, int y, int& X1, int& Y1, int X2, int Y2)
 
 int TwipsToPixelsX(int twips, double twipsPerPixel)
 {
-    return roundHalfEven(twips / twipsPerPixel);
+    return roundHalfEven(twips / usableScale(twipsPerPixel));
 }
 
 int TwipsToPixelsY(int twips, double twipsPerPixel)
 {
-    return roundHalfEven(twips / twipsPerPixel);
+    return roundHalfEven(twips / usableScale(twipsPerPixel));
 }
 
 int PixelsToTwipsX(int pixels, double twipsPerPixel)
 {
-    return roundHalfEven(pixels * twipsPerPixel);
+    return roundHalfEven(pixels * usableScale(twipsPerPixel));
 }
 
 int PixelsToTwipsY(int pixels, double twipsPerPixel)
 {
-    return roundHalfEven(pixels * twipsPerPixel);
+    return roundHalfEven(pixels * usableScale(twipsPerPixel));
 }
 
 int parseDocumentInt(const QString& text, int bits)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
-        throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
-    const double limit = bits == 16 ? 32767.0 : 2147483647.0;
-    const double r = std::nearbyint(v);
-    if (r > limit || r < -limit - 1)
+    // A number too large for a double comes back as infinity and not ok.
+    if (!ok && std::isinf(v))
         throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
-    return static_cast<int>(r);
+    // "nan" and "inf" are words here, not numbers.
+    if (!ok || !std::isfinite(v))
+        throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+    const int r = roundHalfEven(v);
+    if (bits == 16 && (r > 32767 || r < -32768))
+        throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return r;
 }
 
 int GetRed(std::uint32_t color)

@@ -10,7 +10,9 @@ namespace GeneralFunctions {
 // size from one display to the next (the value of an ordinary 96 dpi screen).
 constexpr double kDocumentTwipsPerPixel = 15.0;
 
-// The one rounding rule of the program: to the nearest integer, halves to the even one.
+// The one rounding rule of the program: to the nearest integer, halves to the even one, whatever
+// the floating-point rounding mode. Throws ZlError 6 (overflow) for a value that is not a number,
+// is infinite or rounds outside a signed 32-bit integer.
 int roundHalfEven(double value);
 
 int GetCenter(int position, int size);
@@ -18,14 +20,15 @@ int GetCenter(int position, int size);
 // X1 and Y1 are moved onto the point when they are within the tolerance.
 bool IsPointInLineBounds(int x, int y, int& X1, int& Y1, int X2, int Y2);
 
+// A twips per pixel of zero or less, or not a number, is refused: the document scale is used.
 int TwipsToPixelsX(int twips, double twipsPerPixel = kDocumentTwipsPerPixel);
 int TwipsToPixelsY(int twips, double twipsPerPixel = kDocumentTwipsPerPixel);
 int PixelsToTwipsX(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
 int PixelsToTwipsY(int pixels, double twipsPerPixel = kDocumentTwipsPerPixel);
 
 // A whole number of a document: the text as a number, rounded by the rule above. Throws ZlError
-// 13 (type mismatch) for a text that is not a number and 6 (overflow) outside a signed integer of
-// the given width (16 or 32 bits).
+// 13 (type mismatch) for a text that is not a number ("nan" and "inf" included) and 6 (overflow)
+// outside a signed integer of the given width (16 or 32 bits).
 int parseDocumentInt(const QString& text, int bits = 32);
 
 // Colour values: red in the low byte, green, blue; a set high bit names a system colour.

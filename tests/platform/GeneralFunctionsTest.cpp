@@ -4,7 +4,11 @@
 
 #include "support/QtPrinters.h"
 
+#include <cfenv>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace GeneralFunctions;
 using namespace GeneralXMLElements;
@@ -18,21 +22,88 @@ TEST(Units, RoundingCentresAndPixelConversions)
         int expected;
     };
     const Case cases[] = {
-        {"round 7.5", roundHalfEven(7.5), 8},           {"round 22.5", roundHalfEven(22.5), 22},
-        {"round 1.5", roundHalfEven(1.5), 2},           {"round 0.5", roundHalfEven(0.5), 0},
-        {"round -7.5", roundHalfEven(-7.5), -8},        {"centre 100,15", GetCenter(100, 15), 108},
-        {"centre 100,45", GetCenter(100, 45), 122},     {"centre 0,1425", GetCenter(0, 1425), 712},
-        {"centre 0,630", GetCenter(0, 630), 315},       {"centre 0,15", GetCenter(0, 15), 8},
-        {"centre 0,45", GetCenter(0, 45), 22},          {"centre -10,5", GetCenter(-10, 5), -8},
-        {"22 twips at 15", TwipsToPixelsX(22), 1},      {"23 twips at 15", TwipsToPixelsX(23), 2},
-        {"1430 twips at 15", TwipsToPixelsX(1430), 95}, {"1432 twips at 15", TwipsToPixelsY(1432), 95},
-        {"95 px at 15", PixelsToTwipsY(95), 1425},      {"6 twips at 12", TwipsToPixelsX(6, 12), 0},
-        {"18 twips at 12", TwipsToPixelsX(18, 12), 2},  {"95 px at 12", PixelsToTwipsY(95, 12), 1140},
-        {"red of 80000008", GetRed(0x80000008u), 8},    {"green of FF8000", GetGreen(0xFF8000u), 128},
+        {"round 7.5", roundHalfEven(7.5), 8},
+        {"round 22.5", roundHalfEven(22.5), 22},
+        {"round 1.5", roundHalfEven(1.5), 2},
+        {"round 0.5", roundHalfEven(0.5), 0},
+        {"round -7.5", roundHalfEven(-7.5), -8},
+        {"centre 100,15", GetCenter(100, 15), 108},
+        {"centre 100,45", GetCenter(100, 45), 122},
+        {"centre 0,1425", GetCenter(0, 1425), 712},
+        {"centre 0,630", GetCenter(0, 630), 315},
+        {"centre 0,15", GetCenter(0, 15), 8},
+        {"centre 0,45", GetCenter(0, 45), 22},
+        {"centre -10,5", GetCenter(-10, 5), -8},
+        {"22 twips at 15", TwipsToPixelsX(22), 1},
+        {"23 twips at 15", TwipsToPixelsX(23), 2},
+        {"1430 twips at 15", TwipsToPixelsX(1430), 95},
+        {"1432 twips at 15", TwipsToPixelsY(1432), 95},
+        {"95 px at 15", PixelsToTwipsY(95), 1425},
+        {"6 twips at 12", TwipsToPixelsX(6, 12), 0},
+        {"18 twips at 12", TwipsToPixelsX(18, 12), 2},
+        {"95 px at 12", PixelsToTwipsY(95, 12), 1140},
+        {"red of 80000008", GetRed(0x80000008u), 8},
+        {"green of FF8000", GetGreen(0xFF8000u), 128},
         {"blue of FF8000", GetBlue(0xFF8000u), 255},
+        {"round 2.5", roundHalfEven(2.5), 2},
+        {"round -2.5", roundHalfEven(-2.5), -2},
+        {"round -1.5", roundHalfEven(-1.5), -2},
+        {"round 0.49999999999999994", roundHalfEven(0.49999999999999994), 0},
+        {"round 2147483647.4", roundHalfEven(2147483647.4), 2147483647},
+        {"round -2147483648.5", roundHalfEven(-2147483648.5), std::numeric_limits<int>::min()},
+        {"150 twips at 0", TwipsToPixelsX(150, 0), 10},
+        {"150 twips at -12", TwipsToPixelsY(150, -12), 10},
+        {"150 twips at NaN", TwipsToPixelsX(150, std::nan("")), 10},
+        {"10 px at 0", PixelsToTwipsX(10, 0), 150},
+        {"10 px at -1", PixelsToTwipsY(10, -1), 150},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(Units, RoundingRefusesWhatNoIntegerHolds)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* what;
+        std::function<int()> call;
+    } cases[] = {
+        {"NaN", [] { return roundHalfEven(std::nan("")); }},
+        {"inf", [=] { return roundHalfEven(inf); }},
+        {"-inf", [=] { return roundHalfEven(-inf); }},
+        {"2147483647.5", [] { return roundHalfEven(2147483647.5); }},
+        {"-2147483648.51", [] { return roundHalfEven(-2147483648.51); }},
+        {"1e10", [] { return roundHalfEven(1e10); }},
+        {"200000000 px at 15", [] { return PixelsToTwipsX(200000000); }},
+        {"-200000000 px at 15", [] { return PixelsToTwipsY(-200000000); }},
+        {"1 twip at 1e-300", [] { return TwipsToPixelsX(1, 1e-300); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const ZlError& e) {
+            EXPECT_EQ(e.number, ZlErrorNumber::Overflow) << c.what;
+            EXPECT_EQ(e.description, QStringLiteral("Overflow")) << c.what;
+        }
+    }
+}
+
+TEST(Units, RoundingIgnoresTheFloatingPointMode)
+{
+    const struct
+    {
+        double value;
+        int expected;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {-2.6, -3}, {0.5, 0}};
+    const int saved = std::fegetround();
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& c : cases)
+            EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value << " in mode " << mode;
+    }
+    std::fesetround(saved);
 }
 
 TEST(Units, DocumentPixelsDoNotDependOnTheScreen)
@@ -74,17 +145,25 @@ TEST(Units, DocumentNumbersConvertOrFail)
     EXPECT_EQ(parseDocumentInt(QStringLiteral("-7")), -7);
     EXPECT_EQ(parseDocumentInt(QStringLiteral("2.5")), 2);
     EXPECT_EQ(parseDocumentInt(QStringLiteral("32767"), 16), 32767);
-    try {
-        parseDocumentInt(QStringLiteral("abc"));
-        FAIL();
-    } catch (const ZlError& e) {
-        EXPECT_EQ(e.number, 13);
-    }
-    try {
-        parseDocumentInt(QStringLiteral("32768"), 16);
-        FAIL();
-    } catch (const ZlError& e) {
-        EXPECT_EQ(e.number, 6);
+    EXPECT_EQ(parseDocumentInt(QStringLiteral("-32768.5"), 16), -32768);
+    EXPECT_EQ(parseDocumentInt(QStringLiteral("200000000")), 200000000);
+    const struct
+    {
+        const char* text;
+        int bits;
+        long error;
+    } failures[] = {
+        {"abc", 32, 13},  {"nan", 32, 13},         {"NaN", 16, 13},  {"inf", 32, 13},
+        {"-inf", 32, 13}, {"32768", 16, 6},        {"1e10", 32, 6},  {"-1e10", 32, 6},
+        {"1e400", 32, 6}, {"2147483647.5", 32, 6}, {"40000", 16, 6}, {"-32769", 16, 6},
+    };
+    for (const auto& f : failures) {
+        try {
+            parseDocumentInt(QString::fromLatin1(f.text), f.bits);
+            ADD_FAILURE() << f.text << " was accepted";
+        } catch (const ZlError& e) {
+            EXPECT_EQ(e.number, f.error) << f.text;
+        }
     }
 }
 
