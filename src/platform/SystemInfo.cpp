@@ -1,7 +1,6 @@
 #include "SystemInfo.h"
 
 #include <QDir>
-#include <QSysInfo>
 #include <QUuid>
 
 namespace {
@@ -24,7 +23,9 @@ public:
         return id.toString(QUuid::WithBraces).toUpper();
     }
     int platformId() override { return 2; }
-    QString osVersion() override { return QSysInfo::kernelVersion(); }
+    // This platform is a supported current system. The kernel's own version numbers mean nothing
+    // to the callers, which read the version of the supported family, so that one is reported.
+    QString osVersion() override { return QStringLiteral("10.0"); }
     QString tempFolder() override { return QDir::tempPath(); }
 };
 

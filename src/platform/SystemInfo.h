@@ -15,7 +15,8 @@ public:
     virtual QString newGuid() = 0;
     // 2 names the family of systems the program supports fully (wheel scrolling and the like).
     virtual int platformId() = 0;
-    // The operating system's version text, as the version gate reads it.
+    // The operating system's version text, as the version gate reads it: a supported current
+    // system begins with "10.".
     virtual QString osVersion() = 0;
     virtual QString tempFolder() = 0;
 

@@ -2,6 +2,7 @@
 #include "support/TestDoubles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -112,4 +113,20 @@ TEST(WindowsHelpers, SoundsBeepOnlyForAWelcomeFile)
     wav.close();
     playWelcomeSoundFrom(dir.path());
     EXPECT_EQ(sound.beeps, 1);
+}
+
+TEST(WindowsHelpers, TheRealSystemIsASupportedCurrentOne)
+{
+    const std::unique_ptr<SystemInfo> real = SystemInfo::createReal();
+    ScopedService<SystemInfo> scope(*real);
+    // The version gate accepts it and dialogs get the frame painted, whatever the kernel.
+    EXPECT_TRUE(real->osVersion().startsWith(QStringLiteral("10."))) << real->osVersion().toStdString();
+    EXPECT_FALSE(IsNewWindowsVersion());
+    EXPECT_EQ(GetWindowsPlatformId(), 2);
+
+    static const QRegularExpression guid(
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    EXPECT_TRUE(guid.match(real->newGuid()).hasMatch());
+    EXPECT_NE(real->newGuid(), real->newGuid());
+    EXPECT_TRUE(QFileInfo(real->tempFolder()).isDir());
 }

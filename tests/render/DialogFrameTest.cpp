@@ -51,3 +51,13 @@ TEST(DialogFrame, SystemsThatDrawTheirOwnFrameGetNone)
     GeneralFunctions::PaintDialogFrame(&img, 6000, 4500);
     EXPECT_TRUE(inkBounds(img).isEmpty());
 }
+
+TEST(DialogFrame, ThisPlatformGetsTheFrameWhateverItsKernel)
+{
+    const std::unique_ptr<SystemInfo> real = SystemInfo::createReal();
+    ScopedService<SystemInfo> scope(*real);
+    QImage img = whiteImage(400, 300);
+    GeneralFunctions::PaintDialogFrame(&img, 6000, 4500);
+    EXPECT_EQ(colorAt(img, 0, 150), Colors::rgb(0, 100, 180));
+    EXPECT_EQ(colorAt(img, 200, 299), Colors::rgb(0, 110, 150));
+}
