@@ -6,8 +6,9 @@ class QPaintDevice;
 class QPainter;
 
 // What a drawing paints on when the caller brings the device: a painter the caller keeps active
-// (its state is saved when the drawing begins and restored when it ends), or a paint device the
-// drawing opens a painter of its own on. Empty when there is nothing to paint on.
+// and alive until the drawing ends or its cDraw goes (its state is saved when the drawing begins
+// and restored when it ends), or a paint device the drawing opens a painter of its own on. Empty
+// when there is nothing to paint on.
 class DeviceContext
 {
 public:

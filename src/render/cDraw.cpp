@@ -49,9 +49,9 @@ cDraw::cDraw() = default;
 
 cDraw::~cDraw()
 {
-    // A caller's painter may already be gone; only what this instance opened is closed here.
-    if (m_ownPainter && m_ownPainter->isActive())
-        m_ownPainter->end();
+    // A drawing dropped without EndDraw still gives the caller's painter the state it had, so the
+    // caller's own saves and restores stay balanced.
+    releasePainter();
 }
 
 QSize cDraw::metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres,
@@ -205,25 +205,25 @@ bool cDraw::NewPage()
     return DstPrinter->newPage();
 }
 
+void cDraw::releasePainter()
+{
+    if (m_targetDC && m_savedCallerState && m_targetDC != m_ownPainter.get() && m_targetDC->isActive())
+        m_targetDC->restore();
+    m_savedCallerState = false;
+    if (m_ownPainter) {
+        if (m_ownPainter->isActive())
+            m_ownPainter->end();
+        m_ownPainter.reset();
+    }
+    m_hasPen = false;
+    m_hasBrush = false;
+    m_hasFont = false;
+    m_targetDC = nullptr;
+}
+
 QString cDraw::EndDraw()
 {
     QString result;
-
-    auto releasePainter = [this] {
-        if (m_targetDC && m_savedCallerState && m_targetDC != m_ownPainter.get())
-            m_targetDC->restore();
-        m_savedCallerState = false;
-        if (m_ownPainter) {
-            if (m_ownPainter->isActive())
-                m_ownPainter->end();
-            m_ownPainter.reset();
-        }
-        m_hasPen = false;
-        m_hasBrush = false;
-        m_hasFont = false;
-        m_targetDC = nullptr;
-    };
-
     switch (CurrentTarget) {
     case DrawTargetMetafile:
         releasePainter(); // completes the file

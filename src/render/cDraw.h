@@ -159,6 +159,8 @@ private:
 
     bool openPainter(QPaintDevice* device);
     void usePainter(QPainter* painter);
+    // Gives a caller's painter its saved state back and ends a painter of this instance's own.
+    void releasePainter();
     void applyDefaults();
     void UpdatePen();
     void UpdateBrush();

@@ -219,24 +219,38 @@ TEST(cDrawProperties, EqualValuesAreSkippedButThePenStyleAlwaysMakesANewPen)
 
 TEST(cDrawProperties, EndDrawGivesTheCallersPainterItsStateBack)
 {
-    QImage img = whiteImage(10, 10);
-    QPainter painter(&img);
-    painter.setPen(QPen(Qt::green, 4));
-    painter.setBrush(Qt::NoBrush);
-    painter.setFont(QFont(QStringLiteral("Marker")));
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    cDraw d;
-    ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 0, &painter, {}, 0, 0, nullptr, 1.0));
-    d.setForeColor(Colors::rgb(255, 0, 0));
-    d.Rectangle(0, 0, 150, 150);
-    EXPECT_EQ(d.EndDraw(), QString());
-    EXPECT_TRUE(painter.isActive());
-    EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
-    EXPECT_EQ(painter.pen().width(), 4);
-    EXPECT_EQ(painter.brush().style(), Qt::NoBrush);
-    EXPECT_EQ(painter.font().family(), QStringLiteral("Marker"));
-    EXPECT_EQ(painter.backgroundMode(), Qt::OpaqueMode);
-    EXPECT_EQ(d.TargetDC(), nullptr);
+    // Ended by EndDraw, or dropped without it: either way the caller's saves stay balanced.
+    for (bool endDraw : {true, false}) {
+        SCOPED_TRACE(endDraw);
+        QImage img = whiteImage(10, 10);
+        QPainter painter(&img);
+        painter.setPen(Qt::blue);
+        painter.save();
+        painter.setPen(QPen(Qt::green, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.setFont(QFont(QStringLiteral("Marker")));
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        {
+            cDraw d;
+            ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 0, &painter, {}, 0, 0, nullptr, 1.0));
+            d.setForeColor(Colors::rgb(255, 0, 0));
+            d.Rectangle(0, 0, 150, 150);
+            if (endDraw) {
+                EXPECT_EQ(d.EndDraw(), QString());
+                EXPECT_EQ(d.TargetDC(), nullptr);
+            }
+        }
+        EXPECT_TRUE(painter.isActive());
+        EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+        EXPECT_EQ(painter.pen().width(), 4);
+        EXPECT_EQ(painter.brush().style(), Qt::NoBrush);
+        EXPECT_EQ(painter.font().family(), QStringLiteral("Marker"));
+        EXPECT_EQ(painter.backgroundMode(), Qt::OpaqueMode);
+        EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
+        painter.restore();
+        EXPECT_EQ(painter.pen().color(), QColor(Qt::blue));
+    }
 }
 
 TEST(cDrawProperties, FontAttributesAndTheFaceNameLimit)
