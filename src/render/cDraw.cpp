@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QTemporaryFile>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 constexpr long kPrinterError = 482;
+constexpr int kHundredthsOfMillimetrePerInch = 2540;
 
 struct DeviceSize
 {
@@ -52,6 +54,10 @@ cDraw::~cDraw()
     // A drawing dropped without EndDraw still gives the caller's painter the state it had, so the
     // caller's own saves and restores stay balanced.
     releasePainter();
+    // An unfinished picture is dropped (the save file discards it); the generator goes first, as
+    // it writes into the file.
+    m_metafile.reset();
+    m_metafileFile.reset();
 }
 
 QSize cDraw::metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres,
@@ -66,7 +72,7 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
                       int lWidth, int lHeight, QPaintDevice* hWnd, double Ratio)
 {
     // A drawing left open would keep its painter busy; finish it before the next one starts.
-    if (m_targetDC || m_metafile || m_paramFile)
+    if (m_targetDC || m_metafile || m_metafileFile || m_paramFile)
         EndDraw();
 
     CurrentTarget = Target;
@@ -89,14 +95,23 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
         const QSize picture = UseTwips ? QSize(TToPX(lWidth), TToPY(lHeight)) : QSize(lWidth, lHeight);
         const QSize frame = metafileFrame(dev.pixels, dev.millimetres, picture);
         m_metafile = std::make_unique<QSvgGenerator>();
-        m_metafile->setFileName(sMetaFileName);
-        m_metafile->setSize(picture);
         m_metafile->setViewBox(QRect(QPoint(0, 0), picture));
-        // The generator states its size in millimetres through a whole number of dots per inch.
-        if (frame.width() > 0)
-            m_metafile->setResolution(std::max(1, roundHalfEven(picture.width() * 2540.0 / frame.width())));
+        if (frame.width() > 0 && frame.height() > 0) {
+            // The generator states its size as size / resolution inches: a size in hundredths of a
+            // millimetre at as many dots per inch gives each axis its frame exactly.
+            m_metafile->setSize(frame);
+            m_metafile->setResolution(kHundredthsOfMillimetrePerInch);
+        } else {
+            m_metafile->setSize(picture);
+        }
         m_metafile->setDescription(QStringLiteral("CDraw"));
-        openPainter(m_metafile.get()); // a picture that cannot be written is not reported
+        // An earlier file of the name stays whole until the new picture is complete.
+        m_metafileFile = std::make_unique<QSaveFile>(sMetaFileName);
+        if (m_metafileFile->open(QIODevice::WriteOnly)) {
+            m_metafile->setOutputDevice(m_metafileFile.get());
+            openPainter(m_metafile.get());
+        }
+        // A picture that cannot be written is not reported: the drawing has no effect.
         break;
     }
     case DrawTargetPrinter:
@@ -226,8 +241,11 @@ QString cDraw::EndDraw()
     QString result;
     switch (CurrentTarget) {
     case DrawTargetMetafile:
-        releasePainter(); // completes the file
+        releasePainter(); // completes the picture
+        if (m_metafileFile && m_metafileFile->isOpen())
+            m_metafileFile->commit();
         m_metafile.reset();
+        m_metafileFile.reset();
         break;
     case DrawTargetPrinter:
         if (DstPrinter) {

@@ -15,6 +15,7 @@
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+class QSaveFile;
 class QSvgGenerator;
 class QTemporaryFile;
 class TextMeasurer;
@@ -224,6 +225,7 @@ private:
     std::unique_ptr<QPainter> m_ownPainter;
     bool m_savedCallerState = false;
     std::unique_ptr<QSvgGenerator> m_metafile;
+    std::unique_ptr<QSaveFile> m_metafileFile;
     std::unique_ptr<QTemporaryFile> m_paramFile;
 
     long m_lastErrorNumber = 0;

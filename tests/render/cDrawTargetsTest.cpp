@@ -91,20 +91,69 @@ TEST(cDrawTargets, EndingThePrinterDocumentKeepsTheUsersSettings)
 
 TEST(cDrawTargets, MetafileIsAVectorPictureDescribedCDraw)
 {
+    // The frame is the picture's pixels times each axis's own whole hundredths of a millimetre.
+    const struct
+    {
+        int widthTwips, heightTwips, dotsPerMeterX, dotsPerMeterY;
+        const char *viewBox, *size;
+    } cases[] = {
+        // 320 mm across 1280 pixels: 25 hundredths per pixel on both axes (256 mm down 1024).
+        {1500, 750, 4000, 4000, "viewBox=\"0 0 100 50\"", "width=\"25mm\" height=\"12.5mm\""},
+        // 200 mm down 1024 pixels: 19.53 hundredths per pixel, 20 when whole.
+        {15000, 7500, 4000, 5120, "viewBox=\"0 0 1000 500\"", "width=\"250mm\" height=\"100mm\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("clip.svg"));
+        QImage reference(1280, 1024, QImage::Format_RGB32);
+        reference.setDotsPerMeterX(c.dotsPerMeterX);
+        reference.setDotsPerMeterY(c.dotsPerMeterY);
+        cDraw d;
+        ASSERT_TRUE(
+            d.BeginDraw(DrawTargetMetafile, 0, {}, file, c.widthTwips, c.heightTwips, &reference, 1.0));
+        d.setFillColor(Colors::rgb(0, 0, 255));
+        d.Rectangle(0, 0, 1500, 750);
+        d.TextOut(150, 150, QStringLiteral("Hi"));
+        EXPECT_EQ(d.EndDraw(), QString());
+        const QByteArray svg = readAll(file);
+        EXPECT_TRUE(svg.contains("<desc>CDraw</desc>")) << svg.constData();
+        EXPECT_TRUE(svg.contains(c.viewBox)) << svg.constData();
+        EXPECT_TRUE(svg.contains(c.size)) << svg.constData();
+        EXPECT_TRUE(svg.contains("#0000ff")) << svg.constData();
+        EXPECT_TRUE(svg.contains("font-size=\"13\"")) << svg.constData(); // Arial 10 at 15 twips per pixel
+    }
+}
+
+TEST(cDrawTargets, MetafileReplacesAnEarlierFileOnlyWhenComplete)
+{
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("clip.svg"));
-    QImage reference(1280, 1024, QImage::Format_RGB32); // 320 mm across: 25 hundredths per pixel
-    reference.setDotsPerMeterX(4000);
-    reference.setDotsPerMeterY(4000);
-    cDraw d;
-    ASSERT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, {}, file, 1500, 750, &reference, 1.0));
-    d.setFillColor(Colors::rgb(0, 0, 255));
-    d.Rectangle(0, 0, 1500, 750);
-    EXPECT_EQ(d.EndDraw(), QString());
-    const QByteArray svg = readAll(file);
-    EXPECT_TRUE(svg.contains("<desc>CDraw</desc>")) << svg.constData();
-    EXPECT_TRUE(svg.contains("viewBox=\"0 0 100 50\"")) << svg.constData();
-    EXPECT_TRUE(svg.contains("#0000ff")) << svg.constData();
+    auto writeOld = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old picture");
+    };
+    QImage reference = whiteImage(1280, 1024);
+
+    for (bool endDraw : {true, false}) {
+        SCOPED_TRACE(endDraw);
+        writeOld();
+        {
+            cDraw d;
+            ASSERT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, {}, file, 1500, 750, &reference, 1.0));
+            d.Rectangle(0, 0, 1500, 750);
+            EXPECT_EQ(readAll(file), QByteArray("old picture")); // still whole while drawing
+            if (endDraw)
+                d.EndDraw();
+        }
+        const QByteArray after = readAll(file);
+        if (endDraw)
+            EXPECT_TRUE(after.contains("<desc>CDraw</desc>")) << after.constData();
+        else
+            EXPECT_EQ(after, QByteArray("old picture")); // an unfinished picture is not written
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.svg")});
+    }
 }
 
 TEST(cDrawTargets, ParameterFileLivesInTheTemporaryFolderUntilEndDraw)
