@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace RenderTest;
@@ -220,4 +221,32 @@ TEST(cDrawTargets, ABeginDrawWithoutEndDrawFinishesTheOpenDrawing)
     EXPECT_FALSE(first.paintingActive());
     d.EndDraw();
     EXPECT_FALSE(second.paintingActive());
+}
+
+TEST(cDrawTargetsDeathTest, SvgElementsWithoutTheirWriterAreNeverDroppedSilently)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* element;
+        std::function<void(cDraw&)> draw;
+    } cases[] = {
+        {"rect", [](cDraw& d) { d.Rectangle(0, 0, 1500, 750); }},
+        {"ellipse", [](cDraw& d) { d.Ellipse(0, 0, 1500, 750); }},
+        {"rect", [](cDraw& d) { d.RoundRect(0, 0, 1500, 750); }},
+        {"line", [](cDraw& d) { d.LineFromTo(0, 0, 1500, 750); }},
+        {"text", [](cDraw& d) { d.TextOut(0, 0, QStringLiteral("Hi")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        cDraw d;
+        ASSERT_TRUE(d.BeginDraw(DrawTargetSvg, 0, nullptr, {}, 100, 50, nullptr, 1.0));
+#ifndef QT_NO_DEBUG
+        EXPECT_DEATH(c.draw(d), std::string("no SVG writer for the ") + c.element + " element");
+#else
+        c.draw(d); // left out, with a warning
+#endif
+        d.TextOut(0, 0, QStringLiteral("   ")); // blanks only: no element, nothing to say
+        d.EndDraw();
+    }
 }
