@@ -1,6 +1,6 @@
 #include "RenderTestUtil.h"
-#include "render/FixedWidthTextMeasurer.h"
 #include "render/cDraw.h"
+#include "support/FixedWidthTextMeasurer.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "RenderTestUtil.h"
-#include "render/FixedWidthTextMeasurer.h"
 #include "render/cDraw.h"
+#include "support/FixedWidthTextMeasurer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextMeasurer.h"
+#include "render/TextMeasurer.h"
 
 // Every character is equally wide and every line equally high, whatever the font: layouts that
 // can be computed by hand.
