@@ -15,11 +15,11 @@
 #include <QSvgGenerator>
 #include <QTemporaryFile>
 
+using GeneralFunctions::kDocumentTwipsPerPixel;
 using GeneralFunctions::roundHalfEven;
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
 constexpr long kPrinterError = 482;
 constexpr int kHundredthsOfMillimetrePerInch = 2540;
 
@@ -288,13 +288,13 @@ QString cDraw::EndDraw()
 double cDraw::printerTwipsPerPixelX() const
 {
     const int dpi = DstPrinter ? DstPrinter->logicalDpiX() : 0;
-    return dpi > 0 ? 1440.0 / dpi : kTwipsPerPixel;
+    return dpi > 0 ? 1440.0 / dpi : kDocumentTwipsPerPixel;
 }
 
 double cDraw::printerTwipsPerPixelY() const
 {
     const int dpi = DstPrinter ? DstPrinter->logicalDpiY() : 0;
-    return dpi > 0 ? 1440.0 / dpi : kTwipsPerPixel;
+    return dpi > 0 ? 1440.0 / dpi : kDocumentTwipsPerPixel;
 }
 
 double cDraw::screenToPrinterWidth() const
@@ -314,14 +314,14 @@ int cDraw::TToPX(int lTwips) const
 {
     if (isPrinter())
         return roundHalfEven(lTwips / printerTwipsPerPixelX());
-    return roundHalfEven(lTwips / (m_ratio * kTwipsPerPixel));
+    return roundHalfEven(lTwips / (m_ratio * kDocumentTwipsPerPixel));
 }
 
 int cDraw::TToPY(int lTwips) const
 {
     if (isPrinter())
         return roundHalfEven(lTwips / printerTwipsPerPixelY());
-    return roundHalfEven(lTwips / (m_ratio * kTwipsPerPixel));
+    return roundHalfEven(lTwips / (m_ratio * kDocumentTwipsPerPixel));
 }
 
 int cDraw::PToTX(int lPoints) const

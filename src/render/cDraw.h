@@ -3,6 +3,7 @@
 #include "DeviceContext.h"
 #include "TextSink.h"
 #include "platform/Colors.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/XmlDocument.h"
 
 #include <QFont>
@@ -230,7 +231,7 @@ private:
 
     long m_lastErrorNumber = 0;
     QString m_lastErrorDescription;
-    double m_screenTppX = 15.0;
-    double m_screenTppY = 15.0;
+    double m_screenTppX = GeneralFunctions::kDocumentTwipsPerPixel;
+    double m_screenTppY = GeneralFunctions::kDocumentTwipsPerPixel;
     const TextMeasurer* m_measurer = nullptr;
 };
