@@ -73,69 +73,10 @@ bool TextLayout::ChopText(const QString& sText, QStringList& outsChopText)
     return true;
 }
 
-int TextLayout::measureBlockOffset(const QStringList& tokens, int top, int width, int bottom, int lh)
+int TextLayout::walkLines(const QStringList& tokens, const Box& box, int firstTop, bool write)
 {
     const int last = static_cast<int>(tokens.size()) - 1;
-    int h = lh;
-    QString line;
-    int w = 0;
-    for (int i = 0; i <= last; ++i) {
-        const QString prev = line;
-        const bool isBreak = tokens[i] == LineBreak;
-        if (isBreak) {
-            line.clear();
-        } else {
-            line += tokens[i];
-            w = m_sink.textWidth(line);
-        }
-        if (i < last && w <= width && !isBreak)
-            continue;
-
-        int y = roundHalfEven(top + double(h));
-        if (y + lh > bottom)
-            break;
-        if (i == last) {
-            if (w <= width && !isBreak)
-                break;
-            if (!prev.isEmpty()) {
-                y += lh;
-                if (!isBreak)
-                    h += lh;
-            }
-            if (y + lh <= bottom && !isBreak)
-                h += lh;
-            break;
-        }
-        if (isBreak) {
-            h += lh;
-        } else {
-            if (!prev.isEmpty() || m_sink.textWidth(prev) >= width)
-                h += lh;
-            line = tokens[i];
-        }
-    }
-    const int offset = roundHalfEven((bottom - top) / 2.0 - h / 2.0 - 30.0);
-    return offset < 0 ? 0 : offset;
-}
-
-void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top,
-                                        int textPos_Width, int lObjectBottom, int Alignment, bool bLink,
-                                        bool AlignTop)
-{
-    const int left = textPos_Left;
-    const int top = textPos_Top;
-    const int width = textPos_Width;
-    const int bottom = lObjectBottom;
-    const int lh = m_sink.textHeight(QStringLiteral(" "));
-
-    QStringList tokens;
-    const bool chopped = ChopText(sText, tokens);
-    const int last = static_cast<int>(tokens.size()) - 1;
-
-    int offset = 0;
-    if (chopped && !AlignTop)
-        offset = measureBlockOffset(tokens, top, width, bottom, lh);
-
+    const int lh = box.lineHeight;
     int h = 0;
     QString line;
     int w = 0;
@@ -148,36 +89,42 @@ void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, 
             line += tokens[i];
             w = m_sink.textWidth(line);
         }
-        if (i < last && w <= width && !isBreak)
+        if (i < last && w <= box.width && !isBreak)
             continue;
 
-        int y = roundHalfEven(top + double(offset) + h);
-        if (y + lh > bottom)
-            return;
+        // The line before this token ends here (or, at the last token, the text does).
+        int y = roundHalfEven(box.top + double(firstTop) + h);
+        if (y + lh > box.bottom)
+            return h;
 
         if (i == last) {
-            if (w <= width && !isBreak) {
-                PrintLineAligned(left, y, width, line, Alignment, bLink);
-                return;
+            if (w <= box.width && !isBreak) {
+                if (write)
+                    PrintLineAligned(box.left, y, box.width, line, box.alignment, box.link);
+                return h;
             }
             if (!prev.isEmpty()) {
-                PrintSingleWord(left, y, width, prev, Alignment, bLink);
+                if (write)
+                    PrintSingleWord(box.left, y, box.width, prev, box.alignment, box.link);
                 y += lh;
-            }
-            if (y + lh > bottom || isBreak)
-                return;
-            PrintSingleWord(left, y, width, tokens[i], Alignment, bLink);
-            return;
-        }
-
-        if (m_sink.textWidth(prev) < width) {
-            if (!prev.isEmpty()) {
-                PrintLineAligned(left, y, width, prev, Alignment, bLink);
                 if (!isBreak)
                     h += lh;
             }
-        } else {
-            PrintSingleWord(left, y, width, prev, Alignment, bLink);
+            if (y + lh > box.bottom || isBreak)
+                return h;
+            if (write)
+                PrintSingleWord(box.left, y, box.width, tokens[i], box.alignment, box.link);
+            return h + lh;
+        }
+
+        // An empty line takes no room unless the box is too narrow even for nothing.
+        if (!prev.isEmpty() || m_sink.textWidth(prev) >= box.width) {
+            if (write) {
+                if (m_sink.textWidth(prev) < box.width)
+                    PrintLineAligned(box.left, y, box.width, prev, box.alignment, box.link);
+                else
+                    PrintSingleWord(box.left, y, box.width, prev, box.alignment, box.link);
+            }
             if (!isBreak)
                 h += lh;
         }
@@ -186,6 +133,34 @@ void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, 
         else
             line = tokens[i];
     }
+    return h;
+}
+
+void TextLayout::PrintTextToCoordinates(const QString& sText, int textPos_Left, int textPos_Top,
+                                        int textPos_Width, int lObjectBottom, int Alignment, bool bLink,
+                                        bool AlignTop)
+{
+    const Box box{.left = textPos_Left,
+                  .top = textPos_Top,
+                  .width = textPos_Width,
+                  .bottom = lObjectBottom,
+                  .lineHeight = m_sink.textHeight(QStringLiteral(" ")),
+                  .alignment = Alignment,
+                  .link = bLink};
+
+    QStringList tokens;
+    const bool chopped = ChopText(sText, tokens);
+
+    // The block is centred: a first walk measures its height, starting one line down, without
+    // writing; the second writes it.
+    int offset = 0;
+    if (chopped && !AlignTop) {
+        const int h = box.lineHeight + walkLines(tokens, box, box.lineHeight, false);
+        offset = roundHalfEven((box.bottom - box.top) / 2.0 - h / 2.0 - 30.0);
+        if (offset < 0)
+            offset = 0;
+    }
+    walkLines(tokens, box, offset, true);
 }
 
 void TextLayout::PrintSingleWord(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink)

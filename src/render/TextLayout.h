@@ -29,7 +29,15 @@ public:
     void PrintLineAligned(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink);
 
 private:
-    int measureBlockOffset(const QStringList& tokens, int top, int width, int bottom, int lh);
+    struct Box
+    {
+        int left, top, width, bottom, lineHeight, alignment;
+        bool link;
+    };
+    // The one walk over the tokens: fills lines up to the width, one line height apart from
+    // firstTop below the box's top, and stops before a line would cross the bottom. Writes the
+    // lines when asked; returns the height the walk moved down.
+    int walkLines(const QStringList& tokens, const Box& box, int firstTop, bool write);
 
     TextSink& m_sink;
 };
