@@ -107,9 +107,10 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
         m_metafile->setDescription(QStringLiteral("CDraw"));
         // An earlier file of the name stays whole until the new picture is complete.
         m_metafileFile = std::make_unique<QSaveFile>(sMetaFileName);
-        if (m_metafileFile->open(QIODevice::WriteOnly)) {
-            m_metafile->setOutputDevice(m_metafileFile.get());
-            openPainter(m_metafile.get());
+        m_metafile->setOutputDevice(m_metafileFile.get());
+        if (!m_metafileFile->open(QIODevice::WriteOnly) || !openPainter(m_metafile.get())) {
+            m_metafile.reset(); // nothing replaces the earlier file
+            m_metafileFile.reset();
         }
         // A picture that cannot be written is not reported: the drawing has no effect.
         break;
@@ -242,7 +243,7 @@ QString cDraw::EndDraw()
     switch (CurrentTarget) {
     case DrawTargetMetafile:
         releasePainter(); // completes the picture
-        if (m_metafileFile && m_metafileFile->isOpen())
+        if (m_metafileFile)
             m_metafileFile->commit();
         m_metafile.reset();
         m_metafileFile.reset();

@@ -155,6 +155,15 @@ TEST(cDrawTargets, MetafileReplacesAnEarlierFileOnlyWhenComplete)
             EXPECT_EQ(after, QByteArray("old picture")); // an unfinished picture is not written
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("clip.svg")});
     }
+
+    // A picture that cannot be written is not reported; drawing on it has no effect.
+    const QString missing = dir.filePath(QStringLiteral("missing/clip.svg"));
+    cDraw d;
+    EXPECT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, {}, missing, 1500, 750, &reference, 1.0));
+    EXPECT_EQ(d.TargetDC(), nullptr);
+    d.Rectangle(0, 0, 1500, 750);
+    EXPECT_EQ(d.EndDraw(), QString());
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST(cDrawTargets, ParameterFileLivesInTheTemporaryFolderUntilEndDraw)
