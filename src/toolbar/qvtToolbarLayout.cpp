@@ -157,7 +157,7 @@ void qvtToolbar::refreshPass()
     if (m_backStyle == 0 && !m_surface.isNull()) {
         // Whatever is left in the back colour shows the host behind the toolbar.
         const QRgb back = QColor(Colors::toQColor(m_backColor)).rgb();
-        setMask(QBitmap::fromImage(m_surface.createMaskFromColor(back, Qt::MaskOutColor)));
+        setMask(QBitmap::fromImage(m_surface.createMaskFromColor(back, Qt::MaskInColor)));
     }
     update();
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "toolbar/ToolbarTextMeasurer.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QFont>
+#include <QImage>
+#include <QSignalSpy>
+#include <memory>
+
+// Every character 7 pixels wide, every line 13 high: layouts that can be worked out by hand.
+class FixedWidthToolbarMeasurer : public ToolbarTextMeasurer
+{
+public:
+    int width(const QFont&, const QString& text) const override { return static_cast<int>(text.size()) * 7; }
+    int height(const QFont&, const QString&) const override { return 13; }
+};
+
+// Plain colours, so that pixels can be compared without a palette.
+namespace tbc {
+constexpr ColorValue Back = 0xC0C0C0u;
+constexpr ColorValue Highlight = 0xFFFFFFu;
+constexpr ColorValue Shadow = 0x808080u;
+constexpr ColorValue HighlightDark = 0xE0E0E0u;
+constexpr ColorValue ShadowDark = 0x404040u;
+constexpr ColorValue Text = 0x000000u;
+} // namespace tbc
+
+inline QRgb rgbOf(ColorValue c)
+{
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+// The colour value (red in the low byte) of a surface pixel.
+inline ColorValue pixelAt(const QImage& img, int x, int y)
+{
+    const QRgb p = img.pixel(x, y);
+    return static_cast<ColorValue>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
+}
+
+// A toolbar of the given pixel size with plain colours, drawing on; no border unless asked.
+inline std::unique_ptr<qvtToolbar> makeToolbar(int w, int h)
+{
+    auto tb = std::make_unique<qvtToolbar>();
+    tb->setTextMeasurer(std::make_shared<FixedWidthToolbarMeasurer>());
+    tb->resize(w, h);
+    tb->setBackColor(tbc::Back);
+    tb->setHighlightColor(tbc::Highlight);
+    tb->setShadowColor(tbc::Shadow);
+    tb->setHighlightDarkColor(tbc::HighlightDark);
+    tb->setShadowDarkColor(tbc::ShadowDark);
+    tb->setTextColor(tbc::Text);
+    tb->setBorderStyle(tbbsNone);
+    tb->Redraw = true;
+    return tb;
+}
+
+// A bitmap of one colour with a border of another.
+inline QImage framedImage(int w, int h, QRgb inside, QRgb border)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(border);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            img.setPixel(x, y, inside);
+    return img;
+}
