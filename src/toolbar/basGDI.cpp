@@ -44,16 +44,21 @@ void basGDI::Line(QImage& hDC, int x1, int y1, int x2, int y2, int rgb)
     if (rgb < 0)
         return;
     const QRgb c = toRgb(rgb);
+    // Straight lines cover the half-open range between their ends, clipped to the image.
     if (y1 == y2) {
-        const int step = x2 >= x1 ? 1 : -1;
-        for (int x = x1; x != x2; x += step)
-            setPixelSafe(hDC, x, y1, c);
+        if (y1 < 0 || y1 >= hDC.height())
+            return;
+        const int from = x2 >= x1 ? x1 : x2 + 1, to = x2 >= x1 ? x2 - 1 : x1;
+        for (int x = std::max(from, 0); x <= std::min(to, hDC.width() - 1); ++x)
+            hDC.setPixel(x, y1, c);
         return;
     }
     if (x1 == x2) {
-        const int step = y2 >= y1 ? 1 : -1;
-        for (int y = y1; y != y2; y += step)
-            setPixelSafe(hDC, x1, y, c);
+        if (x1 < 0 || x1 >= hDC.width())
+            return;
+        const int from = y2 >= y1 ? y1 : y2 + 1, to = y2 >= y1 ? y2 - 1 : y1;
+        for (int y = std::max(from, 0); y <= std::min(to, hDC.height() - 1); ++y)
+            hDC.setPixel(x1, y, c);
         return;
     }
     // Slanted lines: Bresenham without the end point.

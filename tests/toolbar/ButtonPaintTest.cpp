@@ -351,4 +351,63 @@ TEST(ButtonPainting, TransparentBackgroundMasksTheBackColour)
     EXPECT_TRUE(tb->mask().isEmpty());
 }
 
+TEST(ButtonPainting, MaskSwitchRepaintsWithTheHoverFrame)
+{
+    // The per-button setters repaint without a flat hover frame; the mask switch alone keeps it.
+    auto tb = oneButton(ifcaFlat);
+    tb->setButtonMaskColor(1, 0x00FF00);
+    EXPECT_EQ(pixelAt(tb->hDC(), 2, 2), Back);
+    tb->setButtonUseMaskColor(1, false);
+    EXPECT_EQ(pixelAt(tb->hDC(), 2, 2), Highlight);
+    EXPECT_EQ(pixelAt(tb->hDC(), 25, 25), Shadow);
+    tb->Refresh();
+    EXPECT_EQ(pixelAt(tb->hDC(), 2, 2), Back);
+}
+
+TEST(ButtonPainting, HiddenCaptionsDoNotMoveThePicture)
+{
+    auto tb = makeToolbar(100, 28);
+    tb->setCaptionOptions(iftoNoLabels);
+    tb->AddButtonEx({}, tbbsButton, maskedPicture(), {}, Magenta, true, QStringLiteral("Hello"));
+    EXPECT_EQ(tb->Button(1)->ClientWidth, 24.0f);
+    EXPECT_EQ(contentOffset(tb->hDC()), 0);
+}
+
+TEST(ButtonPainting, CaptionBelowPutsThePictureAtTheTop)
+{
+    auto tb = makeToolbar(200, 40); // cells 36 high
+    tb->setCaptionAlignment(ifcaCaptionOnBottom);
+    tb->AddButtonEx({}, tbbsButton, maskedPicture(), {}, Magenta, true, QStringLiteral("ab"));
+    // x centred in 36 + 14 + 5 = 55: 2 + 23 = 25; y = 2 + 2 + 2 = 6; black square 2 further in.
+    EXPECT_EQ(pixelAt(tb->hDC(), 27, 8), 0u);
+    EXPECT_NE(pixelAt(tb->hDC(), 26, 8), 0u);
+    EXPECT_NE(pixelAt(tb->hDC(), 27, 7), 0u);
+}
+
+TEST(ButtonPainting, TemporaryPictureReplacesTheBackgroundBeyondTheCell)
+{
+    auto tb = makeToolbar(100, 28);
+    tb->AddButton();
+    tb->AddButton();
+    QImage big(40, 10, QImage::Format_RGB32);
+    big.fill(rgbOf(0x00FF00));
+    tb->Button(1)->TemporaryPicture = TbPicture::fromBitmap(big);
+    tb->RefreshButton(1);
+    EXPECT_EQ(pixelAt(tb->hDC(), 35, 5), 0x00FF00u); // inside button 2's cell
+    EXPECT_EQ(pixelAt(tb->hDC(), 10, 20), Back);
+}
+
+TEST(ButtonPainting, NothingIsPaintedForHiddenButtonsOrWithRedrawOff)
+{
+    auto tb = oneButton(ifcaStandard);
+    tb->hDC().fill(Qt::red);
+    const QImage before = tb->hDC().copy();
+    tb->Button(1)->Visible = false;
+    tb->RefreshButton(1);
+    tb->Button(1)->Visible = true;
+    tb->Redraw = false;
+    tb->RefreshButton(1);
+    EXPECT_EQ(tb->hDC(), before);
+}
+
 } // namespace
