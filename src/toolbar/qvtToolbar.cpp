@@ -530,10 +530,10 @@ int qvtToolbar::CurrentGroupID(int GroupID)
 void qvtToolbar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    if (m_surface.isNull())
+    // The image is as large as the control after every pass; until then the rest is back colour.
+    if (m_surface.size() != size())
         p.fillRect(rect(), Colors::toQColor(m_backColor));
-    else
-        p.drawImage(0, 0, m_surface);
+    p.drawImage(0, 0, m_surface);
 }
 
 void qvtToolbar::resizeEvent(QResizeEvent*)
