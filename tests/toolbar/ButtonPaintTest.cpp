@@ -1,6 +1,7 @@
 #include "ToolbarTestSupport.h"
 #include "toolbar/qvpPaintEffects.h"
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -408,6 +409,17 @@ TEST(ButtonPainting, NothingIsPaintedForHiddenButtonsOrWithRedrawOff)
     tb->Redraw = false;
     tb->RefreshButton(1);
     EXPECT_EQ(tb->hDC(), before);
+}
+
+TEST(ButtonPainting, TheWidgetShowsItsImage)
+{
+    auto tb = oneButton(ifcaStandard);
+    tb->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tb.get()));
+    const QImage shown = tb->grab().toImage();
+    EXPECT_EQ(pixelAt(shown, 2, 2), Highlight);
+    EXPECT_EQ(pixelAt(shown, 12, 12), 0u);
+    EXPECT_EQ(pixelAt(shown, 60, 10), Back);
 }
 
 } // namespace
