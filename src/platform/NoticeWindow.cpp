@@ -24,9 +24,17 @@ NoticeWindow::NoticeWindow(int widthTwips, int heightTwips, int closeAfterMs)
 
     // The note lives from the moment it is made, whether or not it has been shown yet.
     m_timerCloseWindow.setSingleShot(true);
+    m_timerCloseWindow.setTimerType(Qt::PreciseTimer);
     m_timerCloseWindow.setInterval(closeAfterMs);
     connect(&m_timerCloseWindow, &QTimer::timeout, this, &QWidget::close);
     m_timerCloseWindow.start();
+}
+
+void NoticeWindow::closeEvent(QCloseEvent* event)
+{
+    m_timerCloseWindow.stop();
+    m_closed = true;
+    QWidget::closeEvent(event);
 }
 
 int NoticeWindow::toPixels(int twips)

@@ -26,15 +26,19 @@ public:
     void centerOver(const QWidget* window);
 
     const QTimer& timerCloseWindow() const { return m_timerCloseWindow; }
+    // Closed (by its timer or by anyone) and only waiting to be deleted.
+    bool isClosed() const { return m_closed; }
 
     static int toPixels(int twips);
     static int toTwips(int pixels);
 
 protected:
     NoticeWindow(int widthTwips, int heightTwips, int closeAfterMs);
+    void closeEvent(QCloseEvent* event) override;
     // Places a label at a position in twips, in a colour and font.
     static void placeLabel(class QLabel* label, int leftTwips, int topTwips, QRgb color, const QFont& font);
 
 private:
     QTimer m_timerCloseWindow;
+    bool m_closed = false;
 };

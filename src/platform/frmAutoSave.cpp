@@ -34,12 +34,12 @@ frmAutoSave::frmAutoSave()
 
 frmAutoSave* frmAutoSave::get()
 {
-    if (!openNote())
+    if (!openNote() || openNote()->isClosed())
         openNote() = new frmAutoSave;
     return openNote();
 }
 
 frmAutoSave* frmAutoSave::current()
 {
-    return openNote();
+    return openNote() && !openNote()->isClosed() ? openNote().data() : nullptr;
 }

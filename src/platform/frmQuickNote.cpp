@@ -29,12 +29,12 @@ void frmQuickNote::setNoteText(const QString& text)
 
 frmQuickNote* frmQuickNote::get()
 {
-    if (!openNote())
+    if (!openNote() || openNote()->isClosed())
         openNote() = new frmQuickNote;
     return openNote();
 }
 
 frmQuickNote* frmQuickNote::current()
 {
-    return openNote();
+    return openNote() && !openNote()->isClosed() ? openNote().data() : nullptr;
 }
