@@ -135,6 +135,14 @@ TEST(MouseWheel, OtherEventsPassUnchangedAndRemovingItEndsTheScrolling)
     EXPECT_EQ(w.vScroll->value(), 2250);
 }
 
+TEST(MouseWheel, GoesWithTheWindow)
+{
+    auto* window = new QWidget;
+    auto* v = new QScrollBar(Qt::Vertical, window);
+    new MouseWheel(window, v, new QScrollBar(Qt::Horizontal, window));
+    delete window;
+}
+
 TEST(MouseWheel, TouchpadGestureEdgesWithoutATurnDoNotScroll)
 {
     Window w;

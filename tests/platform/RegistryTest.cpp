@@ -46,15 +46,18 @@ TEST(IETOOLS, WrittenStringsReadBackUnchanged)
         {"\\Software\\zenLattice\\Test\\", "Slashes", "trimmed key"},
         {"Software\\zenLattice\\Test", "*", "the default value"},
         {"Software\\zenLattice\\Test", "a/b@c#d%e", "odd value name"},
+        {"Software\\zenLattice\\Test", "a\\b c=d;e[f]", "value name with a backslash"},
+        {"Software\\zenLattice\\Test", "a", "a value beside a key of the same name"},
+        {"Software\\zenLattice\\Test\\a", "", "a key beside a value of the same name"},
         {"Software\\zen/Lattice@#%\\Test", "Key", "odd key name"},
         {"Software\\zenLattice\\Test", "Lines", "one, two\nthree \"quoted\" = ; [x]"},
         {"Software\\zenLattice\\Test", "Unicode", "Карта · 地图 · 😀"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        ASSERT_TRUE(IETOOLS::RegWriteString(Root::CurrentUser, c.key, c.name, c.text));
+    for (const auto& c : cases)
+        ASSERT_TRUE(IETOOLS::RegWriteString(Root::CurrentUser, c.key, c.name, c.text))
+            << c.text.toStdString();
+    for (const auto& c : cases)
         EXPECT_EQ(IETOOLS::RegReadString(Root::CurrentUser, c.key, c.name, "default"), c.text);
-    }
     // Names compare without regard to case; the default value also answers to the empty name.
     EXPECT_EQ(IETOOLS::RegReadString(Root::CurrentUser, "SOFTWARE\\ZENLATTICE\\test", "PLAIN", "d"), "value");
     EXPECT_EQ(IETOOLS::RegReadString(Root::CurrentUser, "Software\\zenLattice\\Test", "", "d"),
