@@ -109,6 +109,12 @@ TEST_F(CClipboardTest, ReadsTheFormatPlacedByAnotherInstanceUpToItsFirstNul)
     clipboard()->setMimeData(data);
     EXPECT_EQ(CClipboard().GetCBData(kFormat), QStringLiteral("<MapPage>Ä</MapPage>"));
 
+    // Bytes that are not UTF-8 become replacement characters, nothing worse.
+    data = new QMimeData;
+    data->setData(kMime, QByteArray("<a>\xFF\xC3</a>"));
+    clipboard()->setMimeData(data);
+    EXPECT_EQ(CClipboard().GetCBData(kFormat), QStringLiteral("<a>\uFFFD\uFFFD</a>"));
+
     CClipboard cb;
     cb.SetCBData(QStringLiteral("before") + QChar(0) + QStringLiteral("after"), kFormat);
     EXPECT_EQ(cb.GetCBData(kFormat), QStringLiteral("before"));
