@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -8,6 +9,14 @@
 #include <QPrintDialog>
 
 namespace {
+
+// The page setup dialog has no switches for its parts; its child widgets carry stable names.
+void disableChildren(QWidget* dialog, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (QWidget* w = dialog->findChild<QWidget*>(QLatin1String(name)))
+            w->setEnabled(false);
+}
 
 QString startPath(const CommonDialog::FileRequest& r)
 {
@@ -63,6 +72,30 @@ public:
     bool print(QPrinter& printer, QWidget* parent) override
     {
         QPrintDialog dlg(&printer, parent);
+        return dlg.exec() == QDialog::Accepted;
+    }
+    bool pageSetupDialog(QPrinter& printer, const PageSetupRequest& r) override
+    {
+        QPageSetupDialog dlg(&printer, r.parent);
+        if (auto* units = dlg.findChild<QComboBox*>(QStringLiteral("unitCombo"))) {
+            const int i = units->findData(QVariant::fromValue(r.units));
+            if (i >= 0)
+                units->setCurrentIndex(i);
+        }
+        if (r.disableMargins)
+            disableChildren(&dlg, {"topMargin", "bottomMargin", "leftMargin", "rightMargin"});
+        if (r.disableOrientation)
+            disableChildren(&dlg, {"portrait", "landscape", "reverseLandscape", "reversePortrait"});
+        if (r.disablePaper)
+            disableChildren(&dlg, {"pageSizeCombo", "pageWidth", "pageHeight", "paperSource"});
+        // The printer is chosen in the print dialog here; the page setup has no printer choice.
+        return dlg.exec() == QDialog::Accepted;
+    }
+    bool printDialog(QPrinter& printer, const PrintRequest& r) override
+    {
+        QPrintDialog dlg(&printer, r.parent);
+        dlg.setOption(QAbstractPrintDialog::PrintSelection, r.allowSelection);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, r.allowPageRange);
         return dlg.exec() == QDialog::Accepted;
     }
 };

@@ -3,6 +3,7 @@
 #include "Service.h"
 #include <QColor>
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,6 +25,24 @@ public:
         QWidget* parent = nullptr;
     };
 
+    // Page setup with parts of the dialog greyed; margins shown in the given unit.
+    struct PageSetupRequest
+    {
+        bool disableMargins = false;
+        bool disableOrientation = false;
+        bool disablePaper = false;
+        bool disablePrinter = false;
+        QPageLayout::Unit units = QPageLayout::Inch;
+        QWidget* parent = nullptr;
+    };
+    // The print dialog: the Selection and page-range choices are offered only when asked for.
+    struct PrintRequest
+    {
+        bool allowSelection = false;
+        bool allowPageRange = false;
+        QWidget* parent = nullptr;
+    };
+
     virtual ~CommonDialog() = default;
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
@@ -35,6 +54,15 @@ public:
                                             const QString& defaultText, QWidget* parent) = 0;
     virtual bool pageSetup(QPrinter& printer, QWidget* parent) = 0;
     virtual bool print(QPrinter& printer, QWidget* parent) = 0;
+    // The dialogs edit the printer only when the user accepts.
+    virtual bool pageSetupDialog(QPrinter& printer, const PageSetupRequest& request)
+    {
+        return pageSetup(printer, request.parent);
+    }
+    virtual bool printDialog(QPrinter& printer, const PrintRequest& request)
+    {
+        return print(printer, request.parent);
+    }
 
     static CommonDialog& get() { return Service<CommonDialog>::get(); }
     static std::unique_ptr<CommonDialog> createReal();

@@ -96,6 +96,24 @@ bool FakeCommonDialog::print(QPrinter&, QWidget*)
     return takeBool(prints);
 }
 
+bool FakeCommonDialog::pageSetupDialog(QPrinter& printer, const PageSetupRequest& r)
+{
+    pageSetupRequests.push_back(r);
+    const bool ok = pageSetup(printer, r.parent);
+    if (ok && onPageSetup)
+        onPageSetup(printer);
+    return ok;
+}
+
+bool FakeCommonDialog::printDialog(QPrinter& printer, const PrintRequest& r)
+{
+    printRequests.push_back(r);
+    const bool ok = print(printer, r.parent);
+    if (ok && onPrint)
+        onPrint(printer);
+    return ok;
+}
+
 void FakeCommonDialog::reset()
 {
     openFiles.clear();
@@ -108,6 +126,10 @@ void FakeCommonDialog::reset()
     prints.clear();
     calls.clear();
     fileRequests.clear();
+    pageSetupRequests.clear();
+    printRequests.clear();
+    onPageSetup = nullptr;
+    onPrint = nullptr;
 }
 
 bool FakeShell::openUrl(const QUrl& url)

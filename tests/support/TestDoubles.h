@@ -37,6 +37,10 @@ public:
     std::deque<bool> pageSetups, prints;
     std::vector<QString> calls; // "openFile", "saveFile", ... in call order
     std::vector<FileRequest> fileRequests;
+    std::vector<PageSetupRequest> pageSetupRequests;
+    std::vector<PrintRequest> printRequests;
+    // What the user changes in the page setup or print dialog before accepting it.
+    std::function<void(QPrinter&)> onPageSetup, onPrint;
 
     std::optional<QString> openFile(const FileRequest& r) override;
     std::optional<QString> saveFile(const FileRequest& r) override;
@@ -48,6 +52,8 @@ public:
                                     QWidget* parent) override;
     bool pageSetup(QPrinter& printer, QWidget* parent) override;
     bool print(QPrinter& printer, QWidget* parent) override;
+    bool pageSetupDialog(QPrinter& printer, const PageSetupRequest& r) override;
+    bool printDialog(QPrinter& printer, const PrintRequest& r) override;
     void reset();
 };
 
