@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The forms a stored address can take and the path arithmetic on them, independent of the file
+// system. Both "\" and "/" separate the parts of a path.
+namespace AddressForms {
+
+bool isSeparator(QChar c);
+// "C:..." (a letter and a colon).
+bool isDriveLetterPath(const QString& s);
+// "\\server...".
+bool isServerPath(const QString& s);
+// A path of this system: "/..." (drive root "/") or "~/...".
+bool isLocalRootedPath(const QString& s);
+// Any of the three above: a path that does not depend on a page's folder.
+bool isRootedPath(const QString& s);
+// A web address that a page from the web may open without asking: http, https or no scheme.
+bool isPlainWebScheme(const QString& s);
+
+// Case rule for comparing paths: this system's paths are case-sensitive, the others not.
+Qt::CaseSensitivity caseFor(const QString& path);
+
+// A rooted path split into its root ("C:", "\\server", "/") and its named parts ("." and ".."
+// kept). Empty for a path that has no root.
+struct Rooted
+{
+    QString root;
+    QStringList parts;
+    bool local = false; // a path of this system ("/" root)
+};
+std::optional<Rooted> splitRooted(const QString& path);
+
+// The path with "." and ".." resolved (never above the root) and one separator between parts:
+// "\" for the stored forms, "/" for paths of this system. Empty when the path has no root.
+QString normalised(const QString& path);
+
+// The relative path from a folder to a file, ".\..." inside the folder, "..\..." beside it,
+// with "\" separators. Empty when the two have different roots or either has none.
+QString relativePathTo(const QString& fromFolder, const QString& toFile);
+
+} // namespace AddressForms

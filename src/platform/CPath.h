@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Addresses of links and pages: their forms, relative and absolute paths, web-address tests, and
+// the opening of links through the shell. Stored addresses keep the forms the pages were written
+// with (drive paths "C:\...", server paths "\\srv\share\...", root-relative ".\...", page-relative
+// paths with "\", web and "mailto:" addresses); on this system a path beginning with "/" is a drive
+// path whose drive root is "/". Nothing here depends on the process's current directory.
+class CPath
+{
+public:
+    // Text tests; every comparison ignores letter case.
+    static int CountLetters(const QString& text, const QString& letter);
+    static bool StringEndsWithNotCaseSensitive(const QString& text, const QString& EndString);
+    static bool StringStartsWithNotCaseSensitive(const QString& text, const QString& StartString);
+    static bool StringContainsNotCaseSensitive(const QString& text, const QString& ContainsString);
+
+    // Address forms.
+    static bool IsUrl(const QString& sFileLink);
+    static bool FileExists(const QString& sFile);
+    static bool IsPathRelative(const QString& sPath);
+    static bool IsPathARoot(const QString& sPath);
+    static bool IsPathNetPath(const QString& sPath);
+
+    // Path arithmetic.
+    static QString GetFileName(const QString& sFileName);
+    static QString GetPath(const QString& sFileName);
+    static QString GetRootWeb(const QString& sAddress);
+    static QString GetRelativePath(const QString& sPath, const QString& sAbsoluteFileName);
+    static QString GetRootRelativePathToFile(const QString& sPath, const QString& sAbsoluteFileName);
+    static QString GetAbsolutePath(const QString& sAbsoluteFileName, const QString& sFileNameOrPath);
+    static QString GetAbsolutePathToFileWeb(const QString& sPreviousAbsoluteFileName,
+                                            const QString& sFileName);
+    static QString GetAnyAbsolutePath(const QString& sPreviousAbsoluteFileAddress,
+                                      const QString& sFileAddress);
+    static QString GetLongFileName(const QString& sShortName);
+    static QString UseFileNameOrUrlAsDescription(const QString& sAddress);
+    static QString BuildPath(const QString& Path, const QString& File);
+    // Style takes the canonicalisation flags of the original: 0x10000000 decodes, 0x20000000
+    // leaves unsafe characters as they are; otherwise they are encoded.
+    static QString CanonicalizeUrl(const QString& strSourceURL, quint32 Style);
+
+    // Opening links. Messages go through MsgBox, everything started through the Shell service.
+    static void OpenFile(const QString& sFileName);
+    static void SendEmail(const QString& sEmail);
+    static void ExplorePath(const QString& sPath);
+    static void ShowMyComputerOrGUID(const QString& sGUID);
+    static void ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect);
+    static void StartDefaultBrowser(QWidget* hWnd, const QString& address);
+
+    // Program tests and export names.
+    static bool IsExecutableCode(const QString& sAddress);
+    // True when a link of a page that came from the web needs the question before it opens:
+    // everything except web and "mailto:" addresses and other map pages.
+    static bool CheckFilesSecurityWarningReguirement(const QString& sAddress);
+    static bool ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args);
+    static QString ResolveHTMLSVGExportName(const QString& sName, int Target);
+    static QString ConvertSpecialCharactersToNormal(const QString& sText);
+
+    // The shell namespace path of the computer's top folder.
+    static inline const QString MyComputerGuid = QStringLiteral("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
+
+private:
+    static int ShellOpenLink(const QString& address);
+};

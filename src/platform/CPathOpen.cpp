@@ -1,0 +1,297 @@
+// Opening links: programs, documents, web and mail addresses, folders; the program and security
+// tests and the export names.
+#include "CPath.h"
+
+#include "AddressForms.h"
+#include "LocalFs.h"
+#include "MainWindowServices.h"
+#include "MsgBox.h"
+#include "Shell.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+using namespace AddressForms;
+
+namespace {
+
+const QString kTitle = QStringLiteral("zenLattice");
+
+// Program endings, each as it appears before the arguments of a command line.
+const char* const kProgramEndings[] = {".exe", ".vbs", ".js", ".jar", ".com", ".bat", ".ps1", ".sh", ".cmd"};
+
+// Results of the shell's open, with the messages they show.
+enum ShellResult {
+    ShellFileNotFound = 2,
+    ShellPathNotFound = 3,
+    ShellAccessDenied = 5,
+    ShellFailed = 0,
+    ShellOpened = 42,
+};
+
+QString shellMessage(int result)
+{
+    switch (result) {
+    case 2:
+        return QStringLiteral("The specified file was not found.");
+    case 3:
+        return QStringLiteral("The specified path was not found.");
+    case 5:
+        return QStringLiteral("The operating system denied access to the specified file. ");
+    case 26:
+        return QStringLiteral("A sharing violation occurred.");
+    case 27:
+        return QStringLiteral("The file name association is incomplete or invalid.");
+    case 31:
+        return QStringLiteral("There is no application associated with the given file name extension.");
+    default:
+        return QStringLiteral("Error. Can not open the link.");
+    }
+}
+
+QUrl webUrl(const QString& address)
+{
+    return QUrl::fromUserInput(address.trimmed());
+}
+
+// Hands an address to the desktop's default program. Linux gives no reasons for a failure, so
+// missing files and folders are told apart here, before the desktop is asked.
+int shellOpen(const QString& address)
+{
+    if (CPath::IsUrl(address))
+        return Shell::get().openUrl(webUrl(address)) ? ShellOpened : ShellFailed;
+    const QString path = LocalFs::nativePath(address);
+    if (path.isEmpty())
+        return ShellFileNotFound;
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return QFileInfo(fi.absolutePath()).isDir() ? ShellFileNotFound : ShellPathNotFound;
+    if (!fi.isReadable())
+        return ShellAccessDenied;
+    return Shell::get().openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? ShellOpened : ShellFailed;
+}
+
+// The program of a command line as this system names it: a path of its own, or a bare name
+// looked up on the search path. Empty for a path of another system or one relative to a folder.
+QString programPath(const QString& program)
+{
+    const QString local = LocalFs::nativePath(program);
+    if (!local.isEmpty())
+        return local;
+    if (program.contains(QLatin1Char('\\')) || program.contains(QLatin1Char('/')) ||
+        isDriveLetterPath(program))
+        return {};
+    return program;
+}
+
+// Splits a run link into the program and its arguments: the program runs to the first program
+// ending followed by a blank (so its path may hold blanks), the rest is split like a command line.
+void splitCommandLine(const QString& line, QString& program, QStringList& arguments)
+{
+    if (line.startsWith(QLatin1Char('"'))) {
+        arguments = QProcess::splitCommand(line);
+        program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+        return;
+    }
+    qsizetype best = -1, bestLen = 0;
+    for (const char* e : kProgramEndings) {
+        const QString ending = QLatin1String(e) + QLatin1Char(' ');
+        const qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive);
+        if (at >= 0 && (best < 0 || at < best)) {
+            best = at;
+            bestLen = ending.size() - 1;
+        }
+    }
+    if (best < 0) {
+        program = line;
+        arguments.clear();
+        return;
+    }
+    program = line.left(best + bestLen);
+    arguments = QProcess::splitCommand(line.mid(best + bestLen + 1));
+}
+
+// Starts a run link with an argument list, never through a command interpreter. A failed start
+// shows nothing.
+void startProgram(const QString& address)
+{
+    const QString line = address.trimmed();
+    const qsizetype jar = line.indexOf(QLatin1String(".jar "), 0, Qt::CaseInsensitive);
+    if (jar >= 0 || line.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive)) {
+        const qsizetype end = jar >= 0 ? jar + 4 : line.size();
+        const QString archive = programPath(line.left(end));
+        if (archive.isEmpty())
+            return;
+        QStringList arguments = {QStringLiteral("-jar"), archive};
+        arguments += QProcess::splitCommand(line.mid(end + 1));
+        Shell::get().run(QStringLiteral("java"), arguments, {});
+        return;
+    }
+    QString program;
+    QStringList arguments;
+    splitCommandLine(line, program, arguments);
+    program = programPath(program);
+    if (!program.isEmpty())
+        Shell::get().run(program, arguments, {});
+}
+
+} // namespace
+
+void CPath::OpenFile(const QString& sFileName)
+{
+    if (sFileName.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        SendEmail(sFileName.mid(7));
+    else if (sFileName.startsWith(QLatin1String("::{")))
+        ShowMyComputerOrGUID(sFileName);
+    else
+        ShellOpenLink(sFileName);
+}
+
+int CPath::ShellOpenLink(const QString& address)
+{
+    const bool url = IsUrl(address);
+    if (IsExecutableCode(address) && !url) {
+        startProgram(address);
+        return 0;
+    }
+    const QString trimmed = address.trimmed();
+    if (StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".html")) ||
+        StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".htm"))) {
+        const bool local =
+            isDriveLetterPath(address) || isLocalRootedPath(address) || address.startsWith(QLatin1Char('\\'));
+        if (url || !local || FileExists(address))
+            MainWindowServices::get().WWWBrowse(address, false);
+        else
+            MsgBox::ask(address + QLatin1Char('\n') + QStringLiteral("File does not exist."),
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kTitle);
+        return 0;
+    }
+    const int result = shellOpen(address);
+    if (result <= 32)
+        MsgBox::ask(address + QLatin1Char('\n') + shellMessage(result), MsgBox::Buttons::Ok,
+                    MsgBox::Icon::Exclamation, kTitle);
+    return result;
+}
+
+void CPath::SendEmail(const QString& sEmail)
+{
+    const QUrl mail(QStringLiteral("mailto:") + sEmail);
+    if (!mail.isValid() || !Shell::get().openUrl(mail))
+        MsgBox::ask(QStringLiteral("Error sending mail. Make sure that you have your email client correctly "
+                                   "installed and configured."),
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kTitle);
+}
+
+void CPath::ExplorePath(const QString& sPath)
+{
+    // The folder goes over as one argument, whatever blanks or quotes it holds.
+    const QString folder = LocalFs::nativePath(sPath);
+    if (!folder.isEmpty())
+        Shell::get().explore(folder);
+}
+
+void CPath::ShowMyComputerOrGUID(const QString& sGUID)
+{
+    // Shell folders of the other system have no place here; the computer's top folder stands in.
+    Q_UNUSED(sGUID);
+    Shell::get().explore(QDir::rootPath());
+}
+
+void CPath::ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect)
+{
+    const QString path = LocalFs::nativePath(sPathOrPath);
+    if (path.isEmpty()) {
+        ShowMyComputerOrGUID({});
+        return;
+    }
+    // Selecting shows the entry's folder; the file manager has no common way to mark an entry.
+    Shell::get().explore(bSelect ? QFileInfo(path).absolutePath() : path);
+}
+
+void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
+{
+    Q_UNUSED(hWnd);
+    if (IsUrl(address)) {
+        Shell::get().openUrl(webUrl(address));
+        return;
+    }
+    // A relative name has no folder to open it from here; the caller resolves it against its page.
+    const QString path = LocalFs::nativePath(address);
+    if (!path.isEmpty())
+        Shell::get().openUrl(QUrl::fromLocalFile(path));
+}
+
+bool CPath::IsExecutableCode(const QString& sAddress)
+{
+    const QString s = sAddress.trimmed().toLower();
+    for (const char* e : kProgramEndings)
+        if (s.contains(QLatin1String(e) + QLatin1Char(' ')))
+            return true;
+    for (const char* e : kProgramEndings)
+        if (s.endsWith(QLatin1String(e)))
+            return true;
+    return false;
+}
+
+bool CPath::CheckFilesSecurityWarningReguirement(const QString& sAddress)
+{
+    // An allow-list: anything not known to be harmless asks.
+    if (IsExecutableCode(sAddress))
+        return true;
+    const QString s = sAddress.trimmed();
+    if (StringStartsWithNotCaseSensitive(s, QStringLiteral("mailto:")))
+        return false;
+    if (IsUrl(s) && isPlainWebScheme(s))
+        return false;
+    if (StringEndsWithNotCaseSensitive(s, QStringLiteral(".wvm")) && !s.startsWith(QLatin1String("::{")))
+        return false;
+    return true;
+}
+
+bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args)
+{
+    const QString s = sAddress.trimmed();
+    qsizetype best = -1, bestLen = 0;
+    for (const char* e : {".exe ", ".vbs ", ".js ", ".jar ", ".com ", ".bat "}) {
+        const qsizetype at = s.lastIndexOf(QLatin1String(e), -1, Qt::CaseInsensitive);
+        if (at > best) {
+            best = at;
+            bestLen = qsizetype(qstrlen(e)) - 1;
+        }
+    }
+    if (best < 0)
+        return false;
+    out_Executable = s.left(best + bestLen);
+    out_Args = s.mid(best + bestLen + 1);
+    return true;
+}
+
+QString CPath::ResolveHTMLSVGExportName(const QString& sName, int Target)
+{
+    const QString ending = Target == 6   ? QStringLiteral(".svg")
+                           : Target == 5 ? QStringLiteral(".html")
+                                         : QStringLiteral("FlashSVG.html");
+    if (sName.isEmpty())
+        return {};
+    QString name = sName;
+    if (StringEndsWithNotCaseSensitive(name.trimmed(), QStringLiteral(".wvm"))) {
+        name = name.trimmed();
+        name.chop(4);
+    }
+    name += ending;
+    return GetPath(name) + ConvertSpecialCharactersToNormal(GetFileName(name));
+}
+
+QString CPath::ConvertSpecialCharactersToNormal(const QString& sText)
+{
+    QString s = sText;
+    s.replace(QChar(0xF6), QLatin1Char('o')); // ö
+    s.replace(QChar(0xD6), QLatin1Char('O')); // Ö
+    s.replace(QChar(0xE4), QLatin1Char('a')); // ä
+    s.replace(QChar(0xC4), QLatin1Char('A')); // Ä
+    s.replace(QChar(0xE5), QLatin1Char('o')); // å
+    s.replace(QChar(0xC5), QLatin1Char('O')); // Å
+    return s;
+}
