@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPixmapCache>
 
 // Outside any namespace: the resource initialiser is a global function.
 static void initFileIconResources()
@@ -92,6 +93,19 @@ FileIcons::Choice FileIcons::choose(const QString& strEXEName, bool bBrokenLink,
 }
 
 QPixmap FileIcons::pixmap(const Choice& choice)
+{
+    // Pages repaint often and show the same few icons many times: look each one up once.
+    const QString key = QStringLiteral("zlFileIcon:%1:%2").arg(int(choice.kind)).arg(choice.subject);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    cached = lookUp(choice);
+    if (!cached.isNull())
+        QPixmapCache::insert(key, cached);
+    return cached;
+}
+
+QPixmap FileIcons::lookUp(const Choice& choice)
 {
     QFileIconProvider provider;
     switch (choice.kind) {

@@ -31,4 +31,7 @@ public:
     static QPixmap pixmap(const Choice& choice);
     // The picture for an address: its choice, or the broken-link icon when that has no picture.
     static QPixmap iconFor(const QString& strEXEName, bool bBrokenLink, bool bIsFolder, bool bIsWeb);
+
+private:
+    static QPixmap lookUp(const Choice& choice);
 };
