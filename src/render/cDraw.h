@@ -127,6 +127,32 @@ public:
                                 int lObjectBottom, int Alignment, bool bLink, bool AlignTop);
     void PrintSingleWord(int lLeft, int lTop, int lWidth, const QString& sText, int Align, bool bLink);
 
+    // The icon of a link's target, 32 screen pixels square, centred on the box with its top at the
+    // box's top edge.
+    void DrawFileIcon(const QString& strEXEName, int X1, int Y1, int X2, int Y2, bool bBrokenLink,
+                      bool bIsFolder, bool bIsWeb);
+
+    // Links: on the SVG target an anchor holding the icon and the object's elements drawn with the
+    // link flag since the last link; a line of the parameter file on target 5; nothing elsewhere.
+    void CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, const QString& sDescription,
+                    bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame,
+                    int TargetFrameAction);
+
+    // The SVG element builders (pixels). An element made with the link flag waits for the next
+    // link; every other one is appended to the document root. Each returns the element it made
+    // (a null node for a waiting one).
+    XmlNode GenerateSVGText(int x, int y, const QString& sText, ColorValue lFillColor, double dFontSize,
+                            const QString& sFontFamily, bool bBold, bool bUnderline, bool bItalic,
+                            bool bLink);
+    XmlNode GenerateSVGLine(int x1, int y1, int x2, int y2, ColorValue lStrokeColor, int lStrokeWidth,
+                            int lPenStyle);
+    XmlNode GenerateSVGBasicShape(int eShape, int x, int y, int width, int height, ColorValue lFillColor,
+                                  ColorValue lStrokeColor, int lStrokeWidth, int lPenStyle, int lRound,
+                                  bool bLink);
+    XmlNode GenerateSVGLink(int x1, int y1, int x2, int y2, const QString& sAddress,
+                            const QString& sDescription, int iLinkTargetType, const QString& sTargetFrame,
+                            int TargetFrameAction);
+
     // The painter of the current drawing (none between drawings and on targets without a device).
     QPainter* TargetDC() const { return m_targetDC; }
     // The error a printer reported while its document started.
@@ -188,6 +214,12 @@ private:
     void svgLine(int x1, int y1, int x2, int y2);
     void svgText(int x, int y, const QString& text, bool bLink);
     void createSvgDocument(int width, int height);
+    // Where a new element goes: the root, or the elements waiting for the next link.
+    XmlNode svgParent(bool bLink);
+    void svgLineInto(XmlNode parent, int x1, int y1, int x2, int y2, ColorValue stroke, int width, int style);
+    void svgShapeInto(XmlNode parent, int eShape, int x, int y, int width, int height, ColorValue fill,
+                      ColorValue stroke, int strokeWidth, int style, int lRound);
+    QString linkTargetFrame(const QString& sTargetFrame, int TargetFrameAction) const;
 
     // TextSink
     int textWidth(const QString& text) override { return TextWidth(text); }
@@ -199,6 +231,7 @@ private:
     // Private state.
     QString m_scriptText;
     std::vector<XmlNode> m_linkElements;
+    XmlDocument m_linkParking; // holds the elements of m_linkElements until their link takes them
     int m_paramCounter = 0;
     int m_drawWidth = 0;
     int m_drawStyle = 0;

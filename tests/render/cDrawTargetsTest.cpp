@@ -232,9 +232,8 @@ TEST(cDrawTargets, ABeginDrawWithoutEndDrawFinishesTheOpenDrawing)
     EXPECT_FALSE(second.paintingActive());
 }
 
-TEST(cDrawTargetsDeathTest, SvgElementsWithoutTheirWriterAreNeverDroppedSilently)
+TEST(cDrawTargets, SvgElementsAreNeverDroppedSilently)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct
     {
         const char* element;
@@ -250,12 +249,11 @@ TEST(cDrawTargetsDeathTest, SvgElementsWithoutTheirWriterAreNeverDroppedSilently
         SCOPED_TRACE(c.element);
         cDraw d;
         ASSERT_TRUE(d.BeginDraw(DrawTargetSvg, 0, nullptr, {}, 100, 50, nullptr, 1.0));
-#ifndef QT_NO_DEBUG
-        EXPECT_DEATH(c.draw(d), std::string("no SVG writer for the ") + c.element + " element");
-#else
-        c.draw(d); // left out, with a warning
-#endif
-        d.TextOut(0, 0, QStringLiteral("   ")); // blanks only: no element, nothing to say
+        c.draw(d);
+        d.TextOut(0, 0, QStringLiteral("   ")); // blanks only: no element
         d.EndDraw();
+        const std::vector<XmlNode> elements = d.docSVG.documentElement().children();
+        ASSERT_EQ(elements.size(), 1u);
+        EXPECT_EQ(elements[0].name(), QString::fromLatin1(c.element));
     }
 }

@@ -1,0 +1,78 @@
+#include "cDraw.h"
+
+#include "SvgLink.h"
+#include "platform/GeneralFunctions.h"
+
+// Links of the drawing: anchors of the SVG document and the link lines of the parameter file.
+
+using GeneralFunctions::roundHalfEven;
+
+QString cDraw::linkTargetFrame(const QString& sTargetFrame, int TargetFrameAction) const
+{
+    switch (TargetFrameAction) {
+    case 0: // the page's default frame
+        return DefaultTargetFrame.trimmed().isEmpty() ? QString() : DefaultTargetFrame;
+    case 2: // a new window
+        return QStringLiteral("_blank");
+    case 3: // a frame of the object's own
+        return sTargetFrame.trimmed().isEmpty() ? QString() : sTargetFrame;
+    default: // the same frame
+        return {};
+    }
+}
+
+void cDraw::CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, const QString& sDescription,
+                       bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame,
+                       int TargetFrameAction)
+{
+    if (CurrentTarget != DrawTargetSvg && CurrentTarget != DrawTargetParamFile)
+        return;
+    QString address = SvgLink::rewrittenAddress(sAddress, bChangeExtension, CurrentTarget, CurrentSubTarget);
+    const int type = SvgLink::targetType(sAddress, bDrawIcon);
+    if (CurrentTarget == DrawTargetSvg) {
+        address.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        GenerateSVGLink(TToPX(X1), TToPY(Y1), TToPX(X2), TToPY(Y2), address, sDescription, type, sTargetFrame,
+                        TargetFrameAction);
+        return;
+    }
+    address.replace(QLatin1Char('|'), QLatin1Char('!'));
+    if (address.isEmpty())
+        address = QStringLiteral(" ");
+    addParamLine(QStringLiteral("CL"),
+                 {QString::number(TToPX(X1)), QString::number(TToPY(Y1)), QString::number(TToPX(X2) + 1),
+                  QString::number(TToPY(Y2) + 1), address, QString::number(type),
+                  linkTargetFrame(sTargetFrame, TargetFrameAction)});
+}
+
+XmlNode cDraw::GenerateSVGLink(int x1, int y1, int x2, int y2, const QString& sAddress,
+                               const QString& sDescription, int iLinkTargetType, const QString& sTargetFrame,
+                               int TargetFrameAction)
+{
+    Q_UNUSED(sDescription); // the object's text is in the link's own elements
+    Q_UNUSED(y2);           // the icon hangs from the top edge
+    XmlNode root = docSVG.documentElement();
+    if (root.isNull())
+        return {};
+    XmlNode a = root.appendElement(QStringLiteral("a"));
+    a.setAttribute(QStringLiteral("xlink:href"), sAddress);
+    const QString frame = linkTargetFrame(sTargetFrame, TargetFrameAction);
+    if (!frame.isEmpty())
+        a.setAttribute(QStringLiteral("target"), frame);
+
+    // A 32-pixel icon centred on the box, its top on the box's top edge.
+    const int left = roundHalfEven(x1 + (x2 - x1) / 2.0 - 16);
+    const int top = y1;
+    for (const SvgLink::IconPart& p : SvgLink::iconParts(iLinkTargetType)) {
+        if (p.shape == SvgLink::IconPart::Line)
+            svgLineInto(a, left + p.x, top + p.y, left + p.width, top + p.height, p.stroke, p.strokeWidth, 0);
+        else
+            svgShapeInto(a, p.shape, left + p.x, top + p.y, p.width, p.height, p.fill, p.stroke,
+                         p.strokeWidth, 0, p.round);
+    }
+
+    for (const XmlNode& e : m_linkElements)
+        a.appendCopy(e);
+    m_linkElements.clear();
+    m_linkParking.clear();
+    return a;
+}
