@@ -2,6 +2,7 @@
 
 #include "ObjectXml.h"
 
+#include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ZlError.h"
 
@@ -19,20 +20,6 @@ bool isLiveOrMoving(const ObjectRecord& r)
 float flag(bool b)
 {
     return b ? -1.0f : 0.0f;
-}
-
-// The folder part of a page address: up to and including the last separator; a web address that
-// is only a scheme and a host is a folder itself.
-QString folderOf(const QString& address)
-{
-    const qsizetype sep =
-        std::max(address.lastIndexOf(QLatin1Char('/')), address.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype scheme = address.indexOf(QStringLiteral("://"));
-    if (scheme > 0 && sep == scheme + 2 && address.size() > scheme + 3)
-        return address + QLatin1Char('/');
-    if (sep < 0)
-        return {};
-    return address.left(sep + 1);
 }
 
 } // namespace
@@ -251,7 +238,7 @@ SelectionRect Objects::GetMinMaxCoordinates() const
 
 void Objects::NotifyLastFileName(const QString& sFileName)
 {
-    m_documentFolder = folderOf(sFileName);
+    m_documentFolder = CPath::GetPath(sFileName);
 }
 
 int Objects::BringToXBegin(const std::vector<ObjectRef>& SelectedObj, bool bBringToFront)
