@@ -1,6 +1,7 @@
 // Addresses come from documents, the clipboard and drops: every path operation must take any
 // text. The input is a page address and a link, separated by the first line break.
 #include "platform/CPath.h"
+#include "render/SvgLink.h"
 
 #include <QString>
 #include <cstddef>
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPath::ExtractExecutableAndArgs(s, exe, args);
         CPath::ResolveHTMLSVGExportName(s, 6);
         CPath::ConvertSpecialCharactersToNormal(s);
+        SvgLink::rewrittenAddress(s, true, 6, 2);
+        SvgLink::targetType(s, true);
     }
     CPath::CountLetters(page, link);
     CPath::GetRelativePath(page, link);
