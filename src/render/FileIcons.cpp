@@ -73,6 +73,8 @@ FileIcons::Choice FileIcons::choose(const QString& strEXEName, bool bBrokenLink,
         return {Kind::Email, {}};
     if (CPath::IsUrl(strEXEName))
         return {Kind::Link, {}};
+    if (strEXEName.startsWith(QLatin1String("::{")))
+        return {Kind::Computer, {}};
     if (strEXEName.size() <= 5)
         return pathIcon(strEXEName);
     const QString trimmed = strEXEName.trimmed();
@@ -131,6 +133,8 @@ QPixmap FileIcons::lookUp(const Choice& choice)
     }
     case Kind::NetworkPath:
         return sized(provider.icon(QAbstractFileIconProvider::Network));
+    case Kind::Computer:
+        return sized(provider.icon(QAbstractFileIconProvider::Computer));
     }
     return {};
 }

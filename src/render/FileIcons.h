@@ -16,6 +16,7 @@ public:
         FilePath,    // the system's icon of the existing file or folder named by subject
         FileType,    // the icon of the type of the file named by subject, without touching it
         NetworkPath, // the network icon
+        Computer,    // the computer icon, for shell folders ("::{...}") such as This PC
     };
     struct Choice
     {

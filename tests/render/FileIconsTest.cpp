@@ -24,6 +24,8 @@ const char* kindName(FileIcons::Kind k)
         return "FileType";
     case FileIcons::Kind::NetworkPath:
         return "NetworkPath";
+    case FileIcons::Kind::Computer:
+        return "Computer";
     }
     return "?";
 }
@@ -62,6 +64,7 @@ TEST(FileIcons, ChoicePerAddressKind)
         {"folder with a dot", tmp + "/docs/my.dir", false, true, false, K::FilePath, tmp + "/docs/my.dir"},
         {"short address", "/tmp", false, true, false, K::FilePath, "/tmp"},
         {"drive of another system", "C:", false, true, false, K::BrokenLink, {}},
+        {"This PC", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false, false, false, K::Computer, {}},
         {"network path", "\\\\server\\share", false, true, false, K::NetworkPath, {}},
         {"program with arguments", "/opt/tools/app.exe /x", false, false, false, K::FileType,
          "/opt/tools/app.exe"},
