@@ -1,0 +1,108 @@
+#include "Flow.h"
+
+#include "platform/GeneralFunctions.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isCopyable(const FlowLine& l)
+{
+    return l.Status != LineStatus::Free && l.Status != LineStatus::Deleted;
+}
+
+} // namespace
+
+int Flow::GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
+                                    std::vector<FlowLine>& out_linedata) const
+{
+    const int lines = lineSlotCount();
+    for (const ObjectRef& a : SelectedObj) {
+        for (int k = 0; k < lines; ++k) {
+            const FlowLine& l = m_lines[static_cast<size_t>(k)];
+            if (l.srcObj.Bs.ID != a.Bs.ID || !isCopyable(l))
+                continue;
+            for (const ObjectRef& b : SelectedObj)
+                if (l.dstObj.Bs.ID == b.Bs.ID)
+                    out_linedata.push_back(l);
+        }
+    }
+    return 0;
+}
+
+void Flow::AddLineFromRecord(const FlowLine& r)
+{
+    modified = true;
+    const int s = AllocateLineSlot();
+    FlowLine& l = lineAt(s);
+    l = r;
+    m_byObjectValid = false;
+    setCentres(l);
+    l.Status = LineStatus::Changing;
+    SetLineBorder(s, r.LineBorderStyle, r.LineBorderWidth, r.LineBorderColor);
+    CalculateLineGeometry(s);
+    if (lineAt(s).lineTextPosition > 0)
+        PlaceLineText(s, 1); // on the ends just computed
+}
+
+void Flow::PasteData(std::vector<FlowLine> PasteLineData, const std::vector<ObjectRecord>& old_FullObj,
+                     const std::vector<ObjectRef>& new_Obj)
+{
+    modified = true;
+    const size_t objects = std::min(old_FullObj.size(), new_Obj.size());
+    for (FlowLine& r : PasteLineData) {
+        // Ends are matched by the identity the document gave the objects; an end that matches no
+        // object keeps the reference as read.
+        bool src = false, dst = false;
+        for (size_t j = 0; j < objects && !(src && dst); ++j) {
+            const std::int32_t index = old_FullObj[j].Obj.Bs.Index;
+            if (!src && r.srcObj.Bs.Index == index) {
+                r.srcObj = new_Obj[j];
+                src = true;
+            }
+            if (!dst && r.dstObj.Bs.Index == index) {
+                r.dstObj = new_Obj[j];
+                dst = true;
+            }
+        }
+        AddLineFromRecord(r);
+        CommitChangedLines();
+    }
+}
+
+int Flow::Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,
+                    bool bGenerateGuids)
+{
+    modified = true;
+    const int m = lineSlotCount() - 1; // slots the store grows now are not visited
+    const size_t pairs = std::min(oldObj.size(), newObj.size());
+    for (size_t i = 0; i < pairs; ++i) {
+        for (int k = 0; k <= m; ++k) {
+            if (m_lines[static_cast<size_t>(k)].srcObj.Bs.ID != oldObj[i].Bs.ID ||
+                !isCopyable(m_lines[static_cast<size_t>(k)]))
+                continue;
+            for (size_t j = 0; j < pairs; ++j) {
+                if (m_lines[static_cast<size_t>(k)].dstObj.Bs.ID != oldObj[j].Bs.ID)
+                    continue;
+                // A copy, as the store may grow under a reference.
+                const FlowLine original = m_lines[static_cast<size_t>(k)];
+                const int s = AllocateLineSlot();
+                FlowLine& l = lineAt(s);
+                l = original;
+                l.srcObj = newObj[i];
+                l.dstObj = newObj[j];
+                m_byObjectValid = false;
+                setCentres(l);
+                l.Status = LineStatus::Changing;
+                l.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
+                SetLineBorder(s, original.LineBorderStyle, original.LineBorderWidth,
+                              original.LineBorderColor);
+                if (l.lineTextPosition > 0)
+                    PlaceLineText(s, 1); // on the straight line between the new centres
+                CalculateLineGeometry(s);
+            }
+        }
+    }
+    CommitChangedLines();
+    return 0;
+}

@@ -1,0 +1,210 @@
+#include "Flow.h"
+
+#include "LineGeometry.h"
+
+#include "render/cDraw.h"
+
+#include <QPainter>
+#include <algorithm>
+
+using LineGeometry::nearest;
+
+namespace {
+
+bool drawsSourceHead(const FlowLine& l)
+{
+    return l.LineArrowSource == ArrowStyle::One || l.LineArrowSource == ArrowStyle::Two;
+}
+
+bool drawsDestHead(const FlowLine& l)
+{
+    return l.LineArrowDest == ArrowStyle::One || l.LineArrowDest == ArrowStyle::Two;
+}
+
+bool drawsText(const FlowLine& l)
+{
+    return !l.Text.isEmpty() && l.lineTextPosition > 0;
+}
+
+// The box of a stroke, grown to hold it.
+void addStroke(QRectF& box, const ArrowStroke& s)
+{
+    box |= QRectF(QPointF(std::min(s.X1, s.X2), std::min(s.Y1, s.Y2)),
+                  QPointF(std::max(s.X1, s.X2), std::max(s.Y1, s.Y2)));
+}
+
+} // namespace
+
+void Flow::PrintLineSegment(cDraw& d, int x1, int y1, int x2, int y2, int width, ColorValue color, int style)
+{
+    d.setDrawWidth(width);
+    if (style <= 0)
+        return;
+    // Setting an unchanged style would only make the same pen again.
+    if (d.DrawStyle() != style - 1)
+        d.setDrawStyle(style - 1);
+    d.setForeColor(color);
+    d.LineFromTo(x1, y1, x2, y2);
+}
+
+void Flow::PrintLineText(cDraw& d, int position, const QString& text, int x, int y, ColorValue textColor,
+                         ColorValue backColor, std::int32_t fillStyle, bool bold, bool italic,
+                         const QString& fontName, int fontSize, int frameLeft, int frameTop, int frameWidth,
+                         int frameHeight)
+{
+    if (text.isEmpty() || position <= 0)
+        return;
+    // The frame's outline has the width of the default style, not the line's own.
+    d.setDrawWidth(m_defaults.LineBorderWidth);
+    if (d.FontBold() != bold || d.FontItalic() != italic || d.FontName() != fontName ||
+        d.FontSize() != fontSize || d.FontStrikethru() || d.FontUnderline())
+        d.SetFontProperties(bold, italic, fontName, fontSize, false, false);
+    d.setFillColor(backColor);
+    if (fillStyle == 0) {
+        d.Rectangle(frameLeft, frameTop, frameLeft + frameWidth, frameTop + frameHeight, false);
+    } else {
+        // A box of the back colour from 3 pixels left of the text to 2 pixels right of it.
+        d.setForeColor(backColor);
+        const int w = d.TextWidth(text);
+        const int h = d.TextHeight(text);
+        const double p = m_tppX;
+        d.Rectangle(nearest(x - 3 * p), y, nearest(x + w + 2 * p), y + h, false);
+    }
+    d.setForeColor(textColor);
+    d.TextOut(x, y, text, false);
+}
+
+int Flow::GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std::vector<int>& list) const
+{
+    int count = 0;
+    for (const ObjectRef& a : SelectedObj) {
+        for (int k = 0; k < lineSlotCount(); ++k) {
+            const FlowLine& l = m_lines[static_cast<size_t>(k)];
+            if (l.srcObj.Bs.ID != a.Bs.ID || l.Status == LineStatus::Free || l.Status == LineStatus::Deleted)
+                continue;
+            for (const ObjectRef& b : SelectedObj) {
+                if (l.dstObj.Bs.ID == b.Bs.ID) {
+                    list.push_back(k);
+                    ++count;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+bool Flow::outsideClip(const cDraw& d, int index, int modX, int modY) const
+{
+    // Only painters with a clip region skip anything; recorders and documents get every line.
+    const QPainter* painter = d.TargetDC();
+    if (!painter || !painter->hasClipping() || !d.UseTwips ||
+        (d.CurrentTarget != DrawTargetDevice && d.CurrentTarget != DrawTargetPrinter))
+        return false;
+    const FlowLine& l = m_lines[static_cast<size_t>(index)];
+    const PointPair& p = l.points;
+    QRectF box(QPointF(std::min(p.X1, p.X2), std::min(p.Y1, p.Y2)),
+               QPointF(std::max(p.X1, p.X2), std::max(p.Y1, p.Y2)));
+    const LineStrokes& s = m_strokes[static_cast<size_t>(index)];
+    if (drawsSourceHead(l)) {
+        addStroke(box, s.SrcHeadStroke1);
+        addStroke(box, s.SrcHeadStroke2);
+        if (l.LineArrowSource == ArrowStyle::Two) {
+            addStroke(box, s.SrcBackStroke1);
+            addStroke(box, s.SrcBackStroke2);
+        }
+    }
+    if (drawsDestHead(l)) {
+        addStroke(box, s.DstHeadStroke1);
+        addStroke(box, s.DstHeadStroke2);
+        if (l.LineArrowDest == ArrowStyle::Two) {
+            addStroke(box, s.DstBackStroke1);
+            addStroke(box, s.DstBackStroke2);
+        }
+    }
+    if (drawsText(l)) {
+        // The text is painted in the line's font, measured in the control's; twice the measured
+        // size and a margin hold either.
+        const LineTextLabel& label = m_labels[static_cast<size_t>(index)];
+        box |= QRectF(label.Left - 100.0, label.Top - 100.0, 2.0 * label.Width + 200.0,
+                      2.0 * label.Height + 200.0);
+        if (l.LineTextFillStyle == 0) {
+            const LineTextFrame& f = m_frames[static_cast<size_t>(index)];
+            box |= QRectF(f.Left, f.Top, f.Width, f.Height);
+        }
+    }
+    // Pens are widths in screen pixels, centred on the line, with round caps.
+    const double margin = (std::max(l.LineBorderWidth, m_defaults.LineBorderWidth) + 2) * m_tppX;
+    box.adjust(-margin - modX - 15, -margin - modY, margin - modX - 15, margin - modY);
+    // The clip in twips, through the target's own scale.
+    const double twipsPerPixelX = d.PToTX(1000) / 1000.0;
+    const double twipsPerPixelY = d.PToTY(1000) / 1000.0;
+    const QRectF clip = painter->clipBoundingRect();
+    const QRectF clipTwips(clip.left() * twipsPerPixelX, clip.top() * twipsPerPixelY,
+                           clip.width() * twipsPerPixelX, clip.height() * twipsPerPixelY);
+    return !box.intersects(
+        clipTwips.adjusted(-2 * twipsPerPixelX, -2 * twipsPerPixelY, 2 * twipsPerPixelX, 2 * twipsPerPixelY));
+}
+
+void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
+                      int modX, int modY)
+{
+    std::vector<int> list;
+    if (OnlySelected && GetLinesBetweenObjects(SelectedObj, list) == 0)
+        return;
+    const int count = OnlySelected ? static_cast<int>(list.size()) : SlotCount();
+
+    cDraw& d = DstPicObj;
+    const bool keptTips = d.bDrawScreenTipsAndShortcuts;
+    d.bDrawScreenTipsAndShortcuts = false; // text boxes get no connector-start handles
+    const int ox = modX + 15;              // lines lie 15 twips left of the objects
+    for (int n = 0; n < count; ++n) {
+        const int i = OnlySelected ? list[static_cast<size_t>(n)] : n;
+        const FlowLine& l = m_lines[static_cast<size_t>(i)];
+        if (l.Status != LineStatus::Shown)
+            continue;
+        if (outsideClip(d, i, modX, modY)) {
+            // Nothing shows, but the colour the next line may frame its text with stays the same.
+            const bool textSetsColor = drawsText(l);
+            if (drawsSourceHead(l) || drawsDestHead(l) || (!textSetsColor && l.LineBorderStyle > 0))
+                d.setForeColor(l.LineBorderColor);
+            else if (textSetsColor)
+                d.setForeColor(l.lineTextForeColor);
+            continue;
+        }
+        const PointPair& p = l.points;
+        PrintLineSegment(d, p.X1 - ox, p.Y1 - modY, p.X2 - ox, p.Y2 - modY, l.LineBorderWidth,
+                         l.LineBorderColor, l.LineBorderStyle);
+        if (d.DrawStyle() != 0)
+            d.setDrawStyle(0);
+
+        const LineTextLabel& label = m_labels[static_cast<size_t>(i)];
+        const LineTextFrame& frame = m_frames[static_cast<size_t>(i)];
+        PrintLineText(d, l.lineTextPosition, l.Text, label.Left - ox, label.Top - modY, l.lineTextForeColor,
+                      l.lineTextBackColor, l.LineTextFillStyle, label.FontBold, label.FontItalic,
+                      label.FontName, label.FontSize, frame.Left - ox, frame.Top - modY, frame.Width,
+                      frame.Height);
+
+        const LineStrokes& s = m_strokes[static_cast<size_t>(i)];
+        auto stroke = [&](const ArrowStroke& a) {
+            PrintLineSegment(d, a.X1 - ox, a.Y1 - modY, a.X2 - ox, a.Y2 - modY, l.LineBorderWidth,
+                             l.LineBorderColor, 1);
+        };
+        if (drawsSourceHead(l)) {
+            stroke(s.SrcHeadStroke1);
+            stroke(s.SrcHeadStroke2);
+        }
+        if (l.LineArrowSource == ArrowStyle::Two) {
+            stroke(s.SrcBackStroke1);
+            stroke(s.SrcBackStroke2);
+        }
+        if (drawsDestHead(l)) {
+            stroke(s.DstHeadStroke1);
+            stroke(s.DstHeadStroke2);
+        }
+        if (l.LineArrowDest == ArrowStyle::Two) {
+            stroke(s.DstBackStroke1);
+            stroke(s.DstBackStroke2);
+        }
+    }
+    d.bDrawScreenTipsAndShortcuts = keptTips;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <cstdint>
+
+// The style that new lines get, as the control's persisted properties hold it.
+struct LineDefaultStyle
+{
+    int LineBorderWidth = 1;
+    ColorValue LineBorderColor = 0x646464;
+    int LineBorderStyle = 1;
+    int lineTextStyle = 0;
+    ColorValue lineTextForeColor = 0;
+    ColorValue lineTextBackColor = 0xFFFFFF;
+    int lineTextPosition = 2;
+    int LineArrowSource = 0;
+    int LineArrowDest = 0;
+    int LineTextFillStyle = 1;
+    std::int32_t DrawPlane = 0;
+    bool KeyControlDown = false;
+    bool operator==(const LineDefaultStyle&) const = default;
+};
