@@ -113,6 +113,13 @@ void Flow::Reset()
 
 int Flow::AllocateLineSlot()
 {
+    // Before Init the per-line arrays do not exist yet; a line made then still needs its entries.
+    const size_t lineSlots = m_lines.size() - 1;
+    while (m_labels.size() < lineSlots)
+        m_labels.push_back(labelWithFont(QStringLiteral("Arial")));
+    m_frames.resize(std::max(m_frames.size(), lineSlots));
+    m_strokes.resize(std::max(m_strokes.size(), lineSlots));
+
     const int n = SlotCount();
     for (int i = 0; i < n; ++i) {
         FlowLine& l = m_lines[static_cast<size_t>(i)];
@@ -125,8 +132,7 @@ int Flow::AllocateLineSlot()
             return i;
         }
     }
-    // Grow by one: the former spare becomes the new line, a new spare follows it. A slot made
-    // before the per-line arrays exist (no Init yet) gets its entries here as well.
+    // Grow by one: the former spare becomes the new line, a new spare follows it.
     const size_t i = m_lines.size();
     const size_t perLine = std::max(i + 1, m_labels.size());
     while (m_labels.size() < perLine)
