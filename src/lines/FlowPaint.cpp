@@ -21,6 +21,13 @@ bool drawsDestHead(const FlowLine& l)
     return l.LineArrowDest == ArrowStyle::One || l.LineArrowDest == ArrowStyle::Two;
 }
 
+// A coordinate moved by an offset, or a sum, held within 32 bits: lines read from a document may
+// lie anywhere.
+int shifted(double v, double by)
+{
+    return nearest(v - by);
+}
+
 bool drawsText(const FlowLine& l)
 {
     return !l.Text.isEmpty() && l.lineTextPosition > 0;
@@ -61,14 +68,16 @@ void Flow::PrintLineText(cDraw& d, int position, const QString& text, int x, int
         d.SetFontProperties(bold, italic, fontName, fontSize, false, false);
     d.setFillColor(backColor);
     if (fillStyle == 0) {
-        d.Rectangle(frameLeft, frameTop, frameLeft + frameWidth, frameTop + frameHeight, false);
+        d.Rectangle(frameLeft, frameTop, shifted(frameLeft, -static_cast<double>(frameWidth)),
+                    shifted(frameTop, -static_cast<double>(frameHeight)), false);
     } else {
         // A box of the back colour from 3 pixels left of the text to 2 pixels right of it.
         d.setForeColor(backColor);
         const int w = d.TextWidth(text);
         const int h = d.TextHeight(text);
         const double p = m_tppX;
-        d.Rectangle(nearest(x - 3 * p), y, nearest(x + w + 2 * p), y + h, false);
+        d.Rectangle(nearest(x - 3 * p), y, nearest(static_cast<double>(x) + w + 2 * p),
+                    shifted(y, -static_cast<double>(h)), false);
     }
     d.setForeColor(textColor);
     d.TextOut(x, y, text, false);
@@ -134,7 +143,8 @@ bool Flow::outsideClip(const cDraw& d, int index, int modX, int modY) const
     }
     // Pens are widths in screen pixels, centred on the line, with round caps.
     const double margin = (std::max(l.LineBorderWidth, m_defaults.LineBorderWidth) + 2) * m_tppX;
-    box.adjust(-margin - modX - 15, -margin - modY, margin - modX - 15, margin - modY);
+    box.translate(-(modX + 15.0), -static_cast<double>(modY));
+    box.adjust(-margin, -margin, margin, margin);
     // The clip in twips, through the target's own scale.
     const double twipsPerPixelX = d.PToTX(1000) / 1000.0;
     const double twipsPerPixelY = d.PToTY(1000) / 1000.0;
@@ -156,7 +166,8 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
     cDraw& d = DstPicObj;
     const bool keptTips = d.bDrawScreenTipsAndShortcuts;
     d.bDrawScreenTipsAndShortcuts = false; // text boxes get no connector-start handles
-    const int ox = modX + 15;              // lines lie 15 twips left of the objects
+    const double ox = modX + 15.0;         // lines lie 15 twips left of the objects
+    const double oy = modY;
     for (int n = 0; n < count; ++n) {
         const int i = OnlySelected ? list[static_cast<size_t>(n)] : n;
         const FlowLine& l = m_lines[static_cast<size_t>(i)];
@@ -172,22 +183,22 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
             continue;
         }
         const PointPair& p = l.points;
-        PrintLineSegment(d, p.X1 - ox, p.Y1 - modY, p.X2 - ox, p.Y2 - modY, l.LineBorderWidth,
-                         l.LineBorderColor, l.LineBorderStyle);
+        PrintLineSegment(d, shifted(p.X1, ox), shifted(p.Y1, oy), shifted(p.X2, ox), shifted(p.Y2, oy),
+                         l.LineBorderWidth, l.LineBorderColor, l.LineBorderStyle);
         if (d.DrawStyle() != 0)
             d.setDrawStyle(0);
 
         const LineTextLabel& label = m_labels[static_cast<size_t>(i)];
         const LineTextFrame& frame = m_frames[static_cast<size_t>(i)];
-        PrintLineText(d, l.lineTextPosition, l.Text, label.Left - ox, label.Top - modY, l.lineTextForeColor,
-                      l.lineTextBackColor, l.LineTextFillStyle, label.FontBold, label.FontItalic,
-                      label.FontName, label.FontSize, frame.Left - ox, frame.Top - modY, frame.Width,
-                      frame.Height);
+        PrintLineText(d, l.lineTextPosition, l.Text, shifted(label.Left, ox), shifted(label.Top, oy),
+                      l.lineTextForeColor, l.lineTextBackColor, l.LineTextFillStyle, label.FontBold,
+                      label.FontItalic, label.FontName, label.FontSize, shifted(frame.Left, ox),
+                      shifted(frame.Top, oy), frame.Width, frame.Height);
 
         const LineStrokes& s = m_strokes[static_cast<size_t>(i)];
         auto stroke = [&](const ArrowStroke& a) {
-            PrintLineSegment(d, a.X1 - ox, a.Y1 - modY, a.X2 - ox, a.Y2 - modY, l.LineBorderWidth,
-                             l.LineBorderColor, 1);
+            PrintLineSegment(d, shifted(a.X1, ox), shifted(a.Y1, oy), shifted(a.X2, ox), shifted(a.Y2, oy),
+                             l.LineBorderWidth, l.LineBorderColor, 1);
         };
         if (drawsSourceHead(l)) {
             stroke(s.SrcHeadStroke1);

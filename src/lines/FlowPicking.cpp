@@ -18,10 +18,14 @@ namespace {
 // subtract within 32 bits.
 constexpr int kFarAway = 1 << 29;
 
+bool farAway(int v)
+{
+    return v > kFarAway || v < -kFarAway;
+}
+
 bool farAway(const PointPair& p)
 {
-    return std::abs(p.X1) > kFarAway || std::abs(p.Y1) > kFarAway || std::abs(p.X2) > kFarAway ||
-           std::abs(p.Y2) > kFarAway;
+    return farAway(p.X1) || farAway(p.Y1) || farAway(p.X2) || farAway(p.Y2);
 }
 
 int vbButton(Qt::MouseButton b)
@@ -89,7 +93,7 @@ int Flow::HitTestLines(int Button, int, float x, float y, bool doubleClick)
             ya = nearest(p.Y1 + 3 * ty);
             yb = nearest(p.Y2 - 3 * ty);
         }
-        if (std::abs(px) > kFarAway || std::abs(py) > kFarAway)
+        if (farAway(px) || farAway(py))
             return -1;
         if (!GeneralFunctions::IsPointInLineBounds(px, py, xa, ya, xb, yb))
             continue;

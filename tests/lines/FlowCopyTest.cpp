@@ -1,6 +1,10 @@
 #include "FlowTestSupport.h"
 
+#include "render/cDraw.h"
+
+#include <QImage>
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -145,4 +149,55 @@ TEST_F(FlowTest, PastingTwoRecordsAddsTwoLines)
     EXPECT_TRUE(flow.modified);
     flow.PasteData({}, {}, {});
     EXPECT_EQ(flow.GetNumberOfLines(), 2);
+}
+
+TEST_F(FlowTest, LinesFromADocumentMayLieAnywhere)
+{
+    // Ends read from old children are taken as they stand: the store, the geometry, picking and
+    // painting must cope with any 32-bit rectangle.
+    const int big = std::numeric_limits<std::int32_t>::max();
+    const int small = std::numeric_limits<std::int32_t>::min();
+    const ObjectPos extremes[] = {{big, big, big, big}, {small, small, big, big},
+                                  {small, 0, 0, small}, {big, small, small, big},
+                                  {0, 0, 0, 0},         {1000, 1000, -5000, -5000}};
+    std::vector<FlowLine> records;
+    for (const ObjectPos& s : extremes)
+        for (const ObjectPos& d : extremes) {
+            FlowLine l;
+            l.srcObj.Bs.ID = l.srcObj.Bs.Index = 100;
+            l.dstObj.Bs.ID = l.dstObj.Bs.Index = 101;
+            l.srcObj.Pos = s;
+            l.dstObj.Pos = d;
+            l.LineBorderStyle = 1;
+            l.LineBorderWidth = 1;
+            l.LineArrowSource = 2;
+            l.LineArrowDest = 2;
+            l.lineTextPosition = 3;
+            l.LineTextFillStyle = static_cast<int>(records.size() % 2);
+            l.Text = QStringLiteral("far");
+            records.push_back(l);
+        }
+    flow.PasteData(records, {}, {});
+    EXPECT_EQ(flow.GetNumberOfLines(), static_cast<int>(records.size()));
+    flow.ObjectMovedOrResized({obj(100, small, big)}, 1);
+    for (int k = 0; k < 3; ++k) {
+        int button = 1, shift = 0;
+        float x = k * 1.0e9f, y = -k * 1.0e9f;
+        flow.PlaneClick(button, shift, x, y);
+    }
+    for (int i = 0; i < flow.SlotCount() - 1; ++i)
+        flow.LineClickOperations(i, 1, false);
+    QImage image(200, 100, QImage::Format_RGB32);
+    cDraw d;
+    d.setTextMeasurer(&measurer);
+    d.BeginDraw(DrawTargetDevice, 0, DeviceContext(&image), QString(), 0, 0, nullptr, 1.0);
+    flow.PrintLines(d, false, {}, big, small);
+    flow.PrintLines(d, false, {});
+    d.EndDraw();
+    QImage markers(flow.size(), QImage::Format_ARGB32);
+    flow.render(&markers);
+    XmlDocument doc;
+    doc.loadXml(QStringLiteral("<MapPage/>"));
+    flow.GenerateXMLLineDefaultsAndLines(doc, doc.documentElement());
+    EXPECT_EQ(doc.documentElement().children().size(), records.size());
 }
