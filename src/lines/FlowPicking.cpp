@@ -69,6 +69,8 @@ int Flow::HitTestLines(int Button, int, float x, float y, bool doubleClick)
     }
     const int px = nearest(x);
     const int py = nearest(y);
+    if (farAway(px) || farAway(py))
+        return -1;
     const double tx = m_tppX, ty = m_tppY;
     for (int i = lineSlotCount() - 1; i >= 0; --i) {
         const FlowLine& l = m_lines[static_cast<size_t>(i)];
@@ -93,8 +95,6 @@ int Flow::HitTestLines(int Button, int, float x, float y, bool doubleClick)
             ya = nearest(p.Y1 + 3 * ty);
             yb = nearest(p.Y2 - 3 * ty);
         }
-        if (farAway(px) || farAway(py))
-            return -1;
         if (!GeneralFunctions::IsPointInLineBounds(px, py, xa, ya, xb, yb))
             continue;
         const int d = std::abs(GetLineAngle(xa, ya, xb, yb) - GetLineAngle(xa, ya, px, py));

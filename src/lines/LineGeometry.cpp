@@ -15,10 +15,16 @@ std::array<ArrowDirection, 60> buildTable()
 {
     std::array<ArrowDirection, 60> t{};
     const double pi = Pi();
+    // Whole twips with the fraction dropped; a value that is whole but for the last bits of the
+    // floating computation counts as whole.
+    auto whole = [](double v) {
+        const double r = std::round(v);
+        return static_cast<std::int32_t>(std::abs(v - r) < 1e-6 ? r : std::trunc(v));
+    };
     for (int k = 0; k < 60; ++k) {
         const double a = 6.0 * k * pi / 180.0;
-        t[k].x = static_cast<std::int32_t>(std::trunc(8000.0 * std::sin(a)));
-        t[k].y = static_cast<std::int32_t>(std::trunc(-8000.0 * std::cos(a)));
+        t[k].x = whole(8000.0 * std::sin(a));
+        t[k].y = whole(-8000.0 * std::cos(a));
     }
     // Pages have always been drawn with these entries one short of the exact magnitude; the wings
     // they give are the same, but the table is kept as it was.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lines/Flow.h"
-#include "render/FixedWidthTextMeasurer.h"
+#include "support/FixedWidthTextMeasurer.h"
 
 #include <QStringList>
 #include <functional>
