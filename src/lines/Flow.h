@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -202,7 +203,8 @@ private:
                        const QString& fontName, int fontSize, int frameLeft, int frameTop, int frameWidth,
                        int frameHeight);
     int GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std::vector<int>& list) const;
-    bool outsideClip(const cDraw& d, int index, int modX, int modY) const;
+    static std::optional<QRectF> clipInTwips(const cDraw& d);
+    bool outsideClip(const QRectF& clip, int index, long long ox, long long oy) const;
 
     void SetDefaultLineStyle();
 

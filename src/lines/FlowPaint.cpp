@@ -6,6 +6,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 using LineGeometry::nearest;
 
@@ -23,9 +25,10 @@ bool drawsDestHead(const FlowLine& l)
 
 // A coordinate moved by an offset, or a sum, held within 32 bits: lines read from a document may
 // lie anywhere.
-int shifted(double v, double by)
+int shifted(long long v, long long by)
 {
-    return nearest(v - by);
+    return static_cast<int>(std::clamp<long long>(v - by, std::numeric_limits<std::int32_t>::min(),
+                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
 bool drawsText(const FlowLine& l)
@@ -68,8 +71,8 @@ void Flow::PrintLineText(cDraw& d, int position, const QString& text, int x, int
         d.SetFontProperties(bold, italic, fontName, fontSize, false, false);
     d.setFillColor(backColor);
     if (fillStyle == 0) {
-        d.Rectangle(frameLeft, frameTop, shifted(frameLeft, -static_cast<double>(frameWidth)),
-                    shifted(frameTop, -static_cast<double>(frameHeight)), false);
+        d.Rectangle(frameLeft, frameTop, shifted(frameLeft, -static_cast<long long>(frameWidth)),
+                    shifted(frameTop, -static_cast<long long>(frameHeight)), false);
     } else {
         // A box of the back colour from 3 pixels left of the text to 2 pixels right of it.
         d.setForeColor(backColor);
@@ -77,7 +80,7 @@ void Flow::PrintLineText(cDraw& d, int position, const QString& text, int x, int
         const int h = d.TextHeight(text);
         const double p = m_tppX;
         d.Rectangle(nearest(x - 3 * p), y, nearest(static_cast<double>(x) + w + 2 * p),
-                    shifted(y, -static_cast<double>(h)), false);
+                    shifted(y, -static_cast<long long>(h)), false);
     }
     d.setForeColor(textColor);
     d.TextOut(x, y, text, false);
@@ -102,13 +105,23 @@ int Flow::GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std:
     return count;
 }
 
-bool Flow::outsideClip(const cDraw& d, int index, int modX, int modY) const
+std::optional<QRectF> Flow::clipInTwips(const cDraw& d)
 {
     // Only painters with a clip region skip anything; recorders and documents get every line.
     const QPainter* painter = d.TargetDC();
     if (!painter || !painter->hasClipping() || !d.UseTwips ||
         (d.CurrentTarget != DrawTargetDevice && d.CurrentTarget != DrawTargetPrinter))
-        return false;
+        return std::nullopt;
+    // The clip in twips, through the target's own scale, two pixels larger for rounding.
+    const double tx = d.PToTX(1000) / 1000.0;
+    const double ty = d.PToTY(1000) / 1000.0;
+    const QRectF clip = painter->clipBoundingRect();
+    return QRectF(clip.left() * tx, clip.top() * ty, clip.width() * tx, clip.height() * ty)
+        .adjusted(-2 * tx, -2 * ty, 2 * tx, 2 * ty);
+}
+
+bool Flow::outsideClip(const QRectF& clip, int index, long long ox, long long oy) const
+{
     const FlowLine& l = m_lines[static_cast<size_t>(index)];
     const PointPair& p = l.points;
     QRectF box(QPointF(std::min(p.X1, p.X2), std::min(p.Y1, p.Y2)),
@@ -143,16 +156,9 @@ bool Flow::outsideClip(const cDraw& d, int index, int modX, int modY) const
     }
     // Pens are widths in screen pixels, centred on the line, with round caps.
     const double margin = (std::max(l.LineBorderWidth, m_defaults.LineBorderWidth) + 2) * m_tppX;
-    box.translate(-(modX + 15.0), -static_cast<double>(modY));
+    box.translate(-static_cast<double>(ox), -static_cast<double>(oy));
     box.adjust(-margin, -margin, margin, margin);
-    // The clip in twips, through the target's own scale.
-    const double twipsPerPixelX = d.PToTX(1000) / 1000.0;
-    const double twipsPerPixelY = d.PToTY(1000) / 1000.0;
-    const QRectF clip = painter->clipBoundingRect();
-    const QRectF clipTwips(clip.left() * twipsPerPixelX, clip.top() * twipsPerPixelY,
-                           clip.width() * twipsPerPixelX, clip.height() * twipsPerPixelY);
-    return !box.intersects(
-        clipTwips.adjusted(-2 * twipsPerPixelX, -2 * twipsPerPixelY, 2 * twipsPerPixelX, 2 * twipsPerPixelY));
+    return !box.intersects(clip);
 }
 
 void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
@@ -166,14 +172,15 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
     cDraw& d = DstPicObj;
     const bool keptTips = d.bDrawScreenTipsAndShortcuts;
     d.bDrawScreenTipsAndShortcuts = false; // text boxes get no connector-start handles
-    const double ox = modX + 15.0;         // lines lie 15 twips left of the objects
-    const double oy = modY;
+    const long long ox = modX + 15LL;      // lines lie 15 twips left of the objects
+    const long long oy = modY;
+    const std::optional<QRectF> clip = clipInTwips(d);
     for (int n = 0; n < count; ++n) {
         const int i = OnlySelected ? list[static_cast<size_t>(n)] : n;
         const FlowLine& l = m_lines[static_cast<size_t>(i)];
         if (l.Status != LineStatus::Shown)
             continue;
-        if (outsideClip(d, i, modX, modY)) {
+        if (clip && outsideClip(*clip, i, ox, oy)) {
             // Nothing shows, but the colour the next line may frame its text with stays the same.
             const bool textSetsColor = drawsText(l);
             if (drawsSourceHead(l) || drawsDestHead(l) || (!textSetsColor && l.LineBorderStyle > 0))
@@ -188,12 +195,14 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
         if (d.DrawStyle() != 0)
             d.setDrawStyle(0);
 
-        const LineTextLabel& label = m_labels[static_cast<size_t>(i)];
-        const LineTextFrame& frame = m_frames[static_cast<size_t>(i)];
-        PrintLineText(d, l.lineTextPosition, l.Text, shifted(label.Left, ox), shifted(label.Top, oy),
-                      l.lineTextForeColor, l.lineTextBackColor, l.LineTextFillStyle, label.FontBold,
-                      label.FontItalic, label.FontName, label.FontSize, shifted(frame.Left, ox),
-                      shifted(frame.Top, oy), frame.Width, frame.Height);
+        if (drawsText(l)) {
+            const LineTextLabel& label = m_labels[static_cast<size_t>(i)];
+            const LineTextFrame& frame = m_frames[static_cast<size_t>(i)];
+            PrintLineText(d, l.lineTextPosition, l.Text, shifted(label.Left, ox), shifted(label.Top, oy),
+                          l.lineTextForeColor, l.lineTextBackColor, l.LineTextFillStyle, label.FontBold,
+                          label.FontItalic, label.FontName, label.FontSize, shifted(frame.Left, ox),
+                          shifted(frame.Top, oy), frame.Width, frame.Height);
+        }
 
         const LineStrokes& s = m_strokes[static_cast<size_t>(i)];
         auto stroke = [&](const ArrowStroke& a) {
