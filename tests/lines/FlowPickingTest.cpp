@@ -296,3 +296,29 @@ TEST_F(FlowPicking, MarkersArePaintedInGreenOverTheLine)
     EXPECT_EQ(Colors::fromQColor(image.pixelColor(133, 67)), Flow::MarkerColor);
     EXPECT_EQ(image.pixelColor(133, 75).alpha(), 0);
 }
+
+TEST_F(FlowPicking, DeletedOrClearedLinesLeaveTheSelection)
+{
+    const ObjectRef a = obj(10, 1000, 1000), b = obj(11, 5000, 1000), c = obj(12, 5000, 5000);
+    draw(a, b);
+    draw(b, c);
+    flow.setKeyControlDown(true);
+    flow.LineClickOperations(0, 1, false);
+    flow.LineClickOperations(1, 1, false);
+    flow.ObjectDeleted({c}, 1); // the line to c goes, and with it its marker
+    EXPECT_EQ(flow.SelectedLines(), std::vector<int>{0});
+    flow.Undo();
+    EXPECT_EQ(flow.SelectedLines(), std::vector<int>{0});
+    // Delete now takes the line that is marked, not one that no longer is.
+    flow.DeleteSelectedLines();
+    EXPECT_EQ(flow.Line(0).Status, LineStatus::Deleted);
+    EXPECT_EQ(flow.Line(1).Status, LineStatus::Shown);
+    flow.setLineBorderWidth(7);
+    flow.UseLineAsDefaultsForOtherLines(); // nothing is selected after the deletion
+    EXPECT_EQ(flow.LineBorderWidth(), 7);
+
+    flow.LineClickOperations(1, 1, false);
+    flow.Reset();
+    EXPECT_EQ(flow.GetNumberOfSelectedLines(), 0);
+    EXPECT_TRUE(flow.markers().empty());
+}
