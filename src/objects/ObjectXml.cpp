@@ -2,8 +2,11 @@
 
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
+#include "platform/ZlError.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 using namespace GeneralFunctions;
@@ -23,6 +26,58 @@ QString trimBlanks(const QString& s)
     while (e > b && s[e - 1] == QLatin1Char(' '))
         --e;
     return s.mid(b, e - b);
+}
+
+[[noreturn]] void notANumber()
+{
+    throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+}
+
+[[noreturn]] void overflow()
+{
+    throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
+}
+
+// A whole number of a signed width of 16 or 32 bits from an element's text: any decimal number is
+// taken and rounded halves to even; NaN and infinities are not numbers; values outside the width
+// overflow. Plain integers, by far the most common text, are read without a floating detour.
+int documentInt(QStringView text, int bits)
+{
+    const qint64 max = bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+    text = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative || (!text.isEmpty() && text[0] == u'+'))
+        ++i;
+    const qsizetype digits = text.size() - i;
+    if (digits > 0 && digits <= 9) {
+        qint64 v = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            v = v * 10 + (text[i].unicode() - u'0');
+        if (i == text.size()) {
+            v = negative ? -v : v;
+            if (v > max || v < -max - 1)
+                overflow();
+            return static_cast<int>(v);
+        }
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        notANumber();
+    // Halves go to even: max + 0.5 rounds up out of range, -max - 1.5 rounds down into it.
+    if (!(v < max + 0.5 && v >= -max - 1.5))
+        overflow();
+    return roundHalfEven(v);
+}
+
+// Document pixels to twips; a pixel count that fits the width can still overflow as twips.
+int pixelsToTwips(int pixels, int (*convert)(int, double))
+{
+    const double twips = pixels * kDocumentTwipsPerPixel;
+    if (twips > std::numeric_limits<int>::max() || twips < std::numeric_limits<int>::min())
+        overflow();
+    return convert(pixels, kDocumentTwipsPerPixel);
 }
 
 QString num(int v)
@@ -81,8 +136,8 @@ const std::unordered_map<QString, Reader>& readers()
 {
     static const std::unordered_map<QString, Reader> table = [] {
         std::unordered_map<QString, Reader> t;
-        auto i32 = [](const XmlNode& e) { return parseDocumentInt(e.text(), 32); };
-        auto i16 = [](const XmlNode& e) { return parseDocumentInt(e.text(), 16); };
+        auto i32 = [](const XmlNode& e) { return documentInt(e.text(), 32); };
+        auto i16 = [](const XmlNode& e) { return documentInt(e.text(), 16); };
         t[QStringLiteral("id")] = [=](const XmlNode& e, ObjectRecord& r) {
             r.Obj.Bs.ID = i32(e);
             r.Obj.Bs.Index = r.Obj.Bs.ID;
@@ -90,17 +145,21 @@ const std::unordered_map<QString, Reader>& readers()
         t[QStringLiteral("oid")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); };
         t[QStringLiteral("index")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); };
         t[QStringLiteral("type")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); };
-        auto x = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = PixelsToTwipsX(i32(e)); };
-        auto y = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = PixelsToTwipsY(i32(e)); };
+        auto x = [=](const XmlNode& e, ObjectRecord& r) {
+            r.Obj.Pos.Left = pixelsToTwips(i32(e), PixelsToTwipsX);
+        };
+        auto y = [=](const XmlNode& e, ObjectRecord& r) {
+            r.Obj.Pos.Top = pixelsToTwips(i32(e), PixelsToTwipsY);
+        };
         t[QStringLiteral("x")] = x;
         t[QStringLiteral("left")] = x;
         t[QStringLiteral("y")] = y;
         t[QStringLiteral("top")] = y;
         t[QStringLiteral("width")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Width = PixelsToTwipsX(i32(e));
+            r.Obj.Pos.Width = pixelsToTwips(i32(e), PixelsToTwipsX);
         };
         t[QStringLiteral("height")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Height = PixelsToTwipsY(i32(e));
+            r.Obj.Pos.Height = pixelsToTwips(i32(e), PixelsToTwipsY);
         };
         auto address = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); };
         t[QStringLiteral("address")] = address;

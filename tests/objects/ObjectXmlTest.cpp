@@ -244,6 +244,17 @@ TEST_F(ObjectElements, BadNumbersEndTheReading)
         {"<MapPage><Object><X>abc</X></Object></MapPage>", 13},
         {"<MapPage><Object><FontSize>40000</FontSize></Object></MapPage>", 6},
         {"<MapPage><Object><ObjBackColor R='x' G='0' B='0'/></Object></MapPage>", 13},
+        {"<MapPage><Object><ID>nan</ID></Object></MapPage>", 13},
+        {"<MapPage><Object><Width>inf</Width></Object></MapPage>", 13},
+        {"<MapPage><Link><FontSize>-inf</FontSize></Link></MapPage>", 13},
+        {"<MapPage><Object><Type></Type></Object></MapPage>", 13},
+        {"<MapPage><Object><X>200000000</X></Object></MapPage>", 6}, // fits, but not as twips
+        {"<MapPage><Object><Height>-143165577</Height></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>1e10</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>1e308</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>2147483647.5</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><Index>32768</Index></Object></MapPage>", 6},
+        {"<MapPage><Object><HandlerType>99999999999999999999</HandlerType></Object></MapPage>", 6},
     };
     for (const Case& c : cases) {
         XmlDocument doc = parse(QString::fromLatin1(c.markup));
@@ -255,6 +266,20 @@ TEST_F(ObjectElements, BadNumbersEndTheReading)
             EXPECT_EQ(e.number, c.error) << c.markup;
         }
     }
+}
+
+TEST_F(ObjectElements, NumbersAtTheEdgesOfTheirWidth)
+{
+    XmlDocument doc = parse(QStringLiteral(
+        "<MapPage><Object><ID> -2147483648.5 </ID><Index>-32768</Index><X>143165576</X><Y>-143165576</Y>"
+        "<Width>2.5</Width><Height>+3.5</Height><TextAlign>1e0</TextAlign><TextStyle>007</TextStyle></Object>"
+        "</MapPage>"));
+    const ObjectRecord r = read(store, doc).front();
+    EXPECT_EQ(r.Obj.Bs.ID, -2147483647 - 1);
+    EXPECT_EQ(r.Obj.Bs.Index, -32768);
+    EXPECT_EQ(r.Obj.Pos, (ObjectPos{2147483640, -2147483640, 30, 60}));
+    EXPECT_EQ(r.TextAlignment, 1);
+    EXPECT_EQ(r.TextStyle, 7);
 }
 
 TEST_F(ObjectElements, PageWriterFollowsTheStackingOrder)
