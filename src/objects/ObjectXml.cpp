@@ -4,10 +4,10 @@
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
 
+#include <array>
 #include <cmath>
-#include <functional>
+#include <iterator>
 #include <limits>
-#include <unordered_map>
 
 using namespace GeneralFunctions;
 using namespace GeneralXMLElements;
@@ -80,11 +80,6 @@ int pixelsToTwips(int pixels, int (*convert)(int, double))
     return convert(pixels, kDocumentTwipsPerPixel);
 }
 
-QString num(int v)
-{
-    return QString::number(v);
-}
-
 QString flagText(float v)
 {
     return v == -1.0f ? QStringLiteral("true") : QStringLiteral("false");
@@ -130,94 +125,198 @@ float readFlag(const XmlNode& e)
     return e.text().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
 }
 
-using Reader = std::function<void(const XmlNode&, ObjectRecord&)>;
-
-const std::unordered_map<QString, Reader>& readers()
+int i32(const XmlNode& e)
 {
-    static const std::unordered_map<QString, Reader> table = [] {
-        std::unordered_map<QString, Reader> t;
-        auto i32 = [](const XmlNode& e) { return documentInt(e.text(), 32); };
-        auto i16 = [](const XmlNode& e) { return documentInt(e.text(), 16); };
-        t[QStringLiteral("id")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Bs.ID = i32(e);
-            r.Obj.Bs.Index = r.Obj.Bs.ID;
-        };
-        t[QStringLiteral("oid")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); };
-        t[QStringLiteral("index")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); };
-        t[QStringLiteral("type")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); };
-        auto x = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Left = pixelsToTwips(i32(e), PixelsToTwipsX);
-        };
-        auto y = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Top = pixelsToTwips(i32(e), PixelsToTwipsY);
-        };
-        t[QStringLiteral("x")] = x;
-        t[QStringLiteral("left")] = x;
-        t[QStringLiteral("y")] = y;
-        t[QStringLiteral("top")] = y;
-        t[QStringLiteral("width")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Width = pixelsToTwips(i32(e), PixelsToTwipsX);
-        };
-        t[QStringLiteral("height")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Height = pixelsToTwips(i32(e), PixelsToTwipsY);
-        };
-        auto address = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); };
-        t[QStringLiteral("address")] = address;
-        t[QStringLiteral("linktarget")] = address;
-        t[QStringLiteral("linkclickaction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.ClickAction = i16(e);
-        };
-        t[QStringLiteral("linktype")] = [=](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); };
-        t[QStringLiteral("args")] = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = e.text(); };
-        t[QStringLiteral("target")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.TargetFrame = e.text();
-        };
-        t[QStringLiteral("targetaction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.TargetAction = i16(e);
-        };
-        t[QStringLiteral("text")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.Text = normalisedLines(e.text());
-        };
-        t[QStringLiteral("borderstyle")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); };
-        t[QStringLiteral("borderwidth")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); };
-        auto border = [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); };
-        t[QStringLiteral("objbordercolor")] = border;
-        t[QStringLiteral("bordercolor")] = border;
-        auto back = [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); };
-        t[QStringLiteral("objbackcolor")] = back;
-        t[QStringLiteral("backcolor")] = back;
-        auto align = [=](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); };
-        t[QStringLiteral("textalign")] = align;
-        t[QStringLiteral("textalignment")] = align;
-        auto fore = [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); };
-        t[QStringLiteral("objforecolor")] = fore;
-        t[QStringLiteral("forecolor")] = fore;
-        t[QStringLiteral("textstyle")] = [=](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); };
-        t[QStringLiteral("fontname")] = [](const XmlNode& e, ObjectRecord& r) { r.FontName = e.text(); };
-        t[QStringLiteral("fontsize")] = [=](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); };
-        t[QStringLiteral("fontbold")] = [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); };
-        t[QStringLiteral("fontitalic")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontItalic = readFlag(e);
-        };
-        t[QStringLiteral("fontstrikethru")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontStrikethru = readFlag(e);
-        };
-        t[QStringLiteral("fontunderline")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontUnderline = readFlag(e);
-        };
-        t[QStringLiteral("guid")] = [](const XmlNode& e, ObjectRecord& r) { r.GUID = e.text(); };
-        t[QStringLiteral("handler")] = [](const XmlNode& e, ObjectRecord& r) { r.Handler = e.text(); };
-        t[QStringLiteral("handlertype")] = [=](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); };
-        t[QStringLiteral("handleraction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.HandlerAction = i32(e);
-        };
-        t[QStringLiteral("handlerattributes")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.HandlerAttributes = i32(e);
-        };
-        t[QStringLiteral("custom")] = [](const XmlNode& e, ObjectRecord& r) { r.Custom = readCustom(e); };
-        return t;
+    return documentInt(e.text(), 32);
+}
+
+int i16(const XmlNode& e)
+{
+    return documentInt(e.text(), 16);
+}
+
+int twipsX(const XmlNode& e)
+{
+    return pixelsToTwips(i32(e), PixelsToTwipsX);
+}
+
+int twipsY(const XmlNode& e)
+{
+    return pixelsToTwips(i32(e), PixelsToTwipsY);
+}
+
+// Appends one child element of the kind its value needs.
+struct ChildWriter
+{
+    XmlDocument& doc;
+    XmlNode element;
+    const QString& name;
+    void text(const QString& v) const { AppendTextElement(doc, element, name, v); }
+    void number(int v) const { text(QString::number(v)); }
+    void color(ColorValue v) const { AppendColorElement(doc, element, name, v); }
+    void flag(float v) const { text(flagText(v)); }
+};
+
+struct WriteContext
+{
+    bool link;       // a Link element, not an Object element
+    bool writeIndex; // the slot index is written too
+};
+
+// One child of an object element: how it is read, how it is written and when. Children are written
+// in the order of this table; a child without a writer is an older name that is only read.
+struct Child
+{
+    const char* name;
+    void (*read)(const XmlNode&, ObjectRecord&);
+    void (*write)(const ChildWriter&, const ObjectRecord&);
+    bool (*when)(const ObjectRecord&, const WriteContext&);
+};
+
+constexpr auto always = [](const ObjectRecord&, const WriteContext&) { return true; };
+
+constexpr Child kChildren[] = {
+    {"ID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = r.Obj.Bs.ID = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ID); }, always},
+    {"OID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); }, nullptr, nullptr},
+    {"Index", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.Index); },
+     [](const ObjectRecord&, const WriteContext& c) { return c.writeIndex; }},
+    {"Type", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ObjectType); },
+     [](const ObjectRecord&, const WriteContext& c) { return !c.link; }},
+    {"X", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Left)); }, always},
+    {"Left", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); }, nullptr, nullptr},
+    {"Y", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Top)); }, always},
+    {"Top", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); }, nullptr, nullptr},
+    {"Width", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Width = twipsX(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
+    {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
+    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return c.link || !trimBlanks(r.LinkInfo.Target).isEmpty();
+     }},
+    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); }, nullptr, nullptr},
+    {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.ClickAction != 0; }},
+    {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
+    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
+     [](const ObjectRecord& r, const WriteContext&) { return !trimBlanks(r.LinkInfo.Args).isEmpty(); }},
+    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
+     [](const ObjectRecord& r, const WriteContext&) {
+         return !trimBlanks(r.LinkInfo.TargetFrame).isEmpty();
+     }},
+    {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
+    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(e.text()); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
+    {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderStyle); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderStyle != 1; }},
+    {"BorderWidth", [](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderWidth); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderWidth != 1; }},
+    {"ObjBorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BorderColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return !c.link && r.BorderColor != kDefaultBorderColor;
+     }},
+    {"BorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"ObjBackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BackColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return !c.link && r.BackColor != kDefaultBackColor;
+     }},
+    {"BackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"TextAlign", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextAlignment); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.TextAlignment != 2; }},
+    {"TextAlignment", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); }, nullptr, nullptr},
+    {"ObjForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.ForeColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return r.ForeColor != (c.link ? Colors::Black : Colors::WindowText);
+     }},
+    {"ForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
+    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
+     [](const ObjectRecord& r, const WriteContext&) {
+         return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
+     }},
+    {"FontSize", [](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.FontSize); },
+     [](const ObjectRecord& r, const WriteContext& c) { return r.FontSize != (c.link ? 9 : 10); }},
+    {"FontBold", [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontBold); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontBold != 0; }},
+    {"FontItalic", [](const XmlNode& e, ObjectRecord& r) { r.FontItalic = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontItalic); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontItalic != 0; }},
+    {"FontStrikethru", [](const XmlNode& e, ObjectRecord& r) { r.FontStrikethru = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontStrikethru); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontStrikethru != 0; }},
+    {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
+    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
+    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = e.text(); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
+    {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerType); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerType != 0; }},
+    {"HandlerAction", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAction = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAction != 0; }},
+    {"HandlerAttributes", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAttributes); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAttributes != 0; }},
+    {"Custom", [](const XmlNode& e, ObjectRecord& r) { r.Custom = readCustom(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { writeCustom(w.doc, w.element, r.Custom); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Custom.isEmpty(); }},
+};
+
+constexpr std::size_t kChildCount = std::size(kChildren);
+
+// The names of the table as text, made once.
+const std::array<QString, kChildCount>& childNames()
+{
+    static const std::array<QString, kChildCount> names = [] {
+        std::array<QString, kChildCount> n;
+        for (std::size_t i = 0; i < kChildCount; ++i)
+            n[i] = QString::fromLatin1(kChildren[i].name);
+        return n;
     }();
-    return table;
+    return names;
+}
+
+// The child a name stands for, in any letter case; null for names the format does not know.
+const Child* findChild(QStringView name)
+{
+    const auto& names = childNames();
+    for (std::size_t i = 0; i < kChildCount; ++i)
+        if (names[i].size() == name.size() && name.compare(names[i], Qt::CaseInsensitive) == 0)
+            return &kChildren[i];
+    return nullptr;
 }
 
 } // namespace
@@ -228,78 +327,14 @@ void writeElement(XmlDocument& doc, XmlNode parent, const ObjectRecord& r, bool 
 {
     if (r.State != SlotState::Live)
         return;
-    const bool isLink = r.Obj.Bs.ObjectType == ObjectKind::Link;
-    XmlNode e = parent.appendElement(isLink ? QStringLiteral("Link") : QStringLiteral("Object"));
-    auto text = [&](const char* name, const QString& value) {
-        AppendTextElement(doc, e, QString::fromLatin1(name), value);
-    };
-    auto color = [&](const char* name, ColorValue value) {
-        AppendColorElement(doc, e, QString::fromLatin1(name), value);
-    };
-
-    text("ID", num(r.Obj.Bs.ID));
-    if (writeIndex)
-        text("Index", num(r.Obj.Bs.Index));
-    if (!isLink)
-        text("Type", num(r.Obj.Bs.ObjectType));
-    text("X", num(TwipsToPixelsX(r.Obj.Pos.Left)));
-    text("Y", num(TwipsToPixelsY(r.Obj.Pos.Top)));
-    text("Width", num(TwipsToPixelsX(r.Obj.Pos.Width)));
-    text("Height", num(TwipsToPixelsY(r.Obj.Pos.Height)));
-    if (isLink || !trimBlanks(r.LinkInfo.Target).isEmpty())
-        text("Address", r.LinkInfo.Target);
-    if (r.LinkInfo.ClickAction != 0)
-        text("LinkClickAction", num(r.LinkInfo.ClickAction));
-    if (r.LinkInfo.Type != LinkType::Open)
-        text("LinkType", num(r.LinkInfo.Type));
-    if (!trimBlanks(r.LinkInfo.Args).isEmpty())
-        text("Args", r.LinkInfo.Args);
-    if (!trimBlanks(r.LinkInfo.TargetFrame).isEmpty())
-        text("Target", r.LinkInfo.TargetFrame);
-    if (r.LinkInfo.TargetAction != 0)
-        text("TargetAction", num(r.LinkInfo.TargetAction));
-    if (!r.Text.isEmpty())
-        text("Text", r.Text);
-    if (!isLink) {
-        if (r.BorderStyle != 1)
-            text("BorderStyle", num(r.BorderStyle));
-        if (r.BorderWidth != 1)
-            text("BorderWidth", num(r.BorderWidth));
-        if (r.BorderColor != kDefaultBorderColor)
-            color("ObjBorderColor", r.BorderColor);
-        if (r.BackColor != kDefaultBackColor)
-            color("ObjBackColor", r.BackColor);
-        if (r.TextAlignment != 2)
-            text("TextAlign", num(r.TextAlignment));
+    const WriteContext context{r.Obj.Bs.ObjectType == ObjectKind::Link, writeIndex};
+    XmlNode e = parent.appendElement(context.link ? QStringLiteral("Link") : QStringLiteral("Object"));
+    const auto& names = childNames();
+    for (std::size_t i = 0; i < kChildCount; ++i) {
+        const Child& c = kChildren[i];
+        if (c.write && c.when(r, context))
+            c.write(ChildWriter{doc, e, names[i]}, r);
     }
-    if (r.ForeColor != (isLink ? Colors::Black : Colors::WindowText))
-        color("ObjForeColor", r.ForeColor);
-    if (r.TextStyle != 0)
-        text("TextStyle", num(r.TextStyle));
-    if (r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
-        text("FontName", r.FontName);
-    if (r.FontSize != (isLink ? 9 : 10))
-        text("FontSize", num(r.FontSize));
-    if (r.FontBold != 0)
-        text("FontBold", flagText(r.FontBold));
-    if (r.FontItalic != 0)
-        text("FontItalic", flagText(r.FontItalic));
-    if (r.FontStrikethru != 0)
-        text("FontStrikethru", flagText(r.FontStrikethru));
-    if (r.FontUnderline != 0)
-        text("FontUnderline", flagText(r.FontUnderline));
-    if (!r.GUID.isEmpty())
-        text("GUID", r.GUID);
-    if (!r.Handler.isEmpty())
-        text("Handler", r.Handler);
-    if (r.HandlerType != 0)
-        text("HandlerType", num(r.HandlerType));
-    if (r.HandlerAction != 0)
-        text("HandlerAction", num(r.HandlerAction));
-    if (r.HandlerAttributes != 0)
-        text("HandlerAttributes", num(r.HandlerAttributes));
-    if (!r.Custom.isEmpty())
-        writeCustom(doc, e, r.Custom);
 }
 
 bool isObjectElement(const XmlNode& node)
@@ -328,13 +363,11 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    const auto& table = readers();
     for (const XmlNode& c : element.children()) {
         if (!c.isElement())
             continue;
-        const auto it = table.find(c.name().toLower());
-        if (it != table.end())
-            it->second(c, r);
+        if (const Child* child = findChild(c.name()))
+            child->read(c, r);
     }
 }
 
