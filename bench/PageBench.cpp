@@ -38,9 +38,7 @@ const Page& page()
             store.setObjectFontBold(i % 7 == 0);
             const int index =
                 store.CreateObject(kind, 1, {(i % 100) * 300, (i / 100) * 180, 1425, 630}, true);
-            store.SetText(
-                kind, index,
-                QStringLiteral("Object number %1\r\nsecond line of its text, a little longer").arg(i));
+            store.SetText(kind, index, QStringLiteral("Object number %1\r\nsecond line").arg(i));
             if (kind == ObjectKind::Link)
                 store.SetLink(kind, index, QStringLiteral("..\\documents\\folder %1\\report.wvm").arg(i));
         }
@@ -77,6 +75,30 @@ void LoadProject(benchmark::State& state)
     }
     state.counters["objects"] = static_cast<double>(p.records.size());
     state.counters["bytes"] = static_cast<double>(p.bytes.size());
+}
+
+// The two halves of LoadProject, to see where its time goes.
+void LoadWrapperOnly(benchmark::State& state)
+{
+    const Page& p = page();
+    for (auto _ : state) {
+        XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+        benchmark::DoNotOptimize(doc.loadBytes(p.bytes));
+    }
+}
+
+void ReadRecordsOnly(benchmark::State& state)
+{
+    const Page& p = page();
+    Objects store;
+    store.Init(0, 0);
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    doc.loadBytes(p.bytes);
+    for (auto _ : state) {
+        std::vector<ObjectRecord> records;
+        store.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+        benchmark::DoNotOptimize(records.data());
+    }
 }
 
 void LoadPugi(benchmark::State& state)
@@ -118,6 +140,8 @@ void WritePugi(benchmark::State& state)
 
 BENCHMARK(LoadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPugi)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWrapperOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRecordsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
 
@@ -147,12 +171,17 @@ int main(int argc, char** argv)
         const auto b = reporter.perIteration.find(bare);
         if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
             return;
-        std::printf("%s / %s = %.2fx (target <= %.0fx)\n", ours, bare, a->second / b->second, target);
+        if (target > 0)
+            std::printf("%s / %s = %.2fx (target <= %.0fx)\n", ours, bare, a->second / b->second, target);
+        else
+            std::printf("%s / %s = %.2fx\n", ours, bare, a->second / b->second);
     };
     std::printf("page: %zu objects, %lld bytes\n", page().records.size(),
                 static_cast<long long>(page().bytes.size()));
     ratio("LoadProject", "LoadPugi", 2);
     ratio("WriteProject", "WritePugi", 5);
+    ratio("LoadWrapperOnly", "LoadPugi", 0);
+    ratio("ReadRecordsOnly", "LoadPugi", 0);
     benchmark::Shutdown();
     return 0;
 }

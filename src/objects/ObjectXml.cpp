@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -85,6 +86,43 @@ QString flagText(float v)
     return v == -1.0f ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+// All text below an element (character data and CDATA sections, in document order). Nearly every
+// child holds one text node, which is taken as it is; anything else is walked with a loop, since
+// a page from outside may nest elements far deeper than the stack would allow a recursion to go.
+QString childText(const XmlNode& element)
+{
+    const XmlNode first = element.firstChild();
+    if (!first)
+        return {};
+    if (!first.nextSibling()) {
+        const XmlNode::Kind kind = first.kind();
+        if (kind == XmlNode::Kind::Text || kind == XmlNode::Kind::CData)
+            return first.value();
+        if (kind != XmlNode::Kind::Element)
+            return {};
+    }
+    QString out;
+    XmlNode n = first;
+    while (n) {
+        const XmlNode::Kind kind = n.kind();
+        if (kind == XmlNode::Kind::Text || kind == XmlNode::Kind::CData)
+            out += n.value();
+        if (kind == XmlNode::Kind::Element) {
+            if (const XmlNode child = n.firstChild()) {
+                n = child;
+                continue;
+            }
+        }
+        while (!n.nextSibling()) {
+            n = n.parent();
+            if (n == element)
+                return out;
+        }
+        n = n.nextSibling();
+    }
+    return out;
+}
+
 // Custom XML that holds markup is written as markup; plain text (and anything that does not
 // parse) as character data, so that reading can tell the two apart and give back exactly what
 // was stored.
@@ -106,10 +144,10 @@ void writeCustom(XmlDocument& doc, XmlNode element, const QString& custom)
 
 QString readCustom(const XmlNode& element)
 {
-    for (const XmlNode& c : element.children())
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
         if (c.kind() != XmlNode::Kind::Text)
             return element.innerXml();
-    return element.text();
+    return childText(element);
 }
 
 // Line ends come back as CR LF whatever the parser delivered.
@@ -122,17 +160,17 @@ QString normalisedLines(QString text)
 
 float readFlag(const XmlNode& e)
 {
-    return e.text().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
+    return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
 }
 
 int i32(const XmlNode& e)
 {
-    return documentInt(e.text(), 32);
+    return documentInt(childText(e), 32);
 }
 
 int i16(const XmlNode& e)
 {
-    return documentInt(e.text(), 16);
+    return documentInt(childText(e), 16);
 }
 
 int twipsX(const XmlNode& e)
@@ -195,22 +233,23 @@ constexpr Child kChildren[] = {
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
     {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
-    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); },
+    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
      [](const ObjectRecord& r, const WriteContext& c) {
          return c.link || !trimBlanks(r.LinkInfo.Target).isEmpty();
      }},
-    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); }, nullptr, nullptr},
+    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); }, nullptr,
+     nullptr},
     {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.ClickAction != 0; }},
     {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
-    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = e.text(); },
+    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
      [](const ObjectRecord& r, const WriteContext&) { return !trimBlanks(r.LinkInfo.Args).isEmpty(); }},
-    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = e.text(); },
+    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
      [](const ObjectRecord& r, const WriteContext&) {
          return !trimBlanks(r.LinkInfo.TargetFrame).isEmpty();
@@ -218,7 +257,7 @@ constexpr Child kChildren[] = {
     {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
-    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(e.text()); },
+    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(childText(e)); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
     {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
@@ -255,7 +294,7 @@ constexpr Child kChildren[] = {
     {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
      [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
-    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = e.text(); },
+    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
      [](const ObjectRecord& r, const WriteContext&) {
          return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
@@ -275,10 +314,10 @@ constexpr Child kChildren[] = {
     {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
-    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = e.text(); },
+    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
-    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = e.text(); },
+    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
     {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
@@ -309,13 +348,55 @@ const std::array<QString, kChildCount>& childNames()
     return names;
 }
 
+constexpr std::size_t kLongestName = 17;
+
+// For each name length, the children of the table with a name of that length.
+struct NamesByLength
+{
+    std::array<std::array<std::uint8_t, 8>, kLongestName + 1> index{};
+    std::array<std::uint8_t, kLongestName + 1> count{};
+    constexpr NamesByLength()
+    {
+        for (std::size_t i = 0; i < kChildCount; ++i) {
+            std::size_t n = 0;
+            while (kChildren[i].name[n])
+                ++n;
+            index[n][count[n]++] = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+constexpr NamesByLength kNamesByLength;
+
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
 // The child a name stands for, in any letter case; null for names the format does not know.
+// Names are ASCII, so a name is compared letter by letter with the few of its own length.
 const Child* findChild(QStringView name)
 {
-    const auto& names = childNames();
-    for (std::size_t i = 0; i < kChildCount; ++i)
-        if (names[i].size() == name.size() && name.compare(names[i], Qt::CaseInsensitive) == 0)
-            return &kChildren[i];
+    const auto length = static_cast<std::size_t>(name.size());
+    if (length == 0 || length > kLongestName)
+        return nullptr;
+    for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
+        const Child& child = kChildren[kNamesByLength.index[length][k]];
+        std::size_t i = 0;
+        while (i < length &&
+               asciiLower(name[i].unicode()) == asciiLower(static_cast<char16_t>(child.name[i])))
+            ++i;
+        if (i == length)
+            return &child;
+    }
+    // Letters outside ASCII that fold onto ASCII ones (the Kelvin sign, the long s).
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80) {
+            const auto& names = childNames();
+            for (std::size_t i = 0; i < kChildCount; ++i)
+                if (name.compare(names[i], Qt::CaseInsensitive) == 0)
+                    return &kChildren[i];
+            break;
+        }
     return nullptr;
 }
 
@@ -337,13 +418,21 @@ void writeElement(XmlDocument& doc, XmlNode parent, const ObjectRecord& r, bool 
     }
 }
 
-bool isObjectElement(const XmlNode& node)
+ElementKind elementKind(const XmlNode& node)
 {
     if (!node.isElement())
-        return false;
+        return ElementKind::None;
     const QString n = node.name();
-    return n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0 ||
-           n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0;
+    if (n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0)
+        return ElementKind::Object;
+    if (n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0)
+        return ElementKind::Link;
+    return ElementKind::None;
+}
+
+bool isObjectElement(const XmlNode& node)
+{
+    return elementKind(node) != ElementKind::None;
 }
 
 void readChildren(const XmlNode& element, ObjectRecord& r)
@@ -363,7 +452,7 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    for (const XmlNode& c : element.children()) {
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
         if (!c.isElement())
             continue;
         if (const Child* child = findChild(c.name()))
@@ -373,8 +462,13 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
 
 ObjectRecord readElement(const XmlNode& element)
 {
+    return readElement(element, elementKind(element));
+}
+
+ObjectRecord readElement(const XmlNode& element, ElementKind kind)
+{
     ObjectRecord r;
-    if (element.name().compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0) {
+    if (kind == ElementKind::Link) {
         r.Obj.Bs.ObjectType = ObjectKind::Link;
         r.ForeColor = Colors::Black;
         readChildren(element, r);

@@ -321,9 +321,10 @@ void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects,
 {
     if (!eObjects)
         return;
-    for (const XmlNode& c : eObjects.children())
-        if (ObjectXml::isObjectElement(c))
-            fullObj.push_back(ObjectXml::readElement(c));
+    for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
+        if (const ObjectXml::ElementKind kind = ObjectXml::elementKind(c);
+            kind != ObjectXml::ElementKind::None)
+            fullObj.push_back(ObjectXml::readElement(c, kind));
 }
 
 void Objects::ParseXMLSingleObjectToStructure(XmlDocument&, XmlNode eObject, ObjectRecord& fullObj) const

@@ -268,6 +268,22 @@ TEST_F(ObjectElements, BadNumbersEndTheReading)
     }
 }
 
+// A page from outside may nest elements inside a child far deeper than any recursion could follow.
+TEST_F(ObjectElements, DeeplyNestedTextIsReadWithoutRecursion)
+{
+    XmlDocument doc = parse(QStringLiteral("<MapPage><Object><ID>1</ID></Object></MapPage>"));
+    XmlNode n = doc.documentElement().firstChild().appendElement(QStringLiteral("Text"));
+    n.appendText(QStringLiteral("top "));
+    for (int depth = 0; depth < 200000; ++depth)
+        n = n.appendElement(QStringLiteral("b"));
+    n.appendText(QStringLiteral("deep"));
+    n.parent().appendText(QStringLiteral(" back"));
+    const std::vector<ObjectRecord> records = read(store, doc);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Text, QStringLiteral("top deep back"));
+    EXPECT_EQ(records[0].Obj.Bs.ID, 1);
+}
+
 TEST_F(ObjectElements, NumbersAtTheEdgesOfTheirWidth)
 {
     XmlDocument doc = parse(QStringLiteral(
