@@ -3,13 +3,22 @@
 #include "ZlError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <cstring>
 #include <pugixml.hpp>
+#include <string_view>
+
+// Every walk over a tree below is a loop over parent and sibling links: pages come from the web
+// and may nest elements hundreds of thousands deep, which would overflow the stack of a recursion.
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+// Escapes are decoded by the wrapper itself (see decodeReferences): the parser would pass a lone
+// "&" or an unknown entity through as text. The fragment option keeps text outside the root as
+// nodes, so that it can be refused instead of silently dropped.
+constexpr unsigned kParseOptions =
+    (pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_fragment) & ~pugi::parse_escapes;
 
 pugi::xml_node toPugi(void* n)
 {
@@ -26,161 +35,659 @@ std::string u8(const QString& s)
     return s.toStdString();
 }
 
-struct StringWriter : pugi::xml_writer
+// XML cannot hold a NUL or an unpaired surrogate; the parser's strings would cut or replace them.
+void checkStorable(const QString& s)
 {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
-struct BytesWriter : pugi::xml_writer
-{
-    QByteArray out;
-    void write(const void* data, size_t size) override
-    {
-        out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-};
-
-void collectText(const pugi::xml_node& n, std::string& out)
-{
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            out += c.value();
-        else if (c.type() == pugi::node_element)
-            collectText(c, out);
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        if (c.unicode() == 0)
+            throw ZlError(5, QStringLiteral("A NUL character cannot be stored in an XML document"));
+        if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            throw ZlError(5, QStringLiteral("An unpaired surrogate cannot be stored in an XML document"));
     }
 }
 
-// A declaration is only allowed as the very first node of a document.
-bool hasMisplacedDeclaration(const pugi::xml_node& n, bool atStart)
+// ---------------------------------------------------------------------------------------------
+// Tree walks
+
+// Calls f for every node of the subtree in document order; stops early when f returns false.
+template <class F> bool forEachInSubtree(pugi::xml_node top, F&& f)
 {
-    bool first = atStart;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling(), first = false) {
-        if (c.type() == pugi::node_declaration && !first)
+    pugi::xml_node n = top;
+    for (;;) {
+        if (!f(n))
+            return false;
+        if (pugi::xml_node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        while (n != top && !n.next_sibling())
+            n = n.parent();
+        if (n == top)
             return true;
-        if (c.type() == pugi::node_element && hasMisplacedDeclaration(c, false))
-            return true;
+        n = n.next_sibling();
     }
-    return false;
 }
 
-bool isReference(QStringView name)
+// Removes a node with its subtree leaf by leaf (the parser's own removal recurses).
+void removeSubtree(pugi::xml_node node)
 {
-    if (name.startsWith(u"#x")) {
-        bool ok = false;
-        (void)name.mid(2).toUInt(&ok, 16);
-        return ok && name.size() > 2;
+    pugi::xml_node n = node;
+    for (;;) {
+        while (pugi::xml_node c = n.last_child())
+            n = c;
+        pugi::xml_node p = n.parent();
+        p.remove_child(n);
+        if (n == node)
+            return;
+        n = p;
     }
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        (void)name.mid(1).toUInt(&ok, 10);
-        return ok && name.size() > 1;
-    }
-    return name == u"amp" || name == u"lt" || name == u"gt" || name == u"quot" || name == u"apos";
 }
 
-// The parser passes a lone "&" or an unknown entity through as text; the documents of this program
-// must be well-formed, so such markup is refused. Comments, CDATA sections and processing
-// instructions are skipped; with a DOCTYPE any named entity is let through (it is never expanded).
-bool hasBadReference(QStringView text)
+// ---------------------------------------------------------------------------------------------
+// Encodings
+
+enum class Encoding { Utf8, Utf16Le, Utf16Be, Latin1, Ascii };
+
+char upperAscii(char c)
 {
-    bool doctype = false;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto skipTo = [&](QStringView end) {
-        const qsizetype at = text.indexOf(end, i);
-        i = at < 0 ? n : at + end.size();
-    };
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i]))
+            return false;
+    return true;
+}
+
+// The encodings this program reads and writes besides UTF-8, by the names a declaration gives.
+Encoding encodingForName(std::string_view name)
+{
+    for (std::string_view n : {"UTF-16", "UTF-16LE", "UTF16", "UCS-2"})
+        if (sameName(name, n))
+            return Encoding::Utf16Le;
+    if (sameName(name, "UTF-16BE"))
+        return Encoding::Utf16Be;
+    for (std::string_view n : {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "LATIN1", "LATIN-1", "L1"})
+        if (sameName(name, n))
+            return Encoding::Latin1;
+    for (std::string_view n : {"US-ASCII", "ASCII"})
+        if (sameName(name, n))
+            return Encoding::Ascii;
+    return Encoding::Utf8;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The value of one pseudo-attribute of declaration data ("version='1.0' encoding=\"UTF-8\"").
+std::string_view pseudoAttribute(std::string_view data, std::string_view wanted)
+{
+    size_t i = 0;
+    const size_t n = data.size();
     while (i < n) {
-        const QChar c = text[i];
-        if (c == u'<') {
-            const QStringView rest = text.mid(i);
-            if (rest.startsWith(u"<!--")) {
-                skipTo(u"-->");
-            } else if (rest.startsWith(u"<![CDATA[")) {
-                skipTo(u"]]>");
-            } else if (rest.startsWith(u"<?")) {
-                skipTo(u"?>");
-            } else if (rest.startsWith(u"<!DOCTYPE")) {
-                doctype = true;
-                int depth = 0;
-                for (; i < n; ++i) {
-                    if (text[i] == u'[')
-                        ++depth;
-                    else if (text[i] == u']')
-                        --depth;
-                    else if (text[i] == u'>' && depth <= 0)
-                        break;
-                }
-                ++i;
-            } else {
-                ++i;
-            }
-            continue;
-        }
-        if (c == u'&') {
-            const qsizetype semi = text.indexOf(u';', i);
-            if (semi < 0)
-                return true;
-            const QStringView name = text.mid(i + 1, semi - i - 1);
-            const bool named = !name.startsWith(u'#') && isXmlName(name.toString());
-            if (!isReference(name) && !(doctype && named))
-                return true;
-            i = semi + 1;
-            continue;
-        }
+        while (i < n && isSpace(data[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < n && !isSpace(data[i]) && data[i] != '=')
+            ++i;
+        const std::string_view name = data.substr(nameStart, i - nameStart);
+        while (i < n && isSpace(data[i]))
+            ++i;
+        if (name.empty() || i >= n || data[i] != '=')
+            return {};
+        ++i;
+        while (i < n && isSpace(data[i]))
+            ++i;
+        if (i >= n || (data[i] != '"' && data[i] != '\''))
+            return {};
+        const char quote = data[i++];
+        const size_t valueStart = i;
+        while (i < n && data[i] != quote)
+            ++i;
+        if (i >= n)
+            return {};
+        if (name == wanted)
+            return data.substr(valueStart, i - valueStart);
         ++i;
     }
-    return false;
+    return {};
 }
 
-QString scanText(const QByteArray& bytes)
+// One rule for loading: a byte-order mark, else the declaration's encoding, else UTF-8. A document
+// in UTF-16 without a mark shows itself by a zero byte in its first character.
+Encoding detectEncoding(const char* p, size_t n, size_t& bomSize)
 {
-    const bool le = bytes.startsWith("\xFF\xFE") || (bytes.size() > 1 && bytes[0] != 0 && bytes[1] == 0);
-    const bool be = bytes.startsWith("\xFE\xFF") || (bytes.size() > 1 && bytes[0] == 0 && bytes[1] != 0);
-    if (le || be) {
-        QString out;
-        out.reserve(bytes.size() / 2);
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto lo = static_cast<uchar>(bytes[le ? i : i + 1]);
-            const auto hi = static_cast<uchar>(bytes[le ? i + 1 : i]);
-            out.append(QChar(static_cast<char16_t>(lo | (hi << 8))));
-        }
-        return out;
+    const auto b = [&](size_t i) { return i < n ? static_cast<unsigned char>(p[i]) : 0x100u; };
+    bomSize = 0;
+    if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        bomSize = 3;
+        return Encoding::Utf8;
     }
-    // Markup characters are ASCII in every single-byte encoding and in UTF-8.
-    return QString::fromLatin1(bytes);
+    if (b(0) == 0xFF && b(1) == 0xFE) {
+        bomSize = 2;
+        return Encoding::Utf16Le;
+    }
+    if (b(0) == 0xFE && b(1) == 0xFF) {
+        bomSize = 2;
+        return Encoding::Utf16Be;
+    }
+    if (n >= 2 && b(0) != 0 && b(1) == 0)
+        return Encoding::Utf16Le;
+    if (n >= 2 && b(0) == 0 && b(1) != 0)
+        return Encoding::Utf16Be;
+    const std::string_view text(p, n);
+    if (text.size() > 5 && text.substr(0, 5) == "<?xml" && isSpace(text[5])) {
+        const size_t end = text.find("?>");
+        if (end != std::string_view::npos) {
+            const Encoding e = encodingForName(pseudoAttribute(text.substr(5, end - 5), "encoding"));
+            // The declaration cannot name UTF-16 for bytes that are not.
+            return e == Encoding::Utf16Le || e == Encoding::Utf16Be ? Encoding::Utf8 : e;
+        }
+    }
+    return Encoding::Utf8;
 }
 
-bool acceptParsed(pugi::xml_document& doc, const pugi::xml_parse_result& r, const QString& source,
-                  QString& error)
+pugi::xml_encoding toPugi(Encoding e)
 {
-    if (r && hasBadReference(source)) {
-        error = QStringLiteral("Invalid character or entity reference");
-        doc.reset();
+    switch (e) {
+    case Encoding::Utf16Le:
+        return pugi::encoding_utf16_le;
+    case Encoding::Utf16Be:
+        return pugi::encoding_utf16_be;
+    case Encoding::Latin1:
+        return pugi::encoding_latin1;
+    case Encoding::Utf8:
+    case Encoding::Ascii:
+        break;
+    }
+    return pugi::encoding_utf8;
+}
+
+bool hasNul(const char* p, size_t n, Encoding e)
+{
+    if (e != Encoding::Utf16Le && e != Encoding::Utf16Be)
+        return std::memchr(p, 0, n) != nullptr;
+    // A UTF-16 file is whole code units; a cut one is as broken as a NUL.
+    if (n % 2)
+        return true;
+    unsigned found = 0;
+    for (size_t i = 0; i < n; i += 2)
+        found |= static_cast<unsigned>(p[i] == 0 && p[i + 1] == 0);
+    return found != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks of a parsed tree
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool isNameChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == ':' || c == '.' || c == '-';
+}
+
+// Decodes the references of a raw text or attribute value into out. False on a lone "&", an
+// unknown entity (let through as it stands when the document has a DOCTYPE: it is never
+// expanded) or a character reference to something that is not a character.
+bool decodeReferences(const char* s, bool allowNamed, std::string& out)
+{
+    out.clear();
+    while (*s) {
+        const char* amp = std::strchr(s, '&');
+        if (!amp) {
+            out.append(s);
+            break;
+        }
+        out.append(s, static_cast<size_t>(amp - s));
+        const char* semi = amp + 1;
+        while (*semi && *semi != ';' && *semi != '&')
+            ++semi;
+        if (*semi != ';')
+            return false;
+        const std::string_view name(amp + 1, static_cast<size_t>(semi - amp - 1));
+        if (!name.empty() && name[0] == '#') {
+            const bool hex = name.size() > 1 && name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            if (digits.empty())
+                return false;
+            char32_t c = 0;
+            for (const char d : digits) {
+                unsigned v;
+                if (d >= '0' && d <= '9')
+                    v = static_cast<unsigned>(d - '0');
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = static_cast<unsigned>(d - 'a' + 10);
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = static_cast<unsigned>(d - 'A' + 10);
+                else
+                    return false;
+                c = c * (hex ? 16 : 10) + v;
+                if (c > 0x10FFFF)
+                    return false;
+            }
+            if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
+                return false;
+            appendUtf8(out, c);
+        } else if (name == "amp") {
+            out += '&';
+        } else if (name == "lt") {
+            out += '<';
+        } else if (name == "gt") {
+            out += '>';
+        } else if (name == "quot") {
+            out += '"';
+        } else if (name == "apos") {
+            out += '\'';
+        } else {
+            if (!allowNamed || name.empty() || !isNameChar(name[0]) || (name[0] >= '0' && name[0] <= '9') ||
+                name[0] == '.' || name[0] == '-')
+                return false;
+            for (const char c : name)
+                if (!isNameChar(c))
+                    return false;
+            out.append(amp, static_cast<size_t>(semi - amp + 1));
+        }
+        s = semi + 1;
+    }
+    return true;
+}
+
+// Checks and decodes every node of a subtree; a message on the first fault.
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
+{
+    std::string decoded;
+    return forEachInSubtree(top, [&](pugi::xml_node n) {
+        switch (n.type()) {
+        case pugi::node_pcdata:
+            if (std::strchr(n.value(), '&')) {
+                if (!decodeReferences(n.value(), allowNamed, decoded)) {
+                    error = QStringLiteral("Invalid character or entity reference");
+                    return false;
+                }
+                n.set_value(decoded.c_str());
+            }
+            return true;
+        case pugi::node_element:
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                if (std::strchr(a.value(), '&')) {
+                    if (!decodeReferences(a.value(), allowNamed, decoded)) {
+                        error = QStringLiteral("Invalid character or entity reference");
+                        return false;
+                    }
+                    a.set_value(decoded.c_str());
+                }
+            }
+            return true;
+        case pugi::node_comment: {
+            const std::string_view v = n.value();
+            if (v.find("--") != std::string_view::npos || (!v.empty() && v.back() == '-')) {
+                error = QStringLiteral("A comment may not hold \"--\"");
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    });
+}
+
+bool isBlank(const char* s)
+{
+    for (; *s; ++s)
+        if (!isSpace(*s))
+            return false;
+    return true;
+}
+
+// The document level: an optional declaration first, at most one DOCTYPE before the one root
+// element, comments and processing instructions; whitespace between them is dropped.
+bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& error)
+{
+    int elements = 0;
+    hasDoctype = false;
+    bool first = true;
+    for (pugi::xml_node c = doc.first_child(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        switch (c.type()) {
+        case pugi::node_pcdata:
+            if (!isBlank(c.value())) {
+                error = QStringLiteral("Text is only allowed inside the root element");
+                return false;
+            }
+            doc.remove_child(c);
+            c = next;
+            continue;
+        case pugi::node_cdata:
+            error = QStringLiteral("Text is only allowed inside the root element");
+            return false;
+        case pugi::node_declaration:
+            if (!first) {
+                error = QStringLiteral("An XML declaration is only allowed at the start of the document");
+                return false;
+            }
+            break;
+        case pugi::node_doctype:
+            if (hasDoctype || elements) {
+                error = QStringLiteral("A DOCTYPE is only allowed once, before the root element");
+                return false;
+            }
+            hasDoctype = true;
+            break;
+        case pugi::node_element:
+            if (++elements > 1) {
+                error = QStringLiteral("A document has only one root element");
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        first = false;
+        c = next;
+    }
+    if (!elements) {
+        error = QStringLiteral("The document has no root element");
         return false;
     }
+    return true;
+}
+
+bool parseDocument(pugi::xml_document& doc, const void* data, size_t size, pugi::xml_encoding encoding,
+                   QString& error)
+{
+    const pugi::xml_parse_result r = doc.load_buffer(data, size, kParseOptions, encoding);
+    bool hasDoctype = false;
+    bool ok = false;
     if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
-    else if (!doc.document_element())
-        error = QStringLiteral("The document has no root element");
-    else if (hasMisplacedDeclaration(doc, true))
-        error = QStringLiteral("An XML declaration is only allowed at the start of the document");
-    else {
+    else if (checkDocumentLevel(doc, hasDoctype, error))
+        ok = checkSubtree(doc, hasDoctype, error);
+    if (ok)
         error.clear();
-        return true;
-    }
-    doc.reset();
+    else
+        doc.reset();
+    return ok;
+}
+
+bool documentHasDoctype(pugi::xml_node anyNode)
+{
+    for (pugi::xml_node c = anyNode.root().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_doctype)
+            return true;
     return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+// Writes markup as UTF-8; characters above the limit in text and attribute values become
+// character references, so that a save in a narrower encoding loses nothing.
+class MarkupWriter
+{
+public:
+    explicit MarkupWriter(std::string& out, char32_t limit = 0x10FFFF) : m_out(out), m_limit(limit) {}
+
+    void writeSubtree(pugi::xml_node top)
+    {
+        pugi::xml_node n = top;
+        for (;;) {
+            open(n);
+            if (pugi::xml_node c = n.first_child()) {
+                n = c;
+                continue;
+            }
+            while (n != top && !n.next_sibling()) {
+                n = n.parent();
+                close(n);
+            }
+            if (n == top)
+                return;
+            n = n.next_sibling();
+        }
+    }
+
+private:
+    void open(pugi::xml_node n)
+    {
+        switch (n.type()) {
+        case pugi::node_element:
+            m_out += '<';
+            m_out += n.name();
+            writeAttributes(n);
+            m_out += n.first_child() ? ">" : "/>";
+            break;
+        case pugi::node_pcdata:
+            writeEscaped(n.value(), false);
+            break;
+        case pugi::node_cdata:
+            writeCData(n.value());
+            break;
+        case pugi::node_comment:
+            writeComment(n.value());
+            break;
+        case pugi::node_pi:
+            m_out += "<?";
+            m_out += n.name();
+            if (*n.value()) {
+                m_out += ' ';
+                m_out += n.value();
+            }
+            m_out += "?>";
+            break;
+        case pugi::node_declaration:
+            m_out += "<?";
+            m_out += n.name();
+            writeAttributes(n);
+            m_out += "?>";
+            break;
+        case pugi::node_doctype:
+            m_out += "<!DOCTYPE";
+            if (*n.value()) {
+                m_out += ' ';
+                m_out += n.value();
+            }
+            m_out += '>';
+            break;
+        case pugi::node_document:
+        case pugi::node_null:
+            break;
+        }
+    }
+
+    void close(pugi::xml_node n)
+    {
+        if (n.type() == pugi::node_element) {
+            m_out += "</";
+            m_out += n.name();
+            m_out += '>';
+        }
+    }
+
+    void writeAttributes(pugi::xml_node n)
+    {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            m_out += ' ';
+            m_out += a.name();
+            m_out += "=\"";
+            writeEscaped(a.value(), true);
+            m_out += '"';
+        }
+    }
+
+    void writeCharRef(unsigned c, bool twoDigits)
+    {
+        char buf[16];
+        const int len = std::snprintf(buf, sizeof buf, twoDigits ? "&#%02u;" : "&#%u;", c);
+        m_out.append(buf, static_cast<size_t>(len));
+    }
+
+    void writeEscaped(const char* s, bool attribute)
+    {
+        const char* run = s;
+        for (;;) {
+            const auto c = static_cast<unsigned char>(*s);
+            if (c == 0)
+                break;
+            const char* rep = nullptr;
+            if (c == '&')
+                rep = "&amp;";
+            else if (c == '<')
+                rep = "&lt;";
+            else if (c == '>' && !attribute)
+                rep = "&gt;";
+            else if (c == '"' && attribute)
+                rep = "&quot;";
+            // A CR is written as a reference so that CR LF is not folded into LF on reading;
+            // attribute values keep their tabs and line breaks the same way.
+            const bool control = c < 0x20 && (attribute || (c != '\t' && c != '\n'));
+            const bool wide = c >= 0x80 && m_limit < 0x10FFFF;
+            if (!rep && !control && !wide) {
+                ++s;
+                continue;
+            }
+            m_out.append(run, static_cast<size_t>(s - run));
+            if (rep) {
+                m_out += rep;
+                ++s;
+            } else if (control) {
+                writeCharRef(c, true);
+                ++s;
+            } else {
+                const char* start = s;
+                const char32_t cp = decodeUtf8(s);
+                if (cp > m_limit)
+                    writeCharRef(static_cast<unsigned>(cp), false);
+                else
+                    m_out.append(start, static_cast<size_t>(s - start));
+            }
+            run = s;
+        }
+        m_out.append(run, static_cast<size_t>(s - run));
+    }
+
+    void writeCData(std::string_view v)
+    {
+        m_out += "<![CDATA[";
+        for (size_t at; (at = v.find("]]>")) != std::string_view::npos; v.remove_prefix(at + 2)) {
+            m_out.append(v.substr(0, at + 2));
+            m_out += "]]><![CDATA[";
+        }
+        m_out.append(v);
+        m_out += "]]>";
+    }
+
+    void writeComment(std::string_view v)
+    {
+        m_out += "<!--";
+        for (size_t i = 0; i < v.size(); ++i) {
+            m_out += v[i];
+            if (v[i] == '-' && (i + 1 == v.size() || v[i + 1] == '-'))
+                m_out += ' ';
+        }
+        m_out += "-->";
+    }
+
+public:
+    // Decodes one character and moves past it; a broken sequence counts as U+FFFD of one byte.
+    static char32_t decodeUtf8(const char*& s)
+    {
+        const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
+        const unsigned c = b(0);
+        int len = 0;
+        char32_t cp = 0;
+        if (c < 0x80) {
+            ++s;
+            return c;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            ++s;
+            return 0xFFFD;
+        }
+        for (int i = 1; i < len; ++i) {
+            if ((b(i) & 0xC0) != 0x80) {
+                ++s;
+                return 0xFFFD;
+            }
+            cp = (cp << 6) | (b(i) & 0x3F);
+        }
+        const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            ++s;
+            return 0xFFFD;
+        }
+        s += len;
+        return cp;
+    }
+
+private:
+    std::string& m_out;
+    char32_t m_limit;
+};
+
+std::string markupOf(pugi::xml_node n)
+{
+    std::string out;
+    MarkupWriter(out).writeSubtree(n);
+    return out;
 }
 
 } // namespace
 
 bool isXmlName(const QString& name)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^[A-Za-z_:\\x{00C0}-\\x{FFFD}][A-Za-z0-9_:.\\-\\x{00B7}\\x{00C0}-\\x{FFFD}]*$"));
-    return re.match(name).hasMatch();
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool start = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':' ||
+                           (c >= 0x00C0 && c <= 0xFFFD && (c < 0xD800 || c > 0xDFFF));
+        if (start)
+            continue;
+        const bool rest = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == 0x00B7;
+        if (i == 0 || !rest)
+            return false;
+    }
+    return true;
 }
 
 XmlNode::Kind XmlNode::kind() const
@@ -241,16 +748,23 @@ QString XmlNode::text() const
     const pugi::xml_node n = toPugi(m_node);
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
         return q(n.value());
+    if (!n)
+        return {};
     std::string out;
-    collectText(n, out);
+    forEachInSubtree(n, [&](pugi::xml_node c) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+            out += c.value();
+        return true;
+    });
     return QString::fromStdString(out);
 }
 
 void XmlNode::setText(const QString& text)
 {
+    checkStorable(text);
     pugi::xml_node n = toPugi(m_node);
-    while (n.first_child())
-        n.remove_child(n.first_child());
+    while (pugi::xml_node c = n.first_child())
+        removeSubtree(c);
     if (!text.isEmpty())
         n.append_child(pugi::node_pcdata).set_value(u8(text).c_str());
 }
@@ -269,6 +783,7 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
 {
     if (!isXmlName(name))
         throw ZlError(5, QStringLiteral("Invalid attribute name: ") + name);
+    checkStorable(value);
     pugi::xml_node n = toPugi(m_node);
     const std::string key = u8(name);
     pugi::xml_attribute a = n.attribute(key.c_str());
@@ -330,6 +845,7 @@ XmlNode XmlNode::appendElement(const QString& name)
 
 XmlNode XmlNode::appendText(const QString& text)
 {
+    checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_pcdata);
     c.set_value(u8(text).c_str());
     return XmlNode(c.internal_object());
@@ -337,6 +853,7 @@ XmlNode XmlNode::appendText(const QString& text)
 
 XmlNode XmlNode::appendCData(const QString& text)
 {
+    checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_cdata);
     c.set_value(u8(text).c_str());
     return XmlNode(c.internal_object());
@@ -347,8 +864,39 @@ XmlNode XmlNode::appendCopy(const XmlNode& node)
     return XmlNode(toPugi(m_node).append_copy(toPugi(node.m_node)).internal_object());
 }
 
+bool XmlNode::appendFragment(const QString& xml)
+{
+    pugi::xml_node self = toPugi(m_node);
+    if (self.type() != pugi::node_element || xml.contains(QChar(0)))
+        return false;
+    const std::string bytes = u8(xml);
+    const pugi::xml_node before = self.last_child();
+    const pugi::xml_parse_result r =
+        self.append_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_node first = before ? before.next_sibling() : self.first_child();
+    bool ok = bool(r);
+    QString error;
+    const bool allowNamed = ok && first && documentHasDoctype(self);
+    for (pugi::xml_node c = first; ok && c; c = c.next_sibling())
+        ok = checkSubtree(c, allowNamed, error);
+    if (!ok) {
+        // Nothing of a broken fragment stays.
+        while (pugi::xml_node last = self.last_child()) {
+            if (last == before)
+                break;
+            removeSubtree(last);
+        }
+    }
+    return ok;
+}
+
 XmlNode XmlNode::insertProcessingInstructionBefore(const QString& target, const QString& data)
 {
+    if (!isXmlName(target))
+        throw ZlError(5, QStringLiteral("Invalid processing instruction target: ") + target);
+    checkStorable(data);
+    if (data.contains(QLatin1String("?>")))
+        throw ZlError(5, QStringLiteral("A processing instruction cannot hold \"?>\""));
     pugi::xml_node self = toPugi(m_node);
     pugi::xml_node pi = self.parent().insert_child_before(pugi::node_pi, self);
     pi.set_name(u8(target).c_str());
@@ -358,22 +906,27 @@ XmlNode XmlNode::insertProcessingInstructionBefore(const QString& target, const 
 
 bool XmlNode::removeChild(const XmlNode& child)
 {
-    return toPugi(m_node).remove_child(toPugi(child.m_node));
+    const pugi::xml_node c = toPugi(child.m_node);
+    if (!c || c.parent() != toPugi(m_node))
+        return false;
+    removeSubtree(c);
+    return true;
 }
 
 QString XmlNode::xml() const
 {
-    StringWriter w;
-    toPugi(m_node).print(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return QString::fromStdString(w.out);
+    if (!m_node)
+        return {};
+    return QString::fromStdString(markupOf(toPugi(m_node)));
 }
 
 QString XmlNode::innerXml() const
 {
-    StringWriter w;
+    std::string out;
+    MarkupWriter w(out);
     for (pugi::xml_node c = toPugi(m_node).first_child(); c; c = c.next_sibling())
-        c.print(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return QString::fromStdString(w.out);
+        w.writeSubtree(c);
+    return QString::fromStdString(out);
 }
 
 XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
@@ -383,9 +936,16 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
-    const pugi::xml_parse_result r = m_doc->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                                        kParseOptions, pugi::encoding_auto);
-    return acceptParsed(*m_doc, r, scanText(bytes), m_error);
+    const char* p = bytes.constData();
+    const auto n = static_cast<size_t>(bytes.size());
+    size_t bom = 0;
+    const Encoding e = detectEncoding(p, n, bom);
+    if (hasNul(p + bom, n - bom, e)) {
+        m_doc->reset();
+        m_error = QStringLiteral("The document holds a NUL character");
+        return false;
+    }
+    return parseDocument(*m_doc, p + bom, n - bom, toPugi(e), m_error);
 }
 
 bool XmlDocument::loadFile(const QString& path)
@@ -401,10 +961,13 @@ bool XmlDocument::loadFile(const QString& path)
 
 bool XmlDocument::loadXml(const QString& text)
 {
+    if (text.contains(QChar(0))) {
+        m_doc->reset();
+        m_error = QStringLiteral("The document holds a NUL character");
+        return false;
+    }
     const std::string bytes = u8(text);
-    const pugi::xml_parse_result r =
-        m_doc->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
-    return acceptParsed(*m_doc, r, text, m_error);
+    return parseDocument(*m_doc, bytes.data(), bytes.size(), pugi::encoding_utf8, m_error);
 }
 
 void XmlDocument::clear()
@@ -431,17 +994,45 @@ bool XmlDocument::isEmpty() const
 QString XmlDocument::declaredEncoding() const
 {
     const pugi::xml_node first = m_doc->first_child();
-    QString enc;
-    if (first.type() == pugi::node_declaration) {
-        enc = q(first.attribute("encoding").value());
-    } else if (first.type() == pugi::node_pi && std::string(first.name()) == "xml") {
-        static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-        const auto m = re.match(q(first.value()));
-        if (m.hasMatch())
-            enc = m.captured(1);
+    std::string_view enc;
+    if (first.type() == pugi::node_declaration)
+        enc = first.attribute("encoding").value();
+    else if (first.type() == pugi::node_pi && sameName(first.name(), "xml"))
+        enc = pseudoAttribute(first.value(), "encoding");
+    const QString name =
+        QString::fromUtf8(enc.data(), static_cast<qsizetype>(enc.size())).trimmed().toUpper();
+    return name.isEmpty() ? QStringLiteral("UTF-8") : name;
+}
+
+void XmlDocument::setDeclaredEncoding(const QString& encoding)
+{
+    checkStorable(encoding);
+    pugi::xml_node first = m_doc->first_child();
+    const std::string enc = u8(encoding);
+    if (first.type() == pugi::node_pi && sameName(first.name(), "xml")) {
+        // A declaration written as an instruction: rebuild it as a declaration node.
+        const std::string data = first.value();
+        const std::string_view version = pseudoAttribute(data, "version");
+        const std::string_view standalone = pseudoAttribute(data, "standalone");
+        pugi::xml_node decl = m_doc->insert_child_before(pugi::node_declaration, first);
+        decl.append_attribute("version").set_value(version.empty() ? "1.0" : std::string(version).c_str());
+        decl.append_attribute("encoding").set_value(enc.c_str());
+        if (!standalone.empty())
+            decl.append_attribute("standalone").set_value(std::string(standalone).c_str());
+        m_doc->remove_child(first);
+        return;
     }
-    enc = enc.trimmed().toUpper();
-    return enc.isEmpty() ? QStringLiteral("UTF-8") : enc;
+    if (first.type() != pugi::node_declaration) {
+        first = m_doc->prepend_child(pugi::node_declaration);
+        first.append_attribute("version").set_value("1.0");
+    }
+    pugi::xml_attribute a = first.attribute("encoding");
+    if (!a) {
+        const pugi::xml_attribute standalone = first.attribute("standalone");
+        a = standalone ? first.insert_attribute_before("encoding", standalone)
+                       : first.append_attribute("encoding");
+    }
+    a.set_value(enc.c_str());
 }
 
 QString XmlDocument::xml() const
@@ -449,31 +1040,63 @@ QString XmlDocument::xml() const
     return XmlNode(m_doc->internal_object()).innerXml();
 }
 
-QByteArray XmlDocument::toBytes() const
+QByteArray XmlDocument::toBytes(QString* error) const
 {
-    BytesWriter w;
-    const QString enc = declaredEncoding();
-    unsigned flags = pugi::format_raw | pugi::format_no_declaration;
-    pugi::xml_encoding encoding = pugi::encoding_utf8;
-    if (enc == QLatin1String("UTF-16") || enc == QLatin1String("UTF-16LE")) {
-        encoding = pugi::encoding_utf16_le;
-        flags |= pugi::format_write_bom;
-    } else if (enc == QLatin1String("ISO-8859-1") || enc == QLatin1String("LATIN1")) {
-        encoding = pugi::encoding_latin1;
+    const QByteArray encName = declaredEncoding().toLatin1();
+    const Encoding e =
+        encodingForName(std::string_view(encName.constData(), static_cast<size_t>(encName.size())));
+    std::string out;
+    if (e == Encoding::Utf8) {
+        MarkupWriter(out).writeSubtree(*m_doc);
+        return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
     }
-    m_doc->save(w, "", flags, encoding);
-    return w.out;
+    if (e == Encoding::Utf16Le || e == Encoding::Utf16Be) {
+        MarkupWriter(out).writeSubtree(*m_doc);
+        QByteArray bytes(2 + 2 * static_cast<qsizetype>(out.size()), Qt::Uninitialized);
+        auto* begin = reinterpret_cast<QChar*>(bytes.data());
+        *begin = QChar(0xFEFF);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar* end = decoder.appendToBuffer(begin + 1, QByteArrayView(out.data(), out.size()));
+        bytes.truncate(reinterpret_cast<const char*>(end) - bytes.constData());
+        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+                std::swap(bytes[i], bytes[i + 1]);
+        return bytes;
+    }
+    const char32_t limit = e == Encoding::Latin1 ? 0xFF : 0x7F;
+    MarkupWriter(out, limit).writeSubtree(*m_doc);
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(out.size()));
+    for (const char* s = out.c_str(); *s;) {
+        const char32_t c = MarkupWriter::decodeUtf8(s);
+        if (c > limit) {
+            if (error)
+                *error = QStringLiteral(
+                             "The character U+%1 cannot be written in %2 outside text and attribute values")
+                             .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
+                             .arg(QString::fromLatin1(encName));
+            return {};
+        }
+        bytes.append(static_cast<char>(c));
+    }
+    return bytes;
 }
 
 bool XmlDocument::save(const QString& path, QString* error) const
 {
+    QString why;
+    const QByteArray bytes = toBytes(&why);
+    if (bytes.isEmpty() && !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    const QByteArray bytes = toBytes();
     if (f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = f.errorString();

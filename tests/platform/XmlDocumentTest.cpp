@@ -58,3 +58,40 @@ TEST(XmlDocument, DoesNotExpandEntitiesFromADoctype)
     if (ok)
         EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root")));
 }
+
+TEST(XmlDocument, AppendsWellFormedFragmentsOnly)
+{
+    struct Case
+    {
+        const char* fragment;
+        const char* result; // nullptr: refused, nothing added
+    };
+    const Case cases[] = {
+        {"", "<r><k/></r>"},
+        {"text", "<r><k/>text</r>"},
+        {" <a x=\"1&amp;2\">&#65;</a> <b/>", "<r><k/> <a x=\"1&amp;2\">A</a> <b/></r>"},
+        {"<![CDATA[<x>]]><!--c--><?p d?>", "<r><k/><![CDATA[<x>]]><!--c--><?p d?></r>"},
+        {"a\r\nb", "<r><k/>a\nb</r>"},
+        {"<a>", nullptr},
+        {"x<a/><b>", nullptr},
+        {"</r><r>", nullptr},
+        {"&", nullptr},
+        {"&nbsp;", nullptr},
+        {"<a b='&'/>", nullptr},
+        {"<?xml version='1.0'?><a/>", nullptr},
+        {"<!DOCTYPE a><a/>", nullptr},
+        {"<!-- a -- b -->", nullptr},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(QStringLiteral("<r><k/></r>")));
+        EXPECT_EQ(doc.documentElement().appendFragment(QString::fromUtf8(c.fragment)), c.result != nullptr)
+            << c.fragment;
+        EXPECT_EQ(doc.xml(), QString::fromUtf8(c.result ? c.result : "<r><k/></r>")) << c.fragment;
+    }
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<r/>")));
+    EXPECT_FALSE(doc.documentElement().appendFragment(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_FALSE(doc.node().appendFragment(QStringLiteral("<b/>"))); // element content only
+    EXPECT_EQ(doc.xml(), QStringLiteral("<r/>"));
+}
