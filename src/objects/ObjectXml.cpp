@@ -126,20 +126,14 @@ QString childText(const XmlNode& element)
 // Custom XML that holds markup is written as markup; plain text (and anything that does not
 // parse) as character data, so that reading can tell the two apart and give back exactly what
 // was stored.
-void writeCustom(XmlDocument& doc, XmlNode element, const QString& custom)
+void writeCustom(XmlDocument&, XmlNode element, const QString& custom)
 {
-    XmlDocument parsed = CreateXMLDocument();
-    if (parsed.loadXml(QStringLiteral("<Custom>") + custom + QStringLiteral("</Custom>"))) {
-        const XmlNode root = parsed.documentElement();
-        bool markup = false;
-        for (const XmlNode& c : root.children())
-            markup = markup || c.kind() != XmlNode::Kind::Text;
-        if (markup) {
-            element.appendCopy(root);
-            return;
-        }
-    }
-    AppendTextElement(doc, element, QStringLiteral("Custom"), custom);
+    XmlNode e = element.appendElement(QStringLiteral("Custom"));
+    if (e.appendFragment(custom))
+        for (XmlNode c = e.firstChild(); c; c = c.nextSibling())
+            if (c.kind() != XmlNode::Kind::Text)
+                return;
+    e.setText(custom);
 }
 
 QString readCustom(const XmlNode& element)
