@@ -125,6 +125,31 @@ void WriteProject(benchmark::State& state)
     }
 }
 
+// The two halves of WriteProject.
+void BuildElementsOnly(benchmark::State& state)
+{
+    const Page& p = page();
+    Objects store;
+    store.Init(0, 0);
+    for (auto _ : state) {
+        XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+        doc.loadXml(kEmptyPage);
+        store.GenerateXMLObjectsFromStructure(doc, doc.documentElement(), p.records);
+        benchmark::DoNotOptimize(doc.documentElement().lastChild());
+    }
+}
+
+void SaveWrapperOnly(benchmark::State& state)
+{
+    const Page& p = page();
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    doc.loadBytes(p.bytes);
+    for (auto _ : state) {
+        const QByteArray bytes = doc.toBytes();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+
 void WritePugi(benchmark::State& state)
 {
     const Page& p = page();
@@ -144,6 +169,8 @@ BENCHMARK(LoadWrapperOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadRecordsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildElementsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveWrapperOnly)->Unit(benchmark::kMillisecond);
 
 // Keeps the time per iteration of every run so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -182,6 +209,8 @@ int main(int argc, char** argv)
     ratio("WriteProject", "WritePugi", 5);
     ratio("LoadWrapperOnly", "LoadPugi", 0);
     ratio("ReadRecordsOnly", "LoadPugi", 0);
+    ratio("BuildElementsOnly", "WritePugi", 0);
+    ratio("SaveWrapperOnly", "WritePugi", 0);
     benchmark::Shutdown();
     return 0;
 }

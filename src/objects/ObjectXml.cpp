@@ -18,15 +18,14 @@ namespace {
 constexpr ColorValue kDefaultBorderColor = 0x646464;
 constexpr ColorValue kDefaultBackColor = 0xFFFFFF;
 
-// Blanks only, as the stored texts have always been compared.
-QString trimBlanks(const QString& s)
+// True when a text holds more than blanks (blanks only, as the stored texts have always been
+// compared).
+bool hasNonBlank(const QString& s)
 {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
+    for (const QChar c : s)
+        if (c != QLatin1Char(' '))
+            return true;
+    return false;
 }
 
 [[noreturn]] void notANumber()
@@ -229,9 +228,7 @@ constexpr Child kChildren[] = {
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
     {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
-     [](const ObjectRecord& r, const WriteContext& c) {
-         return c.link || !trimBlanks(r.LinkInfo.Target).isEmpty();
-     }},
+     [](const ObjectRecord& r, const WriteContext& c) { return c.link || hasNonBlank(r.LinkInfo.Target); }},
     {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); }, nullptr,
      nullptr},
     {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
@@ -242,12 +239,10 @@ constexpr Child kChildren[] = {
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
     {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
-     [](const ObjectRecord& r, const WriteContext&) { return !trimBlanks(r.LinkInfo.Args).isEmpty(); }},
+     [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.Args); }},
     {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = childText(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
-     [](const ObjectRecord& r, const WriteContext&) {
-         return !trimBlanks(r.LinkInfo.TargetFrame).isEmpty();
-     }},
+     [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.TargetFrame); }},
     {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
