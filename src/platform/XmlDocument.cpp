@@ -339,6 +339,7 @@ bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
             }
             return true;
         case pugi::node_element:
+        case pugi::node_declaration:
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
                 if (std::strchr(a.value(), '&')) {
                     if (!decodeReferences(a.value(), allowNamed, decoded)) {
