@@ -187,7 +187,9 @@ Encoding detectEncoding(const char* p, size_t n, size_t& bomSize)
         return Encoding::Utf16Le;
     if (n >= 2 && b(0) == 0 && b(1) != 0)
         return Encoding::Utf16Be;
-    const std::string_view text(p, n);
+    std::string_view text(p, n);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
     if (text.size() > 5 && text.substr(0, 5) == "<?xml" && isSpace(text[5])) {
         const size_t end = text.find("?>");
         if (end != std::string_view::npos) {
@@ -339,7 +341,6 @@ bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
             }
             return true;
         case pugi::node_element:
-        case pugi::node_declaration:
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
                 if (std::strchr(a.value(), '&')) {
                     if (!decodeReferences(a.value(), allowNamed, decoded)) {
@@ -372,6 +373,26 @@ bool isBlank(const char* s)
     return true;
 }
 
+// Declaration values are plain names and numbers: the encoding is read from the bytes before
+// parsing, and that reading must see exactly what the parsed declaration holds.
+bool isDeclarationValue(std::string_view v)
+{
+    for (const char c : v)
+        if (c <= 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '?' || c == '"' || c == '\'')
+            return false;
+    return true;
+}
+
+bool isWellFormedDeclaration(pugi::xml_node n)
+{
+    if (std::strcmp(n.name(), "xml") != 0)
+        return false;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (!isDeclarationValue(a.value()))
+            return false;
+    return true;
+}
+
 // The document level: an optional declaration first, at most one DOCTYPE before the one root
 // element, comments and processing instructions; whitespace between them is dropped.
 bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& error)
@@ -396,6 +417,10 @@ bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& erro
         case pugi::node_declaration:
             if (!first) {
                 error = QStringLiteral("An XML declaration is only allowed at the start of the document");
+                return false;
+            }
+            if (!isWellFormedDeclaration(c)) {
+                error = QStringLiteral("The XML declaration is malformed");
                 return false;
             }
             break;
@@ -425,13 +450,28 @@ bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& erro
     return true;
 }
 
-bool parseDocument(pugi::xml_document& doc, const void* data, size_t size, pugi::xml_encoding encoding,
+// The parser takes a "<" that ends the input after text as the end of the text.
+bool endsWithOpenTag(const char* p, size_t n, pugi::xml_encoding encoding)
+{
+    switch (encoding) {
+    case pugi::encoding_utf16_le:
+        return n >= 2 && p[n - 2] == '<' && p[n - 1] == 0;
+    case pugi::encoding_utf16_be:
+        return n >= 2 && p[n - 2] == 0 && p[n - 1] == '<';
+    default:
+        return n >= 1 && p[n - 1] == '<';
+    }
+}
+
+bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
 {
     const pugi::xml_parse_result r = doc.load_buffer(data, size, kParseOptions, encoding);
     bool hasDoctype = false;
     bool ok = false;
-    if (!r)
+    if (r && endsWithOpenTag(data, size, encoding))
+        error = QStringLiteral("The document ends inside a tag");
+    else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
         ok = checkSubtree(doc, hasDoctype, error);
@@ -875,7 +915,7 @@ bool XmlNode::appendFragment(const QString& xml)
     const pugi::xml_parse_result r =
         self.append_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_utf8);
     const pugi::xml_node first = before ? before.next_sibling() : self.first_child();
-    bool ok = bool(r);
+    bool ok = r && !endsWithOpenTag(bytes.data(), bytes.size(), pugi::encoding_utf8);
     QString error;
     const bool allowNamed = ok && first && documentHasDoctype(self);
     for (pugi::xml_node c = first; ok && c; c = c.next_sibling())
@@ -1007,7 +1047,8 @@ QString XmlDocument::declaredEncoding() const
 
 void XmlDocument::setDeclaredEncoding(const QString& encoding)
 {
-    checkStorable(encoding);
+    if (!isDeclarationValue(u8(encoding)))
+        throw ZlError(5, QStringLiteral("Invalid encoding name: ") + encoding);
     pugi::xml_node first = m_doc->first_child();
     const std::string enc = u8(encoding);
     if (first.type() == pugi::node_pi && sameName(first.name(), "xml")) {

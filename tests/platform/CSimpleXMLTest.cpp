@@ -163,6 +163,7 @@ TEST(SettingsDocument, ValidationOfCustomXml)
         {"&", false},
         {"<?xml version=\"1.0\"?><a/>", false},
         {"</test><test>", false},
+        {"x<", false},
         {"</test>x<test>", false},
         {"<a b=\"<!--\"/>&nbsp;<c d=\"-->\"/>", false},
     };

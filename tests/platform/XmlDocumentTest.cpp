@@ -28,7 +28,8 @@ TEST(XmlDocument, RejectsBrokenMarkupAndInvalidNames)
     for (const char* bad :
          {"<a>x & y</a>", "<a>&nbsp;</a>", "<a b='&'/>", "<a><?xml version='1.0'?></a>", "<a/><b/>", "<a/>x",
           "<r><a b=\"<!--\"/>&nbsp;<c d=\"-->\"/></r>", "<a/><?xml version='1.0'?>", "<a/><!DOCTYPE a>",
-          "<a>&#0;</a>", "<a>&#xD800;</a>", "<a><!-- x -- y --></a>"})
+          "<a>&#0;</a>", "<a>&#xD800;</a>", "<a><!-- x -- y --></a>", "<?xMl version='1.0'?><a/>",
+          "<?xml version='1.0?'?><a/>", "<?xml version='1.0' encoding='a\x01'?><a/>", "<a/>\n<"})
         EXPECT_FALSE(doc.loadXml(QString::fromLatin1(bad))) << bad;
     for (const char* good :
          {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>", " <a/>\n<!-- after -->\n"})
@@ -133,6 +134,9 @@ TEST(XmlDocument, WritesWhatItReads)
          QByteArray("<!DOCTYPE a \"x>y&\xC3\xA9;\"><a/>")},
         {"CR LF in text and attributes", QByteArray("<a b=\"1&#13;&#10;2\">x&#13;\ny</a>"),
          QStringLiteral("x\r\ny"), QByteArray("<a b=\"1&#13;&#10;2\">x&#13;\ny</a>")},
+        {"whitespace before the declaration",
+         QByteArray(" \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>"), QStringLiteral("é"),
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>")},
         {"UTF-16 declared, read through its mark",
          utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u4E2D\r\n</a>")),
          QStringLiteral("\u4E2D\n"),
