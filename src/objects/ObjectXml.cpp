@@ -71,13 +71,13 @@ int documentInt(QStringView text, int bits)
     return roundHalfEven(v);
 }
 
-// Document pixels to twips; a pixel count that fits the width can still overflow as twips.
-int pixelsToTwips(int pixels, int (*convert)(int, double))
+// A pixel count of a document that fits its width can still overflow once it is made twips.
+int convertiblePixels(int pixels)
 {
     const double twips = pixels * kDocumentTwipsPerPixel;
     if (twips > std::numeric_limits<int>::max() || twips < std::numeric_limits<int>::min())
         overflow();
-    return convert(pixels, kDocumentTwipsPerPixel);
+    return pixels;
 }
 
 QString flagText(float v)
@@ -168,12 +168,12 @@ int i16(const XmlNode& e)
 
 int twipsX(const XmlNode& e)
 {
-    return pixelsToTwips(i32(e), PixelsToTwipsX);
+    return PixelsToTwipsX(convertiblePixels(i32(e)));
 }
 
 int twipsY(const XmlNode& e)
 {
-    return pixelsToTwips(i32(e), PixelsToTwipsY);
+    return PixelsToTwipsY(convertiblePixels(i32(e)));
 }
 
 // Appends one child element of the kind its value needs.
