@@ -1,5 +1,7 @@
 #include "ObjectXml.h"
 
+#include "CustomXml.h"
+
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
@@ -120,27 +122,6 @@ QString childText(const XmlNode& element)
         n = n.nextSibling();
     }
     return out;
-}
-
-// Custom XML that holds markup is written as markup; plain text (and anything that does not
-// parse) as character data, so that reading can tell the two apart and give back exactly what
-// was stored.
-void writeCustom(XmlDocument&, XmlNode element, const QString& custom)
-{
-    XmlNode e = element.appendElement(QStringLiteral("Custom"));
-    if (e.appendFragment(custom))
-        for (XmlNode c = e.firstChild(); c; c = c.nextSibling())
-            if (c.kind() != XmlNode::Kind::Text)
-                return;
-    e.setText(custom);
-}
-
-QString readCustom(const XmlNode& element)
-{
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
-        if (c.kind() != XmlNode::Kind::Text)
-            return element.innerXml();
-    return childText(element);
 }
 
 // Line ends come back as CR LF whatever the parser delivered.
@@ -318,8 +299,8 @@ constexpr Child kChildren[] = {
     {"HandlerAttributes", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAttributes); },
      [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAttributes != 0; }},
-    {"Custom", [](const XmlNode& e, ObjectRecord& r) { r.Custom = readCustom(e); },
-     [](const ChildWriter& w, const ObjectRecord& r) { writeCustom(w.doc, w.element, r.Custom); },
+    {"Custom", [](const XmlNode& e, ObjectRecord& r) { r.Custom = CustomXml::read(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { CustomXml::write(w.element, r.Custom); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Custom.isEmpty(); }},
 };
 

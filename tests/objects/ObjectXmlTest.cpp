@@ -207,6 +207,11 @@ TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
         "<!-- note -->",
         "<a>unclosed",
         "  spaced  ",
+        "one\r\ntwo",
+        "<a>one\r\ntwo</a>",
+        "<a b=\"x\r\ny\tz\">\r</a>",
+        "<a>x</a><!-- one\r\ntwo -->",
+        "<![CDATA[\r\n]]>",
     };
     for (const char* custom : customs) {
         const QString original = QString::fromUtf8(custom);
