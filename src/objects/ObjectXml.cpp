@@ -127,6 +127,17 @@ QString childText(const XmlNode& element)
 // Line ends come back as CR LF whatever the parser delivered.
 QString normalisedLines(QString text)
 {
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (c[i] == u'\r' && (i + 1 == n || c[i + 1] != u'\n'))
+            break;
+        if (c[i] == u'\n' && (i == 0 || c[i - 1] != u'\r'))
+            break;
+    }
+    if (i == n)
+        return text; // CR LF already, as the document keeps it
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
