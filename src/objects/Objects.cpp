@@ -321,10 +321,12 @@ void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects,
 {
     if (!eObjects)
         return;
-    std::size_t children = 0;
-    for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
-        ++children;
-    fullObj.reserve(fullObj.size() + children);
+    if (fullObj.empty()) {
+        std::size_t children = 0;
+        for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
+            ++children;
+        fullObj.reserve(children);
+    }
     for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
         if (const ObjectXml::ElementKind kind = ObjectXml::elementKind(c);
             kind != ObjectXml::ElementKind::None)
