@@ -40,6 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     checkReload(doc, "declared encoding");
 
+    // A comment holding a lone "&" sends the loader down its checked path instead of the parser's
+    // own decoding; both must read the document alike.
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
+        !(size > 1 && (!data[0] || !data[1]))) {
+        XmlDocument checked;
+        const QString tail = QStringLiteral("<!--&-->");
+        if (!checked.loadBytes(bytes + tail.toLatin1()))
+            fail("checked path refuses", doc.xml(), checked.parseError());
+        if (checked.xml() != doc.xml() + tail)
+            fail("checked path differs", doc.xml() + tail, checked.xml());
+    }
+
     const XmlNode root = doc.documentElement();
     (void)root.text();
     XmlDocument frame;

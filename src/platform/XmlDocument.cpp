@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
@@ -224,10 +225,20 @@ bool hasNul(const char* p, size_t n, Encoding e)
     // A UTF-16 file is whole code units; a cut one is as broken as a NUL.
     if (n % 2)
         return true;
-    unsigned found = 0;
-    for (size_t i = 0; i < n; i += 2)
-        found |= static_cast<unsigned>(p[i] == 0 && p[i + 1] == 0);
-    return found != 0;
+    // Eight bytes at a time: a 16-bit lane that is zero sets its top bit in the test below.
+    constexpr std::uint64_t ones = 0x0001000100010001ull;
+    constexpr std::uint64_t highs = 0x8000800080008000ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - ones) & ~w & highs)
+            return true;
+    }
+    for (; i < n; i += 2)
+        if (p[i] == 0 && p[i + 1] == 0)
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,6 +273,14 @@ bool isNameChar(char c)
 // Decodes the references of a raw text or attribute value into out. False on a lone "&", an
 // unknown entity (let through as it stands when the document has a DOCTYPE: it is never
 // expanded) or a character reference to something that is not a character.
+bool hasAmpersand(const char* s)
+{
+    for (; *s; ++s)
+        if (*s == '&')
+            return true;
+    return false;
+}
+
 bool decodeReferences(const char* s, bool allowNamed, std::string& out)
 {
     out.clear();
@@ -326,35 +345,29 @@ bool decodeReferences(const char* s, bool allowNamed, std::string& out)
 }
 
 // Checks and decodes every node of a subtree; a message on the first fault.
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
+// Checks and decodes one node. The parser's own walker drives it over a subtree: it is a loop, and
+// it saves a call into the library per step, which shows on a page of half a million nodes.
+class NodeChecker : public pugi::xml_tree_walker
 {
-    std::string decoded;
-    return forEachInSubtree(top, [&](pugi::xml_node n) {
+public:
+    NodeChecker(bool allowNamed, QString& error) : m_allowNamed(allowNamed), m_error(error) {}
+
+    bool for_each(pugi::xml_node& n) override { return check(n); }
+
+    bool check(pugi::xml_node n)
+    {
         switch (n.type()) {
         case pugi::node_pcdata:
-            if (std::strchr(n.value(), '&')) {
-                if (!decodeReferences(n.value(), allowNamed, decoded)) {
-                    error = QStringLiteral("Invalid character or entity reference");
-                    return false;
-                }
-                n.set_value(decoded.c_str());
-            }
-            return true;
+            return decode(n.value(), [&](const char* v) { n.set_value(v); });
         case pugi::node_element:
-            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-                if (std::strchr(a.value(), '&')) {
-                    if (!decodeReferences(a.value(), allowNamed, decoded)) {
-                        error = QStringLiteral("Invalid character or entity reference");
-                        return false;
-                    }
-                    a.set_value(decoded.c_str());
-                }
-            }
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (!decode(a.value(), [&](const char* v) { a.set_value(v); }))
+                    return false;
             return true;
         case pugi::node_comment: {
             const std::string_view v = n.value();
             if (v.find("--") != std::string_view::npos || (!v.empty() && v.back() == '-')) {
-                error = QStringLiteral("A comment may not hold \"--\"");
+                m_error = QStringLiteral("A comment may not hold \"--\"");
                 return false;
             }
             return true;
@@ -362,7 +375,31 @@ bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
         default:
             return true;
         }
-    });
+    }
+
+private:
+    template <class Set> bool decode(const char* value, Set&& set)
+    {
+        if (!hasAmpersand(value))
+            return true;
+        if (!decodeReferences(value, m_allowNamed, m_decoded)) {
+            m_error = QStringLiteral("Invalid character or entity reference");
+            return false;
+        }
+        set(m_decoded.c_str());
+        return true;
+    }
+
+    bool m_allowNamed;
+    QString& m_error;
+    std::string m_decoded;
+};
+
+// Checks and decodes every node of a subtree; a message on the first fault.
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
+{
+    NodeChecker checker(allowNamed, error);
+    return checker.check(top) && top.traverse(checker);
 }
 
 bool isBlank(const char* s)
@@ -463,10 +500,116 @@ bool endsWithOpenTag(const char* p, size_t n, pugi::xml_encoding encoding)
     }
 }
 
+// The code units of the input, whatever its encoding.
+class Units
+{
+public:
+    Units(const char* p, size_t n, pugi::xml_encoding e)
+        : m_p(reinterpret_cast<const unsigned char*>(p)),
+          m_wide(e == pugi::encoding_utf16_le || e == pugi::encoding_utf16_be),
+          m_le(e == pugi::encoding_utf16_le), m_size(m_wide ? n / 2 : n)
+    {
+    }
+    size_t size() const { return m_size; }
+    char32_t operator[](size_t i) const
+    {
+        if (i >= m_size)
+            return 0;
+        if (!m_wide)
+            return m_p[i];
+        const unsigned a = m_p[2 * i], b = m_p[2 * i + 1];
+        return m_le ? a | (b << 8) : (a << 8) | b;
+    }
+    // Calls f with the index of every unit that is the ASCII character c; stops when f says so.
+    template <class F> bool each(char c, F&& f) const
+    {
+        const size_t bytes = m_wide ? 2 * m_size : m_size;
+        for (const unsigned char* at = m_p; at < m_p + bytes;) {
+            at = static_cast<const unsigned char*>(std::memchr(at, c, static_cast<size_t>(m_p + bytes - at)));
+            if (!at)
+                return true;
+            const auto offset = static_cast<size_t>(at - m_p);
+            ++at;
+            if (m_wide && (offset % 2 != (m_le ? 0 : 1) || (*this)[offset / 2] != char32_t(c)))
+                continue;
+            if (!f(m_wide ? offset / 2 : offset))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const unsigned char* m_p;
+    bool m_wide;
+    bool m_le;
+    size_t m_size;
+};
+
+// A reference that the parser and decodeReferences read alike, without a DOCTYPE.
+bool isPlainReference(const Units& u, size_t amp)
+{
+    size_t i = amp + 1;
+    if (u[i] == '#') {
+        const bool hex = u[++i] == 'x';
+        if (hex)
+            ++i;
+        const size_t start = i;
+        char32_t c = 0;
+        for (;; ++i) {
+            const char32_t d = u[i];
+            unsigned v;
+            if (d >= '0' && d <= '9')
+                v = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                v = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                v = d - 'A' + 10;
+            else
+                break;
+            c = c * (hex ? 16 : 10) + v;
+            if (c > 0x10FFFF)
+                return false;
+        }
+        return i > start && u[i] == ';' && c != 0 && (c < 0xD800 || c > 0xDFFF);
+    }
+    for (const char* name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+        size_t k = 0;
+        while (name[k] && u[i + k] == char32_t(name[k]))
+            ++k;
+        if (!name[k])
+            return true;
+    }
+    return false;
+}
+
+// True when the parser's own decoding gives what the wrapper's checked decoding would: every "&"
+// starts a plain reference and no "--" stands outside the delimiters of a comment. Nearly every
+// document is such; the others take the slower, checked path.
+bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
+{
+    const Units u(p, n, e);
+    // A declaration holds no references; the encoding was read from its raw bytes.
+    size_t firstTagEnd = u.size();
+    u.each('>', [&](size_t i) {
+        firstTagEnd = i;
+        return false;
+    });
+    return u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }) &&
+           u.each('-', [&](size_t i) {
+               if (u[i + 1] != '-')
+                   return true;
+               const bool opens = i >= 2 && u[i - 2] == '<' && u[i - 1] == '!';
+               const bool closes = u[i + 2] == '>';
+               return opens || closes;
+           });
+}
+
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
 {
-    const pugi::xml_parse_result r = doc.load_buffer(data, size, kParseOptions, encoding);
+    const bool plain = isPlainMarkup(data, size, encoding);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(data, size, plain ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
     bool hasDoctype = false;
     bool ok = false;
     if (r && endsWithOpenTag(data, size, encoding))
@@ -474,7 +617,7 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
     else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
-        ok = checkSubtree(doc, hasDoctype, error);
+        ok = plain || checkSubtree(doc, hasDoctype, error);
     if (ok)
         error.clear();
     else
@@ -493,12 +636,77 @@ bool documentHasDoctype(pugi::xml_node anyNode)
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// Writes markup as UTF-8; characters above the limit in text and attribute values become
-// character references, so that a save in a narrower encoding loses nothing.
-class MarkupWriter
+// Decodes one UTF-8 character and moves past it; a broken sequence counts as U+FFFD of one byte.
+char32_t decodeUtf8(const char*& s)
+{
+    const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned c = b(0);
+    int len = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++s;
+        return c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        ++s;
+        return 0xFFFD;
+    }
+    for (int i = 1; i < len; ++i) {
+        if ((b(i) & 0xC0) != 0x80) {
+            ++s;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++s;
+        return 0xFFFD;
+    }
+    s += len;
+    return cp;
+}
+
+// Bytes of a text or attribute value that the writer must look at; 0 ends the value.
+struct EscapeTable
+{
+    bool special[256] = {};
+    constexpr EscapeTable(bool attribute, bool narrow)
+    {
+        special[0] = special[static_cast<unsigned char>('&')] = special[static_cast<unsigned char>('<')] =
+            true;
+        special[static_cast<unsigned char>(attribute ? '"' : '>')] = true;
+        // A CR is written as a reference so that CR LF is not folded into LF on reading;
+        // attribute values keep their tabs and line breaks the same way.
+        for (int c = 1; c < 0x20; ++c)
+            special[c] = attribute || (c != '\t' && c != '\n');
+        for (int c = 0x80; c < 0x100; ++c)
+            special[c] = narrow;
+    }
+};
+
+constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
+                                        {EscapeTable(true, false), EscapeTable(true, true)}};
+
+// Writes markup as UTF-8 into a buffer that is handed on in pieces of whole nodes. Characters
+// above the limit in text and attribute values become character references, so that a save in a
+// narrower encoding loses nothing.
+template <class Sink> class MarkupWriter
 {
 public:
-    explicit MarkupWriter(std::string& out, char32_t limit = 0x10FFFF) : m_out(out), m_limit(limit) {}
+    explicit MarkupWriter(Sink& sink, char32_t limit = 0x10FFFF) : m_sink(sink), m_limit(limit)
+    {
+        m_out.reserve(kChunk + 4096);
+    }
+    ~MarkupWriter() { flush(); }
 
     void writeSubtree(pugi::xml_node top)
     {
@@ -513,13 +721,24 @@ public:
                 n = n.parent();
                 close(n);
             }
+            if (m_out.size() >= kChunk)
+                flush();
             if (n == top)
                 return;
             n = n.next_sibling();
         }
     }
 
+    void flush()
+    {
+        if (!m_out.empty())
+            m_sink.put(m_out);
+        m_out.clear();
+    }
+
 private:
+    static constexpr size_t kChunk = 1 << 16;
+
     void open(pugi::xml_node n)
     {
         switch (n.type()) {
@@ -596,46 +815,43 @@ private:
 
     void writeEscaped(const char* s, bool attribute)
     {
-        const char* run = s;
+        const bool* special = kEscapes[attribute][m_limit < 0x10FFFF].special;
         for (;;) {
-            const auto c = static_cast<unsigned char>(*s);
-            if (c == 0)
-                break;
-            const char* rep = nullptr;
-            if (c == '&')
-                rep = "&amp;";
-            else if (c == '<')
-                rep = "&lt;";
-            else if (c == '>' && !attribute)
-                rep = "&gt;";
-            else if (c == '"' && attribute)
-                rep = "&quot;";
-            // A CR is written as a reference so that CR LF is not folded into LF on reading;
-            // attribute values keep their tabs and line breaks the same way.
-            const bool control = c < 0x20 && (attribute || (c != '\t' && c != '\n'));
-            const bool wide = c >= 0x80 && m_limit < 0x10FFFF;
-            if (!rep && !control && !wide) {
+            const char* run = s;
+            while (!special[static_cast<unsigned char>(*s)])
                 ++s;
-                continue;
-            }
             m_out.append(run, static_cast<size_t>(s - run));
-            if (rep) {
-                m_out += rep;
-                ++s;
-            } else if (control) {
-                writeCharRef(c, true);
-                ++s;
-            } else {
-                const char* start = s;
-                const char32_t cp = decodeUtf8(s);
-                if (cp > m_limit)
-                    writeCharRef(static_cast<unsigned>(cp), false);
-                else
-                    m_out.append(start, static_cast<size_t>(s - start));
+            const auto c = static_cast<unsigned char>(*s);
+            switch (c) {
+            case 0:
+                return;
+            case '&':
+                m_out += "&amp;";
+                break;
+            case '<':
+                m_out += "&lt;";
+                break;
+            case '>':
+                m_out += "&gt;";
+                break;
+            case '"':
+                m_out += "&quot;";
+                break;
+            default:
+                if (c < 0x20) {
+                    writeCharRef(c, true);
+                } else {
+                    const char* start = s;
+                    const char32_t cp = decodeUtf8(s);
+                    if (cp > m_limit)
+                        writeCharRef(static_cast<unsigned>(cp), false);
+                    else
+                        m_out.append(start, static_cast<size_t>(s - start));
+                    continue;
+                }
             }
-            run = s;
+            ++s;
         }
-        m_out.append(run, static_cast<size_t>(s - run));
     }
 
     void writeCData(std::string_view v)
@@ -660,56 +876,65 @@ private:
         m_out += "-->";
     }
 
-public:
-    // Decodes one character and moves past it; a broken sequence counts as U+FFFD of one byte.
-    static char32_t decodeUtf8(const char*& s)
-    {
-        const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
-        const unsigned c = b(0);
-        int len = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            ++s;
-            return c;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            ++s;
-            return 0xFFFD;
-        }
-        for (int i = 1; i < len; ++i) {
-            if ((b(i) & 0xC0) != 0x80) {
-                ++s;
-                return 0xFFFD;
-            }
-            cp = (cp << 6) | (b(i) & 0x3F);
-        }
-        const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            ++s;
-            return 0xFFFD;
-        }
-        s += len;
-        return cp;
-    }
-
-private:
-    std::string& m_out;
+    Sink& m_sink;
     char32_t m_limit;
+    std::string m_out;
 };
 
-std::string markupOf(pugi::xml_node n)
+// Pieces are whole nodes, so no character is split between two of them.
+struct Utf8Sink
 {
-    std::string out;
-    MarkupWriter(out).writeSubtree(n);
-    return out;
+    QByteArray out;
+    void put(std::string_view s) { out.append(s.data(), static_cast<qsizetype>(s.size())); }
+};
+
+// UTF-16 in memory order, for a QString or the bytes of a UTF-16 LE save.
+template <class Buffer> struct Utf16Sink
+{
+    Buffer out;
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    void put(std::string_view s)
+    {
+        constexpr qsizetype unit = sizeof(typename Buffer::value_type) == 1 ? 2 : 1;
+        const qsizetype used = out.size();
+        out.resize(used + unit * static_cast<qsizetype>(s.size()));
+        auto* at = reinterpret_cast<QChar*>(out.data() + used);
+        const QChar* end =
+            decoder.appendToBuffer(at, QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+        out.truncate(used + unit * (end - at));
+    }
+};
+
+// A single-byte encoding; a character above the limit (outside values) makes the save fail.
+struct NarrowSink
+{
+    QByteArray out;
+    char32_t limit;
+    char32_t refused = 0;
+    void put(std::string_view s)
+    {
+        out.reserve(out.size() + static_cast<qsizetype>(s.size()));
+        for (const char* p = s.data(); p < s.data() + s.size();) {
+            const char32_t c = decodeUtf8(p);
+            if (c > limit && !refused)
+                refused = c;
+            out.append(static_cast<char>(c));
+        }
+    }
+};
+
+QString markupOf(pugi::xml_node n, bool childrenOnly)
+{
+    Utf16Sink<QString> sink;
+    {
+        MarkupWriter w(sink);
+        if (!childrenOnly)
+            w.writeSubtree(n);
+        else
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                w.writeSubtree(c);
+    }
+    return sink.out;
 }
 
 } // namespace
@@ -958,16 +1183,12 @@ QString XmlNode::xml() const
 {
     if (!m_node)
         return {};
-    return QString::fromStdString(markupOf(toPugi(m_node)));
+    return markupOf(toPugi(m_node), false);
 }
 
 QString XmlNode::innerXml() const
 {
-    std::string out;
-    MarkupWriter w(out);
-    for (pugi::xml_node c = toPugi(m_node).first_child(); c; c = c.next_sibling())
-        w.writeSubtree(c);
-    return QString::fromStdString(out);
+    return markupOf(toPugi(m_node), true);
 }
 
 XmlDocument::XmlDocument() : m_doc(std::make_unique<pugi::xml_document>()) {}
@@ -1087,41 +1308,32 @@ QByteArray XmlDocument::toBytes(QString* error) const
     const QByteArray encName = declaredEncoding().toLatin1();
     const Encoding e =
         encodingForName(std::string_view(encName.constData(), static_cast<size_t>(encName.size())));
-    std::string out;
     if (e == Encoding::Utf8) {
-        MarkupWriter(out).writeSubtree(*m_doc);
-        return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+        Utf8Sink sink;
+        MarkupWriter(sink).writeSubtree(*m_doc);
+        return sink.out;
     }
     if (e == Encoding::Utf16Le || e == Encoding::Utf16Be) {
-        MarkupWriter(out).writeSubtree(*m_doc);
-        QByteArray bytes(2 + 2 * static_cast<qsizetype>(out.size()), Qt::Uninitialized);
-        auto* begin = reinterpret_cast<QChar*>(bytes.data());
-        *begin = QChar(0xFEFF);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* end = decoder.appendToBuffer(begin + 1, QByteArrayView(out.data(), out.size()));
-        bytes.truncate(reinterpret_cast<const char*>(end) - bytes.constData());
+        Utf16Sink<QByteArray> sink;
+        sink.out = QByteArray("\xFF\xFE", 2);
+        MarkupWriter(sink).writeSubtree(*m_doc);
         if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
-            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-                std::swap(bytes[i], bytes[i + 1]);
-        return bytes;
+            for (qsizetype i = 2; i + 1 < sink.out.size(); i += 2)
+                std::swap(sink.out[i], sink.out[i + 1]);
+        return sink.out;
     }
-    const char32_t limit = e == Encoding::Latin1 ? 0xFF : 0x7F;
-    MarkupWriter(out, limit).writeSubtree(*m_doc);
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(out.size()));
-    for (const char* s = out.c_str(); *s;) {
-        const char32_t c = MarkupWriter::decodeUtf8(s);
-        if (c > limit) {
-            if (error)
-                *error = QStringLiteral(
-                             "The character U+%1 cannot be written in %2 outside text and attribute values")
-                             .arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'))
-                             .arg(QString::fromLatin1(encName));
-            return {};
-        }
-        bytes.append(static_cast<char>(c));
+    NarrowSink sink;
+    sink.limit = e == Encoding::Latin1 ? 0xFF : 0x7F;
+    MarkupWriter(sink, sink.limit).writeSubtree(*m_doc);
+    if (sink.refused) {
+        if (error)
+            *error =
+                QStringLiteral("The character U+%1 cannot be written in %2 outside text and attribute values")
+                    .arg(static_cast<uint>(sink.refused), 4, 16, QLatin1Char('0'))
+                    .arg(QString::fromLatin1(encName));
+        return {};
     }
-    return bytes;
+    return sink.out;
 }
 
 bool XmlDocument::save(const QString& path, QString* error) const
