@@ -594,14 +594,28 @@ bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
         firstTagEnd = i;
         return false;
     });
-    return u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }) &&
-           u.each('-', [&](size_t i) {
-               if (u[i + 1] != '-')
-                   return true;
-               const bool opens = i >= 2 && u[i - 2] == '<' && u[i - 1] == '!';
-               const bool closes = u[i + 2] == '>';
-               return opens || closes;
-           });
+    if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
+        return false;
+    // Each "<!--" must be followed first by "-->"; any other "--" goes to the checked path, which
+    // knows whether it stands in a comment, a text or an attribute value.
+    bool inComment = false;
+    size_t next = 0;
+    return u.each('-', [&](size_t i) {
+        if (i < next || u[i + 1] != '-')
+            return true;
+        if (!inComment) {
+            if (i < 2 || u[i - 2] != '<' || u[i - 1] != '!')
+                return false;
+            inComment = true;
+            next = i + 2;
+            return true;
+        }
+        if (u[i + 2] != '>')
+            return false;
+        inComment = false;
+        next = i + 3;
+        return true;
+    });
 }
 
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
