@@ -411,11 +411,6 @@ ElementKind elementKind(const XmlNode& node)
     return ElementKind::None;
 }
 
-bool isObjectElement(const XmlNode& node)
-{
-    return elementKind(node) != ElementKind::None;
-}
-
 void readChildren(const XmlNode& element, ObjectRecord& r)
 {
     r.Obj.Pos.Width = 1425;
@@ -439,11 +434,6 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
         if (const Child* child = findChild(c.name()))
             child->read(c, r);
     }
-}
-
-ObjectRecord readElement(const XmlNode& element)
-{
-    return readElement(element, elementKind(element));
 }
 
 ObjectRecord readElement(const XmlNode& element, ElementKind kind)
