@@ -1,10 +1,16 @@
 #include "ObjectXml.h"
 
+#include "CustomXml.h"
+
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
+#include "platform/ZlError.h"
 
-#include <functional>
-#include <unordered_map>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 
 using namespace GeneralFunctions;
 using namespace GeneralXMLElements;
@@ -14,20 +20,66 @@ namespace {
 constexpr ColorValue kDefaultBorderColor = 0x646464;
 constexpr ColorValue kDefaultBackColor = 0xFFFFFF;
 
-// Blanks only, as the stored texts have always been compared.
-QString trimBlanks(const QString& s)
+// True when a text holds more than blanks (blanks only, as the stored texts have always been
+// compared).
+bool hasNonBlank(const QString& s)
 {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
+    for (const QChar c : s)
+        if (c != QLatin1Char(' '))
+            return true;
+    return false;
 }
 
-QString num(int v)
+[[noreturn]] void notANumber()
 {
-    return QString::number(v);
+    throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+}
+
+[[noreturn]] void overflow()
+{
+    throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
+}
+
+// A whole number of a signed width of 16 or 32 bits from an element's text: any decimal number is
+// taken and rounded halves to even; NaN and infinities are not numbers; values outside the width
+// overflow. Plain integers, by far the most common text, are read without a floating detour.
+int documentInt(QStringView text, int bits)
+{
+    const qint64 max = bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+    text = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative || (!text.isEmpty() && text[0] == u'+'))
+        ++i;
+    const qsizetype digits = text.size() - i;
+    if (digits > 0 && digits <= 9) {
+        qint64 v = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            v = v * 10 + (text[i].unicode() - u'0');
+        if (i == text.size()) {
+            v = negative ? -v : v;
+            if (v > max || v < -max - 1)
+                overflow();
+            return static_cast<int>(v);
+        }
+    }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        notANumber();
+    // Halves go to even: max + 0.5 rounds up out of range, -max - 1.5 rounds down into it.
+    if (!(v < max + 0.5 && v >= -max - 1.5))
+        overflow();
+    return roundHalfEven(v);
+}
+
+// A pixel count of a document that fits its width can still overflow once it is made twips.
+int convertiblePixels(int pixels)
+{
+    const double twips = pixels * kDocumentTwipsPerPixel;
+    if (twips > std::numeric_limits<int>::max() || twips < std::numeric_limits<int>::min())
+        overflow();
+    return pixels;
 }
 
 QString flagText(float v)
@@ -35,36 +87,57 @@ QString flagText(float v)
     return v == -1.0f ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// Custom XML that holds markup is written as markup; plain text (and anything that does not
-// parse) as character data, so that reading can tell the two apart and give back exactly what
-// was stored.
-void writeCustom(XmlDocument& doc, XmlNode element, const QString& custom)
+// All text below an element (character data and CDATA sections, in document order). Nearly every
+// child holds one text node, which is taken as it is; anything else is walked with a loop, since
+// a page from outside may nest elements far deeper than the stack would allow a recursion to go.
+QString childText(const XmlNode& element)
 {
-    XmlDocument parsed = CreateXMLDocument();
-    if (parsed.loadXml(QStringLiteral("<Custom>") + custom + QStringLiteral("</Custom>"))) {
-        const XmlNode root = parsed.documentElement();
-        bool markup = false;
-        for (const XmlNode& c : root.children())
-            markup = markup || c.kind() != XmlNode::Kind::Text;
-        if (markup) {
-            element.appendCopy(root);
-            return;
-        }
+    const XmlNode first = element.firstChild();
+    if (!first)
+        return {};
+    if (!first.nextSibling()) {
+        const XmlNode::Kind kind = first.kind();
+        if (kind == XmlNode::Kind::Text || kind == XmlNode::Kind::CData)
+            return first.value();
+        if (kind != XmlNode::Kind::Element)
+            return {};
     }
-    AppendTextElement(doc, element, QStringLiteral("Custom"), custom);
-}
-
-QString readCustom(const XmlNode& element)
-{
-    for (const XmlNode& c : element.children())
-        if (c.kind() != XmlNode::Kind::Text)
-            return element.innerXml();
-    return element.text();
+    QString out;
+    XmlNode n = first;
+    while (n) {
+        const XmlNode::Kind kind = n.kind();
+        if (kind == XmlNode::Kind::Text || kind == XmlNode::Kind::CData)
+            out += n.value();
+        if (kind == XmlNode::Kind::Element) {
+            if (const XmlNode child = n.firstChild()) {
+                n = child;
+                continue;
+            }
+        }
+        while (!n.nextSibling()) {
+            n = n.parent();
+            if (n == element)
+                return out;
+        }
+        n = n.nextSibling();
+    }
+    return out;
 }
 
 // Line ends come back as CR LF whatever the parser delivered.
 QString normalisedLines(QString text)
 {
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if (c[i] == u'\r' && (i + 1 == n || c[i + 1] != u'\n'))
+            break;
+        if (c[i] == u'\n' && (i == 0 || c[i - 1] != u'\r'))
+            break;
+    }
+    if (i == n)
+        return text; // CR LF already, as the document keeps it
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
@@ -72,93 +145,240 @@ QString normalisedLines(QString text)
 
 float readFlag(const XmlNode& e)
 {
-    return e.text().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
+    return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
 }
 
-using Reader = std::function<void(const XmlNode&, ObjectRecord&)>;
-
-const std::unordered_map<QString, Reader>& readers()
+int i32(const XmlNode& e)
 {
-    static const std::unordered_map<QString, Reader> table = [] {
-        std::unordered_map<QString, Reader> t;
-        auto i32 = [](const XmlNode& e) { return parseDocumentInt(e.text(), 32); };
-        auto i16 = [](const XmlNode& e) { return parseDocumentInt(e.text(), 16); };
-        t[QStringLiteral("id")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Bs.ID = i32(e);
-            r.Obj.Bs.Index = r.Obj.Bs.ID;
-        };
-        t[QStringLiteral("oid")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); };
-        t[QStringLiteral("index")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); };
-        t[QStringLiteral("type")] = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); };
-        auto x = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = PixelsToTwipsX(i32(e)); };
-        auto y = [=](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = PixelsToTwipsY(i32(e)); };
-        t[QStringLiteral("x")] = x;
-        t[QStringLiteral("left")] = x;
-        t[QStringLiteral("y")] = y;
-        t[QStringLiteral("top")] = y;
-        t[QStringLiteral("width")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Width = PixelsToTwipsX(i32(e));
-        };
-        t[QStringLiteral("height")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.Obj.Pos.Height = PixelsToTwipsY(i32(e));
-        };
-        auto address = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = e.text(); };
-        t[QStringLiteral("address")] = address;
-        t[QStringLiteral("linktarget")] = address;
-        t[QStringLiteral("linkclickaction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.ClickAction = i16(e);
-        };
-        t[QStringLiteral("linktype")] = [=](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); };
-        t[QStringLiteral("args")] = [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = e.text(); };
-        t[QStringLiteral("target")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.TargetFrame = e.text();
-        };
-        t[QStringLiteral("targetaction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.LinkInfo.TargetAction = i16(e);
-        };
-        t[QStringLiteral("text")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.Text = normalisedLines(e.text());
-        };
-        t[QStringLiteral("borderstyle")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); };
-        t[QStringLiteral("borderwidth")] = [=](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); };
-        auto border = [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); };
-        t[QStringLiteral("objbordercolor")] = border;
-        t[QStringLiteral("bordercolor")] = border;
-        auto back = [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); };
-        t[QStringLiteral("objbackcolor")] = back;
-        t[QStringLiteral("backcolor")] = back;
-        auto align = [=](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); };
-        t[QStringLiteral("textalign")] = align;
-        t[QStringLiteral("textalignment")] = align;
-        auto fore = [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); };
-        t[QStringLiteral("objforecolor")] = fore;
-        t[QStringLiteral("forecolor")] = fore;
-        t[QStringLiteral("textstyle")] = [=](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); };
-        t[QStringLiteral("fontname")] = [](const XmlNode& e, ObjectRecord& r) { r.FontName = e.text(); };
-        t[QStringLiteral("fontsize")] = [=](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); };
-        t[QStringLiteral("fontbold")] = [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); };
-        t[QStringLiteral("fontitalic")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontItalic = readFlag(e);
-        };
-        t[QStringLiteral("fontstrikethru")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontStrikethru = readFlag(e);
-        };
-        t[QStringLiteral("fontunderline")] = [](const XmlNode& e, ObjectRecord& r) {
-            r.FontUnderline = readFlag(e);
-        };
-        t[QStringLiteral("guid")] = [](const XmlNode& e, ObjectRecord& r) { r.GUID = e.text(); };
-        t[QStringLiteral("handler")] = [](const XmlNode& e, ObjectRecord& r) { r.Handler = e.text(); };
-        t[QStringLiteral("handlertype")] = [=](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); };
-        t[QStringLiteral("handleraction")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.HandlerAction = i32(e);
-        };
-        t[QStringLiteral("handlerattributes")] = [=](const XmlNode& e, ObjectRecord& r) {
-            r.HandlerAttributes = i32(e);
-        };
-        t[QStringLiteral("custom")] = [](const XmlNode& e, ObjectRecord& r) { r.Custom = readCustom(e); };
-        return t;
+    return documentInt(childText(e), 32);
+}
+
+int i16(const XmlNode& e)
+{
+    return documentInt(childText(e), 16);
+}
+
+int twipsX(const XmlNode& e)
+{
+    return PixelsToTwipsX(convertiblePixels(i32(e)));
+}
+
+int twipsY(const XmlNode& e)
+{
+    return PixelsToTwipsY(convertiblePixels(i32(e)));
+}
+
+// Appends one child element of the kind its value needs.
+struct ChildWriter
+{
+    XmlDocument& doc;
+    XmlNode element;
+    const QString& name;
+    void text(const QString& v) const { AppendTextElement(doc, element, name, v); }
+    void number(int v) const { text(QString::number(v)); }
+    void color(ColorValue v) const { AppendColorElement(doc, element, name, v); }
+    void flag(float v) const { text(flagText(v)); }
+};
+
+struct WriteContext
+{
+    bool link;       // a Link element, not an Object element
+    bool writeIndex; // the slot index is written too
+};
+
+// One child of an object element: how it is read, how it is written and when. Children are written
+// in the order of this table; a child without a writer is an older name that is only read.
+struct Child
+{
+    const char* name;
+    void (*read)(const XmlNode&, ObjectRecord&);
+    void (*write)(const ChildWriter&, const ObjectRecord&);
+    bool (*when)(const ObjectRecord&, const WriteContext&);
+};
+
+constexpr auto always = [](const ObjectRecord&, const WriteContext&) { return true; };
+
+constexpr Child kChildren[] = {
+    {"ID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = r.Obj.Bs.ID = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ID); }, always},
+    {"OID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); }, nullptr, nullptr},
+    {"Index", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.Index); },
+     [](const ObjectRecord&, const WriteContext& c) { return c.writeIndex; }},
+    {"Type", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ObjectType); },
+     [](const ObjectRecord&, const WriteContext& c) { return !c.link; }},
+    {"X", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Left)); }, always},
+    {"Left", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); }, nullptr, nullptr},
+    {"Y", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Top)); }, always},
+    {"Top", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); }, nullptr, nullptr},
+    {"Width", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Width = twipsX(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
+    {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
+    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
+     [](const ObjectRecord& r, const WriteContext& c) { return c.link || hasNonBlank(r.LinkInfo.Target); }},
+    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); }, nullptr,
+     nullptr},
+    {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.ClickAction != 0; }},
+    {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
+    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
+     [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.Args); }},
+    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
+     [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.TargetFrame); }},
+    {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
+    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(childText(e)); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
+    {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderStyle); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderStyle != 1; }},
+    {"BorderWidth", [](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderWidth); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderWidth != 1; }},
+    {"ObjBorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BorderColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return !c.link && r.BorderColor != kDefaultBorderColor;
+     }},
+    {"BorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"ObjBackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BackColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return !c.link && r.BackColor != kDefaultBackColor;
+     }},
+    {"BackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"TextAlign", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextAlignment); },
+     [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.TextAlignment != 2; }},
+    {"TextAlignment", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); }, nullptr, nullptr},
+    {"ObjForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.ForeColor); },
+     [](const ObjectRecord& r, const WriteContext& c) {
+         return r.ForeColor != (c.link ? Colors::Black : Colors::WindowText);
+     }},
+    {"ForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); }, nullptr,
+     nullptr},
+    {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
+    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
+     [](const ObjectRecord& r, const WriteContext&) {
+         return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
+     }},
+    {"FontSize", [](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.FontSize); },
+     [](const ObjectRecord& r, const WriteContext& c) { return r.FontSize != (c.link ? 9 : 10); }},
+    {"FontBold", [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontBold); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontBold != 0; }},
+    {"FontItalic", [](const XmlNode& e, ObjectRecord& r) { r.FontItalic = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontItalic); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontItalic != 0; }},
+    {"FontStrikethru", [](const XmlNode& e, ObjectRecord& r) { r.FontStrikethru = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontStrikethru); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontStrikethru != 0; }},
+    {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
+    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
+    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = childText(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
+    {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerType); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerType != 0; }},
+    {"HandlerAction", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAction = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAction); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAction != 0; }},
+    {"HandlerAttributes", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAttributes); },
+     [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAttributes != 0; }},
+    {"Custom", [](const XmlNode& e, ObjectRecord& r) { r.Custom = CustomXml::read(e); },
+     [](const ChildWriter& w, const ObjectRecord& r) { CustomXml::write(w.element, r.Custom); },
+     [](const ObjectRecord& r, const WriteContext&) { return !r.Custom.isEmpty(); }},
+};
+
+constexpr std::size_t kChildCount = std::size(kChildren);
+
+// The names of the table as text, made once.
+const std::array<QString, kChildCount>& childNames()
+{
+    static const std::array<QString, kChildCount> names = [] {
+        std::array<QString, kChildCount> n;
+        for (std::size_t i = 0; i < kChildCount; ++i)
+            n[i] = QString::fromLatin1(kChildren[i].name);
+        return n;
     }();
-    return table;
+    return names;
+}
+
+constexpr std::size_t kLongestName = 17;
+
+// For each name length, the children of the table with a name of that length.
+struct NamesByLength
+{
+    std::array<std::array<std::uint8_t, 8>, kLongestName + 1> index{};
+    std::array<std::uint8_t, kLongestName + 1> count{};
+    constexpr NamesByLength()
+    {
+        for (std::size_t i = 0; i < kChildCount; ++i) {
+            std::size_t n = 0;
+            while (kChildren[i].name[n])
+                ++n;
+            index[n][count[n]++] = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+constexpr NamesByLength kNamesByLength;
+
+constexpr char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
+// The child a name stands for, in any letter case; null for names the format does not know.
+// Names are ASCII, so a name is compared letter by letter with the few of its own length.
+const Child* findChild(QStringView name)
+{
+    const auto length = static_cast<std::size_t>(name.size());
+    if (length == 0 || length > kLongestName)
+        return nullptr;
+    for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
+        const Child& child = kChildren[kNamesByLength.index[length][k]];
+        std::size_t i = 0;
+        while (i < length &&
+               asciiLower(name[i].unicode()) == asciiLower(static_cast<char16_t>(child.name[i])))
+            ++i;
+        if (i == length)
+            return &child;
+    }
+    // Letters outside ASCII that fold onto ASCII ones (the Kelvin sign, the long s).
+    for (const QChar c : name)
+        if (c.unicode() >= 0x80) {
+            const auto& names = childNames();
+            for (std::size_t i = 0; i < kChildCount; ++i)
+                if (name.compare(names[i], Qt::CaseInsensitive) == 0)
+                    return &kChildren[i];
+            break;
+        }
+    return nullptr;
 }
 
 } // namespace
@@ -169,87 +389,26 @@ void writeElement(XmlDocument& doc, XmlNode parent, const ObjectRecord& r, bool 
 {
     if (r.State != SlotState::Live)
         return;
-    const bool isLink = r.Obj.Bs.ObjectType == ObjectKind::Link;
-    XmlNode e = parent.appendElement(isLink ? QStringLiteral("Link") : QStringLiteral("Object"));
-    auto text = [&](const char* name, const QString& value) {
-        AppendTextElement(doc, e, QString::fromLatin1(name), value);
-    };
-    auto color = [&](const char* name, ColorValue value) {
-        AppendColorElement(doc, e, QString::fromLatin1(name), value);
-    };
-
-    text("ID", num(r.Obj.Bs.ID));
-    if (writeIndex)
-        text("Index", num(r.Obj.Bs.Index));
-    if (!isLink)
-        text("Type", num(r.Obj.Bs.ObjectType));
-    text("X", num(TwipsToPixelsX(r.Obj.Pos.Left)));
-    text("Y", num(TwipsToPixelsY(r.Obj.Pos.Top)));
-    text("Width", num(TwipsToPixelsX(r.Obj.Pos.Width)));
-    text("Height", num(TwipsToPixelsY(r.Obj.Pos.Height)));
-    if (isLink || !trimBlanks(r.LinkInfo.Target).isEmpty())
-        text("Address", r.LinkInfo.Target);
-    if (r.LinkInfo.ClickAction != 0)
-        text("LinkClickAction", num(r.LinkInfo.ClickAction));
-    if (r.LinkInfo.Type != LinkType::Open)
-        text("LinkType", num(r.LinkInfo.Type));
-    if (!trimBlanks(r.LinkInfo.Args).isEmpty())
-        text("Args", r.LinkInfo.Args);
-    if (!trimBlanks(r.LinkInfo.TargetFrame).isEmpty())
-        text("Target", r.LinkInfo.TargetFrame);
-    if (r.LinkInfo.TargetAction != 0)
-        text("TargetAction", num(r.LinkInfo.TargetAction));
-    if (!r.Text.isEmpty())
-        text("Text", r.Text);
-    if (!isLink) {
-        if (r.BorderStyle != 1)
-            text("BorderStyle", num(r.BorderStyle));
-        if (r.BorderWidth != 1)
-            text("BorderWidth", num(r.BorderWidth));
-        if (r.BorderColor != kDefaultBorderColor)
-            color("ObjBorderColor", r.BorderColor);
-        if (r.BackColor != kDefaultBackColor)
-            color("ObjBackColor", r.BackColor);
-        if (r.TextAlignment != 2)
-            text("TextAlign", num(r.TextAlignment));
+    const WriteContext context{r.Obj.Bs.ObjectType == ObjectKind::Link, writeIndex};
+    XmlNode e = parent.appendElement(context.link ? QStringLiteral("Link") : QStringLiteral("Object"));
+    const auto& names = childNames();
+    for (std::size_t i = 0; i < kChildCount; ++i) {
+        const Child& c = kChildren[i];
+        if (c.write && c.when(r, context))
+            c.write(ChildWriter{doc, e, names[i]}, r);
     }
-    if (r.ForeColor != (isLink ? Colors::Black : Colors::WindowText))
-        color("ObjForeColor", r.ForeColor);
-    if (r.TextStyle != 0)
-        text("TextStyle", num(r.TextStyle));
-    if (r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
-        text("FontName", r.FontName);
-    if (r.FontSize != (isLink ? 9 : 10))
-        text("FontSize", num(r.FontSize));
-    if (r.FontBold != 0)
-        text("FontBold", flagText(r.FontBold));
-    if (r.FontItalic != 0)
-        text("FontItalic", flagText(r.FontItalic));
-    if (r.FontStrikethru != 0)
-        text("FontStrikethru", flagText(r.FontStrikethru));
-    if (r.FontUnderline != 0)
-        text("FontUnderline", flagText(r.FontUnderline));
-    if (!r.GUID.isEmpty())
-        text("GUID", r.GUID);
-    if (!r.Handler.isEmpty())
-        text("Handler", r.Handler);
-    if (r.HandlerType != 0)
-        text("HandlerType", num(r.HandlerType));
-    if (r.HandlerAction != 0)
-        text("HandlerAction", num(r.HandlerAction));
-    if (r.HandlerAttributes != 0)
-        text("HandlerAttributes", num(r.HandlerAttributes));
-    if (!r.Custom.isEmpty())
-        writeCustom(doc, e, r.Custom);
 }
 
-bool isObjectElement(const XmlNode& node)
+ElementKind elementKind(const XmlNode& node)
 {
     if (!node.isElement())
-        return false;
+        return ElementKind::None;
     const QString n = node.name();
-    return n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0 ||
-           n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0;
+    if (n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0)
+        return ElementKind::Object;
+    if (n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0)
+        return ElementKind::Link;
+    return ElementKind::None;
 }
 
 void readChildren(const XmlNode& element, ObjectRecord& r)
@@ -269,20 +428,18 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    const auto& table = readers();
-    for (const XmlNode& c : element.children()) {
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
         if (!c.isElement())
             continue;
-        const auto it = table.find(c.name().toLower());
-        if (it != table.end())
-            it->second(c, r);
+        if (const Child* child = findChild(c.name()))
+            child->read(c, r);
     }
 }
 
-ObjectRecord readElement(const XmlNode& element)
+ObjectRecord readElement(const XmlNode& element, ElementKind kind)
 {
     ObjectRecord r;
-    if (element.name().compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0) {
+    if (kind == ElementKind::Link) {
         r.Obj.Bs.ObjectType = ObjectKind::Link;
         r.ForeColor = Colors::Black;
         readChildren(element, r);

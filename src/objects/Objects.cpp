@@ -68,6 +68,7 @@ void Objects::Init(int, int)
 
 void Objects::Reset()
 {
+    ++m_slotGeneration;
     m_slots.clear();
     m_slots.resize(2);
     m_slots[0].State = SlotState::Free;
@@ -88,13 +89,21 @@ void Objects::SetObjectDefaultSize(int Width, int Height)
 
 int Objects::allocateSlot(int objectType)
 {
-    if (m_slots.size() == 2 && m_slots[0].State == SlotState::Free)
-        return 0;
-    const int spare = static_cast<int>(m_slots.size()) - 1;
-    host().LoadObject(objectType, spare);
-    m_slots.emplace_back();
-    m_slots[spare].State = SlotState::Free;
-    return spare;
+    for (;;) {
+        if (m_slots.size() == 2 && m_slots[0].State == SlotState::Free)
+            return 0;
+        const int spare = static_cast<int>(m_slots.size()) - 1;
+        const unsigned generation = m_slotGeneration;
+        host().LoadObject(objectType, spare);
+        // The handler may have reset the store or taken the spare itself: start again, so the
+        // slot announced is the one taken.
+        if (generation != m_slotGeneration)
+            continue;
+        ++m_slotGeneration;
+        m_slots.emplace_back();
+        m_slots[spare].State = SlotState::Free;
+        return spare;
+    }
 }
 
 void Objects::raiseChangeObject(ObjectRecord& r)
@@ -299,9 +308,16 @@ void Objects::ParseXMLObjectsToStructure(XmlDocument&, XmlNode eObjects,
 {
     if (!eObjects)
         return;
-    for (const XmlNode& c : eObjects.children())
-        if (ObjectXml::isObjectElement(c))
-            fullObj.push_back(ObjectXml::readElement(c));
+    if (fullObj.empty()) {
+        std::size_t children = 0;
+        for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
+            ++children;
+        fullObj.reserve(children);
+    }
+    for (XmlNode c = eObjects.firstChild(); c; c = c.nextSibling())
+        if (const ObjectXml::ElementKind kind = ObjectXml::elementKind(c);
+            kind != ObjectXml::ElementKind::None)
+            fullObj.push_back(ObjectXml::readElement(c, kind));
 }
 
 void Objects::ParseXMLSingleObjectToStructure(XmlDocument&, XmlNode eObject, ObjectRecord& fullObj) const

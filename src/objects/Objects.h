@@ -164,6 +164,7 @@ private:
 
     // A deque keeps references to existing slots valid while a handler makes the store grow.
     std::deque<ObjectRecord> m_slots;
+    unsigned m_slotGeneration = 0; // changes whenever the slots are emptied or grow
     int m_creationCounter = 0;
     ObjectRef m_pressed;
     bool m_undoPending = false;

@@ -30,14 +30,47 @@ XmlNode AppendColorElement(XmlDocument&, XmlNode parent, const QString& name, Co
 
 namespace {
 
+// A decimal number as documents write it: sign, digits with an optional point, optional exponent.
+// "nan", "inf", hexadecimal and the like are not numbers.
+bool isDecimalNumber(QStringView t)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    const auto digitsAt = [&](qsizetype& at) {
+        const qsizetype start = at;
+        while (at < n && t[at] >= u'0' && t[at] <= u'9')
+            ++at;
+        return at - start;
+    };
+    if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    qsizetype digits = digitsAt(i);
+    if (i < n && t[i] == u'.') {
+        ++i;
+        digits += digitsAt(i);
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        if (digitsAt(i) == 0)
+            return false;
+    }
+    return i == n;
+}
+
 int colorByte(const XmlNode& element, const char* name)
 {
     const QString key = QString::fromLatin1(name);
-    bool ok = false;
-    const double v = element.attribute(key).trimmed().toDouble(&ok);
-    if (!element.hasAttribute(key) || !ok)
+    const QString text = element.attribute(key).trimmed();
+    if (!element.hasAttribute(key) || !isDecimalNumber(text))
         throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
-    return std::clamp(GeneralFunctions::roundHalfEven(v), 0, 255);
+    // A number beyond the range of a double reads as infinite (or zero when tiny); the clamp
+    // happens on the floating value, so nothing out of range is ever converted to an integer.
+    const double v = text.toDouble();
+    return GeneralFunctions::roundHalfEven(std::clamp(v, 0.0, 255.0));
 }
 
 } // namespace

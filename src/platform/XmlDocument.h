@@ -39,7 +39,8 @@ public:
     QString value() const;
     // All text below the node, as the DOM's text property.
     QString text() const;
-    // Replaces the node's children by one text node (none for the empty text).
+    // Replaces the node's children by one text node (none for the empty text). Values that XML
+    // cannot hold (a NUL, a lone surrogate) throw ZlError here and in the other setters.
     void setText(const QString& text);
 
     bool hasAttribute(const QString& name) const;
@@ -61,6 +62,9 @@ public:
     XmlNode appendCData(const QString& text);
     // Adds a deep copy of a node, which may belong to another document.
     XmlNode appendCopy(const XmlNode& node);
+    // Appends the nodes of a fragment of element content (text, elements, comments, ...). A fragment
+    // that is not well-formed adds nothing and gives false.
+    bool appendFragment(const QString& xml);
     // Inserts a processing instruction as the sibling before this node.
     XmlNode insertProcessingInstructionBefore(const QString& target, const QString& data);
     bool removeChild(const XmlNode& child);
@@ -98,12 +102,18 @@ public:
     XmlNode documentElement() const;
     bool isEmpty() const;
 
-    // The encoding the declaration names, upper case; "UTF-8" when there is none.
+    // The encoding the declaration names, upper case; "UTF-8" when there is none. Loading bytes
+    // and saving follow one rule: a byte-order mark, else this name, else UTF-8.
     QString declaredEncoding() const;
+    // Names another encoding in the declaration, adding a declaration when there is none.
+    void setDeclaredEncoding(const QString& encoding);
     // The whole document as text, without added whitespace.
     QString xml() const;
-    // The bytes of a save: UTF-16 LE with BOM when the declaration names UTF-16, else UTF-8.
-    QByteArray toBytes() const;
+    // The bytes of a save: UTF-16 LE with BOM when the declaration names UTF-16, ISO-8859-1 or
+    // US-ASCII when it names those (other characters in text and attribute values become
+    // character references), else UTF-8. Empty, with the reason in error, when a character that
+    // the encoding cannot hold stands where no reference is possible (a name, a comment).
+    QByteArray toBytes(QString* error = nullptr) const;
     // Writes through a temporary file so a failed write leaves any old file as it was.
     bool save(const QString& path, QString* error = nullptr) const;
 

@@ -207,6 +207,11 @@ TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
         "<!-- note -->",
         "<a>unclosed",
         "  spaced  ",
+        "one\r\ntwo",
+        "<a>one\r\ntwo</a>",
+        "<a b=\"x\r\ny\tz\">\r</a>",
+        "<a>x</a><!-- one\r\ntwo -->",
+        "<![CDATA[\r\n]]>",
     };
     for (const char* custom : customs) {
         const QString original = QString::fromUtf8(custom);
@@ -244,6 +249,17 @@ TEST_F(ObjectElements, BadNumbersEndTheReading)
         {"<MapPage><Object><X>abc</X></Object></MapPage>", 13},
         {"<MapPage><Object><FontSize>40000</FontSize></Object></MapPage>", 6},
         {"<MapPage><Object><ObjBackColor R='x' G='0' B='0'/></Object></MapPage>", 13},
+        {"<MapPage><Object><ID>nan</ID></Object></MapPage>", 13},
+        {"<MapPage><Object><Width>inf</Width></Object></MapPage>", 13},
+        {"<MapPage><Link><FontSize>-inf</FontSize></Link></MapPage>", 13},
+        {"<MapPage><Object><Type></Type></Object></MapPage>", 13},
+        {"<MapPage><Object><X>200000000</X></Object></MapPage>", 6}, // fits, but not as twips
+        {"<MapPage><Object><Height>-143165577</Height></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>1e10</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>1e308</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><ID>2147483647.5</ID></Object></MapPage>", 6},
+        {"<MapPage><Object><Index>32768</Index></Object></MapPage>", 6},
+        {"<MapPage><Object><HandlerType>99999999999999999999</HandlerType></Object></MapPage>", 6},
     };
     for (const Case& c : cases) {
         XmlDocument doc = parse(QString::fromLatin1(c.markup));
@@ -255,6 +271,36 @@ TEST_F(ObjectElements, BadNumbersEndTheReading)
             EXPECT_EQ(e.number, c.error) << c.markup;
         }
     }
+}
+
+// A page from outside may nest elements inside a child far deeper than any recursion could follow.
+TEST_F(ObjectElements, DeeplyNestedTextIsReadWithoutRecursion)
+{
+    XmlDocument doc = parse(QStringLiteral("<MapPage><Object><ID>1</ID></Object></MapPage>"));
+    XmlNode n = doc.documentElement().firstChild().appendElement(QStringLiteral("Text"));
+    n.appendText(QStringLiteral("top "));
+    for (int depth = 0; depth < 200000; ++depth)
+        n = n.appendElement(QStringLiteral("b"));
+    n.appendText(QStringLiteral("deep"));
+    n.parent().appendText(QStringLiteral(" back"));
+    const std::vector<ObjectRecord> records = read(store, doc);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Text, QStringLiteral("top deep back"));
+    EXPECT_EQ(records[0].Obj.Bs.ID, 1);
+}
+
+TEST_F(ObjectElements, NumbersAtTheEdgesOfTheirWidth)
+{
+    XmlDocument doc = parse(QStringLiteral(
+        "<MapPage><Object><ID> -2147483648.5 </ID><Index>-32768</Index><X>143165576</X><Y>-143165576</Y>"
+        "<Width>2.5</Width><Height>+3.5</Height><TextAlign>1e0</TextAlign><TextStyle>007</TextStyle></Object>"
+        "</MapPage>"));
+    const ObjectRecord r = read(store, doc).front();
+    EXPECT_EQ(r.Obj.Bs.ID, -2147483647 - 1);
+    EXPECT_EQ(r.Obj.Bs.Index, -32768);
+    EXPECT_EQ(r.Obj.Pos, (ObjectPos{2147483640, -2147483640, 30, 60}));
+    EXPECT_EQ(r.TextAlignment, 1);
+    EXPECT_EQ(r.TextStyle, 7);
 }
 
 TEST_F(ObjectElements, PageWriterFollowsTheStackingOrder)

@@ -192,3 +192,40 @@ TEST_F(ObjectStore, HandlersMayCallBackIntoTheStore)
     EXPECT_EQ(reentrant.seen, 0);
     EXPECT_EQ(s.GetNumberOfObjects(), 2);
 }
+
+// A handler that empties the store while a slot is being allocated gets a consistent store back:
+// the object takes a slot that exists, and the last slot is still the spare.
+TEST_F(ObjectStore, HandlersMayResetTheStoreWhileItGrows)
+{
+    struct Resetting : RecordingObjectsHost
+    {
+        Objects* store = nullptr;
+        int resets = 0;
+        void LoadObject(int type, int index) override
+        {
+            RecordingObjectsHost::LoadObject(type, index);
+            if (resets-- > 0)
+                store->Reset();
+        }
+    } resetting;
+    Objects s(&resetting);
+    resetting.store = &s;
+    s.Init(0, 0);
+    for (int i = 0; i < 6; ++i)
+        s.CreateObject(ObjectKind::Rectangle, 1, {}, false);
+    struct Case
+    {
+        int resets;
+        int slot;
+        int slotCount;
+    };
+    const Case cases[] = {{1, 0, 2}, {0, 1, 3}, {0, 2, 4}, {1, 0, 2}};
+    for (const Case& c : cases) {
+        resetting.resets = c.resets;
+        const int index = s.CreateObject(ObjectKind::Ellipse, 1, {}, false);
+        EXPECT_EQ(index, c.slot) << c.resets;
+        EXPECT_EQ(s.SlotCount(), c.slotCount) << c.resets;
+        EXPECT_EQ(s.Slot(index).State, SlotState::Live);
+        EXPECT_EQ(s.Slot(s.SlotCount() - 1).State, SlotState::Spare);
+    }
+}

@@ -154,9 +154,46 @@ TEST(SettingsDocument, ValidationOfCustomXml)
         bool ok;
     };
     const Case cases[] = {
-        {"", true},     {"plain text", true}, {"<a/><b>x</b>", true}, {"<a k=\"v\">t</a>", true},
-        {"<a>", false}, {"<", false},         {"&", false},           {"<?xml version=\"1.0\"?><a/>", false},
+        {"", true},
+        {"plain text", true},
+        {"<a/><b>x</b>", true},
+        {"<a k=\"v\">t</a>", true},
+        {"<a>", false},
+        {"<", false},
+        {"&", false},
+        {"<?xml version=\"1.0\"?><a/>", false},
+        {"</test><test>", false},
+        {"x<", false},
+        {"</test>x<test>", false},
+        {"<a b=\"<!--\"/>&nbsp;<c d=\"-->\"/>", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CSimpleXML::SimpleValidation(QString::fromUtf8(c.xml)), c.ok) << c.xml;
+}
+
+TEST(SettingsDocument, ValuesReadBackExactly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("v.xml"));
+    const QString values[] = {QStringLiteral("line 1\r\nline 2"), QStringLiteral("\r"),
+                              QStringLiteral(" \t x \n"), QStringLiteral("<&>\"'"),
+                              QStringLiteral("\u4E2D \U0001F600")};
+    CSimpleXML w;
+    w.CreateDocAndHeaderElement(QStringLiteral("R"), QStringLiteral("H"));
+    for (const QString& v : values)
+        w.CreateHeaderSubElement(QStringLiteral("V"), v);
+    // XML cannot hold a NUL: refused instead of cut.
+    EXPECT_THROW(
+        w.CreateHeaderSubElement(QStringLiteral("V"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
+        ZlError);
+    w.Save(file);
+
+    CSimpleXML r;
+    r.ReadDoc(file);
+    r.ActivateHeaderElement(QStringLiteral("H"));
+    QStringList got{r.GetFirstHeaderSubElement(QStringLiteral("V"))};
+    for (qsizetype i = 1; i < std::size(values); ++i)
+        got << r.GetNextHeaderSubElement(QStringLiteral("V"));
+    EXPECT_EQ(got, QStringList(std::begin(values), std::end(values)));
+    EXPECT_EQ(r.GetNextHeaderSubElement(QStringLiteral("V")), QString());
 }

@@ -189,12 +189,23 @@ TEST(XmlElements, ColourElementsWriteAndReadTheirBytes)
 
     XmlDocument in;
     ASSERT_TRUE(in.loadXml(QStringLiteral(
-        "<r><a R='255' G='128' B='0'/><b R='300' G='0' B='0'/><c R='1' G='x' B='0'/><d R='1' B='0'/></r>")));
+        "<r><a R='255' G='128' B='0'/><b R='300' G='0' B='0'/><c R='1' G='x' B='0'/><d R='1' B='0'/>"
+        "<e R='1e10' G='-1e10' B='1e400'/><f R='nan' G='0' B='0'/><g R='0' G='inf' B='0'/></r>")));
     const auto kids = in.documentElement().children();
     EXPECT_EQ(ReadColorElement(kids[0]), 33023u);
     EXPECT_EQ(ReadColorElement(kids[1]), 255u);
     EXPECT_THROW(ReadColorElement(kids[2]), ZlError);
     EXPECT_THROW(ReadColorElement(kids[3]), ZlError);
+    // Out-of-range values are clamped before they become integers; nan and inf are not numbers.
+    EXPECT_EQ(ReadColorElement(kids[4]), 0xFF00FFu);
+    for (int i : {5, 6}) {
+        try {
+            ReadColorElement(kids[i]);
+            ADD_FAILURE() << i;
+        } catch (const ZlError& e) {
+            EXPECT_EQ(e.number, ZlErrorNumber::TypeMismatch) << i;
+        }
+    }
 }
 
 TEST(XmlElements, GuidsHaveTheRegistryForm)

@@ -1,4 +1,7 @@
 #include "platform/XmlDocument.h"
+#include "platform/ZlError.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,9 +25,14 @@ TEST(XmlDocument, RejectsBrokenMarkupAndInvalidNames)
     EXPECT_FALSE(doc.loadXml(QStringLiteral("<a><b></a>")));
     EXPECT_TRUE(doc.isEmpty());
     EXPECT_FALSE(doc.parseError().isEmpty());
-    for (const char* bad : {"<a>x & y</a>", "<a>&nbsp;</a>", "<a b='&'/>", "<a><?xml version='1.0'?></a>"})
+    for (const char* bad :
+         {"<a>x & y</a>", "<a>&nbsp;</a>", "<a b='&'/>", "<a><?xml version='1.0'?></a>", "<a/><b/>", "<a/>x",
+          "<r><a b=\"<!--\"/>&nbsp;<c d=\"-->\"/></r>", "<a/><?xml version='1.0'?>", "<a/><!DOCTYPE a>",
+          "<a>&#0;</a>", "<a>&#xD800;</a>", "<a><!-- x -- y --></a>", "<?xMl version='1.0'?><a/>",
+          "<?xml version='1.0?'?><a/>", "<?xml version='1.0' encoding='a\x01'?><a/>", "<a/>\n<"})
         EXPECT_FALSE(doc.loadXml(QString::fromLatin1(bad))) << bad;
-    for (const char* good : {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>"})
+    for (const char* good :
+         {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>", " <a/>\n<!-- after -->\n"})
         EXPECT_TRUE(doc.loadXml(QString::fromLatin1(good))) << good;
     ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
     EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("1bad")));
@@ -57,4 +65,157 @@ TEST(XmlDocument, DoesNotExpandEntitiesFromADoctype)
         doc.loadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
     if (ok)
         EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root")));
+}
+
+TEST(XmlDocument, AppendsWellFormedFragmentsOnly)
+{
+    struct Case
+    {
+        const char* fragment;
+        const char* result; // nullptr: refused, nothing added
+    };
+    const Case cases[] = {
+        {"", "<r><k/></r>"},
+        {"text", "<r><k/>text</r>"},
+        {" <a x=\"1&amp;2\">&#65;</a> <b/>", "<r><k/> <a x=\"1&amp;2\">A</a> <b/></r>"},
+        {"<![CDATA[<x>]]><!--c--><?p d?>", "<r><k/><![CDATA[<x>]]><!--c--><?p d?></r>"},
+        {"a\r\nb", "<r><k/>a\nb</r>"},
+        {"<a>", nullptr},
+        {"x<a/><b>", nullptr},
+        {"</r><r>", nullptr},
+        {"&", nullptr},
+        {"&nbsp;", nullptr},
+        {"<a b='&'/>", nullptr},
+        {"<?xml version='1.0'?><a/>", nullptr},
+        {"<!DOCTYPE a><a/>", nullptr},
+        {"<!-- a -- b -->", nullptr},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(QStringLiteral("<r><k/></r>")));
+        EXPECT_EQ(doc.documentElement().appendFragment(QString::fromUtf8(c.fragment)), c.result != nullptr)
+            << c.fragment;
+        EXPECT_EQ(doc.xml(), QString::fromUtf8(c.result ? c.result : "<r><k/></r>")) << c.fragment;
+    }
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<r/>")));
+    EXPECT_FALSE(doc.documentElement().appendFragment(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_FALSE(doc.node().appendFragment(QStringLiteral("<b/>"))); // element content only
+    EXPECT_EQ(doc.xml(), QStringLiteral("<r/>"));
+}
+
+namespace {
+
+QByteArray utf16le(const QString& s)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+} // namespace
+
+TEST(XmlDocument, WritesWhatItReads)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;   // the root's text after loading
+        QByteArray out; // the first save, when it is fixed
+    };
+    const Case cases[] = {
+        {"characters outside Latin-1 become references",
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"&#x4E2D;\">\xE9&#8364;</a>"),
+         QStringLiteral("é€"),
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a b=\"&#20013;\">\xE9&#8364;</a>")},
+        {"an attribute that only looks like the encoding",
+         QByteArray("<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>"), QStringLiteral("é"),
+         QByteArray("<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>")},
+        {"a quoted > and UTF-8 in a DOCTYPE", QByteArray("<!DOCTYPE a \"x>y&\xC3\xA9;\"><a/>"), QString(),
+         QByteArray("<!DOCTYPE a \"x>y&\xC3\xA9;\"><a/>")},
+        {"CR LF in text and attributes", QByteArray("<a b=\"1&#13;&#10;2\">x&#13;\ny</a>"),
+         QStringLiteral("x\r\ny"), QByteArray("<a b=\"1&#13;&#10;2\">x&#13;\ny</a>")},
+        {"whitespace before the declaration",
+         QByteArray(" \n<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>"), QStringLiteral("é"),
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>")},
+        {"UTF-16 declared, read through its mark",
+         utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u4E2D\r\n</a>")),
+         QStringLiteral("\u4E2D\n"),
+         {}},
+        {"UTF-16 without a mark", utf16le(QStringLiteral("<a>\u00E9</a>")).mid(2), QStringLiteral("é"),
+         QByteArray("<a>\xC3\xA9</a>")},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadBytes(c.bytes)) << c.name << ": " << doc.parseError().toStdString();
+        EXPECT_EQ(doc.documentElement().text(), c.text) << c.name;
+        const QByteArray saved = doc.toBytes();
+        if (!c.out.isEmpty())
+            EXPECT_EQ(saved, c.out) << c.name;
+        // Saved in the declared encoding, in UTF-8 and in UTF-16: each reads back identically.
+        for (const char* encoding : {"", "UTF-8", "UTF-16", "ISO-8859-1"}) {
+            if (*encoding)
+                doc.setDeclaredEncoding(QString::fromLatin1(encoding));
+            XmlDocument back;
+            ASSERT_TRUE(back.loadBytes(doc.toBytes())) << c.name << " " << encoding;
+            EXPECT_EQ(back.xml(), doc.xml()) << c.name << " " << encoding;
+            EXPECT_EQ(back.toBytes(), doc.toBytes()) << c.name << " " << encoding;
+        }
+    }
+}
+
+TEST(XmlDocument, RefusesValuesXmlCannotHold)
+{
+    XmlDocument doc;
+    XmlNode root = doc.node().appendElement(QStringLiteral("r"));
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    EXPECT_THROW(root.setText(nul), ZlError);
+    EXPECT_THROW(root.setAttribute(QStringLiteral("k"), nul), ZlError);
+    EXPECT_THROW(root.appendText(QString(QChar(0xD800))), ZlError);
+    EXPECT_EQ(doc.xml(), QStringLiteral("<r/>"));
+    for (const QByteArray& bytes :
+         {QByteArray("<a/>\0xx", 7), QByteArray("<a>x\0y</a>", 10),
+          QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), QByteArray("\xFF\xFE<\0a\0/\0>\0x", 11)})
+        EXPECT_FALSE(doc.loadBytes(bytes)) << bytes.toHex().toStdString();
+    EXPECT_FALSE(doc.loadXml(nul));
+
+    // A name that Latin-1 cannot hold cannot be saved in it; the save says so.
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\u4E2D/>")));
+    QString error;
+    EXPECT_TRUE(doc.toBytes(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    QTemporaryDir dir;
+    EXPECT_FALSE(doc.save(dir.filePath(QStringLiteral("x.xml")), &error));
+}
+
+TEST(XmlDocument, DeepNestingIsWalkedWithoutRecursion)
+{
+    constexpr int kDepth = 200000;
+    QByteArray bytes;
+    bytes.reserve(kDepth * 7 + 8);
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "<a>";
+    bytes += "x";
+    for (int i = 0; i < kDepth; ++i)
+        bytes += "</a>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadBytes(bytes)) << doc.parseError().toStdString();
+    XmlNode root = doc.documentElement();
+    EXPECT_EQ(root.text(), QStringLiteral("x"));
+    EXPECT_EQ(doc.toBytes(), bytes);
+    EXPECT_EQ(doc.xml().size(), bytes.size());
+
+    XmlDocument copy;
+    XmlNode top = copy.node().appendElement(QStringLiteral("top"));
+    top.appendCopy(root);
+    EXPECT_EQ(top.text(), QStringLiteral("x"));
+    EXPECT_TRUE(top.removeChild(top.firstChild()));
+    EXPECT_EQ(copy.xml(), QStringLiteral("<top/>"));
+    root.setText(QStringLiteral("y"));
+    EXPECT_EQ(doc.xml(), QStringLiteral("<a>y</a>"));
+
+    // The same depth inside a fragment, and a fragment that fails deep down.
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<r/>")));
+    EXPECT_TRUE(doc.documentElement().appendFragment(QString::fromLatin1(bytes)));
+    EXPECT_FALSE(doc.documentElement().appendFragment(QString::fromLatin1(bytes.left(kDepth * 3))));
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("x"));
 }

@@ -1,0 +1,150 @@
+// The XML wrapper next to bare pugixml on a large page document (10,000 objects, UTF-16): loading
+// the bytes, and saving the loaded document back to bytes. Prints the wrapper/bare ratios.
+#include "platform/XmlDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+namespace {
+
+// The flags the wrapper's documents stand for: whitespace text and every kind of node kept.
+constexpr unsigned kBareParse = pugi::parse_full | pugi::parse_ws_pcdata;
+
+// A page of 10,000 objects with about fifteen children each, made through the wrapper and saved
+// as UTF-16 the way pages are saved.
+const QByteArray& pageBytes()
+{
+    static const QByteArray bytes = [] {
+        XmlDocument doc;
+        XmlNode page = doc.node().appendElement(QStringLiteral("Page"));
+        page.insertProcessingInstructionBefore(QStringLiteral("xml"),
+                                               QStringLiteral("version=\"1.0\" encoding=\"UTF-16\""));
+        XmlNode objects = page.appendElement(QStringLiteral("Objects"));
+        for (int i = 0; i < 10000; ++i) {
+            objects.appendText(QStringLiteral("\n  "));
+            XmlNode o = objects.appendElement(QStringLiteral("Object"));
+            const auto add = [&](const char* name, const QString& text) {
+                o.appendElement(QString::fromLatin1(name)).setText(text);
+            };
+            add("ID", QString::number(i + 1));
+            add("Type", QString::number(i % 7));
+            add("X", QString::number((i * 37) % 1900));
+            add("Y", QString::number((i * 53) % 1100));
+            add("Width", QStringLiteral("120"));
+            add("Height", QStringLiteral("45"));
+            add("Text", QStringLiteral("Box %1 & co").arg(i));
+            add("Address", QStringLiteral("m%1.wvm").arg(i % 50));
+            add("Font", QStringLiteral("Arial"));
+            add("Size", QStringLiteral("10"));
+            add("Bold", QStringLiteral("false"));
+            add("Italic", QStringLiteral("false"));
+            add("Shape", QString::number(i % 3));
+            add("Tip", QStringLiteral("<%1>").arg(i));
+            XmlNode color = o.appendElement(QStringLiteral("BackColor"));
+            color.setAttribute(QStringLiteral("R"), QString::number(i % 256));
+            color.setAttribute(QStringLiteral("G"), QStringLiteral("128"));
+            color.setAttribute(QStringLiteral("B"), QStringLiteral("255"));
+        }
+        objects.appendText(QStringLiteral("\n"));
+        return doc.toBytes();
+    }();
+    return bytes;
+}
+
+struct BytesWriter : pugi::xml_writer
+{
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+void WrapperLoad(benchmark::State& state)
+{
+    const QByteArray& bytes = pageBytes();
+    for (auto _ : state) {
+        XmlDocument doc;
+        if (!doc.loadBytes(bytes))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BareLoad(benchmark::State& state)
+{
+    const QByteArray& bytes = pageBytes();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kBareParse))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void WrapperSave(benchmark::State& state)
+{
+    XmlDocument doc;
+    doc.loadBytes(pageBytes());
+    for (auto _ : state) {
+        const QByteArray out = doc.toBytes();
+        benchmark::DoNotOptimize(out.constData());
+    }
+}
+
+void BareSave(benchmark::State& state)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(pageBytes().constData(), static_cast<size_t>(pageBytes().size()), kBareParse);
+    for (auto _ : state) {
+        BytesWriter w;
+        doc.save(w, "", pugi::format_raw | pugi::format_write_bom | pugi::format_no_declaration,
+                 pugi::encoding_utf16_le);
+        benchmark::DoNotOptimize(w.out.data());
+    }
+}
+
+BENCHMARK(WrapperLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WrapperSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps the time per iteration of each benchmark for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // The fastest repetition: the machine may be busy with other work.
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0)
+                continue;
+            const std::string& name = r.run_name.function_name;
+            const double t = r.GetAdjustedRealTime();
+            if (!times.count(name) || t < times[name])
+                times[name] = t;
+        }
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("page document: %lld bytes (UTF-16)\n", static_cast<long long>(pageBytes().size()));
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* a, const char* b, double goal) {
+        if (reporter.times.count(a) && reporter.times.count(b) && reporter.times[b] > 0)
+            std::printf("%s / %s = %.2f (goal <= %.1f)\n", a, b, reporter.times[a] / reporter.times[b], goal);
+    };
+    ratio("WrapperLoad", "BareLoad", 1.3);
+    ratio("WrapperSave", "BareSave", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}
