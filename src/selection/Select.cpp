@@ -44,10 +44,10 @@ Select::Select(QWidget* parent) : QWidget(parent)
     setFixedSize(px(LogoSize), px(LogoSize));
     setToolTip(QStringLiteral("Select"));
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k)
-        m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, this);
+        m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, m_visuals, this);
     m_visuals.areaChanged = [this](const QRect& area) { repaintArea(area); };
-    m_visuals.handlesChanged = [this](int k) { syncHandleWidgets(k); };
-    syncHandleWidgets(-1);
+    m_visuals.handlesChanged = [this] { syncHandleWidgets(); };
+    syncHandleWidgets();
 }
 
 Select::~Select()
@@ -61,6 +61,7 @@ Select::~Select()
 
 void Select::InitProperties()
 {
+    const SelectionVisuals::Operation op(m_visuals);
     m_state.HandleDrawEnabled = true;
     m_grid.GridY = GridSnap::DefaultGrid;
     m_grid.UseGrid = false;
@@ -139,11 +140,22 @@ void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, f
                                                       bUseWidePositioning);
 }
 
-void Select::syncHandleWidgets(int changed)
+void Select::syncHandleWidgets()
 {
+    // A visible widget that moves or shows asks the window for a repaint of its own, which the
+    // window keeps apart from this control's. Thousands of operations before the next paint would
+    // leave it merging thousands of small areas. The handles' areas are part of the area this
+    // control repaints at the end of the operation, so their own requests are held back meanwhile.
+    QList<QWidget*> quiet{this};
+    for (SizeHandle* handle : m_handleWidgets)
+        if (handle)
+            quiet.append(handle);
+    QList<bool> wasDisabled;
+    for (QWidget* w : quiet) {
+        wasDisabled.append(w->testAttribute(Qt::WA_UpdatesDisabled));
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k) {
-        if (changed >= 0 && k != changed)
-            continue;
         SizeHandle* handle = m_handleWidgets[k];
         if (!handle)
             continue;
@@ -152,6 +164,8 @@ void Select::syncHandleWidgets(int changed)
         handle->setFixedLook(m_visuals.fixedLook());
         handle->setShown(m_visuals.handlesShown());
     }
+    for (int i = 0; i < quiet.size(); ++i)
+        quiet[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
 }
 
 QRect Select::toPixels(const QRect& twips) const
@@ -165,11 +179,19 @@ QRect Select::toPixels(const QRect& twips) const
 
 void Select::repaintArea(const QRect& twips)
 {
-    update(toPixels(twips));
+    // Until the next paint every request names the whole area asked for so far: the window then
+    // keeps one rectangle to repaint instead of merging thousands of small ones.
+    const QRect area = toPixels(twips);
+    if (m_unpainted.contains(area))
+        return;
+    m_unpainted |= area;
+    ++m_repaintRequests;
+    update(m_unpainted);
 }
 
 void Select::paintEvent(QPaintEvent* event)
 {
+    m_unpainted = QRect();
     QPainter p(this);
     if (!m_state.bInitDone) {
         // The control's own picture, until it is given the page.
@@ -185,18 +207,23 @@ void Select::paintEvent(QPaintEvent* event)
     const int mark = px(MarkSize);
     const QColor markFill = Colors::toQColor(WindowBackground);
     const QColor caption = Colors::toQColor(ActiveCaption);
+    // Each mark is filled and outlined; drawn in one call, a selection of thousands stays cheap.
+    QList<QRect> marks;
     for (int set = 0; set < m_visuals.markSetCount(); ++set) {
         if (!m_visuals.marksShown(set))
             continue;
         for (int corner = 0; corner < 4; ++corner) {
             const QPoint at = m_visuals.markRect(set, corner).topLeft();
             const QRect r(px(at.x()), px(at.y()), mark, mark);
-            if (!r.intersects(dirty))
-                continue;
-            p.fillRect(r, markFill);
-            p.setPen(caption);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (r.intersects(dirty))
+                marks.append(r.adjusted(0, 0, -1, -1));
         }
+    }
+    if (!marks.isEmpty()) {
+        p.setPen(caption);
+        p.setBrush(markFill);
+        p.drawRects(marks.constData(), int(marks.size()));
+        p.setBrush(Qt::NoBrush);
     }
 
     if (m_visuals.barsShown()) {

@@ -53,13 +53,6 @@ struct SelectState
         return entry >= 0 && entry < SelectionList.size() &&
                SelectionList[entry].State == EntryState::Selected;
     }
-    int selectedCount() const
-    {
-        int n = 0;
-        for (const SelectionEntry& e : SelectionList)
-            n += e.State == EntryState::Selected ? 1 : 0;
-        return n;
-    }
     bool passiveMarksShown(int entry) const
     {
         return entry >= 0 && entry < PassiveMarksShown.size() && PassiveMarksShown[entry];

@@ -19,6 +19,58 @@ bool reportsSelection(const ObjectRef& obj)
 SelectionSet::SelectionSet(SelectState& state, SelectionVisuals& visuals, SelectionHandles& handles)
     : m_state(state), m_visuals(visuals), m_handles(handles)
 {
+    const auto& list = m_state.SelectionList;
+    for (int i = list.size() - 1; i >= 0; --i)
+        m_entryOfSlot.insert(list[i].Obj.Bs.Index, i);
+    m_selectedCount = int(std::count_if(
+        list.cbegin(), list.cend(), [](const SelectionEntry& e) { return e.State == EntryState::Selected; }));
+}
+
+void SelectionSet::setEntryState(int entry, int state)
+{
+    std::int32_t& current = m_state.SelectionList[entry].State;
+    m_selectedCount += (state == EntryState::Selected) - (current == EntryState::Selected);
+    current = state;
+}
+
+void SelectionSet::setEntry(int entry, const SelectionEntry& value)
+{
+    setEntryState(entry, value.State);
+    SelectionEntry& e = m_state.SelectionList[entry];
+    const int oldSlot = e.Obj.Bs.Index;
+    e = value;
+    if (oldSlot == value.Obj.Bs.Index)
+        return;
+    if (m_entryOfSlot.value(oldSlot, -1) == entry) {
+        m_entryOfSlot.remove(oldSlot);
+        const auto& list = m_state.SelectionList;
+        for (int i = entry + 1; i < list.size(); ++i) {
+            if (list[i].Obj.Bs.Index == oldSlot) {
+                m_entryOfSlot.insert(oldSlot, i);
+                break;
+            }
+        }
+    }
+    const auto found = m_entryOfSlot.constFind(value.Obj.Bs.Index);
+    if (found == m_entryOfSlot.cend() || *found > entry)
+        m_entryOfSlot.insert(value.Obj.Bs.Index, entry);
+}
+
+void SelectionSet::appendEntry(const SelectionEntry& value)
+{
+    const int entry = m_state.SelectionList.size();
+    m_state.SelectionList.append(value);
+    m_selectedCount += value.State == EntryState::Selected;
+    if (!m_entryOfSlot.contains(value.Obj.Bs.Index)) // an earlier entry of the slot comes first
+        m_entryOfSlot.insert(value.Obj.Bs.Index, entry);
+}
+
+void SelectionSet::restartList()
+{
+    m_state.SelectionList = {SelectionEntry{}};
+    m_state.SelectionList[0].State = EntryState::Deselected;
+    m_entryOfSlot = {{m_state.SelectionList[0].Obj.Bs.Index, 0}};
+    m_selectedCount = 0;
 }
 
 int SelectionSet::SelectObject(bool key_down, const ObjectRef& Obj)
@@ -58,7 +110,7 @@ void SelectionSet::selectObject(bool key_down, const ObjectRef& Obj)
     if (!key_down) {
         if (selected && active)
             return;
-        if (!selected || m_state.selectedCount() == 1) {
+        if (!selected || m_selectedCount == 1) {
             newStart(Obj);
             return;
         }
@@ -73,7 +125,7 @@ void SelectionSet::selectObject(bool key_down, const ObjectRef& Obj)
 
     if (selected && active) {
         // The active object toggled off.
-        const int n = m_state.selectedCount();
+        const int n = m_selectedCount;
         if (n == 2) {
             const auto list = m_state.SelectionList;
             for (int i = 0; i < list.size(); ++i) {
@@ -91,8 +143,8 @@ void SelectionSet::selectObject(bool key_down, const ObjectRef& Obj)
 
     if (selected) {
         // Another selected object toggled off; its entry stays in the list.
-        m_state.SelectionList[a].State = EntryState::Deselected;
-        if (m_state.selectedCount() == 1) {
+        setEntryState(a, EntryState::Deselected);
+        if (m_selectedCount == 1) {
             const ObjectRef remaining = m_state.SelectionList[m_state.lActiveIndex].Obj;
             newStart(remaining);
         } else {
@@ -104,7 +156,7 @@ void SelectionSet::selectObject(bool key_down, const ObjectRef& Obj)
     }
 
     // A toggled-off entry selected again.
-    const int c = m_state.selectedCount();
+    const int c = m_selectedCount;
     if (c == 0) {
         newStart(Obj);
         return;
@@ -120,7 +172,7 @@ void SelectionSet::makeActive(int entry, const ObjectRef& Obj)
     m_handles.ShowActiveHandles(Obj.Bs.Attributes);
     m_state.ActiveObjCopy = Obj;
     m_state.lActiveIndex = entry;
-    m_state.SelectionList[entry].State = EntryState::Selected;
+    setEntryState(entry, EntryState::Selected);
 }
 
 void SelectionSet::markPreviousActive(bool show)
@@ -143,7 +195,7 @@ void SelectionSet::newStart(const ObjectRef& Obj)
 void SelectionSet::SelectFirstObject(const ObjectRef& Obj)
 {
     m_handles.UseResizeHandleLook();
-    m_state.SelectionList[0] = SelectionEntry{Obj, EntryState::Selected};
+    setEntry(0, SelectionEntry{Obj, EntryState::Selected});
     m_handles.HideActiveHandles();
     if ((Obj.Bs.Attributes & ObjectAttributeFlags::Resizable) && m_state.EnableResize)
         m_handles.ShowResizeHandles(Obj);
@@ -159,8 +211,18 @@ void SelectionSet::SelectFirstObject(const ObjectRef& Obj)
 void SelectionSet::AddSelectionEntry(const ObjectRef& Obj)
 {
     const int index = m_state.lEntryCount;
-    m_state.SelectionList.resize(index + 1);
-    m_state.SelectionList[index] = SelectionEntry{Obj, EntryState::Selected};
+    // Entries past the count in use are dropped first, as a resize to the count would.
+    while (m_state.SelectionList.size() > index) {
+        const int last = m_state.SelectionList.size() - 1;
+        setEntryState(last, 0);
+        const int slot = m_state.SelectionList[last].Obj.Bs.Index;
+        if (m_entryOfSlot.value(slot, -1) == last)
+            m_entryOfSlot.remove(slot);
+        m_state.SelectionList.removeLast();
+    }
+    while (m_state.SelectionList.size() < index)
+        appendEntry(SelectionEntry{});
+    appendEntry(SelectionEntry{Obj, EntryState::Selected});
     m_state.setPassiveMarksShown(index + 1, false);
     while (m_visuals.markSetCount() <= index)
         m_visuals.addMarkSet();
@@ -173,10 +235,9 @@ void SelectionSet::ResetSelection()
         if (reportsSelection(e.Obj))
             reportSelectionChange(e.Obj, false);
     }
-    m_state.SelectionList = {SelectionEntry{}};
+    restartList();
     m_visuals.removeMarkSetsFrom(1);
     m_state.lEntryCount = 0;
-    m_state.SelectionList[0].State = EntryState::Deselected;
     m_handles.HidePassiveHandles(0);
     m_state.PassiveMarksShown = {false};
 }
@@ -204,19 +265,19 @@ void SelectionSet::SelectObjectEnd()
 
 int SelectionSet::GetNumberOfSelectedObjects() const
 {
-    return m_state.selectedCount();
+    return m_selectedCount;
 }
 
 int SelectionSet::IsObjectSelected(int Object_type, int Object_index) const
 {
-    const auto& list = m_state.SelectionList;
-    for (int i = 0; i < list.size(); ++i) {
-        const SelectionEntry& e = list[i];
-        if (e.State == EntryState::Selected && e.Obj.Bs.ObjectType == Object_type &&
-            e.Obj.Bs.Index == Object_index)
-            return i == m_state.lActiveIndex ? 2 : 1;
-    }
-    return 0;
+    // A slot has one entry at most: an object is only added when it has none.
+    const int i = m_entryOfSlot.value(Object_index, -1);
+    if (i < 0)
+        return 0;
+    const SelectionEntry& e = m_state.SelectionList[i];
+    if (e.State != EntryState::Selected || e.Obj.Bs.ObjectType != Object_type)
+        return 0;
+    return i == m_state.lActiveIndex ? 2 : 1;
 }
 
 int SelectionSet::GetSelectedObjects(QList<ObjectRef>& out_Obj, ObjectRef* out_ActiveObj) const
@@ -262,12 +323,7 @@ SelectionRect SelectionSet::GetSelectionCoordinates() const
 
 int SelectionSet::FindSelectionEntry(const ObjectRef& Obj) const
 {
-    const auto& list = m_state.SelectionList;
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].Obj.Bs.Index == Obj.Bs.Index)
-            return i;
-    }
-    return -1;
+    return m_entryOfSlot.value(Obj.Bs.Index, -1);
 }
 
 bool SelectionSet::SelectionHasAttribute16() const

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "objects/ObjectTypes.h"
+#include "selection/SelectionTypes.h"
 
+#include <QHash>
 #include <QList>
 
 struct SelectState;
@@ -42,8 +44,16 @@ private:
     void markPreviousActive(bool show);
     bool SelectionHasAttribute16() const;
     void reportSelectionChange(const ObjectRef& Obj, bool selected);
+    void setEntryState(int entry, int state);
+    void setEntry(int entry, const SelectionEntry& value);
+    void appendEntry(const SelectionEntry& value);
+    void restartList();
 
     SelectState& m_state;
     SelectionVisuals& m_visuals;
     SelectionHandles& m_handles;
+    // Kept with the list so that neither a lookup nor a count walks it: the first entry of each
+    // object slot, and how many entries are selected.
+    QHash<int, int> m_entryOfSlot;
+    int m_selectedCount = 0;
 };

@@ -3,6 +3,7 @@
 #include "selection/HandleSizing.h"
 #include "selection/MouseCodes.h"
 #include "selection/SelectionTypes.h"
+#include "selection/SelectionVisuals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,8 +26,8 @@ Qt::CursorShape resizeCursor(int index)
 
 } // namespace
 
-SizeHandle::SizeHandle(int index, HandleSizing& sizing, QWidget* parent)
-    : QWidget(parent), m_index(index), m_sizing(sizing)
+SizeHandle::SizeHandle(int index, HandleSizing& sizing, SelectionVisuals& visuals, QWidget* parent)
+    : QWidget(parent), m_index(index), m_sizing(sizing), m_visuals(visuals)
 {
     const int side = SelectMetrics::HandleSize / SelectMetrics::TwipsPerPixel;
     resize(side, side);
@@ -64,6 +65,7 @@ void SizeHandle::paintEvent(QPaintEvent*)
 
 void SizeHandle::mousePressEvent(QMouseEvent* event)
 {
+    const SelectionVisuals::Operation op(m_visuals);
     m_pressed = true;
     const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
     m_sizing.handleMouseDown(m_index, MouseCodes::button(event->button()),
@@ -72,6 +74,7 @@ void SizeHandle::mousePressEvent(QMouseEvent* event)
 
 void SizeHandle::mouseMoveEvent(QMouseEvent* event)
 {
+    const SelectionVisuals::Operation op(m_visuals);
     const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
     m_sizing.handleMouseMove(m_index, MouseCodes::buttons(event->buttons()),
                              MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
@@ -79,9 +82,12 @@ void SizeHandle::mouseMoveEvent(QMouseEvent* event)
 
 void SizeHandle::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
-                           MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+        m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
+                               MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
+    }
     m_pressed = false;
     if (!m_shown)
         hide();
