@@ -69,8 +69,11 @@ void ToolBox::InitProperties()
 
 void ToolBox::ReadProperties(const PropertyBag& bag)
 {
-    // Straight into the value: Init brings the frames into line later.
-    m_activeTool = bag.ReadProperty(kActiveTool, 0).toInt();
+    // Straight into the value: Init brings the frames into line later. Stored settings come from
+    // outside; a value that names no tool falls back to the default.
+    bool ok = false;
+    const int stored = bag.ReadProperty(kActiveTool, 0).toInt(&ok);
+    m_activeTool = ok && isTool(stored) ? stored : 0;
 }
 
 void ToolBox::WriteProperties(PropertyBag& bag) const
@@ -101,12 +104,10 @@ void ToolBox::ResetShadow(int Index)
 
 void ToolBox::setActiveTool(int New_ActiveTool)
 {
-    if (New_ActiveTool == m_activeTool)
+    if (New_ActiveTool == m_activeTool || !isTool(New_ActiveTool))
         return;
-    if (m_activeTool >= 0 && m_activeTool < ToolCount)
-        setFrameFilled(m_activeTool, false);
-    if (New_ActiveTool >= 0 && New_ActiveTool < ToolCount)
-        setFrameFilled(New_ActiveTool, true);
+    setFrameFilled(m_activeTool, false);
+    setFrameFilled(New_ActiveTool, true);
     m_activeTool = New_ActiveTool;
     emit propertyChanged(kActiveTool);
 }
