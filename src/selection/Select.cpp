@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <cmath>
 
-using GeneralFunctions::roundHalfEven;
+using GeneralFunctions::kDocumentTwipsPerPixel;
+using GeneralFunctions::px;
 using namespace SelectMetrics;
 
 namespace {
@@ -25,14 +26,9 @@ constexpr ColorValue ActiveCaption = 0x80000002u;
 constexpr ColorValue Highlight = 0x8000000Du;
 constexpr ColorValue WindowBackground = 0x80000005u;
 
-int px(double twips)
-{
-    return roundHalfEven(twips / TwipsPerPixel);
-}
-
 QPointF pxPoint(const QPointF& twips)
 {
-    return twips / TwipsPerPixel;
+    return twips / GeneralFunctions::kDocumentTwipsPerPixel;
 }
 
 } // namespace
@@ -170,10 +166,10 @@ void Select::syncHandleWidgets()
 
 QRect Select::toPixels(const QRect& twips) const
 {
-    const int left = int(std::floor(double(twips.left()) / TwipsPerPixel));
-    const int top = int(std::floor(double(twips.top()) / TwipsPerPixel));
-    const int right = int(std::ceil(double(twips.left() + twips.width()) / TwipsPerPixel));
-    const int bottom = int(std::ceil(double(twips.top() + twips.height()) / TwipsPerPixel));
+    const int left = int(std::floor(double(twips.left()) / kDocumentTwipsPerPixel));
+    const int top = int(std::floor(double(twips.top()) / kDocumentTwipsPerPixel));
+    const int right = int(std::ceil(double(twips.left() + twips.width()) / kDocumentTwipsPerPixel));
+    const int bottom = int(std::ceil(double(twips.top() + twips.height()) / kDocumentTwipsPerPixel));
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1);
 }
 

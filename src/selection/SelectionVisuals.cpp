@@ -1,5 +1,6 @@
 #include "SelectionVisuals.h"
 
+#include "platform/GeneralFunctions.h"
 #include "selection/SelectionTypes.h"
 
 #include <utility>
@@ -191,8 +192,8 @@ void SelectionVisuals::dirtyLine(const QLineF& line)
 {
     const QRectF box = QRectF(line.p1(), line.p2()).normalized();
     // A pixel of slack on every side: a line is drawn one pixel wide around its mathematical path.
-    dirty(box.toAlignedRect().adjusted(-SelectMetrics::TwipsPerPixel, -SelectMetrics::TwipsPerPixel,
-                                       SelectMetrics::TwipsPerPixel, SelectMetrics::TwipsPerPixel));
+    const int slack = GeneralFunctions::PixelsToTwipsX(1);
+    dirty(box.toAlignedRect().adjusted(-slack, -slack, slack, slack));
 }
 
 void SelectionVisuals::handlesDirty(const QRect& area)

@@ -1,7 +1,8 @@
 #include "SizeHandle.h"
 
+#include "platform/GeneralFunctions.h"
+#include "platform/MouseCodes.h"
 #include "selection/HandleSizing.h"
-#include "selection/MouseCodes.h"
 #include "selection/SelectionTypes.h"
 #include "selection/SelectionVisuals.h"
 
@@ -29,7 +30,7 @@ Qt::CursorShape resizeCursor(int index)
 SizeHandle::SizeHandle(int index, HandleSizing& sizing, SelectionVisuals& visuals, QWidget* parent)
     : QWidget(parent), m_index(index), m_sizing(sizing), m_visuals(visuals)
 {
-    const int side = SelectMetrics::HandleSize / SelectMetrics::TwipsPerPixel;
+    const int side = GeneralFunctions::px(SelectMetrics::HandleSize);
     resize(side, side);
     setAttribute(Qt::WA_NoMousePropagation);
     setCursor(resizeCursor(m_index));
@@ -67,7 +68,7 @@ void SizeHandle::mousePressEvent(QMouseEvent* event)
 {
     const SelectionVisuals::Operation op(m_visuals);
     m_pressed = true;
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_sizing.handleMouseDown(m_index, MouseCodes::button(event->button()),
                              MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
@@ -75,7 +76,7 @@ void SizeHandle::mousePressEvent(QMouseEvent* event)
 void SizeHandle::mouseMoveEvent(QMouseEvent* event)
 {
     const SelectionVisuals::Operation op(m_visuals);
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_sizing.handleMouseMove(m_index, MouseCodes::buttons(event->buttons()),
                              MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
@@ -84,7 +85,7 @@ void SizeHandle::mouseReleaseEvent(QMouseEvent* event)
 {
     {
         const SelectionVisuals::Operation op(m_visuals);
-        const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+        const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
         m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
                                MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
     }

@@ -10,17 +10,13 @@
 #include <QPainter>
 #include <cmath>
 
+using GeneralFunctions::px;
 using GeneralFunctions::roundHalfEven;
 
 namespace {
 
 const QString kActiveTool = QStringLiteral("ActiveTool");
-constexpr int Tpp = SelectMetrics::TwipsPerPixel;
-
-int px(int twips)
-{
-    return roundHalfEven(double(twips) / Tpp);
-}
+constexpr double Tpp = GeneralFunctions::kDocumentTwipsPerPixel;
 
 // Where each picture stands, in twips, as the palette was laid out.
 QRect pictureTwips(int toolId)

@@ -1,6 +1,7 @@
 #include "ToolPicture.h"
 
-#include "selection/MouseCodes.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/MouseCodes.h"
 #include "selection/ToolArtwork.h"
 #include "selection/ToolBox.h"
 
@@ -24,7 +25,7 @@ void ToolPicture::paintEvent(QPaintEvent*)
 
 void ToolPicture::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_box.pictureMouseDown(m_toolId, MouseCodes::button(event->button()), float(at.x()), float(at.y()));
 }
 
@@ -37,7 +38,7 @@ void ToolPicture::mouseDoubleClickEvent(QMouseEvent*)
 
 void ToolPicture::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_box.pictureMouseMove(m_toolId, MouseCodes::buttons(event->buttons()), float(at.x()), float(at.y()));
 }
 
