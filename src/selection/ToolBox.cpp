@@ -42,8 +42,15 @@ ToolBox::ToolBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     for (int k = 0; k < ToolCount; ++k) {
         const QRect t = pictureTwips(k);
-        m_pictures[k] = new ToolPicture(k, *this, this);
-        m_pictures[k]->setGeometry(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+        ToolPicture* picture = new ToolPicture(k, this);
+        picture->setGeometry(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+        // Direct: the palette answers each report before the picture's event handler returns.
+        connect(picture, &ToolPicture::mousePressed, this, &ToolBox::pictureMouseDown, Qt::DirectConnection);
+        connect(picture, &ToolPicture::doubleClicked, this, &ToolBox::pictureDoubleClick,
+                Qt::DirectConnection);
+        connect(picture, &ToolPicture::mouseMoved, this, &ToolBox::pictureMouseMove, Qt::DirectConnection);
+        connect(picture, &ToolPicture::mouseReleased, this, &ToolBox::pictureMouseUp, Qt::DirectConnection);
+        m_pictures[k] = picture;
     }
 }
 

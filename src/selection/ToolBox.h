@@ -62,7 +62,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    friend class ToolPicture;
     struct Frame
     {
         bool filled = false;
