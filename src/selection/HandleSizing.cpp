@@ -77,8 +77,8 @@ void HandleSizing::moveFrame(float x, float y)
     // Both new edges are worked out before the frame moves, the vertical one first.
     const bool vertical = edges & (TopEdge | BottomEdge);
     const bool horizontal = edges & (LeftEdge | RightEdge);
-    const int newY = (edges & TopEdge) ? DragTopEdge(y) : (edges & BottomEdge) ? DragBottomEdge(y) : 0;
-    const int newX = (edges & LeftEdge) ? DragLeftEdge(x) : (edges & RightEdge) ? DragRightEdge(x) : 0;
+    const int newY = vertical ? dragEdge(Axis::Y, edges & TopEdge, y) : 0;
+    const int newX = horizontal ? dragEdge(Axis::X, edges & LeftEdge, x) : 0;
     if (vertical) {
         if (edges & TopEdge)
             m_frame.SetFrameTop(newY);
@@ -104,60 +104,30 @@ bool HandleSizing::minimumSizeApplies() const
     return (m_state.ActiveObjCopy.Bs.Attributes & ObjectAttributeFlags::MinimumSize) != 0;
 }
 
-int HandleSizing::DragTopEdge(float y)
+int HandleSizing::dragEdge(Axis axis, bool nearSide, float v)
 {
-    takeGrab(m_handleGrabY, y);
-    int c = roundHalfEven(double(y) + m_handles.frameTopFromHandles() - m_handleGrabY);
-    if (minimumSizeApplies()) {
-        if (c > m_fixedEdgeY - m_state.MinHeight)
-            c = roundHalfEven(m_fixedEdgeY - double(m_state.MinHeight));
-    } else {
-        c = std::min(c, m_fixedEdgeY);
-    }
-    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, true);
-    return std::max(c, LegalMinimum);
-}
+    // The near side is the top or left edge: it stays at or before the fixed edge opposite.
+    const bool x = axis == Axis::X;
+    int& grab = x ? m_handleGrabX : m_handleGrabY;
+    const int fixed = x ? m_fixedEdgeX : m_fixedEdgeY;
+    const float minSize = x ? m_state.MinWidth : m_state.MinHeight;
+    const int edge = x ? (nearSide ? m_handles.frameLeftFromHandles() : m_handles.frameRightFromHandles())
+                       : (nearSide ? m_handles.frameTopFromHandles() : m_handles.frameBottomFromHandles());
 
-int HandleSizing::DragBottomEdge(float y)
-{
-    takeGrab(m_handleGrabY, y);
-    int c = roundHalfEven(double(y) + m_handles.frameBottomFromHandles() - m_handleGrabY);
+    takeGrab(grab, v);
+    int c = roundHalfEven(double(v) + edge - grab);
     if (minimumSizeApplies()) {
-        if (m_fixedEdgeY + m_state.MinHeight > c)
-            c = roundHalfEven(m_fixedEdgeY + double(m_state.MinHeight));
+        if (nearSide && c > fixed - minSize)
+            c = roundHalfEven(fixed - double(minSize));
+        else if (!nearSide && fixed + minSize > c)
+            c = roundHalfEven(fixed + double(minSize));
     } else {
-        c = std::max(c, m_fixedEdgeY);
+        c = nearSide ? std::min(c, fixed) : std::max(c, fixed);
     }
-    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, false);
-    return std::min(c, m_state.lPlaneHeight - LegalMargin);
-}
-
-int HandleSizing::DragLeftEdge(float x)
-{
-    takeGrab(m_handleGrabX, x);
-    int c = roundHalfEven(double(x) + m_handles.frameLeftFromHandles() - m_handleGrabX);
-    if (minimumSizeApplies()) {
-        if (c > m_fixedEdgeX - m_state.MinWidth)
-            c = roundHalfEven(m_fixedEdgeX - double(m_state.MinWidth));
-    } else {
-        c = std::min(c, m_fixedEdgeX);
-    }
-    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, true);
-    return std::max(c, LegalMinimum);
-}
-
-int HandleSizing::DragRightEdge(float x)
-{
-    takeGrab(m_handleGrabX, x);
-    int c = roundHalfEven(double(x) + m_handles.frameRightFromHandles() - m_handleGrabX);
-    if (minimumSizeApplies()) {
-        if (m_fixedEdgeX + m_state.MinWidth > c)
-            c = roundHalfEven(m_fixedEdgeX + double(m_state.MinWidth));
-    } else {
-        c = std::max(c, m_fixedEdgeX);
-    }
-    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, false);
-    return std::min(c, m_state.lPlaneWidth - LegalMargin);
+    c = x ? m_grid.SnapEdgeX(c, fixed, nearSide) : m_grid.SnapEdgeY(c, fixed, nearSide);
+    if (nearSide)
+        return std::max(c, LegalMinimum);
+    return std::min(c, (x ? m_state.lPlaneWidth : m_state.lPlaneHeight) - LegalMargin);
 }
 
 void HandleSizing::handleMouseUp(int /*k*/, int /*button*/, int /*shift*/, float /*x*/, float /*y*/)

@@ -22,10 +22,10 @@ public:
 
 private:
     void moveFrame(float x, float y);
-    int DragTopEdge(float y);
-    int DragBottomEdge(float y);
-    int DragLeftEdge(float x);
-    int DragRightEdge(float x);
+    enum class Axis { X, Y };
+    // Where a dragged edge goes for the mouse at v: the top or left edge (nearSide) or the bottom
+    // or right one, kept beyond the minimum size, on the grid and inside the legal area.
+    int dragEdge(Axis axis, bool nearSide, float v);
     void takeGrab(int& grab, float v) const;
     bool minimumSizeApplies() const;
 
