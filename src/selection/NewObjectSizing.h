@@ -18,6 +18,9 @@ public:
 
 private:
     void sizeTo(float& x, float& y);
+    // One axis of the new object: v is the mouse, start the press; near is the top or left edge.
+    void sizeAxis(float& v, int start, int planeExtent, int (GridSnap::*snap)(int) const,
+                  void (SizingFrame::*setNear)(int), void (SizingFrame::*setFar)(int));
 
     SelectState& m_state;
     SizingFrame& m_frame;
