@@ -1,6 +1,8 @@
 #pragma once
 
-struct SelectState;
+struct SelectContext;
+class SelectionSet;
+class SelectionUndo;
 class SelectionHandles;
 class SizingFrame;
 class GridSnap;
@@ -11,8 +13,8 @@ class MovedBatch;
 class HandleSizing
 {
 public:
-    HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame, const GridSnap& grid,
-                 MovedBatch& batch);
+    HandleSizing(const SelectContext& context, SelectionSet& set, SelectionHandles& handles,
+                 SizingFrame& frame, const GridSnap& grid, MovedBatch& batch, SelectionUndo& undo);
 
     void handleMouseDown(int k, int button, int shift, float x, float y);
     void handleMouseMove(int k, int button, int shift, float x, float y);
@@ -29,11 +31,13 @@ private:
     void takeGrab(int& grab, float v) const;
     bool minimumSizeApplies() const;
 
-    SelectState& m_state;
+    const SelectContext& m_context;
+    SelectionSet& m_set;
     SelectionHandles& m_handles;
     SizingFrame& m_frame;
     const GridSnap& m_grid;
     MovedBatch& m_batch;
+    SelectionUndo& m_undo;
 
     int m_dragHandle = 0;
     bool m_firstSizeMove = false;

@@ -2,8 +2,9 @@
 
 #include "platform/GeneralFunctions.h"
 #include "selection/GridSnap.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectErrorBox.h"
-#include "selection/SelectState.h"
+#include "selection/SelectionTypes.h"
 #include "selection/SizingFrame.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 using GeneralFunctions::roundHalfEven;
 using namespace SelectMetrics;
 
-NewObjectSizing::NewObjectSizing(SelectState& state, SizingFrame& frame, const GridSnap& grid)
-    : m_state(state), m_frame(frame), m_grid(grid)
+NewObjectSizing::NewObjectSizing(const SelectContext& context, SizingFrame& frame, const GridSnap& grid)
+    : m_context(context), m_frame(frame), m_grid(grid)
 {
 }
 
@@ -42,9 +43,9 @@ void NewObjectSizing::sizeTo(float& x, float& y)
     m_lastSizeX = roundHalfEven(x);
     m_lastSizeY = roundHalfEven(y);
 
-    sizeAxis(y, m_newStartY, m_state.lPlaneHeight, &GridSnap::CalculateGridY, &SizingFrame::SetFrameTop,
+    sizeAxis(y, m_newStartY, m_context.lPlaneHeight, &GridSnap::CalculateGridY, &SizingFrame::SetFrameTop,
              &SizingFrame::SetFrameBottom);
-    sizeAxis(x, m_newStartX, m_state.lPlaneWidth, &GridSnap::CalculateGridX, &SizingFrame::SetFrameLeft,
+    sizeAxis(x, m_newStartX, m_context.lPlaneWidth, &GridSnap::CalculateGridX, &SizingFrame::SetFrameLeft,
              &SizingFrame::SetFrameRight);
 }
 
@@ -69,5 +70,5 @@ void NewObjectSizing::SizeNewObjectEnd()
 {
     m_frame.hide();
     ObjectPos pos = m_frame.newObjectRect();
-    m_state.events().SizeOfNewObject(pos);
+    m_context.events().SizeOfNewObject(pos);
 }

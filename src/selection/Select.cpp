@@ -43,6 +43,7 @@ Select::Select(QWidget* parent) : QWidget(parent)
         m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, m_visuals, this);
     m_visuals.areaChanged = [this](const QRect& area) { repaintArea(area); };
     m_visuals.handlesChanged = [this] { syncHandleWidgets(); };
+    m_set.cleared = [this] { m_mover.forgetGrab(); };
     syncHandleWidgets();
 }
 
@@ -58,7 +59,7 @@ Select::~Select()
 void Select::InitProperties()
 {
     const SelectionVisuals::Operation op(m_visuals);
-    m_state.HandleDrawEnabled = true;
+    m_context.HandleDrawEnabled = true;
     m_grid.GridY = GridSnap::DefaultGrid;
     m_grid.UseGrid = false;
     m_grid.GridX = GridSnap::DefaultGrid;
@@ -71,7 +72,7 @@ void Select::ReadProperties(const PropertyBag& bag)
     m_grid.GridY = bag.ReadProperty(kGridY, GridSnap::DefaultGrid).toInt();
     m_grid.UseGrid = bag.ReadProperty(kUseGrid, false).toBool();
     m_grid.GridX = bag.ReadProperty(kGridX, GridSnap::DefaultGrid).toInt();
-    m_state.HandleDrawEnabled = bag.ReadProperty(kHandleDrawEnabled, true).toBool();
+    m_context.HandleDrawEnabled = bag.ReadProperty(kHandleDrawEnabled, true).toBool();
 }
 
 void Select::WriteProperties(PropertyBag& bag) const
@@ -79,18 +80,18 @@ void Select::WriteProperties(PropertyBag& bag) const
     bag.WriteProperty(kGridY, m_grid.GridY, GridSnap::DefaultGrid);
     bag.WriteProperty(kUseGrid, m_grid.UseGrid, false);
     bag.WriteProperty(kGridX, m_grid.GridX, GridSnap::DefaultGrid);
-    bag.WriteProperty(kHandleDrawEnabled, m_state.HandleDrawEnabled, true);
+    bag.WriteProperty(kHandleDrawEnabled, m_context.HandleDrawEnabled, true);
 }
 
 int Select::Init(int select_width, int select_height)
 {
-    m_state.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
-                                 QStringLiteral("Can't Undo"), 0);
+    m_context.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
+                                   QStringLiteral("Can't Undo"), 0);
     setToolTip(QString());
-    m_state.bInitDone = true;
-    m_state.lPlaneWidth = select_width;
-    m_state.lPlaneHeight = select_height;
+    m_context.bInitDone = true;
+    m_context.lPlaneWidth = select_width;
+    m_context.lPlaneHeight = select_height;
     setFixedSize(px(select_width), px(select_height));
     update();
     return 0;
@@ -116,14 +117,14 @@ void Select::setUseGrid(bool New_UseGrid)
 
 void Select::setHandleDrawEnabled(bool New_HandleDrawEnabled)
 {
-    m_state.HandleDrawEnabled = New_HandleDrawEnabled;
+    m_context.HandleDrawEnabled = New_HandleDrawEnabled;
     emit propertyChanged(kHandleDrawEnabled);
 }
 
 void Select::SetMinSize(float min_width, float min_height)
 {
-    m_state.MinWidth = min_width;
-    m_state.MinHeight = min_height;
+    m_context.MinWidth = min_width;
+    m_context.MinHeight = min_height;
 }
 
 void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
@@ -189,7 +190,7 @@ void Select::paintEvent(QPaintEvent* event)
 {
     m_unpainted = QRect();
     QPainter p(this);
-    if (!m_state.bInitDone) {
+    if (!m_context.bInitDone) {
         // The control's own picture, until it is given the page.
         const QRect r = rect().adjusted(4, 4, -5, -5);
         p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));

@@ -7,8 +7,8 @@
 #include "selection/NewObjectSizing.h"
 #include "selection/ObjectMouseRouter.h"
 #include "selection/RubberBand.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectEvents.h"
-#include "selection/SelectState.h"
 #include "selection/SelectionHandles.h"
 #include "selection/SelectionLayout.h"
 #include "selection/SelectionMover.h"
@@ -37,7 +37,7 @@ public:
     explicit Select(QWidget* parent = nullptr);
     ~Select() override;
 
-    void setEvents(SelectEvents* host) { m_state.host = host; }
+    void setEvents(SelectEvents* host) { m_context.host = host; }
 
     // Properties the host keeps with its settings.
     void InitProperties();
@@ -46,15 +46,15 @@ public:
 
     int Init(int select_width, int select_height);
 
-    bool EnableResize() const { return m_state.EnableResize; }
-    void setEnableResize(bool enable) { m_state.EnableResize = enable; }
+    bool EnableResize() const { return m_context.EnableResize; }
+    void setEnableResize(bool enable) { m_context.EnableResize = enable; }
     int GridX() const { return m_grid.GridX; }
     void setGridX(int New_GridX);
     int GridY() const { return m_grid.GridY; }
     void setGridY(int New_GridY);
     bool UseGrid() const { return m_grid.UseGrid; }
     void setUseGrid(bool New_UseGrid);
-    bool HandleDrawEnabled() const { return m_state.HandleDrawEnabled; }
+    bool HandleDrawEnabled() const { return m_context.HandleDrawEnabled; }
     void setHandleDrawEnabled(bool New_HandleDrawEnabled);
     void SetMinSize(float min_width, float min_height);
 
@@ -88,12 +88,12 @@ public:
     void ShowHandles()
     {
         const SelectionVisuals::Operation op(m_visuals);
-        m_handles.ShowHandles();
+        m_set.ShowHandles();
     }
     void HideHandles()
     {
         const SelectionVisuals::Operation op(m_visuals);
-        m_handles.HideHandles();
+        m_set.HideHandles();
     }
 
     // Rubber band.
@@ -201,11 +201,11 @@ public:
 
     // What is on screen and in the list, for the host's rendering decisions and for tests.
     const SelectionVisuals& visuals() const { return m_visuals; }
-    const QList<SelectionEntry>& selectionList() const { return m_state.SelectionList; }
-    int activeIndex() const { return m_state.lActiveIndex; }
-    int entryCount() const { return m_state.lEntryCount; }
-    bool handlesFixed() const { return m_state.bHandlesFixed; }
-    bool undoAvailable() const { return m_state.bUndoAvailable; }
+    const QList<SelectionEntry>& selectionList() const { return m_set.list(); }
+    int activeIndex() const { return m_set.activeIndex(); }
+    int entryCount() const { return m_set.entryCount(); }
+    bool handlesFixed() const { return m_handles.handlesFixed(); }
+    bool undoAvailable() const { return m_undo.available(); }
     bool lineWindowOpen() const { return m_router.lineWindowOpen(); }
     bool previewLineTimerActive() const { return m_router.previewTimer().isActive(); }
     void TimerPreviewLine_Timer() { m_router.TimerPreviewLine_Timer(); }
@@ -225,20 +225,21 @@ private:
     void repaintArea(const QRect& twips);
     QRect toPixels(const QRect& twips) const;
 
-    SelectState m_state;
+    // Each part owns its own state; the others ask it. Only this control changes the context.
+    SelectContext m_context;
     SelectionVisuals m_visuals;
     GridSnap m_grid;
-    SelectionHandles m_handles{m_state, m_visuals};
-    SelectionSet m_set{m_state, m_visuals, m_handles};
-    MovedBatch m_batch{m_state};
+    SelectionHandles m_handles{m_context, m_visuals};
+    SelectionSet m_set{m_context, m_visuals, m_handles};
+    MovedBatch m_batch{m_context, m_set};
+    SelectionUndo m_undo{m_context, m_set, m_batch};
     SizingFrame m_frame{m_visuals};
-    HandleSizing m_handleSizing{m_state, m_handles, m_frame, m_grid, m_batch};
-    NewObjectSizing m_newObject{m_state, m_frame, m_grid};
-    SelectionMover m_mover{m_state, m_set, m_handles, m_batch, m_grid};
-    SelectionLayout m_layout{m_state, m_set, m_handles, m_batch};
-    SelectionUndo m_undo{m_state, m_set, m_handles, m_batch};
-    RubberBand m_band{m_state, m_visuals};
-    ObjectMouseRouter m_router{m_state, m_visuals, m_set, m_mover};
+    HandleSizing m_handleSizing{m_context, m_set, m_handles, m_frame, m_grid, m_batch, m_undo};
+    NewObjectSizing m_newObject{m_context, m_frame, m_grid};
+    SelectionMover m_mover{m_context, m_set, m_handles, m_batch, m_grid, m_undo};
+    SelectionLayout m_layout{m_context, m_set, m_handles, m_batch, m_undo};
+    RubberBand m_band{m_context, m_visuals};
+    ObjectMouseRouter m_router{m_context, m_visuals, m_set, m_mover, m_band};
     std::array<SizeHandle*, SelectionVisuals::HandleCount> m_handleWidgets{};
     QRect m_unpainted; // pixels asked to be repainted since the last paint
     int m_repaintRequests = 0;
