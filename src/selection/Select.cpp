@@ -213,11 +213,16 @@ void Select::paintEvent(QPaintEvent* event)
             const QPoint at = m_visuals.markRect(set, corner).topLeft();
             const QRect r(px(at.x()), px(at.y()), mark, mark);
             if (r.intersects(dirty))
-                marks.append(r.adjusted(0, 0, -1, -1));
+                marks.append(r);
         }
     }
     if (!marks.isEmpty()) {
-        p.setPen(caption);
+        // The outline colour over the whole mark, then the fill inside it: plain fills only.
+        p.setPen(Qt::NoPen);
+        p.setBrush(caption);
+        p.drawRects(marks.constData(), int(marks.size()));
+        for (QRect& r : marks)
+            r.adjust(1, 1, -1, -1);
         p.setBrush(markFill);
         p.drawRects(marks.constData(), int(marks.size()));
         p.setBrush(Qt::NoBrush);
