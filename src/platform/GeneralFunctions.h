@@ -14,6 +14,11 @@ constexpr double kDocumentTwipsPerPixel = 15.0;
 // the floating-point rounding mode. Throws ZlError 6 (overflow) for a value that is not a number,
 // is infinite or rounds outside a signed 32-bit integer.
 int roundHalfEven(double value);
+// Twips as whole pixels at the document scale, rounded by that rule.
+inline int px(double twips)
+{
+    return roundHalfEven(twips / kDocumentTwipsPerPixel);
+}
 
 int GetCenter(int position, int size);
 // Box test of a point against a segment with a 15-twip tolerance on the side of the first corner;

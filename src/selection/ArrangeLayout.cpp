@@ -10,8 +10,8 @@ void ArrangeLayout::CalculateArrangePositionForObjects(int lNumberOfObjects, flo
                                                        int DrawHeight, int DefaultObjectWidth,
                                                        int DefaultObjectHeight, bool bUseWidePositioning)
 {
-    constexpr double tppx = SelectMetrics::TwipsPerPixel;
-    constexpr double tppy = SelectMetrics::TwipsPerPixel;
+    constexpr double tppx = GeneralFunctions::kDocumentTwipsPerPixel;
+    constexpr double tppy = GeneralFunctions::kDocumentTwipsPerPixel;
     const int last = lNumberOfObjects + 1;
 
     // Many objects get smaller cells so that they still fit the page.

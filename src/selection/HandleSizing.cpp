@@ -3,9 +3,12 @@
 #include "platform/GeneralFunctions.h"
 #include "selection/GridSnap.h"
 #include "selection/MovedBatch.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectErrorBox.h"
-#include "selection/SelectState.h"
 #include "selection/SelectionHandles.h"
+#include "selection/SelectionSet.h"
+#include "selection/SelectionTypes.h"
+#include "selection/SelectionUndo.h"
 #include "selection/SizingFrame.h"
 
 #include <algorithm>
@@ -25,15 +28,16 @@ constexpr int NotTaken = -9999;
 
 } // namespace
 
-HandleSizing::HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame,
-                           const GridSnap& grid, MovedBatch& batch)
-    : m_state(state), m_handles(handles), m_frame(frame), m_grid(grid), m_batch(batch)
+HandleSizing::HandleSizing(const SelectContext& context, SelectionSet& set, SelectionHandles& handles,
+                           SizingFrame& frame, const GridSnap& grid, MovedBatch& batch, SelectionUndo& undo)
+    : m_context(context), m_set(set), m_handles(handles), m_frame(frame), m_grid(grid), m_batch(batch),
+      m_undo(undo)
 {
 }
 
 void HandleSizing::handleMouseDown(int k, int /*button*/, int /*shift*/, float /*x*/, float /*y*/)
 {
-    if (m_state.bHandlesFixed)
+    if (m_handles.handlesFixed())
         return;
     m_handleGrabX = m_handleGrabY = NotTaken;
     m_handles.HideActiveHandles();
@@ -43,19 +47,19 @@ void HandleSizing::handleMouseDown(int k, int /*button*/, int /*shift*/, float /
     m_frame.show();
     m_firstSizeMove = true;
     m_pressed = true;
-    m_state.events().BeginResizeOrSelection();
+    m_context.events().BeginResizeOrSelection();
 }
 
 void HandleSizing::handleMouseMove(int /*k*/, int button, int /*shift*/, float x, float y)
 {
-    if (m_state.bHandlesFixed || !m_pressed)
+    if (m_handles.handlesFixed() || !m_pressed)
         return;
     SelectErrorBox::guard([&] {
         if (button != MouseCode::LeftButton)
             return; // the handles repaint themselves
         if (m_firstSizeMove) {
-            m_state.UndoList = {m_state.SelectionList[0]};
-            m_state.bUndoAvailable = true;
+            m_undo.keep({m_set.list()[0]});
+            m_undo.setAvailable(true);
             m_firstSizeMove = false;
             const int edges = kDraggedEdges[m_dragHandle];
             if (edges & TopEdge)
@@ -77,8 +81,8 @@ void HandleSizing::moveFrame(float x, float y)
     // Both new edges are worked out before the frame moves, the vertical one first.
     const bool vertical = edges & (TopEdge | BottomEdge);
     const bool horizontal = edges & (LeftEdge | RightEdge);
-    const int newY = (edges & TopEdge) ? DragTopEdge(y) : (edges & BottomEdge) ? DragBottomEdge(y) : 0;
-    const int newX = (edges & LeftEdge) ? DragLeftEdge(x) : (edges & RightEdge) ? DragRightEdge(x) : 0;
+    const int newY = vertical ? dragEdge(Axis::Y, edges & TopEdge, y) : 0;
+    const int newX = horizontal ? dragEdge(Axis::X, edges & LeftEdge, x) : 0;
     if (vertical) {
         if (edges & TopEdge)
             m_frame.SetFrameTop(newY);
@@ -101,68 +105,38 @@ void HandleSizing::takeGrab(int& grab, float v) const
 
 bool HandleSizing::minimumSizeApplies() const
 {
-    return (m_state.ActiveObjCopy.Bs.Attributes & ObjectAttributeFlags::MinimumSize) != 0;
+    return (m_set.GetActiveObject().Bs.Attributes & ObjectAttributeFlags::MinimumSize) != 0;
 }
 
-int HandleSizing::DragTopEdge(float y)
+int HandleSizing::dragEdge(Axis axis, bool nearSide, float v)
 {
-    takeGrab(m_handleGrabY, y);
-    int c = roundHalfEven(double(y) + m_handles.frameTopFromHandles() - m_handleGrabY);
-    if (minimumSizeApplies()) {
-        if (c > m_fixedEdgeY - m_state.MinHeight)
-            c = roundHalfEven(m_fixedEdgeY - double(m_state.MinHeight));
-    } else {
-        c = std::min(c, m_fixedEdgeY);
-    }
-    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, true);
-    return std::max(c, LegalMinimum);
-}
+    // The near side is the top or left edge: it stays at or before the fixed edge opposite.
+    const bool x = axis == Axis::X;
+    int& grab = x ? m_handleGrabX : m_handleGrabY;
+    const int fixed = x ? m_fixedEdgeX : m_fixedEdgeY;
+    const float minSize = x ? m_context.MinWidth : m_context.MinHeight;
+    const int edge = x ? (nearSide ? m_handles.frameLeftFromHandles() : m_handles.frameRightFromHandles())
+                       : (nearSide ? m_handles.frameTopFromHandles() : m_handles.frameBottomFromHandles());
 
-int HandleSizing::DragBottomEdge(float y)
-{
-    takeGrab(m_handleGrabY, y);
-    int c = roundHalfEven(double(y) + m_handles.frameBottomFromHandles() - m_handleGrabY);
+    takeGrab(grab, v);
+    int c = roundHalfEven(double(v) + edge - grab);
     if (minimumSizeApplies()) {
-        if (m_fixedEdgeY + m_state.MinHeight > c)
-            c = roundHalfEven(m_fixedEdgeY + double(m_state.MinHeight));
+        if (nearSide && c > fixed - minSize)
+            c = roundHalfEven(fixed - double(minSize));
+        else if (!nearSide && fixed + minSize > c)
+            c = roundHalfEven(fixed + double(minSize));
     } else {
-        c = std::max(c, m_fixedEdgeY);
+        c = nearSide ? std::min(c, fixed) : std::max(c, fixed);
     }
-    c = m_grid.SnapEdgeY(c, m_fixedEdgeY, false);
-    return std::min(c, m_state.lPlaneHeight - LegalMargin);
-}
-
-int HandleSizing::DragLeftEdge(float x)
-{
-    takeGrab(m_handleGrabX, x);
-    int c = roundHalfEven(double(x) + m_handles.frameLeftFromHandles() - m_handleGrabX);
-    if (minimumSizeApplies()) {
-        if (c > m_fixedEdgeX - m_state.MinWidth)
-            c = roundHalfEven(m_fixedEdgeX - double(m_state.MinWidth));
-    } else {
-        c = std::min(c, m_fixedEdgeX);
-    }
-    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, true);
-    return std::max(c, LegalMinimum);
-}
-
-int HandleSizing::DragRightEdge(float x)
-{
-    takeGrab(m_handleGrabX, x);
-    int c = roundHalfEven(double(x) + m_handles.frameRightFromHandles() - m_handleGrabX);
-    if (minimumSizeApplies()) {
-        if (m_fixedEdgeX + m_state.MinWidth > c)
-            c = roundHalfEven(m_fixedEdgeX + double(m_state.MinWidth));
-    } else {
-        c = std::max(c, m_fixedEdgeX);
-    }
-    c = m_grid.SnapEdgeX(c, m_fixedEdgeX, false);
-    return std::min(c, m_state.lPlaneWidth - LegalMargin);
+    c = x ? m_grid.SnapEdgeX(c, fixed, nearSide) : m_grid.SnapEdgeY(c, fixed, nearSide);
+    if (nearSide)
+        return std::max(c, LegalMinimum);
+    return std::min(c, (x ? m_context.lPlaneWidth : m_context.lPlaneHeight) - LegalMargin);
 }
 
 void HandleSizing::handleMouseUp(int /*k*/, int /*button*/, int /*shift*/, float /*x*/, float /*y*/)
 {
-    if (m_state.bHandlesFixed || !m_pressed)
+    if (m_handles.handlesFixed() || !m_pressed)
         return;
     m_pressed = false;
     m_frame.hide();
@@ -172,14 +146,13 @@ void HandleSizing::handleMouseUp(int /*k*/, int /*button*/, int /*shift*/, float
     const int fb = m_frame.frameBottom();
     const ObjectPos rect{fl, ft, fr + FrameBarThickness - fl, fb + FrameBarThickness - ft};
 
-    m_state.SelectionList[0].Obj.Pos = rect;
-    m_state.HandleObj.Pos = rect;
-    m_handles.PlaceHandlesAroundRect();
-    m_handles.ShowActiveHandles(m_state.ActiveObjCopy.Bs.Attributes);
+    m_set.setEntryPos(0, rect);
+    m_handles.PlaceHandlesAroundRect(rect);
+    m_handles.ShowActiveHandles(m_set.GetActiveObject().Bs.Attributes);
 
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
-                                 QStringLiteral("&Undo Size"), 0);
-    ObjectRef resized = m_state.ActiveObjCopy;
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
+                                   QStringLiteral("&Undo Size"), 0);
+    ObjectRef resized = m_set.GetActiveObject();
     resized.Pos = rect;
     m_batch.QueueMovedObject(resized, true);
     m_batch.FlushMovedObjects();

@@ -1,6 +1,8 @@
 #pragma once
 
-struct SelectState;
+struct SelectContext;
+class SelectionSet;
+class SelectionUndo;
 class SelectionHandles;
 class SizingFrame;
 class GridSnap;
@@ -11,8 +13,8 @@ class MovedBatch;
 class HandleSizing
 {
 public:
-    HandleSizing(SelectState& state, SelectionHandles& handles, SizingFrame& frame, const GridSnap& grid,
-                 MovedBatch& batch);
+    HandleSizing(const SelectContext& context, SelectionSet& set, SelectionHandles& handles,
+                 SizingFrame& frame, const GridSnap& grid, MovedBatch& batch, SelectionUndo& undo);
 
     void handleMouseDown(int k, int button, int shift, float x, float y);
     void handleMouseMove(int k, int button, int shift, float x, float y);
@@ -22,18 +24,20 @@ public:
 
 private:
     void moveFrame(float x, float y);
-    int DragTopEdge(float y);
-    int DragBottomEdge(float y);
-    int DragLeftEdge(float x);
-    int DragRightEdge(float x);
+    enum class Axis { X, Y };
+    // Where a dragged edge goes for the mouse at v: the top or left edge (nearSide) or the bottom
+    // or right one, kept beyond the minimum size, on the grid and inside the legal area.
+    int dragEdge(Axis axis, bool nearSide, float v);
     void takeGrab(int& grab, float v) const;
     bool minimumSizeApplies() const;
 
-    SelectState& m_state;
+    const SelectContext& m_context;
+    SelectionSet& m_set;
     SelectionHandles& m_handles;
     SizingFrame& m_frame;
     const GridSnap& m_grid;
     MovedBatch& m_batch;
+    SelectionUndo& m_undo;
 
     int m_dragHandle = 0;
     bool m_firstSizeMove = false;

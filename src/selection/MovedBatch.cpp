@@ -1,13 +1,15 @@
 #include "MovedBatch.h"
 
-#include "selection/SelectState.h"
+#include "selection/SelectContext.h"
+#include "selection/SelectionSet.h"
+#include "selection/SelectionTypes.h"
 
 namespace {
 constexpr int InitialRoom = 51;
 }
 
-MovedBatch::MovedBatch(SelectState& state)
-    : m_state(state), m_movedObj(InitialRoom), m_movedResize(InitialRoom, false)
+MovedBatch::MovedBatch(const SelectContext& context, SelectionSet& set)
+    : m_context(context), m_set(set), m_movedObj(InitialRoom), m_movedResize(InitialRoom, false)
 {
 }
 
@@ -26,12 +28,12 @@ void MovedBatch::QueueMovedObject(const ObjectRef& obj, bool resized)
 
 void MovedBatch::FlushMovedObjects()
 {
-    const int active = m_state.lActiveIndex;
-    if (active >= 0 && active < m_state.SelectionList.size()) {
-        const int activeIndex = m_state.SelectionList[active].Obj.Bs.Index;
+    const int active = m_set.activeIndex();
+    if (active >= 0 && active < m_set.list().size()) {
+        const int activeIndex = m_set.list()[active].Obj.Bs.Index;
         for (int i = 0; i < m_count; ++i) {
             if (m_movedObj[i].Bs.Index == activeIndex)
-                m_state.ActiveObjCopy = m_movedObj[i];
+                m_set.setActiveObject(m_movedObj[i]);
         }
     }
     // The batch is empty before the host sees it, so an operation the host starts from its handler
@@ -40,5 +42,5 @@ void MovedBatch::FlushMovedObjects()
     const QList<bool> resized = m_movedResize;
     const int count = m_count;
     m_count = 0;
-    m_state.events().MoveResizeObject(objects, resized, count);
+    m_context.events().MoveResizeObject(objects, resized, count);
 }

@@ -2,8 +2,9 @@
 
 #include "platform/GeneralFunctions.h"
 #include "selection/GridSnap.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectErrorBox.h"
-#include "selection/SelectState.h"
+#include "selection/SelectionTypes.h"
 #include "selection/SizingFrame.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 using GeneralFunctions::roundHalfEven;
 using namespace SelectMetrics;
 
-NewObjectSizing::NewObjectSizing(SelectState& state, SizingFrame& frame, const GridSnap& grid)
-    : m_state(state), m_frame(frame), m_grid(grid)
+NewObjectSizing::NewObjectSizing(const SelectContext& context, SizingFrame& frame, const GridSnap& grid)
+    : m_context(context), m_frame(frame), m_grid(grid)
 {
 }
 
@@ -42,28 +43,26 @@ void NewObjectSizing::sizeTo(float& x, float& y)
     m_lastSizeX = roundHalfEven(x);
     m_lastSizeY = roundHalfEven(y);
 
-    if (m_grid.UseGrid)
-        y = float(m_grid.CalculateGridY(roundHalfEven(y)));
-    if (y > m_newStartY) {
-        y = std::min(y, float(m_state.lPlaneHeight - LegalMargin));
-        m_frame.SetFrameBottom(roundHalfEven(y));
-        m_frame.SetFrameTop(m_newStartY);
-    } else {
-        y = std::max(y, float(LegalMinimum));
-        m_frame.SetFrameTop(roundHalfEven(y));
-        m_frame.SetFrameBottom(m_newStartY);
-    }
+    sizeAxis(y, m_newStartY, m_context.lPlaneHeight, &GridSnap::CalculateGridY, &SizingFrame::SetFrameTop,
+             &SizingFrame::SetFrameBottom);
+    sizeAxis(x, m_newStartX, m_context.lPlaneWidth, &GridSnap::CalculateGridX, &SizingFrame::SetFrameLeft,
+             &SizingFrame::SetFrameRight);
+}
 
+void NewObjectSizing::sizeAxis(float& v, int start, int planeExtent, int (GridSnap::*snap)(int) const,
+                               void (SizingFrame::*setNear)(int), void (SizingFrame::*setFar)(int))
+{
     if (m_grid.UseGrid)
-        x = float(m_grid.CalculateGridX(roundHalfEven(x)));
-    if (x > m_newStartX) {
-        x = std::min(x, float(m_state.lPlaneWidth - LegalMargin));
-        m_frame.SetFrameRight(roundHalfEven(x));
-        m_frame.SetFrameLeft(m_newStartX);
+        v = float((m_grid.*snap)(roundHalfEven(v)));
+    if (v > start) {
+        // Past the start point: the far edge follows the mouse, the near one stays at the start.
+        v = std::min(v, float(planeExtent - LegalMargin));
+        (m_frame.*setFar)(roundHalfEven(v));
+        (m_frame.*setNear)(start);
     } else {
-        x = std::max(x, float(LegalMinimum));
-        m_frame.SetFrameLeft(roundHalfEven(x));
-        m_frame.SetFrameRight(m_newStartX);
+        v = std::max(v, float(LegalMinimum));
+        (m_frame.*setNear)(roundHalfEven(v));
+        (m_frame.*setFar)(start);
     }
 }
 
@@ -71,5 +70,5 @@ void NewObjectSizing::SizeNewObjectEnd()
 {
     m_frame.hide();
     ObjectPos pos = m_frame.newObjectRect();
-    m_state.events().SizeOfNewObject(pos);
+    m_context.events().SizeOfNewObject(pos);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct SelectState;
+struct SelectContext;
 class SizingFrame;
 class GridSnap;
 
@@ -8,7 +8,7 @@ class GridSnap;
 class NewObjectSizing
 {
 public:
-    NewObjectSizing(SelectState& state, SizingFrame& frame, const GridSnap& grid);
+    NewObjectSizing(const SelectContext& context, SizingFrame& frame, const GridSnap& grid);
 
     // Writes the snapped start point back when the grid is on. Always 0.
     int InitNewObjectSize(float& x, float& y);
@@ -18,8 +18,11 @@ public:
 
 private:
     void sizeTo(float& x, float& y);
+    // One axis of the new object: v is the mouse, start the press; near is the top or left edge.
+    void sizeAxis(float& v, int start, int planeExtent, int (GridSnap::*snap)(int) const,
+                  void (SizingFrame::*setNear)(int), void (SizingFrame::*setFar)(int));
 
-    SelectState& m_state;
+    const SelectContext& m_context;
     SizingFrame& m_frame;
     const GridSnap& m_grid;
     int m_newStartX = 0;

@@ -1,8 +1,10 @@
 #include "ObjectMouseRouter.h"
 
-#include "selection/SelectState.h"
+#include "selection/RubberBand.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectionMover.h"
 #include "selection/SelectionSet.h"
+#include "selection/SelectionTypes.h"
 #include "selection/SelectionVisuals.h"
 
 #include <QScopeGuard>
@@ -10,9 +12,9 @@
 
 using namespace SelectMetrics;
 
-ObjectMouseRouter::ObjectMouseRouter(SelectState& state, SelectionVisuals& visuals, SelectionSet& set,
-                                     SelectionMover& mover)
-    : m_state(state), m_visuals(visuals), m_set(set), m_mover(mover)
+ObjectMouseRouter::ObjectMouseRouter(const SelectContext& context, SelectionVisuals& visuals,
+                                     SelectionSet& set, SelectionMover& mover, RubberBand& band)
+    : m_context(context), m_visuals(visuals), m_set(set), m_mover(mover), m_band(band)
 {
     m_timerPreviewLine.setInterval(PreviewLineWindowMs);
     m_timerPreviewLine.setSingleShot(true);
@@ -50,15 +52,15 @@ int ObjectMouseRouter::ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int
             if (x == m_downX && Y == m_downY)
                 return 0;
             // The preview follows every second move, starting with the first.
-            if (m_state.lMoveCounter != 0) {
-                if (++m_state.lMoveCounter > 1)
-                    m_state.lMoveCounter = 0;
+            if (m_band.moveCounter() != 0) {
+                const int counter = m_band.moveCounter() + 1;
+                m_band.setMoveCounter(counter > 1 ? 0 : counter);
                 return 0;
             }
             const QLineF line = m_visuals.previewLine();
             m_visuals.setPreviewLine(
                 QLineF(line.p1(), QPointF(Obj.Pos.Left + double(x), Obj.Pos.Top + double(Y))));
-            m_state.lMoveCounter = 1;
+            m_band.setMoveCounter(1);
             return 2;
         }
         const bool moved = x != m_downX || Y != m_downY;
@@ -71,7 +73,7 @@ int ObjectMouseRouter::ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int
         m_timerPreviewLine.stop();
         m_lineWindowOpen = false;
         const ObjectRef source = m_lineSourceObj;
-        m_state.events().DrawLineWindow(source, Obj);
+        m_context.events().DrawLineWindow(source, Obj);
         return 3;
     }
     return 0;
@@ -86,7 +88,7 @@ int ObjectMouseRouter::ObjectMouseUp(int ActiveTool, const ObjectRef& /*Obj*/, i
     m_lineWindowOpen = true;
     m_timerPreviewLine.start();
     const ObjectRef source = m_lineSourceObj;
-    m_state.events().DrawLineGraphics(source);
+    m_context.events().DrawLineGraphics(source);
     return 1;
 }
 

@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
-struct SelectState;
+struct SelectContext;
+class RubberBand;
 class SelectionVisuals;
 class SelectionSet;
 class SelectionMover;
@@ -16,8 +17,8 @@ class SelectionMover;
 class ObjectMouseRouter : public QObject
 {
 public:
-    ObjectMouseRouter(SelectState& state, SelectionVisuals& visuals, SelectionSet& set,
-                      SelectionMover& mover);
+    ObjectMouseRouter(const SelectContext& context, SelectionVisuals& visuals, SelectionSet& set,
+                      SelectionMover& mover, RubberBand& band);
 
     // 1 a preview line was started, 6 the press selected.
     int ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y);
@@ -33,10 +34,11 @@ public:
     const QTimer& previewTimer() const { return m_timerPreviewLine; }
 
 private:
-    SelectState& m_state;
+    const SelectContext& m_context;
     SelectionVisuals& m_visuals;
     SelectionSet& m_set;
     SelectionMover& m_mover;
+    RubberBand& m_band;
 
     float m_downX = 0;
     float m_downY = 0;

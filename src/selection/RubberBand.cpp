@@ -1,18 +1,22 @@
 #include "RubberBand.h"
 
 #include "platform/GeneralFunctions.h"
-#include "selection/SelectState.h"
+#include "selection/SelectContext.h"
+#include "selection/SelectionTypes.h"
 #include "selection/SelectionVisuals.h"
 
 #include <algorithm>
 
 using GeneralFunctions::roundHalfEven;
 
-RubberBand::RubberBand(SelectState& state, SelectionVisuals& visuals) : m_state(state), m_visuals(visuals) {}
+RubberBand::RubberBand(const SelectContext& context, SelectionVisuals& visuals)
+    : m_context(context), m_visuals(visuals)
+{
+}
 
 void RubberBand::AreaInit(float x, float Y)
 {
-    m_state.events().BeginResizeOrSelection();
+    m_context.events().BeginResizeOrSelection();
     const QPointF p(x, Y);
     for (int i = 0; i < 4; ++i)
         m_visuals.setBandLine(i, QLineF(p, p));
@@ -22,10 +26,10 @@ void RubberBand::AreaInit(float x, float Y)
 void RubberBand::AreaMouseMove(float giX, float giY)
 {
     // The counter is shared with the line-tool preview, which follows every second move.
-    if (m_state.lMoveCounter == 0) {
-        m_state.lMoveCounter = 1;
-    } else if (++m_state.lMoveCounter > 9) {
-        m_state.lMoveCounter = 0;
+    if (m_moveCounter == 0) {
+        m_moveCounter = 1;
+    } else if (++m_moveCounter > 9) {
+        m_moveCounter = 0;
     }
     const QPointF anchor = m_visuals.bandLine(0).p1();
     const QPointF corner(giX, giY);
@@ -43,7 +47,7 @@ void RubberBand::AreaEnd(float giX, float giY)
     const int X2 = roundHalfEven(std::max<double>(giX, anchor.x()));
     const int Y1 = roundHalfEven(std::min<double>(giY, anchor.y()));
     const int Y2 = roundHalfEven(std::max<double>(giY, anchor.y()));
-    m_state.events().SizeOfSelectionArea(X1, Y1, X2, Y2);
+    m_context.events().SizeOfSelectionArea(X1, Y1, X2, Y2);
 }
 
 bool RubberBand::IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int Area_Y2, int Object_left,

@@ -1,6 +1,6 @@
 #pragma once
 
-struct SelectState;
+struct SelectContext;
 class SelectionVisuals;
 
 // The dotted band a pointer-tool press on the empty page draws; at the release the host hears the
@@ -8,7 +8,7 @@ class SelectionVisuals;
 class RubberBand
 {
 public:
-    RubberBand(SelectState& state, SelectionVisuals& visuals);
+    RubberBand(const SelectContext& context, SelectionVisuals& visuals);
 
     void AreaInit(float x, float Y);
     void AreaMouseMove(float giX, float giY);
@@ -19,7 +19,12 @@ public:
     static bool IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int Area_Y2, int Object_left,
                                    int Object_top, int Object_width, int Object_height);
 
+    // Counts pointer moves; the line tool's preview shares it to follow every second move.
+    int moveCounter() const { return m_moveCounter; }
+    void setMoveCounter(int counter) { m_moveCounter = counter; }
+
 private:
-    SelectState& m_state;
+    const SelectContext& m_context;
     SelectionVisuals& m_visuals;
+    int m_moveCounter = 0;
 };

@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <cmath>
 
-using GeneralFunctions::roundHalfEven;
+using GeneralFunctions::kDocumentTwipsPerPixel;
+using GeneralFunctions::px;
 using namespace SelectMetrics;
 
 namespace {
@@ -25,14 +26,9 @@ constexpr ColorValue ActiveCaption = 0x80000002u;
 constexpr ColorValue Highlight = 0x8000000Du;
 constexpr ColorValue WindowBackground = 0x80000005u;
 
-int px(double twips)
-{
-    return roundHalfEven(twips / TwipsPerPixel);
-}
-
 QPointF pxPoint(const QPointF& twips)
 {
-    return twips / TwipsPerPixel;
+    return twips / GeneralFunctions::kDocumentTwipsPerPixel;
 }
 
 } // namespace
@@ -44,10 +40,11 @@ Select::Select(QWidget* parent) : QWidget(parent)
     setFixedSize(px(LogoSize), px(LogoSize));
     setToolTip(QStringLiteral("Select"));
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k)
-        m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, this);
+        m_handleWidgets[k] = new SizeHandle(k, m_handleSizing, m_visuals, this);
     m_visuals.areaChanged = [this](const QRect& area) { repaintArea(area); };
-    m_visuals.handlesChanged = [this](int k) { syncHandleWidgets(k); };
-    syncHandleWidgets(-1);
+    m_visuals.handlesChanged = [this] { syncHandleWidgets(); };
+    m_set.cleared = [this] { m_mover.forgetGrab(); };
+    syncHandleWidgets();
 }
 
 Select::~Select()
@@ -61,7 +58,8 @@ Select::~Select()
 
 void Select::InitProperties()
 {
-    m_state.HandleDrawEnabled = true;
+    const SelectionVisuals::Operation op(m_visuals);
+    m_context.HandleDrawEnabled = true;
     m_grid.GridY = GridSnap::DefaultGrid;
     m_grid.UseGrid = false;
     m_grid.GridX = GridSnap::DefaultGrid;
@@ -74,7 +72,7 @@ void Select::ReadProperties(const PropertyBag& bag)
     m_grid.GridY = bag.ReadProperty(kGridY, GridSnap::DefaultGrid).toInt();
     m_grid.UseGrid = bag.ReadProperty(kUseGrid, false).toBool();
     m_grid.GridX = bag.ReadProperty(kGridX, GridSnap::DefaultGrid).toInt();
-    m_state.HandleDrawEnabled = bag.ReadProperty(kHandleDrawEnabled, true).toBool();
+    m_context.HandleDrawEnabled = bag.ReadProperty(kHandleDrawEnabled, true).toBool();
 }
 
 void Select::WriteProperties(PropertyBag& bag) const
@@ -82,18 +80,18 @@ void Select::WriteProperties(PropertyBag& bag) const
     bag.WriteProperty(kGridY, m_grid.GridY, GridSnap::DefaultGrid);
     bag.WriteProperty(kUseGrid, m_grid.UseGrid, false);
     bag.WriteProperty(kGridX, m_grid.GridX, GridSnap::DefaultGrid);
-    bag.WriteProperty(kHandleDrawEnabled, m_state.HandleDrawEnabled, true);
+    bag.WriteProperty(kHandleDrawEnabled, m_context.HandleDrawEnabled, true);
 }
 
 int Select::Init(int select_width, int select_height)
 {
-    m_state.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
-                                 QStringLiteral("Can't Undo"), 0);
+    m_context.events().EnableMenus(SelectionState::None, UndoKind::Nothing, QString(), 0);
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
+                                   QStringLiteral("Can't Undo"), 0);
     setToolTip(QString());
-    m_state.bInitDone = true;
-    m_state.lPlaneWidth = select_width;
-    m_state.lPlaneHeight = select_height;
+    m_context.bInitDone = true;
+    m_context.lPlaneWidth = select_width;
+    m_context.lPlaneHeight = select_height;
     setFixedSize(px(select_width), px(select_height));
     update();
     return 0;
@@ -119,14 +117,14 @@ void Select::setUseGrid(bool New_UseGrid)
 
 void Select::setHandleDrawEnabled(bool New_HandleDrawEnabled)
 {
-    m_state.HandleDrawEnabled = New_HandleDrawEnabled;
+    m_context.HandleDrawEnabled = New_HandleDrawEnabled;
     emit propertyChanged(kHandleDrawEnabled);
 }
 
 void Select::SetMinSize(float min_width, float min_height)
 {
-    m_state.MinWidth = min_width;
-    m_state.MinHeight = min_height;
+    m_context.MinWidth = min_width;
+    m_context.MinHeight = min_height;
 }
 
 void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
@@ -139,11 +137,22 @@ void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, f
                                                       bUseWidePositioning);
 }
 
-void Select::syncHandleWidgets(int changed)
+void Select::syncHandleWidgets()
 {
+    // A visible widget that moves or shows asks the window for a repaint of its own, which the
+    // window keeps apart from this control's. Thousands of operations before the next paint would
+    // leave it merging thousands of small areas. The handles' areas are part of the area this
+    // control repaints at the end of the operation, so their own requests are held back meanwhile.
+    QList<QWidget*> quiet{this};
+    for (SizeHandle* handle : m_handleWidgets)
+        if (handle)
+            quiet.append(handle);
+    QList<bool> wasDisabled;
+    for (QWidget* w : quiet) {
+        wasDisabled.append(w->testAttribute(Qt::WA_UpdatesDisabled));
+        w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
     for (int k = 0; k < SelectionVisuals::HandleCount; ++k) {
-        if (changed >= 0 && k != changed)
-            continue;
         SizeHandle* handle = m_handleWidgets[k];
         if (!handle)
             continue;
@@ -152,26 +161,36 @@ void Select::syncHandleWidgets(int changed)
         handle->setFixedLook(m_visuals.fixedLook());
         handle->setShown(m_visuals.handlesShown());
     }
+    for (int i = 0; i < quiet.size(); ++i)
+        quiet[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
 }
 
 QRect Select::toPixels(const QRect& twips) const
 {
-    const int left = int(std::floor(double(twips.left()) / TwipsPerPixel));
-    const int top = int(std::floor(double(twips.top()) / TwipsPerPixel));
-    const int right = int(std::ceil(double(twips.left() + twips.width()) / TwipsPerPixel));
-    const int bottom = int(std::ceil(double(twips.top() + twips.height()) / TwipsPerPixel));
+    const int left = int(std::floor(double(twips.left()) / kDocumentTwipsPerPixel));
+    const int top = int(std::floor(double(twips.top()) / kDocumentTwipsPerPixel));
+    const int right = int(std::ceil(double(twips.left() + twips.width()) / kDocumentTwipsPerPixel));
+    const int bottom = int(std::ceil(double(twips.top() + twips.height()) / kDocumentTwipsPerPixel));
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1);
 }
 
 void Select::repaintArea(const QRect& twips)
 {
-    update(toPixels(twips));
+    // Until the next paint every request names the whole area asked for so far: the window then
+    // keeps one rectangle to repaint instead of merging thousands of small ones.
+    const QRect area = toPixels(twips);
+    if (m_unpainted.contains(area))
+        return;
+    m_unpainted |= area;
+    ++m_repaintRequests;
+    update(m_unpainted);
 }
 
 void Select::paintEvent(QPaintEvent* event)
 {
+    m_unpainted = QRect();
     QPainter p(this);
-    if (!m_state.bInitDone) {
+    if (!m_context.bInitDone) {
         // The control's own picture, until it is given the page.
         const QRect r = rect().adjusted(4, 4, -5, -5);
         p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
@@ -185,18 +204,28 @@ void Select::paintEvent(QPaintEvent* event)
     const int mark = px(MarkSize);
     const QColor markFill = Colors::toQColor(WindowBackground);
     const QColor caption = Colors::toQColor(ActiveCaption);
+    // Each mark is filled and outlined; drawn in one call, a selection of thousands stays cheap.
+    QList<QRect> marks;
     for (int set = 0; set < m_visuals.markSetCount(); ++set) {
         if (!m_visuals.marksShown(set))
             continue;
         for (int corner = 0; corner < 4; ++corner) {
             const QPoint at = m_visuals.markRect(set, corner).topLeft();
             const QRect r(px(at.x()), px(at.y()), mark, mark);
-            if (!r.intersects(dirty))
-                continue;
-            p.fillRect(r, markFill);
-            p.setPen(caption);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (r.intersects(dirty))
+                marks.append(r);
         }
+    }
+    if (!marks.isEmpty()) {
+        // The outline colour over the whole mark, then the fill inside it: plain fills only.
+        p.setPen(Qt::NoPen);
+        p.setBrush(caption);
+        p.drawRects(marks.constData(), int(marks.size()));
+        for (QRect& r : marks)
+            r.adjust(1, 1, -1, -1);
+        p.setBrush(markFill);
+        p.drawRects(marks.constData(), int(marks.size()));
+        p.setBrush(Qt::NoBrush);
     }
 
     if (m_visuals.barsShown()) {

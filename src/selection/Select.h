@@ -7,8 +7,8 @@
 #include "selection/NewObjectSizing.h"
 #include "selection/ObjectMouseRouter.h"
 #include "selection/RubberBand.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectEvents.h"
-#include "selection/SelectState.h"
 #include "selection/SelectionHandles.h"
 #include "selection/SelectionLayout.h"
 #include "selection/SelectionMover.h"
@@ -37,7 +37,7 @@ public:
     explicit Select(QWidget* parent = nullptr);
     ~Select() override;
 
-    void setEvents(SelectEvents* host) { m_state.host = host; }
+    void setEvents(SelectEvents* host) { m_context.host = host; }
 
     // Properties the host keeps with its settings.
     void InitProperties();
@@ -46,22 +46,34 @@ public:
 
     int Init(int select_width, int select_height);
 
-    bool EnableResize() const { return m_state.EnableResize; }
-    void setEnableResize(bool enable) { m_state.EnableResize = enable; }
+    bool EnableResize() const { return m_context.EnableResize; }
+    void setEnableResize(bool enable) { m_context.EnableResize = enable; }
     int GridX() const { return m_grid.GridX; }
     void setGridX(int New_GridX);
     int GridY() const { return m_grid.GridY; }
     void setGridY(int New_GridY);
     bool UseGrid() const { return m_grid.UseGrid; }
     void setUseGrid(bool New_UseGrid);
-    bool HandleDrawEnabled() const { return m_state.HandleDrawEnabled; }
+    bool HandleDrawEnabled() const { return m_context.HandleDrawEnabled; }
     void setHandleDrawEnabled(bool New_HandleDrawEnabled);
     void SetMinSize(float min_width, float min_height);
 
     // The selection set.
-    int SelectObject(bool key_down, const ObjectRef& Obj) { return m_set.SelectObject(key_down, Obj); }
-    void SelectObjectEnd() { m_set.SelectObjectEnd(); }
-    void ClearSelectedObjects() { m_set.ClearSelectedObjects(); }
+    int SelectObject(bool key_down, const ObjectRef& Obj)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        return m_set.SelectObject(key_down, Obj);
+    }
+    void SelectObjectEnd()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_set.SelectObjectEnd();
+    }
+    void ClearSelectedObjects()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_set.ClearSelectedObjects();
+    }
     int IsObjectSelected(int Object_type, int Object_index) const
     {
         return m_set.IsObjectSelected(Object_type, Object_index);
@@ -73,13 +85,33 @@ public:
     }
     ObjectRef GetActiveObject() const { return m_set.GetActiveObject(); }
     void ObjectChanged(const ObjectRef& Obj) { m_set.ObjectChanged(Obj); }
-    void ShowHandles() { m_handles.ShowHandles(); }
-    void HideHandles() { m_handles.HideHandles(); }
+    void ShowHandles()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_set.ShowHandles();
+    }
+    void HideHandles()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_set.HideHandles();
+    }
 
     // Rubber band.
-    void AreaInit(float x, float Y) { m_band.AreaInit(x, Y); }
-    void AreaMouseMove(float giX, float giY) { m_band.AreaMouseMove(giX, giY); }
-    void AreaEnd(float giX, float giY) { m_band.AreaEnd(giX, giY); }
+    void AreaInit(float x, float Y)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_band.AreaInit(x, Y);
+    }
+    void AreaMouseMove(float giX, float giY)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_band.AreaMouseMove(giX, giY);
+    }
+    void AreaEnd(float giX, float giY)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_band.AreaEnd(giX, giY);
+    }
     static bool IsObjectInsideArea(int Area_X1, int Area_Y1, int Area_X2, int Area_Y2, int Object_left,
                                    int Object_top, int Object_width, int Object_height)
     {
@@ -90,12 +122,21 @@ public:
     // Grid and new objects.
     int CalculateGridX(int coordinate) const { return m_grid.CalculateGridX(coordinate); }
     int CalculateGridY(int coordinate) const { return m_grid.CalculateGridY(coordinate); }
-    int InitNewObjectSize(float& x, float& y) { return m_newObject.InitNewObjectSize(x, y); }
+    int InitNewObjectSize(float& x, float& y)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        return m_newObject.InitNewObjectSize(x, y);
+    }
     void SizeNewObject(int Index, int Button, int Shift, float& x, float& y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         m_newObject.SizeNewObject(Index, Button, Shift, x, y);
     }
-    void SizeNewObjectEnd() { m_newObject.SizeNewObjectEnd(); }
+    void SizeNewObjectEnd()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_newObject.SizeNewObjectEnd();
+    }
 
     // Moves, align, make same size, arrange and undo.
     bool IsObjectInsideLegalDrawingArea(const ObjectPos& Pos) const
@@ -105,17 +146,28 @@ public:
     SelectionRect GetSelectionCoordinates() const { return m_set.GetSelectionCoordinates(); }
     int SendSelectionCoordinates(float mousedown_x, float mousedown_y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_mover.SendSelectionCoordinates(mousedown_x, mousedown_y);
     }
     int MoveSelectedObjects(float move_X, float move_Y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_mover.MoveSelectedObjects(move_X, move_Y);
     }
-    int Align(int direction) { return m_layout.Align(direction); }
-    void MakeSameSize(int direction) { m_layout.MakeSameSize(direction); }
+    int Align(int direction)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        return m_layout.Align(direction);
+    }
+    void MakeSameSize(int direction)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        m_layout.MakeSameSize(direction);
+    }
     int ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth, int DefaultObjectHeight,
                        bool bUseWidePositioning = false, bool bPositionToTopLeftCorner = false)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_layout.ArrangeObjects(DrawWidth, DrawHeight, DefaultObjectWidth, DefaultObjectHeight,
                                        bUseWidePositioning, bPositionToTopLeftCorner);
     }
@@ -123,34 +175,43 @@ public:
                                                    QList<ObjectPos>& out_Pos, int DrawWidth, int DrawHeight,
                                                    int DefaultObjectWidth, int DefaultObjectHeight,
                                                    bool bUseWidePositioning = false);
-    bool Undo() { return m_undo.Undo(); }
+    bool Undo()
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        return m_undo.Undo();
+    }
 
     // Object mouse events passed on by the host.
     int ObjectMouseDown(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_router.ObjectMouseDown(ActiveTool, Obj, Button, Shift, x, Y);
     }
     int ObjectMouseMove(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_router.ObjectMouseMove(ActiveTool, Obj, Button, Shift, x, Y);
     }
     int ObjectMouseUp(int ActiveTool, const ObjectRef& Obj, int Button, int Shift, float x, float Y)
     {
+        const SelectionVisuals::Operation op(m_visuals);
         return m_router.ObjectMouseUp(ActiveTool, Obj, Button, Shift, x, Y);
     }
     bool DragInProgress(float x, float Y) { return m_mover.DragInProgress(x, Y); }
 
     // What is on screen and in the list, for the host's rendering decisions and for tests.
     const SelectionVisuals& visuals() const { return m_visuals; }
-    const QList<SelectionEntry>& selectionList() const { return m_state.SelectionList; }
-    int activeIndex() const { return m_state.lActiveIndex; }
-    int entryCount() const { return m_state.lEntryCount; }
-    bool handlesFixed() const { return m_state.bHandlesFixed; }
-    bool undoAvailable() const { return m_state.bUndoAvailable; }
+    const QList<SelectionEntry>& selectionList() const { return m_set.list(); }
+    int activeIndex() const { return m_set.activeIndex(); }
+    int entryCount() const { return m_set.entryCount(); }
+    bool handlesFixed() const { return m_handles.handlesFixed(); }
+    bool undoAvailable() const { return m_undo.available(); }
     bool lineWindowOpen() const { return m_router.lineWindowOpen(); }
     bool previewLineTimerActive() const { return m_router.previewTimer().isActive(); }
     void TimerPreviewLine_Timer() { m_router.TimerPreviewLine_Timer(); }
     SizeHandle* sizeHandle(int k) const { return m_handleWidgets[k]; }
+    // How many times the control has asked to be repainted: once per operation at most.
+    int repaintRequests() const { return m_repaintRequests; }
 
 signals:
     // A persisted property changed; the host stores the control's properties again.
@@ -160,23 +221,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void syncHandleWidgets(int k);
+    void syncHandleWidgets();
     void repaintArea(const QRect& twips);
     QRect toPixels(const QRect& twips) const;
 
-    SelectState m_state;
+    // Each part owns its own state; the others ask it. Only this control changes the context.
+    SelectContext m_context;
     SelectionVisuals m_visuals;
     GridSnap m_grid;
-    SelectionHandles m_handles{m_state, m_visuals};
-    SelectionSet m_set{m_state, m_visuals, m_handles};
-    MovedBatch m_batch{m_state};
+    SelectionHandles m_handles{m_context, m_visuals};
+    SelectionSet m_set{m_context, m_visuals, m_handles};
+    MovedBatch m_batch{m_context, m_set};
+    SelectionUndo m_undo{m_context, m_set, m_batch};
     SizingFrame m_frame{m_visuals};
-    HandleSizing m_handleSizing{m_state, m_handles, m_frame, m_grid, m_batch};
-    NewObjectSizing m_newObject{m_state, m_frame, m_grid};
-    SelectionMover m_mover{m_state, m_set, m_handles, m_batch, m_grid};
-    SelectionLayout m_layout{m_state, m_set, m_handles, m_batch};
-    SelectionUndo m_undo{m_state, m_set, m_handles, m_batch};
-    RubberBand m_band{m_state, m_visuals};
-    ObjectMouseRouter m_router{m_state, m_visuals, m_set, m_mover};
+    HandleSizing m_handleSizing{m_context, m_set, m_handles, m_frame, m_grid, m_batch, m_undo};
+    NewObjectSizing m_newObject{m_context, m_frame, m_grid};
+    SelectionMover m_mover{m_context, m_set, m_handles, m_batch, m_grid, m_undo};
+    SelectionLayout m_layout{m_context, m_set, m_handles, m_batch, m_undo};
+    RubberBand m_band{m_context, m_visuals};
+    ObjectMouseRouter m_router{m_context, m_visuals, m_set, m_mover, m_band};
     std::array<SizeHandle*, SelectionVisuals::HandleCount> m_handleWidgets{};
+    QRect m_unpainted; // pixels asked to be repainted since the last paint
+    int m_repaintRequests = 0;
 };

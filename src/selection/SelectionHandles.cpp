@@ -1,7 +1,8 @@
 #include "SelectionHandles.h"
 
 #include "platform/GeneralFunctions.h"
-#include "selection/SelectState.h"
+#include "selection/SelectContext.h"
+#include "selection/SelectionTypes.h"
 #include "selection/SelectionVisuals.h"
 
 using GeneralFunctions::roundHalfEven;
@@ -19,8 +20,8 @@ bool hidesHandles(int attributes)
 
 } // namespace
 
-SelectionHandles::SelectionHandles(SelectState& state, SelectionVisuals& visuals)
-    : m_state(state), m_visuals(visuals)
+SelectionHandles::SelectionHandles(const SelectContext& context, SelectionVisuals& visuals)
+    : m_context(context), m_visuals(visuals)
 {
 }
 
@@ -37,7 +38,7 @@ void SelectionHandles::PlaceMiddleHandles(int x1, int y1, int x2, int y2)
 
 void SelectionHandles::PlaceHandlesAroundRect()
 {
-    const ObjectPos& p = m_state.HandleObj.Pos;
+    const ObjectPos& p = m_handleObj.Pos;
     for (int k : {TopLeft, TopMiddle, TopRight})
         m_visuals.setHandleTop(k, p.Top - HandleSize);
     for (int k : {BottomLeft, BottomMiddle, BottomRight})
@@ -49,11 +50,17 @@ void SelectionHandles::PlaceHandlesAroundRect()
     PlaceMiddleHandles(p.Left + p.Width, p.Top - HandleSize, p.Left, p.Top + p.Height + HandleSize);
 }
 
+void SelectionHandles::PlaceHandlesAroundRect(const ObjectPos& pos)
+{
+    m_handleObj.Pos = pos;
+    PlaceHandlesAroundRect();
+}
+
 void SelectionHandles::PlaceFixedHandles(const ObjectRef& obj)
 {
-    m_state.bHandlesFixed = true;
+    m_handlesFixed = true;
     UseFixedHandleLook();
-    m_state.HandleObj = obj;
+    m_handleObj = obj;
     const ObjectPos& p = obj.Pos;
     for (int k : {TopLeft, TopMiddle, TopRight})
         m_visuals.setHandleTop(k, p.Top);
@@ -83,83 +90,49 @@ void SelectionHandles::PlacePassiveHandles(int entry, const ObjectPos& p)
 
 void SelectionHandles::UseResizeHandleLook()
 {
-    if (!m_state.bFixedHandleLook)
-        return;
-    m_state.bFixedHandleLook = false;
     m_visuals.setFixedLook(false);
 }
 
 void SelectionHandles::UseFixedHandleLook()
 {
-    if (m_state.bFixedHandleLook)
-        return;
-    m_state.bFixedHandleLook = true;
     m_visuals.setFixedLook(true);
 }
 
 void SelectionHandles::ShowResizeHandles(const ObjectRef& obj)
 {
     HideActiveHandles();
-    m_state.bHandlesFixed = false;
-    m_state.HandleObj = obj;
+    m_handlesFixed = false;
+    m_handleObj = obj;
     PlaceHandlesAroundRect();
     ShowActiveHandles(obj.Bs.Attributes);
 }
 
 void SelectionHandles::ShowActiveHandles(int attributes)
 {
-    if (!m_state.HandleDrawEnabled || m_state.bHandlesVisible || hidesHandles(attributes))
+    if (!m_context.HandleDrawEnabled || m_visuals.handlesShown() || hidesHandles(attributes))
         return;
-    m_state.bHandlesVisible = true;
     m_visuals.setHandlesShown(true);
 }
 
 void SelectionHandles::HideActiveHandles()
 {
-    if (!m_state.HandleDrawEnabled || !m_state.bHandlesVisible)
+    if (!m_context.HandleDrawEnabled || !m_visuals.handlesShown())
         return;
-    m_state.bHandlesVisible = false;
     m_visuals.setHandlesShown(false);
 }
 
 void SelectionHandles::ShowPassiveHandles(int entry, int attributes)
 {
-    if (m_state.passiveMarksShown(entry) || !m_state.HandleDrawEnabled || hidesHandles(attributes))
+    if (m_visuals.marksShown(entry) || !m_context.HandleDrawEnabled || hidesHandles(attributes))
         return;
-    m_state.setPassiveMarksShown(entry, true);
     m_visuals.setMarksShown(entry, true);
 }
 
 void SelectionHandles::HidePassiveHandles(int entry)
 {
-    if (!m_state.passiveMarksShown(entry) || !m_state.HandleDrawEnabled)
+    if (!m_visuals.marksShown(entry) || !m_context.HandleDrawEnabled)
         return;
-    m_state.setPassiveMarksShown(entry, false);
     m_visuals.setMarksShown(entry, false);
-}
-
-void SelectionHandles::ShowHandles()
-{
-    const int active = m_state.lActiveIndex;
-    if (m_state.isSelected(active))
-        ShowActiveHandles(m_state.SelectionList[active].Obj.Bs.Attributes);
-    const auto list = m_state.SelectionList;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i != active && list[i].State == EntryState::Selected)
-            ShowPassiveHandles(i, list[i].Obj.Bs.Attributes);
-    }
-}
-
-void SelectionHandles::HideHandles()
-{
-    const int active = m_state.lActiveIndex;
-    if (m_state.isSelected(active))
-        HideActiveHandles();
-    const auto list = m_state.SelectionList;
-    for (int i = 0; i < list.size(); ++i) {
-        if (i != active && list[i].State == EntryState::Selected)
-            HidePassiveHandles(i);
-    }
 }
 
 int SelectionHandles::frameTopFromHandles() const

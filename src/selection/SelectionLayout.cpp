@@ -5,9 +5,11 @@
 #include "platform/ZlError.h"
 #include "selection/ArrangeLayout.h"
 #include "selection/MovedBatch.h"
-#include "selection/SelectState.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectionHandles.h"
 #include "selection/SelectionSet.h"
+#include "selection/SelectionTypes.h"
+#include "selection/SelectionUndo.h"
 
 using GeneralFunctions::roundHalfEven;
 using namespace SelectMetrics;
@@ -41,17 +43,17 @@ ObjectPos aligned(int direction, const ObjectPos& a, ObjectPos e)
 
 } // namespace
 
-SelectionLayout::SelectionLayout(SelectState& state, SelectionSet& set, SelectionHandles& handles,
-                                 MovedBatch& batch)
-    : m_state(state), m_set(set), m_handles(handles), m_batch(batch)
+SelectionLayout::SelectionLayout(const SelectContext& context, SelectionSet& set, SelectionHandles& handles,
+                                 MovedBatch& batch, SelectionUndo& undo)
+    : m_context(context), m_set(set), m_handles(handles), m_batch(batch), m_undo(undo)
 {
 }
 
 bool SelectionLayout::staysOnPlane(const ObjectPos& p) const
 {
     // Objects off the plane could never be reached again; the legal area's margins are not needed.
-    return p.Left >= 0 && p.Top >= 0 && p.Left + p.Width <= m_state.lPlaneWidth &&
-           p.Top + p.Height <= m_state.lPlaneHeight;
+    return p.Left >= 0 && p.Top >= 0 && p.Left + p.Width <= m_context.lPlaneWidth &&
+           p.Top + p.Height <= m_context.lPlaneHeight;
 }
 
 void SelectionLayout::refuse() const
@@ -66,8 +68,8 @@ int SelectionLayout::Align(int direction)
     if (direction < AlignDirection::Tops || direction > AlignDirection::Centres)
         throw ZlError(1, QStringLiteral("Invalid align direction: ") + QString::number(direction));
 
-    const QList<SelectionEntry> list = m_state.SelectionList;
-    const int active = m_state.lActiveIndex;
+    const QList<SelectionEntry> list = m_set.list();
+    const int active = m_set.activeIndex();
     const ObjectPos a = list.value(active).Obj.Pos;
     QList<ObjectPos> targets(list.size());
     for (int i = 0; i < list.size(); ++i) {
@@ -80,21 +82,21 @@ int SelectionLayout::Align(int direction)
         }
     }
 
-    m_state.UndoList = list;
-    m_handles.HideHandles();
-    for (int i = 0; i < list.size() && i < m_state.SelectionList.size(); ++i) {
+    m_undo.keep(list);
+    m_set.HideHandles();
+    for (int i = 0; i < list.size() && i < m_set.list().size(); ++i) {
         if (list[i].State != EntryState::Selected || i == active)
             continue;
-        SelectionEntry& e = m_state.SelectionList[i];
-        e.Obj.Pos = targets[i];
+        m_set.setEntryPos(i, targets[i]);
+        const SelectionEntry& e = m_set.list()[i];
         m_batch.QueueMovedObject(e.Obj, false);
         m_handles.PlacePassiveHandles(i, e.Obj.Pos);
     }
     m_batch.FlushMovedObjects();
-    m_handles.ShowHandles();
-    m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Align,
-                                 QStringLiteral("&Undo Align"), 0);
+    m_set.ShowHandles();
+    m_undo.setAvailable(true);
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Align,
+                                   QStringLiteral("&Undo Align"), 0);
     return 0;
 }
 
@@ -102,15 +104,15 @@ void SelectionLayout::MakeSameSize(int direction)
 {
     if (m_set.GetNumberOfSelectedObjects() == 0)
         return;
-    const QList<SelectionEntry> list = m_state.SelectionList;
-    m_state.UndoList = list;
-    m_handles.HideHandles();
+    const QList<SelectionEntry> list = m_set.list();
+    m_undo.keep(list);
+    m_set.HideHandles();
 
-    const int active = m_state.lActiveIndex;
+    const int active = m_set.activeIndex();
     const ObjectPos a = list.value(active).Obj.Pos;
-    const int widthLimit = m_state.lPlaneWidth - LegalMargin;
-    const int heightLimit = m_state.lPlaneHeight - LegalMargin;
-    for (int i = 0; i < list.size() && i < m_state.SelectionList.size(); ++i) {
+    const int widthLimit = m_context.lPlaneWidth - LegalMargin;
+    const int heightLimit = m_context.lPlaneHeight - LegalMargin;
+    for (int i = 0; i < list.size() && i < m_set.list().size(); ++i) {
         const SelectionEntry& original = list[i];
         const int attributes = original.Obj.Bs.Attributes;
         if (original.State != EntryState::Selected || !(attributes & ObjectAttributeFlags::Resizable) ||
@@ -124,36 +126,35 @@ void SelectionLayout::MakeSameSize(int direction)
             if (!widthFits)
                 continue;
             e.Width = a.Width;
-            if (minimum && m_state.MinWidth > a.Width)
-                e.Width = roundHalfEven(m_state.MinWidth);
+            if (minimum && m_context.MinWidth > a.Width)
+                e.Width = roundHalfEven(m_context.MinWidth);
         } else if (direction == AlignDirection::SameHeight) {
             if (!heightFits)
                 continue;
             e.Height = a.Height;
-            if (minimum && m_state.MinHeight > a.Height)
-                e.Height = roundHalfEven(m_state.MinHeight);
+            if (minimum && m_context.MinHeight > a.Height)
+                e.Height = roundHalfEven(m_context.MinHeight);
         } else if (direction == AlignDirection::SameSize) {
             if (!widthFits || !heightFits)
                 continue;
             e.Width = a.Width;
             e.Height = a.Height;
-            if (minimum && m_state.MinWidth > a.Width)
-                e.Width = roundHalfEven(m_state.MinWidth);
-            if (minimum && m_state.MinHeight > a.Height)
-                e.Height = roundHalfEven(m_state.MinHeight);
+            if (minimum && m_context.MinWidth > a.Width)
+                e.Width = roundHalfEven(m_context.MinWidth);
+            if (minimum && m_context.MinHeight > a.Height)
+                e.Height = roundHalfEven(m_context.MinHeight);
         } else {
             continue;
         }
-        SelectionEntry& target = m_state.SelectionList[i];
-        target.Obj.Pos = e;
-        m_batch.QueueMovedObject(target.Obj, true);
+        m_set.setEntryPos(i, e);
+        m_batch.QueueMovedObject(m_set.list()[i].Obj, true);
         m_handles.PlacePassiveHandles(i, e);
     }
     m_batch.FlushMovedObjects();
-    m_handles.ShowHandles();
-    m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
-                                 QStringLiteral("&Undo Size"), 0);
+    m_set.ShowHandles();
+    m_undo.setAvailable(true);
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Size,
+                                   QStringLiteral("&Undo Size"), 0);
 }
 
 int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultObjectWidth,
@@ -162,7 +163,7 @@ int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultOb
 {
     if (m_set.GetNumberOfSelectedObjects() < 2)
         return 0;
-    const QList<SelectionEntry> list = m_state.SelectionList;
+    const QList<SelectionEntry> list = m_set.list();
     const int m = list.size() - 1;
 
     float centreX = 780;
@@ -183,14 +184,14 @@ int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultOb
         }
     }
 
-    m_state.UndoList = list;
-    m_handles.HideHandles();
-    const int active = m_state.lActiveIndex;
-    for (int i = 0; i <= m && i < m_state.SelectionList.size(); ++i) {
+    m_undo.keep(list);
+    m_set.HideHandles();
+    const int active = m_set.activeIndex();
+    for (int i = 0; i <= m && i < m_set.list().size(); ++i) {
         if (list[i].State != EntryState::Selected)
             continue;
-        SelectionEntry& e = m_state.SelectionList[i];
-        e.Obj.Pos = cells[i];
+        m_set.setEntryPos(i, cells[i]);
+        const SelectionEntry& e = m_set.list()[i];
         m_batch.QueueMovedObject(e.Obj, false);
         if (i == active)
             m_handles.PlaceFixedHandles(e.Obj);
@@ -198,9 +199,9 @@ int SelectionLayout::ArrangeObjects(int DrawWidth, int DrawHeight, int DefaultOb
             m_handles.PlacePassiveHandles(i, cells[i]);
     }
     m_batch.FlushMovedObjects();
-    m_handles.ShowHandles();
-    m_state.bUndoAvailable = true;
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Arrange,
-                                 QStringLiteral("&Undo Arrange"), 0);
+    m_set.ShowHandles();
+    m_undo.setAvailable(true);
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Arrange,
+                                   QStringLiteral("&Undo Arrange"), 0);
     return 0;
 }

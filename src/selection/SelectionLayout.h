@@ -2,7 +2,8 @@
 
 #include "objects/ObjectTypes.h"
 
-struct SelectState;
+struct SelectContext;
+class SelectionUndo;
 class SelectionSet;
 class SelectionHandles;
 class MovedBatch;
@@ -12,7 +13,8 @@ class MovedBatch;
 class SelectionLayout
 {
 public:
-    SelectionLayout(SelectState& state, SelectionSet& set, SelectionHandles& handles, MovedBatch& batch);
+    SelectionLayout(const SelectContext& context, SelectionSet& set, SelectionHandles& handles,
+                    MovedBatch& batch, SelectionUndo& undo);
 
     // 0, or -1 when refused because an object would leave the plane.
     int Align(int direction);
@@ -25,8 +27,9 @@ private:
     bool staysOnPlane(const ObjectPos& p) const;
     void refuse() const;
 
-    SelectState& m_state;
+    const SelectContext& m_context;
     SelectionSet& m_set;
     SelectionHandles& m_handles;
     MovedBatch& m_batch;
+    SelectionUndo& m_undo;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/ObjectTypes.h"
+#include "platform/MouseCodes.h"
 
 #include <cstdint>
 
@@ -60,19 +61,8 @@ constexpr int NewDocumentLink = 7;
 constexpr int Count = 8;
 } // namespace ToolId
 
-// Mouse buttons and shift bits as the page components pass them.
-namespace MouseCode {
-constexpr int LeftButton = 1;
-constexpr int RightButton = 2;
-constexpr int MiddleButton = 4;
-constexpr int ShiftBit = 1;
-constexpr int CtrlBit = 2;
-constexpr int AltBit = 4;
-} // namespace MouseCode
-
 // Sizes and limits of the selection control, in twips.
 namespace SelectMetrics {
-constexpr int TwipsPerPixel = 15;
 constexpr int HandleSize = 105; // 7 pixels
 constexpr int MarkSize = 105;
 constexpr int FrameBarThickness = 45; // 3 pixels

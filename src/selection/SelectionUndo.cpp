@@ -1,27 +1,26 @@
 #include "SelectionUndo.h"
 
 #include "selection/MovedBatch.h"
-#include "selection/SelectState.h"
-#include "selection/SelectionHandles.h"
+#include "selection/SelectContext.h"
 #include "selection/SelectionSet.h"
+#include "selection/SelectionTypes.h"
 
-SelectionUndo::SelectionUndo(SelectState& state, SelectionSet& set, SelectionHandles& handles,
-                             MovedBatch& batch)
-    : m_state(state), m_set(set), m_handles(handles), m_batch(batch)
+SelectionUndo::SelectionUndo(const SelectContext& context, SelectionSet& set, MovedBatch& batch)
+    : m_context(context), m_set(set), m_batch(batch)
 {
 }
 
 bool SelectionUndo::Undo()
 {
-    if (!m_state.bUndoAvailable)
+    if (!m_undoAvailable)
         return false;
     // Taken first and the slot emptied: a handler that calls Undo again finds nothing to undo.
-    const QList<SelectionEntry> saved = m_state.UndoList;
-    m_state.bUndoAvailable = false;
+    const QList<SelectionEntry> saved = m_undoList;
+    m_undoAvailable = false;
 
-    m_state.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
-                                 QStringLiteral("Can't Undo"), 0);
-    m_handles.HideHandles();
+    m_context.events().EnableMenus(SelectionState::UndoCaptionOnly, UndoKind::Nothing,
+                                   QStringLiteral("Can't Undo"), 0);
+    m_set.HideHandles();
     m_set.ClearSelectedObjects();
     for (const SelectionEntry& e : saved) {
         if (e.State != EntryState::Selected)
@@ -31,6 +30,6 @@ bool SelectionUndo::Undo()
     }
     m_batch.FlushMovedObjects();
     m_set.SelectObjectEnd();
-    m_handles.ShowHandles();
+    m_set.ShowHandles();
     return true;
 }

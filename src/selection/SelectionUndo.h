@@ -1,6 +1,10 @@
 #pragma once
 
-struct SelectState;
+#include "selection/SelectionTypes.h"
+
+#include <QList>
+
+struct SelectContext;
 class SelectionSet;
 class SelectionHandles;
 class MovedBatch;
@@ -10,14 +14,21 @@ class MovedBatch;
 class SelectionUndo
 {
 public:
-    SelectionUndo(SelectState& state, SelectionSet& set, SelectionHandles& handles, MovedBatch& batch);
+    SelectionUndo(const SelectContext& context, SelectionSet& set, MovedBatch& batch);
 
     // Restores and re-selects the saved objects; false when there is nothing to undo.
     bool Undo();
 
+    // What the operations that can be undone leave here: the list before them, and whether the
+    // undo is on offer. Set apart, as the operations set them at different moments.
+    void keep(const QList<SelectionEntry>& before) { m_undoList = before; }
+    void setAvailable(bool available) { m_undoAvailable = available; }
+    bool available() const { return m_undoAvailable; }
+
 private:
-    SelectState& m_state;
+    const SelectContext& m_context;
     SelectionSet& m_set;
-    SelectionHandles& m_handles;
     MovedBatch& m_batch;
+    QList<SelectionEntry> m_undoList;
+    bool m_undoAvailable = false;
 };

@@ -1,6 +1,9 @@
 #include "SelectionVisuals.h"
 
+#include "platform/GeneralFunctions.h"
 #include "selection/SelectionTypes.h"
+
+#include <utility>
 
 namespace {
 
@@ -25,16 +28,18 @@ void SelectionVisuals::setHandleLeft(int k, int left)
 {
     if (m_handles[k].x() == left)
         return;
+    const QRect before = handleRect(k);
     m_handles[k].setX(left);
-    handlesDirty(k);
+    handlesDirty(before | handleRect(k));
 }
 
 void SelectionVisuals::setHandleTop(int k, int top)
 {
     if (m_handles[k].y() == top)
         return;
+    const QRect before = handleRect(k);
     m_handles[k].setY(top);
-    handlesDirty(k);
+    handlesDirty(before | handleRect(k));
 }
 
 void SelectionVisuals::setHandlesShown(bool shown)
@@ -42,7 +47,7 @@ void SelectionVisuals::setHandlesShown(bool shown)
     if (m_handlesShown == shown)
         return;
     m_handlesShown = shown;
-    handlesDirty();
+    handlesDirty(allHandlesArea());
 }
 
 void SelectionVisuals::setFixedLook(bool fixed)
@@ -50,7 +55,7 @@ void SelectionVisuals::setFixedLook(bool fixed)
     if (m_fixedLook == fixed)
         return;
     m_fixedLook = fixed;
-    handlesDirty();
+    handlesDirty(allHandlesArea());
 }
 
 void SelectionVisuals::addMarkSet()
@@ -157,24 +162,56 @@ void SelectionVisuals::setPreviewShown(bool shown)
     dirtyLine(m_preview);
 }
 
-void SelectionVisuals::dirty(const QRect& area) const
+SelectionVisuals::Operation::~Operation()
 {
-    if (areaChanged && !area.isNull())
+    if (--m_visuals.m_depth == 0)
+        m_visuals.report();
+}
+
+void SelectionVisuals::report()
+{
+    // Taken before telling: a listener may start an operation of its own.
+    const QRect area = std::exchange(m_pendingArea, QRect());
+    const bool handles = std::exchange(m_pendingHandles, false);
+    if (handles && handlesChanged)
+        handlesChanged();
+    if (!area.isNull() && areaChanged)
         areaChanged(area);
 }
 
-void SelectionVisuals::dirtyLine(const QLineF& line) const
+void SelectionVisuals::dirty(const QRect& area)
+{
+    if (area.isNull())
+        return;
+    m_pendingArea |= area;
+    if (m_depth == 0)
+        report();
+}
+
+void SelectionVisuals::dirtyLine(const QLineF& line)
 {
     const QRectF box = QRectF(line.p1(), line.p2()).normalized();
     // A pixel of slack on every side: a line is drawn one pixel wide around its mathematical path.
-    dirty(box.toAlignedRect().adjusted(-SelectMetrics::TwipsPerPixel, -SelectMetrics::TwipsPerPixel,
-                                       SelectMetrics::TwipsPerPixel, SelectMetrics::TwipsPerPixel));
+    const int slack = GeneralFunctions::PixelsToTwipsX(1);
+    dirty(box.toAlignedRect().adjusted(-slack, -slack, slack, slack));
 }
 
-void SelectionVisuals::handlesDirty(int k) const
+void SelectionVisuals::handlesDirty(const QRect& area)
 {
-    if (handlesChanged)
-        handlesChanged(k);
+    // The handles are widgets of their own; their area is repainted with the rest so that the
+    // page beneath a moved handle is drawn again in the same pass.
+    m_pendingHandles = true;
+    m_pendingArea |= area;
+    if (m_depth == 0)
+        report();
+}
+
+QRect SelectionVisuals::allHandlesArea() const
+{
+    QRect area;
+    for (int k = 0; k < HandleCount; ++k)
+        area |= handleRect(k);
+    return area;
 }
 
 QRect SelectionVisuals::markSetArea(const MarkSet& set) const

@@ -56,9 +56,25 @@ public:
     bool previewShown() const { return m_previewShown; }
     void setPreviewShown(bool shown);
 
-    // Told which page area (twips) needs repainting, and which handle moved (-1: all changed).
+    // Told which page area (twips) needs repainting, and that the handles moved or changed look.
+    // Inside an operation (see Operation) both are held back and told once, when it ends.
     std::function<void(const QRect&)> areaChanged;
-    std::function<void(int)> handlesChanged;
+    std::function<void()> handlesChanged;
+
+    // Collects the changes of one operation of the control: a selection of thousands of objects
+    // changes thousands of marks, and one repaint of their joint area costs far less than one
+    // request each. Operations nest; the outermost one reports.
+    class Operation
+    {
+    public:
+        explicit Operation(SelectionVisuals& visuals) : m_visuals(visuals) { ++m_visuals.m_depth; }
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        SelectionVisuals& m_visuals;
+    };
 
 private:
     struct MarkSet
@@ -67,10 +83,12 @@ private:
         bool shown = false;
     };
 
-    void dirty(const QRect& area) const;
-    void dirtyLine(const QLineF& line) const;
-    void handlesDirty(int k = -1) const;
+    void dirty(const QRect& area);
+    void dirtyLine(const QLineF& line);
+    void handlesDirty(const QRect& area);
+    QRect allHandlesArea() const;
     QRect markSetArea(const MarkSet& set) const;
+    void report();
 
     std::array<QPoint, HandleCount> m_handles{};
     bool m_handlesShown = false;
@@ -82,4 +100,8 @@ private:
     bool m_bandShown = false;
     QLineF m_preview;
     bool m_previewShown = false;
+
+    int m_depth = 0;
+    QRect m_pendingArea;
+    bool m_pendingHandles = false;
 };

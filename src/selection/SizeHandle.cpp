@@ -1,8 +1,10 @@
 #include "SizeHandle.h"
 
+#include "platform/GeneralFunctions.h"
+#include "platform/MouseCodes.h"
 #include "selection/HandleSizing.h"
-#include "selection/MouseCodes.h"
 #include "selection/SelectionTypes.h"
+#include "selection/SelectionVisuals.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,10 +27,10 @@ Qt::CursorShape resizeCursor(int index)
 
 } // namespace
 
-SizeHandle::SizeHandle(int index, HandleSizing& sizing, QWidget* parent)
-    : QWidget(parent), m_index(index), m_sizing(sizing)
+SizeHandle::SizeHandle(int index, HandleSizing& sizing, SelectionVisuals& visuals, QWidget* parent)
+    : QWidget(parent), m_index(index), m_sizing(sizing), m_visuals(visuals)
 {
-    const int side = SelectMetrics::HandleSize / SelectMetrics::TwipsPerPixel;
+    const int side = GeneralFunctions::px(SelectMetrics::HandleSize);
     resize(side, side);
     setAttribute(Qt::WA_NoMousePropagation);
     setCursor(resizeCursor(m_index));
@@ -64,24 +66,29 @@ void SizeHandle::paintEvent(QPaintEvent*)
 
 void SizeHandle::mousePressEvent(QMouseEvent* event)
 {
+    const SelectionVisuals::Operation op(m_visuals);
     m_pressed = true;
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_sizing.handleMouseDown(m_index, MouseCodes::button(event->button()),
                              MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void SizeHandle::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
+    const SelectionVisuals::Operation op(m_visuals);
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
     m_sizing.handleMouseMove(m_index, MouseCodes::buttons(event->buttons()),
                              MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 void SizeHandle::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
-                           MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
+        m_sizing.handleMouseUp(m_index, MouseCodes::button(event->button()),
+                               MouseCodes::shift(event->modifiers()), float(at.x()), float(at.y()));
+    }
     m_pressed = false;
     if (!m_shown)
         hide();

@@ -3,13 +3,14 @@
 #include <QWidget>
 
 class HandleSizing;
+class SelectionVisuals;
 
 // One of the eight sizing handles: a navy square in a white border that takes its own mouse input
 // and passes it on in twips.
 class SizeHandle : public QWidget
 {
 public:
-    SizeHandle(int index, HandleSizing& sizing, QWidget* parent);
+    SizeHandle(int index, HandleSizing& sizing, SelectionVisuals& visuals, QWidget* parent);
 
     int index() const { return m_index; }
     // The resize look shows the sizing arrow of the handle's direction, the fixed look the default
@@ -29,6 +30,7 @@ protected:
 private:
     int m_index;
     HandleSizing& m_sizing;
+    SelectionVisuals& m_visuals;
     bool m_shown = false;
     bool m_pressed = false;
     bool m_fixedLook = false;

@@ -10,17 +10,13 @@
 #include <QPainter>
 #include <cmath>
 
+using GeneralFunctions::px;
 using GeneralFunctions::roundHalfEven;
 
 namespace {
 
 const QString kActiveTool = QStringLiteral("ActiveTool");
-constexpr int Tpp = SelectMetrics::TwipsPerPixel;
-
-int px(int twips)
-{
-    return roundHalfEven(double(twips) / Tpp);
-}
+constexpr double Tpp = GeneralFunctions::kDocumentTwipsPerPixel;
 
 // Where each picture stands, in twips, as the palette was laid out.
 QRect pictureTwips(int toolId)
@@ -46,8 +42,15 @@ ToolBox::ToolBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     for (int k = 0; k < ToolCount; ++k) {
         const QRect t = pictureTwips(k);
-        m_pictures[k] = new ToolPicture(k, *this, this);
-        m_pictures[k]->setGeometry(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+        ToolPicture* picture = new ToolPicture(k, this);
+        picture->setGeometry(px(t.left()), px(t.top()), px(t.width()), px(t.height()));
+        // Direct: the palette answers each report before the picture's event handler returns.
+        connect(picture, &ToolPicture::mousePressed, this, &ToolBox::pictureMouseDown, Qt::DirectConnection);
+        connect(picture, &ToolPicture::doubleClicked, this, &ToolBox::pictureDoubleClick,
+                Qt::DirectConnection);
+        connect(picture, &ToolPicture::mouseMoved, this, &ToolBox::pictureMouseMove, Qt::DirectConnection);
+        connect(picture, &ToolPicture::mouseReleased, this, &ToolBox::pictureMouseUp, Qt::DirectConnection);
+        m_pictures[k] = picture;
     }
 }
 
@@ -69,8 +72,11 @@ void ToolBox::InitProperties()
 
 void ToolBox::ReadProperties(const PropertyBag& bag)
 {
-    // Straight into the value: Init brings the frames into line later.
-    m_activeTool = bag.ReadProperty(kActiveTool, 0).toInt();
+    // Straight into the value: Init brings the frames into line later. Stored settings come from
+    // outside; a value that names no tool falls back to the default.
+    bool ok = false;
+    const int stored = bag.ReadProperty(kActiveTool, 0).toInt(&ok);
+    m_activeTool = ok && isTool(stored) ? stored : 0;
 }
 
 void ToolBox::WriteProperties(PropertyBag& bag) const
@@ -101,12 +107,10 @@ void ToolBox::ResetShadow(int Index)
 
 void ToolBox::setActiveTool(int New_ActiveTool)
 {
-    if (New_ActiveTool == m_activeTool)
+    if (New_ActiveTool == m_activeTool || !isTool(New_ActiveTool))
         return;
-    if (m_activeTool >= 0 && m_activeTool < ToolCount)
-        setFrameFilled(m_activeTool, false);
-    if (New_ActiveTool >= 0 && New_ActiveTool < ToolCount)
-        setFrameFilled(New_ActiveTool, true);
+    setFrameFilled(m_activeTool, false);
+    setFrameFilled(New_ActiveTool, true);
     m_activeTool = New_ActiveTool;
     emit propertyChanged(kActiveTool);
 }

@@ -37,14 +37,20 @@ public:
     // Every frame except frame Index gets its resting border colour back; -1 resets all.
     void ResetShadow(int Index = -1);
     int ActiveTool() const { return m_activeTool; }
+    // An id outside the tools is ignored: the active tool always names one of them.
     void setActiveTool(int New_ActiveTool);
     bool CtrlDown() const { return m_toolCtrlDown; }
 
-    // The frames as they stand, for tests and the host's look checks.
-    bool frameFilled(int toolId) const { return m_frames[toolId].filled; }
-    bool frameBorderShown(int toolId) const { return m_frames[toolId].border; }
-    ColorValue frameBorderColor(int toolId) const { return m_frames[toolId].borderColor; }
-    ToolPicture* toolPicture(int toolId) const { return m_pictures[toolId]; }
+    // The frames as they stand, for tests and the host's look checks. An id outside the tools
+    // has no frame: not filled, no border, the resting colour, no picture.
+    bool frameFilled(int toolId) const { return isTool(toolId) && m_frames[toolId].filled; }
+    bool frameBorderShown(int toolId) const { return isTool(toolId) && m_frames[toolId].border; }
+    ColorValue frameBorderColor(int toolId) const
+    {
+        return isTool(toolId) ? m_frames[toolId].borderColor : FrameGrey;
+    }
+    ToolPicture* toolPicture(int toolId) const { return isTool(toolId) ? m_pictures[toolId] : nullptr; }
+    static bool isTool(int toolId) { return toolId >= 0 && toolId < ToolCount; }
 
     QSize sizeHint() const override;
 
@@ -56,7 +62,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    friend class ToolPicture;
     struct Frame
     {
         bool filled = false;

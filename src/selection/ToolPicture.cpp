@@ -1,14 +1,13 @@
 #include "ToolPicture.h"
 
-#include "selection/MouseCodes.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/MouseCodes.h"
 #include "selection/ToolArtwork.h"
-#include "selection/ToolBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-ToolPicture::ToolPicture(int toolId, ToolBox& box, QWidget* parent)
-    : QWidget(parent), m_toolId(toolId), m_box(box)
+ToolPicture::ToolPicture(int toolId, QWidget* parent) : QWidget(parent), m_toolId(toolId)
 {
     setMouseTracking(true);
     setToolTip(ToolArtwork::toolTip(toolId));
@@ -24,25 +23,24 @@ void ToolPicture::paintEvent(QPaintEvent*)
 
 void ToolPicture::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_box.pictureMouseDown(m_toolId, MouseCodes::button(event->button()), float(at.x()), float(at.y()));
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
+    emit mousePressed(m_toolId, MouseCodes::button(event->button()), float(at.x()), float(at.y()));
 }
 
 void ToolPicture::mouseDoubleClickEvent(QMouseEvent*)
 {
     // The system reports press, release, double click, release: the double click takes the place
     // of the second press.
-    m_box.pictureDoubleClick(m_toolId);
+    emit doubleClicked(m_toolId);
 }
 
 void ToolPicture::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position() * SelectMetrics::TwipsPerPixel;
-    m_box.pictureMouseMove(m_toolId, MouseCodes::buttons(event->buttons()), float(at.x()), float(at.y()));
+    const QPointF at = event->position() * GeneralFunctions::kDocumentTwipsPerPixel;
+    emit mouseMoved(m_toolId, MouseCodes::buttons(event->buttons()), float(at.x()), float(at.y()));
 }
 
 void ToolPicture::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_box.pictureMouseUp(m_toolId, MouseCodes::button(event->button()),
-                         MouseCodes::shift(event->modifiers()));
+    emit mouseReleased(m_toolId, MouseCodes::button(event->button()), MouseCodes::shift(event->modifiers()));
 }

@@ -2,9 +2,12 @@
 
 #include "selection/SizeHandle.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QtTest/QTest>
+#include <functional>
 
 namespace {
 
@@ -95,6 +98,67 @@ TEST_F(SelectOnPlane, HandlesAreNavyInAWhiteBorderAndMarksShowAboveThePage)
         EXPECT_EQ(QColor(shot.pixel(corner)), outline);
     // Elsewhere the page shows through.
     EXPECT_EQ(QColor(shot.pixel(150, 130)), QColor(Qt::white));
+}
+
+TEST_F(SelectOnPlane, EveryOperationAsksForOneRepaintAtMost)
+{
+    QList<ObjectRef> page;
+    for (int i = 0; i < 40; ++i)
+        page.append(makeObject(i, 1500 + (i % 8) * 1800, 1500 + (i / 8) * 1200, 1500, 900));
+
+    // Each operation changes marks and handles in several places, after a paint.
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+    } operations[] = {
+        {"first object", [&] { select->SelectObject(false, page[0]); }},
+        {"object added", [&] { select->SelectObject(true, page[1]); }},
+        {"move", [&] { select->MoveSelectedObjects(1800, 1800); }},
+        {"align", [&] { select->Align(AlignDirection::Tops); }},
+        {"undo", [&] { select->Undo(); }},
+        {"hide handles", [&] { select->HideHandles(); }},
+        {"show handles", [&] { select->ShowHandles(); }},
+        {"cleared", [&] { select->ClearSelectedObjects(); }},
+    };
+    for (const auto& op : operations) {
+        plane.repaint();
+        const int before = select->repaintRequests();
+        op.run();
+        select->SelectObjectEnd();
+        EXPECT_EQ(select->repaintRequests() - before, 1) << op.name;
+    }
+
+    // Without a paint in between, Shift-selecting one by one still asks once per object at most.
+    plane.repaint();
+    const int before = select->repaintRequests();
+    for (int i = 0; i < page.size(); ++i)
+        select->SelectObject(i > 0, page[i]);
+    EXPECT_LE(select->repaintRequests() - before, page.size());
+    EXPECT_GE(select->repaintRequests() - before, 1);
+    EXPECT_EQ(select->GetNumberOfSelectedObjects(), page.size());
+}
+
+TEST_F(SelectOnPlane, TheWindowShowsHandlesAndMarksWhereTheyMoved)
+{
+    const auto onScreen = [&] {
+        QApplication::processEvents();
+        return plane.screen()->grabWindow(plane.winId()).toImage();
+    };
+    select->SelectObject(false, makeObject(1, 1500, 1500, 1500, 900)); // pixels 100,100 to 200,160
+    select->SelectObject(true, makeObject(2, 4500, 1500, 1500, 900));  // 300,100: fixed handles
+    select->SelectObjectEnd();
+    QImage shot = onScreen();
+    EXPECT_EQ(QColor(shot.pixel(303, 103)), QColor(0, 0, 128));
+    const QColor outline = shot.pixel(100, 100);
+    EXPECT_NE(outline, QColor(Qt::white));
+
+    select->MoveSelectedObjects(1500, 4500); // down by 200 pixels
+    shot = onScreen();
+    EXPECT_EQ(QColor(shot.pixel(303, 103)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shot.pixel(100, 100)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shot.pixel(303, 303)), QColor(0, 0, 128));
+    EXPECT_EQ(QColor(shot.pixel(100, 300)), outline);
 }
 
 } // namespace

@@ -195,6 +195,41 @@ TEST_F(ToolBoxTest, TheActiveToolIsPersistedAndReadWithoutTouchingTheFrames)
     EXPECT_TRUE(restored.frameFilled(ToolId::Pointer));
 }
 
+TEST_F(ToolBoxTest, AStoredToolThatNamesNoToolFallsBackToThePointer)
+{
+    const struct
+    {
+        QVariant stored;
+        int expected;
+    } rows[] = {
+        {12, ToolId::Pointer},  {8, ToolId::Pointer},         {-1, ToolId::Pointer},
+        {"x", ToolId::Pointer}, {7, ToolId::NewDocumentLink}, {"3", ToolId::RoundRectangle},
+    };
+    for (const auto& row : rows) {
+        PropertyBag bag;
+        bag.setValues({{QStringLiteral("ActiveTool"), row.stored}});
+        ToolBox restored;
+        restored.ReadProperties(bag);
+        EXPECT_EQ(restored.ActiveTool(), row.expected) << row.stored.toString().toStdString();
+        restored.setActiveTool(ToolId::Ellipse);
+        EXPECT_TRUE(restored.frameFilled(ToolId::Ellipse));
+        EXPECT_EQ(restored.frameFilled(row.expected), row.expected == ToolId::Ellipse);
+    }
+}
+
+TEST_F(ToolBoxTest, IdsOutsideTheToolsHaveNoFrameAndCannotBecomeActive)
+{
+    for (int id : {-1, ToolBox::ToolCount, 12}) {
+        EXPECT_FALSE(box.frameFilled(id)) << id;
+        EXPECT_FALSE(box.frameBorderShown(id)) << id;
+        EXPECT_EQ(box.frameBorderColor(id), ToolBox::FrameGrey) << id;
+        EXPECT_EQ(box.toolPicture(id), nullptr) << id;
+        box.setActiveTool(id);
+        EXPECT_EQ(box.ActiveTool(), ToolId::Pointer) << id;
+        EXPECT_TRUE(box.frameFilled(ToolId::Pointer)) << id;
+    }
+}
+
 TEST_F(ToolBoxTest, HoverLightsTheFrameUnderThePointerAndTheBackgroundResetsAll)
 {
     sendMouse(tool(ToolId::Rectangle), QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton);

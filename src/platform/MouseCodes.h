@@ -1,8 +1,16 @@
 #pragma once
 
-#include "selection/SelectionTypes.h"
-
 #include <Qt>
+
+// Mouse buttons and shift bits as the page components, the object store and the window pass them.
+namespace MouseCode {
+constexpr int LeftButton = 1;
+constexpr int RightButton = 2;
+constexpr int MiddleButton = 4;
+constexpr int ShiftBit = 1;
+constexpr int CtrlBit = 2;
+constexpr int AltBit = 4;
+} // namespace MouseCode
 
 // Qt's buttons and modifiers as the button and shift codes the page components exchange.
 namespace MouseCodes {
