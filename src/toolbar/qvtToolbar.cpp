@@ -125,13 +125,23 @@ qvtToolbar::qvtToolbar(QWidget* parent)
     m_tmrTip.setSingleShot(true);
     m_tmrTip.setInterval(1000);
     m_tmrCheck.setInterval(10);
+    connect(&m_tmrTip, &QTimer::timeout, this, &qvtToolbar::tipDelay);
+    connect(&m_tmrCheck, &QTimer::timeout, this, &qvtToolbar::hoverCheck);
     m_rotatedFont.setRotation(90);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 qvtToolbar::~qvtToolbar()
 {
+    m_rotatedFont.setLogFont(std::nullopt);
     basOvrelIFceComp::ToolbarEnded();
+    Redraw = false;
+    m_tmrCheck.stop();
+    m_tmrTip.stop();
+    m_buttons.clear();
+    m_buttonCount = 0;
+    basOvrelIFceComp::HideToolTip();
 }
 
 void qvtToolbar::setTextMeasurer(std::shared_ptr<ToolbarTextMeasurer> measurer)

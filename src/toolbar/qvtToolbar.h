@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class ToolbarPropertyBag;
 class ToolbarTextMeasurer;
 struct ZlError;
 
@@ -36,6 +37,9 @@ public:
         int HotButton = 0;
         int HotButtonAtPress = 0;
         int ButtonUnderCursor = 0;
+        bool ClickConsumed = false;
+        float MouseX = 0;
+        float MouseY = 0;
     };
 
     // Error texts the toolbar raises.
@@ -47,8 +51,19 @@ public:
     static constexpr long ObjectRequired = 424;
     static constexpr long AutoSizeAligned = 0x80040001L;
 
+    // Created with Redraw off: nothing is laid out or painted until InitProperties or
+    // ReadProperties has set it up.
     explicit qvtToolbar(QWidget* parent = nullptr);
     ~qvtToolbar() override;
+
+    // --- life cycle ---
+    // A toolbar newly placed by its host: the defaults, then Redraw on and a Refresh.
+    void InitProperties();
+    // Settings and buttons from the host's store, then Redraw on and a Refresh. A value the store
+    // cannot give as its key's type throws ZlError and leaves Redraw off.
+    void ReadProperties(const ToolbarPropertyBag& PropBag);
+    // Writes what differs from the defaults, and always ButtonCount.
+    void WriteProperties(ToolbarPropertyBag& PropBag);
 
     // While false, Refresh and RefreshButton neither lay out nor paint.
     bool Redraw = false;
@@ -248,6 +263,21 @@ public:
     bool DisabledText3D() const { return m_disabledText3D; }
     void setDisabledText3D(bool value);
 
+    // --- mouse and tooltip ---
+    // The first visible button whose cell holds the pixel, 0 when none does.
+    int IsWithinButton(float x, float y);
+    float MouseX() const { return m_mouse.MouseX; }
+    float MouseY() const { return m_mouse.MouseY; }
+    // Arms the delayed tooltip with Text (not outside run mode), or clears it for an empty text.
+    void ArmToolTip(QString& Text);
+    // Repaints the button without any hover border and hides the tooltip; errors ignored.
+    void ResetButton(const QVariant& Index);
+    // The tooltip delay (1000 ms, once) and the hover check (10 ms, repeating).
+    QTimer& tmrTip() { return m_tmrTip; }
+    QTimer& tmrCheck() { return m_tmrCheck; }
+    // The text the armed tooltip will show.
+    QString tipText() const { return m_tipText; }
+
     // --- layout and painting ---
     // Lays out and repaints the whole control.
     void Refresh();
@@ -270,7 +300,18 @@ public:
     static int validMousePointer(int value);
 
 signals:
+    // Answers by reference: connect directly, the toolbar reads them when the handler returns.
     void ButtonClick(int ButtonIndex, const QString& ButtonKey);
+    void ButtonRightClick(int ButtonIndex, const QString& ButtonKey, bool& CancelBeep);
+    void ButtonMouseOver(int ButtonIndex, const QString& ButtonKey);
+    void BeforeButtonClick(int ButtonIndex, const QString& ButtonKey, bool& Cancel);
+    void Click();
+    void DblClick();
+    // Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt; x and Y in pixels.
+    void MouseUp(int& Button, int& Shift, float& x, float& Y);
+    void MouseDown(int& Button, int& Shift, float& x, float& Y);
+    void MouseMove(int& Button, int& Shift, float& x, float& Y);
+    void RightClick();
     // A persisted property changed; the host writes the settings again.
     void propertyChanged(const QString& name);
     void Resize(float ScaleWidth, float ScaleHeight);
@@ -278,6 +319,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     clsBSButton& buttonAt(int position);
@@ -297,6 +342,15 @@ private:
     void setFontAttribute(const std::function<void(QFont&)>& change);
     void repaintButtonsWhere(const std::function<bool(const clsBSButton&)>& match);
     void CancelToolTip();
+    void applyCursor();
+    QFont ambientFont() const;
+    void pressSteps(int& Button, int& Shift, float& x, float& Y);
+    void releaseSteps(int& Button, int& Shift, float& x, float& Y);
+    void moveSteps(int& Button, int& Shift, float& x, float& Y);
+    void clearToolTip();
+    void resetButton(int position);
+    void hoverCheck();
+    void tipDelay();
 
     bool isRow() const { return width() >= height(); }
     bool isHovered(int position) const;
@@ -325,6 +379,9 @@ private:
     clsLogFont m_rotatedFont;
     QTimer m_tmrTip;
     QTimer m_tmrCheck;
+    QString m_tipText;
+    // The release after a double click is not followed by a click notification.
+    bool m_releaseAfterDoubleClick = false;
 
     QFont m_toolTipFont;
     int m_mousePointer = 0;

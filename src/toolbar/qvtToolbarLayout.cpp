@@ -91,6 +91,7 @@ void qvtToolbar::refreshPass()
     const float sw = ScaleWidth(), sh = ScaleHeight();
     basGDI::FillBox(m_surface, -1, -1, px(sw + 1), px(sh + 1), surfaceColor(m_backColor));
     m_tmrTip.stop();
+    basOvrelIFceComp::HideToolTip();
     setToolTip(QString());
     DrawControlBorder();
 

@@ -88,15 +88,20 @@ Qt::CursorShape cursorFor(int code)
 
 } // namespace
 
-void qvtToolbar::setMousePointer(int value)
+void qvtToolbar::applyCursor()
 {
-    m_mousePointer = validMousePointer(value);
     if (m_mousePointer == 0)
         unsetCursor();
     else if (m_mousePointer == 99 && !m_mouseIcon.isEmpty())
         setCursor(QCursor(QPixmap::fromImage(m_mouseIcon.image())));
     else
         setCursor(cursorFor(m_mousePointer));
+}
+
+void qvtToolbar::setMousePointer(int value)
+{
+    m_mousePointer = validMousePointer(value);
+    applyCursor();
     report(QStringLiteral("MousePointer"));
 }
 
@@ -395,11 +400,4 @@ void qvtToolbar::setDisabledText3D(bool value)
     m_disabledText3D = value;
     Refresh();
     report(QStringLiteral("DisabledText3D"));
-}
-
-void qvtToolbar::CancelToolTip()
-{
-    m_tmrTip.stop();
-    m_tmrCheck.start();
-    setToolTip(QString());
 }

@@ -45,6 +45,7 @@ inline std::unique_ptr<qvtToolbar> makeToolbar(int w, int h)
     auto tb = std::make_unique<qvtToolbar>();
     tb->setTextMeasurer(std::make_shared<FixedWidthToolbarMeasurer>());
     tb->resize(w, h);
+    tb->InitProperties();
     tb->setBackColor(tbc::Back);
     tb->setHighlightColor(tbc::Highlight);
     tb->setShadowColor(tbc::Shadow);
@@ -52,7 +53,6 @@ inline std::unique_ptr<qvtToolbar> makeToolbar(int w, int h)
     tb->setShadowDarkColor(tbc::ShadowDark);
     tb->setTextColor(tbc::Text);
     tb->setBorderStyle(tbbsNone);
-    tb->Redraw = true;
     return tb;
 }
 
