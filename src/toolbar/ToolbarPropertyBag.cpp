@@ -110,7 +110,7 @@ std::optional<TbPicture> decodePicture(const XmlNode& e)
             return std::nullopt;
         return TbPicture::metafile(QSize(static_cast<int>(*w), static_cast<int>(*h)),
                                    kind == QLatin1String("Metafile") ? TbPicture::Metafile
-                                                                      : TbPicture::EnhMetafile);
+                                                                     : TbPicture::EnhMetafile);
     }
     QImage image;
     if (!image.loadFromData(QByteArray::fromBase64(e.text().toLatin1()), "PNG"))
@@ -578,8 +578,9 @@ static void initToolbarResources()
 
 QStringList ToolbarPropertyBag::mainToolbarNames()
 {
-    return {QStringLiteral("Toolbar1"),      QStringLiteral("Toolbar2"),      QStringLiteral("tbDirections0"),
-            QStringLiteral("tbDirections1"), QStringLiteral("tbDirections2"), QStringLiteral("tbDirections3")};
+    return {QStringLiteral("Toolbar1"),      QStringLiteral("Toolbar2"),
+            QStringLiteral("tbDirections0"), QStringLiteral("tbDirections1"),
+            QStringLiteral("tbDirections2"), QStringLiteral("tbDirections3")};
 }
 
 QString ToolbarPropertyBag::mainToolbarResource(const QString& name)

@@ -127,7 +127,6 @@ bool basOvrelIFceComp::ShowToolTip(const QString& TipText, QWidget* WatchWindow,
     }
     tip->setGeometry(left, top, width, height);
     tip->show();
-    tip->raise();
     return true;
 }
 

@@ -97,7 +97,8 @@ void qvtToolbar::ReadProperties(const ToolbarPropertyBag& PropBag)
 
     setEnabled(PropBag.readBool(QStringLiteral("Enabled"), true));
 
-    m_captionOptions = validCaptionOptions(PropBag.readLong(QStringLiteral("CaptionOptions"), iftoShowLabels));
+    m_captionOptions =
+        validCaptionOptions(PropBag.readLong(QStringLiteral("CaptionOptions"), iftoShowLabels));
     m_showSeparators = PropBag.readBool(QStringLiteral("ShowSeparators"), false);
     m_hotTracking = PropBag.readBool(QStringLiteral("HotTracking"), false);
     m_hotTrackingColor = PropBag.readColor(QStringLiteral("HotTrackingColor"), kHotTrackingColor);
@@ -161,7 +162,8 @@ void qvtToolbar::WriteProperties(ToolbarPropertyBag& PropBag)
     PropBag.writeFont(QStringLiteral("Font"), font(), ambient);
     PropBag.writeLong(QStringLiteral("Appearance"), m_appearance, ifcaStandard);
     PropBag.writeBool(QStringLiteral("Enabled"), m_enabled, true);
-    PropBag.writeInteger(QStringLiteral("ButtonCount"), static_cast<std::int16_t>(m_buttonCount), std::nullopt);
+    PropBag.writeInteger(QStringLiteral("ButtonCount"), static_cast<std::int16_t>(m_buttonCount),
+                         std::nullopt);
     PropBag.writeBool(QStringLiteral("PlaySounds"), m_playSounds, true);
     PropBag.writeBool(QStringLiteral("ShowToolTips"), m_showToolTips, true);
     PropBag.writeLong(QStringLiteral("MousePointer"), m_mousePointer, 0);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "toolbar/ToolbarTextMeasurer.h"
+#include "toolbar/basOvrelIFceComp.h"
+#include "toolbar/frmTooltip.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QFont>
 #include <QImage>
 #include <QSignalSpy>
 #include <memory>
+#include <vector>
 
 // Every character 7 pixels wide, every line 13 high: layouts that can be worked out by hand.
 class FixedWidthToolbarMeasurer : public ToolbarTextMeasurer
@@ -66,3 +69,39 @@ inline QImage framedImage(int w, int h, QRgb inside, QRgb border)
             img.setPixel(x, y, inside);
     return img;
 }
+
+// The desktop as the toolbar sees it, under the test's control: the pointer is where the test last
+// put it, the widget under it is the tooltip or one of the listed widgets whose window holds the
+// point, and the active window is whatever the test says.
+class FakeDesktop
+{
+public:
+    QPoint pointer{-1000, -1000};
+    std::vector<QWidget*> widgets;
+    QWidget* active = nullptr;
+    QRect screen{0, 0, 800, 600};
+
+    FakeDesktop()
+    {
+        auto& d = basOvrelIFceComp::desktop();
+        d.cursorPos = [this] { return pointer; };
+        d.widgetAt = [this](const QPoint& p) -> QWidget* {
+            if (frmTooltip* tip = basOvrelIFceComp::CurrentToolTip())
+                if (tip->isVisible() && tip->geometry().contains(p))
+                    return tip;
+            for (QWidget* w : widgets)
+                if (w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(p))
+                    return w;
+            return nullptr;
+        };
+        d.activeWindow = [this] { return active; };
+        d.screenRect = [this](const QPoint&) { return screen; };
+    }
+    ~FakeDesktop()
+    {
+        basOvrelIFceComp::HideToolTip();
+        basOvrelIFceComp::resetDesktopProbe();
+    }
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+};
