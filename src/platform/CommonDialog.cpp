@@ -45,6 +45,22 @@ public:
         const QColor c = QColorDialog::getColor(initial, parent);
         return c.isValid() ? std::optional(c) : std::nullopt;
     }
+    std::optional<QColor> colorDialog(const ColorRequest& r) override
+    {
+        if (r.customColors)
+            for (int i = 0; i < 16; ++i) {
+                const std::uint32_t c = (*r.customColors)[static_cast<size_t>(i)];
+                QColorDialog::setCustomColor(i, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+            }
+        const QColor c = QColorDialog::getColor(r.initial, r.parent);
+        if (r.customColors)
+            for (int i = 0; i < 16; ++i) {
+                const QColor k = QColorDialog::customColor(i);
+                (*r.customColors)[static_cast<size_t>(i)] =
+                    static_cast<std::uint32_t>(k.red() | (k.green() << 8) | (k.blue() << 16));
+            }
+        return c.isValid() ? std::optional(c) : std::nullopt;
+    }
     std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) override
     {
         bool ok = false;

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -43,6 +45,15 @@ public:
         QWidget* parent = nullptr;
     };
 
+    // The colour dialog with its 16 custom colours (red in the low byte), which it offers and
+    // keeps as the user edits them.
+    struct ColorRequest
+    {
+        QColor initial;
+        std::array<std::uint32_t, 16>* customColors = nullptr;
+        QWidget* parent = nullptr;
+    };
+
     virtual ~CommonDialog() = default;
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
@@ -62,6 +73,11 @@ public:
     virtual bool printDialog(QPrinter& printer, const PrintRequest& request)
     {
         return print(printer, request.parent);
+    }
+
+    virtual std::optional<QColor> colorDialog(const ColorRequest& request)
+    {
+        return chooseColor(request.initial, request.parent);
     }
 
     static CommonDialog& get() { return Service<CommonDialog>::get(); }

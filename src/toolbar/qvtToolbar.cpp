@@ -2,6 +2,7 @@
 
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "toolbar/ToolbarText.h"
 #include "toolbar/ToolbarTextMeasurer.h"
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvtToolbarError.h"
@@ -19,47 +20,7 @@ const QString qvtToolbar::AutoSizeAlignedText =
 
 namespace {
 
-// The number a text begins with: leading blanks skipped, then sign, digits, a decimal point and an
-// exponent as far as they form a number; 0 when the text does not begin with one.
-double leadingNumber(const QString& text)
-{
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n'))
-        ++i;
-    QByteArray digits;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        digits += static_cast<char>(text[i++].unicode());
-    bool any = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        digits += static_cast<char>(text[i++].unicode());
-        any = true;
-    }
-    if (i < n && text[i] == u'.') {
-        digits += '.';
-        ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            digits += static_cast<char>(text[i++].unicode());
-            any = true;
-        }
-    }
-    if (!any)
-        return 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        int j = i + 1;
-        QByteArray exponent = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exponent += static_cast<char>(text[j++].unicode());
-        bool expDigits = false;
-        while (j < n && text[j].unicode() >= '0' && text[j].unicode() <= '9') {
-            exponent += static_cast<char>(text[j++].unicode());
-            expDigits = true;
-        }
-        if (expDigits)
-            digits += exponent;
-    }
-    return std::strtod(digits.constData(), nullptr);
-}
+using ToolbarText::leadingNumber;
 
 bool isNumericVariant(const QVariant& v)
 {
