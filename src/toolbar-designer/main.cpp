@@ -1,4 +1,95 @@
-int main()
+// zenlattice-toolbar-designer FILE
+//
+// Edits a stored toolbar: shows it in its own window beside the property pages "General" and
+// "Buttons"; OK applies the pages and writes the file back, Cancel leaves the file as it was.
+// A FILE that does not exist yet starts as a new toolbar.
+
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+#include "toolbar/ToolbarPropertyBag.h"
+#include "toolbar/ToolbarPropertySheet.h"
+#include "toolbar/ppgTBButtons.h"
+#include "toolbar/ppgTBGeneral.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <cstdio>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+void fail(const QString& text)
 {
-    return 0;
+    MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
+                QStringLiteral("zenLattice Toolbar Designer"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zenLattice Toolbar Designer"));
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: zenlattice-toolbar-designer FILE\n");
+        return 2;
+    }
+    const QString path = args.at(1);
+
+    ToolbarPropertyBag stored;
+    const bool exists = QFileInfo::exists(path);
+    if (exists) {
+        try {
+            stored = ToolbarPropertyBag::loadFile(path);
+        } catch (const ZlError& e) {
+            fail(e.description);
+            return 1;
+        }
+    }
+
+    QWidget window;
+    window.setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - zenLattice Toolbar Designer"));
+    auto* tb = new qvtToolbar(&window);
+    tb->setDesignMode(true);
+    const QRect placement = stored.placement.value_or(QRect(0, 0, 300 * kTwipsPerPixel, 32 * kTwipsPerPixel));
+    const QSize size(std::max(1, placement.width() / kTwipsPerPixel),
+                     std::max(1, placement.height() / kTwipsPerPixel));
+    tb->setGeometry(QRect(QPoint(8, 8), size));
+    try {
+        if (exists)
+            tb->ReadProperties(stored);
+        else
+            tb->InitProperties();
+    } catch (const ZlError& e) {
+        fail(e.description);
+        return 1;
+    }
+    auto* note = new QLabel(QStringLiteral("OK writes the toolbar to %1.").arg(path), &window);
+    note->move(8, size.height() + 16);
+    note->adjustSize();
+    window.resize(std::max(size.width(), note->width()) + 16, size.height() + note->height() + 24);
+    window.show();
+
+    ToolbarPropertySheet sheet(&window);
+    sheet.addPage(new ppgTBGeneral);
+    sheet.addPage(new ppgTBButtons);
+    sheet.setSelectedControls({tb});
+    QObject::connect(&sheet, &QDialog::accepted, &app, [&] {
+        ToolbarPropertyBag out;
+        out.placement =
+            QRect(placement.topLeft(), QSize(tb->width() * kTwipsPerPixel, tb->height() * kTwipsPerPixel));
+        tb->WriteProperties(out);
+        QString error;
+        if (!out.saveFile(path, &error))
+            fail(QStringLiteral("The toolbar could not be written to ") + path + QStringLiteral(": ") +
+                 error);
+        app.quit();
+    });
+    QObject::connect(&sheet, &QDialog::rejected, &app, &QApplication::quit);
+    sheet.show();
+    return app.exec();
 }
