@@ -47,7 +47,7 @@ const QImage& qvtToolbar::PicDither()
 
 bool qvtToolbar::isHovered(int position) const
 {
-    return underMouse() && m_mouse.ButtonUnderCursor == position;
+    return m_mouse.ButtonUnderCursor == position && basOvrelIFceComp::IsMouseOverWindow(this);
 }
 
 void qvtToolbar::RefreshButton(const QVariant& Index, bool ButtonLowered)

@@ -136,7 +136,8 @@ TEST(ButtonPainting, CheckedButtonIsDitheredSunkenAndMovedDown)
 TEST(ButtonPainting, CheckedButtonUnderThePointerKeepsThePlainBackground)
 {
     auto tb = oneButton(ifcaFlat);
-    tb->setAttribute(Qt::WA_UnderMouse);
+    FakeDesktop desk;
+    desk.under = tb.get();
     tb->mouseState().ButtonUnderCursor = 1;
     tb->setButtonChecked(1, true);
     const QImage& img = tb->hDC();
@@ -150,7 +151,8 @@ TEST(ButtonPainting, PictureChoiceByState)
     auto tb = oneButton(ifcaFlat, plainPicture(0x000001));
     tb->setButtonPictureOver(1, plainPicture(0x000002));
     tb->setButtonPictureDown(1, plainPicture(0x000003));
-    tb->setAttribute(Qt::WA_UnderMouse);
+    FakeDesktop desk;
+    desk.under = tb.get();
     struct Case
     {
         int underCursor;

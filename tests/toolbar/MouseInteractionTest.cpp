@@ -214,6 +214,29 @@ TEST_F(ToolbarMouse, MovesRaiseMouseOverOncePerButtonAndMouseMoveOnlyOverTheEmpt
     EXPECT_EQ(tb->MouseX(), static_cast<float>(centre(3).x()));
 }
 
+TEST_F(ToolbarMouse, HoverPressAndReleaseShowTheirLooks)
+{
+    tb->setAppearance(ifcaFlat);
+    tb->setButtonEnabled(3, false);
+    auto corner = [this](int i) {
+        auto b = tb->Button(i);
+        return pixelAt(tb->hDC(), static_cast<int>(b->ClientLeft), static_cast<int>(b->ClientTop));
+    };
+    EXPECT_EQ(corner(1), tbc::Back);
+    moveTo(centre(1));
+    EXPECT_EQ(corner(1), tbc::Highlight); // raised hover frame
+    press(centre(1));
+    EXPECT_EQ(corner(1), tbc::Shadow); // sunken
+    release(centre(1));
+    EXPECT_EQ(corner(1), tbc::Highlight);
+    moveTo(centre(3));
+    EXPECT_EQ(corner(1), tbc::Back);
+    EXPECT_EQ(corner(3), tbc::Back); // a disabled button shows no hover look
+    moveTo(centre(2));
+    moveTo(empty());
+    EXPECT_EQ(corner(2), tbc::Back);
+}
+
 TEST_F(ToolbarMouse, LeavingAPressedButtonAndComingBackPressesItAgain)
 {
     press(centre(1));

@@ -80,12 +80,16 @@ public:
     std::vector<QWidget*> widgets;
     QWidget* active = nullptr;
     QRect screen{0, 0, 800, 600};
+    // When set, the widget under the pointer wherever it is.
+    QWidget* under = nullptr;
 
     FakeDesktop()
     {
         auto& d = basOvrelIFceComp::desktop();
         d.cursorPos = [this] { return pointer; };
         d.widgetAt = [this](const QPoint& p) -> QWidget* {
+            if (under)
+                return under;
             if (frmTooltip* tip = basOvrelIFceComp::CurrentToolTip())
                 if (tip->isVisible() && tip->geometry().contains(p))
                     return tip;
