@@ -90,6 +90,7 @@ int main(int argc, char** argv)
         app.quit();
     });
     QObject::connect(&sheet, &QDialog::rejected, &app, &QApplication::quit);
+    sheet.move(window.geometry().right() + 16, window.y());
     sheet.show();
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -38,26 +39,26 @@ QString gapError(const QString& text, std::int16_t& out)
 ppgTBGeneral::ppgTBGeneral(QWidget* parent) : ToolbarPropertyPage(parent)
 {
     setWindowTitle(QStringLiteral("General"));
-    setFixedSize(6315 / 15, 4095 / 15);
-    auto label = [this](const char* text, QRect r) {
+    std::vector<std::pair<QWidget*, QRect>> placed;
+    auto label = [&](const char* text, QRect r) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
-        l->setGeometry(r);
+        placed.emplace_back(l, r);
         return l;
     };
-    auto list = [this](const char* name, QStringList items, QRect r) {
+    auto list = [&](const char* name, QStringList items, QRect r) {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         for (QString& item : items)
             item.prepend(u' ');
         c->addItems(items);
-        c->setGeometry(r);
+        placed.emplace_back(c, r);
         connect(c, &QComboBox::currentIndexChanged, this, [this] { setChanged(true); });
         return c;
     };
-    auto check = [this](const char* name, const char* text, QRect r) {
+    auto check = [&](const char* name, const char* text, QRect r) {
         auto* c = new QCheckBox(QString::fromUtf8(text), this);
         c->setObjectName(QLatin1String(name));
-        c->setGeometry(r);
+        placed.emplace_back(c, r);
         connect(c, &QCheckBox::toggled, this, [this] { setChanged(true); });
         return c;
     };
@@ -84,7 +85,7 @@ ppgTBGeneral::ppgTBGeneral(QWidget* parent) : ToolbarPropertyPage(parent)
     l = label("Button&Gap:", twips(135, 2790, 810, 195));
     txtField = new QLineEdit(this);
     txtField->setObjectName(QStringLiteral("txtField"));
-    txtField->setGeometry(twips(135, 3015, 600, 285));
+    placed.emplace_back(txtField, twips(135, 3015, 600, 285));
     ToolbarFieldFilter::install(txtField, true);
     connect(txtField, &QLineEdit::textChanged, this, [this] { setChanged(true); });
     l->setBuddy(txtField);
@@ -107,6 +108,22 @@ ppgTBGeneral::ppgTBGeneral(QWidget* parent) : ToolbarPropertyPage(parent)
         check("chkDoubleBottomBorder", "DoubleBotto&mBorder", twips(4275, 405, 1965, 285));
     chkSounds = check("chkSounds", "Play&Sounds", twips(4275, 1485, 1635, 240));
     chkShowToolTips = check("chkShowToolTips", "Show&ToolTips", twips(4275, 1800, 1635, 240));
+
+    // The layout in twips fits the small dialog font it was made for; with a larger font the whole
+    // page grows alike, so that every text fits and nothing overlaps.
+    double fx = 1.0, fy = 1.0;
+    for (const auto& [w, r] : placed) {
+        // A text field asks for room for many characters; the gap field needs few.
+        const QSize hint = qobject_cast<QLineEdit*>(w) ? w->minimumSizeHint() : w->sizeHint();
+        fx = std::max(fx, static_cast<double>(hint.width()) / std::max(1, r.width()));
+        fy = std::max(fy, static_cast<double>(hint.height()) / std::max(1, r.height()));
+    }
+    fx = std::min(fx, 3.0);
+    fy = std::min(fy, 3.0);
+    auto scaled = [&](int v, double f) { return GeneralFunctions::roundHalfEven(v * f); };
+    for (const auto& [w, r] : placed)
+        w->setGeometry(scaled(r.x(), fx), scaled(r.y(), fy), scaled(r.width(), fx), scaled(r.height(), fy));
+    setFixedSize(scaled(6315 / 15, fx), scaled(4095 / 15, fy));
 }
 
 QList<qvtToolbar*> ppgTBGeneral::toolbars() const
