@@ -245,6 +245,22 @@ TEST_F(ToolbarMouse, LeavingAPressedButtonAndComingBackPressesItAgain)
     EXPECT_EQ(log, QStringList({"ButtonMouseOver 1 A", "MouseDown 1", "MouseMove", "ButtonMouseOver 1 A"}));
 }
 
+TEST_F(ToolbarMouse, AClickKeepsTheHotButtonItFoundAtThePress)
+{
+    // Hot before the press: moving on within it after the click raises nothing.
+    moveTo(centre(1));
+    click(centre(1));
+    log.clear();
+    moveTo(centre(1) + QPoint(1, 0));
+    EXPECT_TRUE(log.isEmpty());
+    // No hot button at the press: the next move within the button enters it anew.
+    moveTo(empty());
+    click(centre(2));
+    log.clear();
+    moveTo(centre(2) + QPoint(1, 0));
+    EXPECT_EQ(log, QStringList({"ButtonMouseOver 2 B"}));
+}
+
 TEST_F(ToolbarMouse, ADoubleClickRaisesDblClickBesideTheEventsOfEachRelease)
 {
     const QPoint p = centre(1);
@@ -375,6 +391,15 @@ TEST_F(ToolbarMouse, TheTooltipClosesWhenTheWatchedWindowIsNoLongerActiveOrThePo
     QApplication::sendEvent(tip, &move);
     EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr);
     QTest::qWait(1);
+}
+
+TEST_F(ToolbarMouse, AButtonHeldDownShowsItsTooltipAndTheReleaseHidesIt)
+{
+    tb->tmrTip().setInterval(20);
+    press(centre(1));
+    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 1000));
+    release(centre(1));
+    EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr);
 }
 
 TEST_F(ToolbarMouse, HoveringADisabledButtonStillShowsItsTooltip)

@@ -8,6 +8,7 @@
 #include "platform/ZlError.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +267,35 @@ TEST(ToolbarPersistence, AResizeLaysOutAgainAndReportsTheNewInnerSize)
     EXPECT_EQ(tb->Button(1)->ClientHeight, 40.0f - 4);
 }
 
+TEST(ToolbarPersistence, DamagedStoresEndInAnErrorOrAToolbarNeverInACrash)
+{
+    QFile file(ToolbarPropertyBag::mainToolbarResource(QStringLiteral("Toolbar2")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    quint32 seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray doc = good;
+        if (round % 3 == 0) {
+            doc.truncate(static_cast<qsizetype>(next() % static_cast<quint32>(good.size())));
+        } else {
+            for (int k = 0; k < 3; ++k)
+                doc[static_cast<qsizetype>(next() % static_cast<quint32>(doc.size()))] =
+                    static_cast<char>("0123456789-.<>\"aZ \xff"[next() % 17]);
+        }
+        try {
+            auto tb = readToolbar(ToolbarPropertyBag::fromXml(doc));
+            ToolbarPropertyBag out;
+            tb->WriteProperties(out);
+        } catch (const ZlError&) {
+            // Refused with a numbered error: as it should be.
+        }
+    }
+}
+
 // --- the main window's toolbars ---
 
 TEST(MainToolbars, LoadFromTheirResourcesWithTheirKeysAndTooltips)
@@ -335,6 +365,18 @@ TEST(MainToolbars, LoadFromTheirResourcesWithTheirKeysAndTooltips)
             EXPECT_EQ(normal.image().pixel(0, 0) & 0xFFFFFF, rgbOf(b->MaskColor) & 0xFFFFFF)
                 << c.name << " " << i;
         }
+    }
+    // Read and written back, each store comes out as shipped.
+    for (const QString& name : ToolbarPropertyBag::mainToolbarNames()) {
+        QFile file(ToolbarPropertyBag::mainToolbarResource(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray shipped = file.readAll();
+        const ToolbarPropertyBag bag = ToolbarPropertyBag::fromXml(shipped);
+        auto tb = readToolbar(bag);
+        ToolbarPropertyBag again;
+        again.placement = bag.placement;
+        tb->WriteProperties(again);
+        EXPECT_EQ(again.toXml(), shipped) << name.toStdString();
     }
     const ToolbarPropertyBag d0 = ToolbarPropertyBag::loadMainToolbar(QStringLiteral("tbDirections0"));
     auto tb = readToolbar(d0);
