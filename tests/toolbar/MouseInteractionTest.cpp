@@ -402,6 +402,39 @@ TEST_F(ToolbarMouse, AButtonHeldDownShowsItsTooltipAndTheReleaseHidesIt)
     EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr);
 }
 
+TEST_F(ToolbarMouse, AShownTooltipGoesOnRefreshOnMovesOffTheButtonsAndWithTheToolbar)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"Refresh", [this] { tb->Refresh(); }},
+        {"move over no button", [this] { moveTo(empty()); }},
+        {"move onto a separator",
+         [this] {
+             tb->Button(3)->Style = tbbsSeparator;
+             moveTo(centre(3));
+         }},
+        {"reset of the button", [this] { tb->ResetButton(QStringLiteral("b")); }},
+        {"the toolbar ends", [this] { tb.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        moveTo(centre(2));
+        basOvrelIFceComp::ShowToolTip(QStringLiteral("Tip"), tb.get(), std::nullopt);
+        ASSERT_NE(basOvrelIFceComp::CurrentToolTip(), nullptr) << c.what;
+        c.act();
+        EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr) << c.what;
+    }
+    // Positions outside the list are ignored, as are keys no button has.
+    SetUp();
+    basOvrelIFceComp::ShowToolTip(QStringLiteral("Tip"), tb.get(), std::nullopt);
+    tb->ResetButton(9);
+    tb->ResetButton(QStringLiteral("nothing"));
+    EXPECT_NE(basOvrelIFceComp::CurrentToolTip(), nullptr);
+}
+
 TEST_F(ToolbarMouse, HoveringADisabledButtonStillShowsItsTooltip)
 {
     tb->tmrTip().setInterval(20);
