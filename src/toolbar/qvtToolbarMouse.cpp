@@ -146,7 +146,9 @@ void qvtToolbar::moveSteps(int& Button, int& Shift, float& x, float& Y)
         RefreshButton(i, lowered, noBorder);
         m_tmrCheck.start();
     }
-    emit ButtonMouseOver(i, buttonAt(i).Key);
+    // A copy: the handler may remove the button.
+    const QString key = buttonAt(i).Key;
+    emit ButtonMouseOver(i, key);
     if (!alive)
         return;
     m_mouse.HotButton = i;
