@@ -8,6 +8,9 @@
 #include <deque>
 #include <vector>
 
+class frmLink;
+class QWidget;
+
 // The objects of the open page, as records in slots. An object's identity is its slot index; the
 // last slot is always a spare one. Every change is reported to the host through ObjectsEvents.
 class Objects
@@ -173,4 +176,19 @@ private:
     ObjectDefaults m_defaults;
     LinkDefaults m_linkDefaults;
     QString m_documentFolder;
+
+    // The property dialogs (ObjectsStyleWindow.cpp). Index -1 or -4 edits the object default
+    // style, -2 the objects of Obj together, -3 the link default style, anything else the object
+    // in that slot. mainwin is the dialogs' parent and the window they stay inside; without it
+    // the screen stands in. True when a confirmed dialog changed the page.
+public:
+    bool ShowObjectStyleWindow(int Index, const std::vector<ObjectRef>& Obj, bool bBrowserMode,
+                               double mainwin_left, double mainwin_top, const QString& sAddStr,
+                               const QString& sPreviousAddress, bool bEnableCustomXML,
+                               QWidget* mainwin = nullptr);
+
+private:
+    friend class ObjectStyleWindow;
+    // Copies a confirmed link dialog into the object in slot Index; false when it was cancelled.
+    bool ApplyLinkWindowResult(frmLink& linkWindow, int Index, bool bEnableCustomXML);
 };
