@@ -51,6 +51,11 @@ QPushButton* smallButton(const QString& caption, const QString& tooltip, QWidget
     return b;
 }
 
+bool hasPlainText(const QMimeData* mime)
+{
+    return mime->hasFormat(QStringLiteral("text/plain")) && !mime->text().isEmpty();
+}
+
 } // namespace
 
 frmLink::frmLink(QWidget* parent)
@@ -374,7 +379,8 @@ bool frmLink::dropOnAddress(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
     QString taken;
-    if (mime->hasText() && !mime->text().isEmpty())
+    // A file list also reads as text; only real text wins over it.
+    if (hasPlainText(mime))
         taken = mime->text();
     else if (mime->hasUrls() && !mime->urls().isEmpty()) {
         const QUrl url = mime->urls().first();
@@ -404,7 +410,7 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event)
             applyWebPrefix();
         } else if (type == QEvent::DragEnter || type == QEvent::DragMove) {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (drag->mimeData()->hasText() || drag->mimeData()->hasUrls()) {
+            if (hasPlainText(drag->mimeData()) || drag->mimeData()->hasUrls()) {
                 drag->acceptProposedAction();
                 return true;
             }
@@ -415,7 +421,7 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == txtDescription) {
         if (type == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (drop->mimeData()->hasText()) {
+            if (hasPlainText(drop->mimeData())) {
                 drop->acceptProposedAction();
                 txtDescription->setText(drop->mimeData()->text());
             }
