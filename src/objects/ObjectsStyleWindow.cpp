@@ -1,14 +1,14 @@
 // The object store's style window: fills the object or link dialog from the records or the
 // default styles, places and shows it, and applies what the user confirmed.
-#include "ColorSwatch.h"
-#include "CustomXmlPanel.h"
-#include "ModalRunner.h"
 #include "Objects.h"
-#include "StyleWindowPlacement.h"
 #include "frmLink.h"
 #include "frmObjectStyle.h"
 #include "platform/CPath.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/ModalRunner.h"
+#include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,11 +1,11 @@
 #include "frmLink.h"
 
 #include "AddressCompletion.h"
-#include "ColorSwatch.h"
-#include "CustomXmlPanel.h"
 #include "platform/CFormEffects.h"
 #include "platform/CPath.h"
+#include "platform/ColorSwatch.h"
 #include "platform/CommonDialog.h"
+#include "platform/CustomXmlPanel.h"
 #include "platform/LocalFs.h"
 #include "platform/Shell.h"
 #include "platform/WindowsHelpers.h"

@@ -1,11 +1,11 @@
 #include "frmObjectStyle.h"
 
 #include "AddressCompletion.h"
-#include "ColorSwatch.h"
-#include "CustomXmlPanel.h"
-#include "ModalRunner.h"
 #include "ObjectLooks.h"
 #include "frmLink.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
+#include "platform/ModalRunner.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

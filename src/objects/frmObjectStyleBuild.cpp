@@ -1,9 +1,9 @@
 // The controls of the object dialog and their wiring.
-#include "ColorSwatch.h"
-#include "CustomXmlPanel.h"
 #include "ObjectLooks.h"
 #include "frmObjectStyle.h"
 #include "platform/CFormEffects.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 
 #include <QButtonGroup>

@@ -1,11 +1,11 @@
 #include "RecordingObjectsHost.h"
 
-#include "objects/ColorSwatch.h"
-#include "objects/CustomXmlPanel.h"
-#include "objects/ModalRunner.h"
-#include "objects/StyleWindowPlacement.h"
 #include "objects/frmLink.h"
 #include "objects/frmObjectStyle.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
+#include "platform/ModalRunner.h"
+#include "platform/StyleWindowPlacement.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>

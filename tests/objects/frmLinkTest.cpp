@@ -1,7 +1,7 @@
 #include "objects/frmLink.h"
 #include "objects/AddressCompletion.h"
-#include "objects/ColorSwatch.h"
-#include "objects/CustomXmlPanel.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "objects/frmObjectStyle.h"
-#include "objects/ColorSwatch.h"
-#include "objects/CustomXmlPanel.h"
-#include "objects/ModalRunner.h"
 #include "objects/frmLink.h"
+#include "platform/ColorSwatch.h"
+#include "platform/CustomXmlPanel.h"
+#include "platform/ModalRunner.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>

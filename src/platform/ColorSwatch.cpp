@@ -1,6 +1,6 @@
 #include "ColorSwatch.h"
 
-#include "platform/CommonDialog.h"
+#include "CommonDialog.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

@@ -1,6 +1,6 @@
 #include "StyleWindowPlacement.h"
 
-#include "platform/GeneralFunctions.h"
+#include "GeneralFunctions.h"
 
 namespace {
 

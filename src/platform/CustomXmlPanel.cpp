@@ -1,6 +1,6 @@
 #include "CustomXmlPanel.h"
 
-#include "platform/CSimpleXML.h"
+#include "CSimpleXML.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
