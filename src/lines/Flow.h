@@ -235,4 +235,16 @@ public:
     // The line style window's colour-preview box, remembered for the life of the control.
     int colorPreview() const { return m_colorPreview; }
     void setColorPreview(int value) { m_colorPreview = value; }
+
+    // The line style window (FlowStyleWindow.cpp): the one selected line, all selected lines or,
+    // with bShowLineDefaults, the default style. mainwin is the dialog's parent and the window it
+    // stays inside; without it the screen stands in. True when a confirmed dialog changed something.
+    bool ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float mainwin_left, float mainwin_top,
+                             const QString& sAddStr = QString(), bool bEnableCustomXML = false,
+                             QWidget* mainwin = nullptr);
+
+private:
+    bool RunLineStyleDialog(int mode, const std::vector<int>& lines, bool bBrowserMode, float mainwin_left,
+                            float mainwin_top, const QString& sAddStr, bool bEnableCustomXML,
+                            QWidget* mainwin);
 };
