@@ -40,14 +40,14 @@ QPushButton* button(const QString& caption, QWidget* parent, double size = 9)
 // 10 pixels behind the first.
 QLabel* sample(QWidget* parent, int width, Qt::PenStyle style, int heads = 0, bool atRight = false)
 {
-    QPixmap pm(80, 16);
+    QPixmap pm(64, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, width, style));
-    p.drawLine(4, 8, 76, 8);
+    p.drawLine(4, 8, 60, 8);
     p.setPen(QPen(Qt::black, 1));
     for (int h = 0; h < heads; ++h) {
-        const int tip = atRight ? 76 - 10 * h : 4 + 10 * h;
+        const int tip = atRight ? 60 - 10 * h : 4 + 10 * h;
         const int back = atRight ? tip - 10 : tip + 10;
         p.drawLine(tip, 8, back, 3);
         p.drawLine(tip, 8, back, 13);
