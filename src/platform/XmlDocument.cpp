@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
@@ -37,20 +38,27 @@ std::string u8(const QString& s)
 }
 
 // XML cannot hold a NUL or an unpaired surrogate; the parser's strings would cut or replace them.
-void checkStorable(const QString& s)
+const char* unstorable(const QString& s)
 {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = s[i];
         if (c.unicode() == 0)
-            throw ZlError(5, QStringLiteral("A NUL character cannot be stored in an XML document"));
+            return "A NUL character cannot be stored in an XML document";
         if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
         if (c.isSurrogate())
-            throw ZlError(5, QStringLiteral("An unpaired surrogate cannot be stored in an XML document"));
+            return "An unpaired surrogate cannot be stored in an XML document";
     }
+    return nullptr;
+}
+
+void checkStorable(const QString& s)
+{
+    if (const char* why = unstorable(s))
+        throw ZlError(5, QString::fromLatin1(why));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1147,7 +1155,7 @@ XmlNode XmlNode::appendCopy(const XmlNode& node)
 bool XmlNode::appendFragment(const QString& xml)
 {
     pugi::xml_node self = toPugi(m_node);
-    if (self.type() != pugi::node_element || xml.contains(QChar(0)))
+    if (self.type() != pugi::node_element || unstorable(xml))
         return false;
     const std::string bytes = u8(xml);
     const pugi::xml_node before = self.last_child();
@@ -1237,9 +1245,9 @@ bool XmlDocument::loadFile(const QString& path)
 
 bool XmlDocument::loadXml(const QString& text)
 {
-    if (text.contains(QChar(0))) {
+    if (const char* why = unstorable(text)) {
         m_doc->reset();
-        m_error = QStringLiteral("The document holds a NUL character");
+        m_error = QString::fromLatin1(why);
         return false;
     }
     const std::string bytes = u8(text);

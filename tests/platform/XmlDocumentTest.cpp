@@ -178,6 +178,9 @@ TEST(XmlDocument, RefusesValuesXmlCannotHold)
           QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), QByteArray("\xFF\xFE<\0a\0/\0>\0x", 11)})
         EXPECT_FALSE(doc.loadBytes(bytes)) << bytes.toHex().toStdString();
     EXPECT_FALSE(doc.loadXml(nul));
+    EXPECT_FALSE(doc.loadXml(QStringLiteral("<a>") + QChar(0xDC00) + QStringLiteral("</a>")));
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
+    EXPECT_FALSE(doc.documentElement().appendFragment(QString(QChar(0xD800))));
 
     // A name that Latin-1 cannot hold cannot be saved in it; the save says so.
     ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\u4E2D/>")));
