@@ -443,13 +443,17 @@ bool isWellFormedDeclaration(pugi::xml_node n)
 bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& error)
 {
     int elements = 0;
+    std::string decoded;
     hasDoctype = false;
     bool first = true;
     for (pugi::xml_node c = doc.first_child(); c;) {
         const pugi::xml_node next = c.next_sibling();
         switch (c.type()) {
         case pugi::node_pcdata:
-            if (!isBlank(c.value())) {
+            // Read as the parser's own decoding reads it, so both ways of loading agree.
+            if (!(hasAmpersand(c.value())
+                      ? decodeReferences(c.value(), false, decoded) && isBlank(decoded.c_str())
+                      : isBlank(c.value()))) {
                 error = QStringLiteral("Text is only allowed inside the root element");
                 return false;
             }
