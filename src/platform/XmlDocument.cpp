@@ -358,13 +358,20 @@ bool decodeReferences(const char* s, bool allowNamed, std::string& out)
 class NodeChecker : public pugi::xml_tree_walker
 {
 public:
-    NodeChecker(bool allowNamed, QString& error) : m_allowNamed(allowNamed), m_error(error) {}
+    // With decoded set, the parser has decoded the references already and only comments are left.
+    NodeChecker(bool allowNamed, QString& error, bool decoded = false)
+        : m_allowNamed(allowNamed), m_decodedByParser(decoded), m_error(error)
+    {
+    }
 
     bool for_each(pugi::xml_node& n) override { return check(n); }
 
     bool check(pugi::xml_node n)
     {
-        switch (n.type()) {
+        const pugi::xml_node_type type = n.type();
+        if (m_decodedByParser && type != pugi::node_comment)
+            return true;
+        switch (type) {
         case pugi::node_pcdata:
             return decode(n.value(), [&](const char* v) { n.set_value(v); });
         case pugi::node_element:
@@ -399,14 +406,15 @@ private:
     }
 
     bool m_allowNamed;
+    bool m_decodedByParser;
     QString& m_error;
     std::string m_decoded;
 };
 
 // Checks and decodes every node of a subtree; a message on the first fault.
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser = false)
 {
-    NodeChecker checker(allowNamed, error);
+    NodeChecker checker(allowNamed, error, decodedByParser);
     return checker.check(top) && top.traverse(checker);
 }
 
@@ -594,10 +602,12 @@ bool isPlainReference(const Units& u, size_t amp)
     return false;
 }
 
-// True when the parser's own decoding gives what the wrapper's checked decoding would: every "&"
-// starts a plain reference and no "--" stands outside the delimiters of a comment. Nearly every
-// document is such; the others take the slower, checked path.
-bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
+// How much of the checking the parser can be left: Plain when every "&" starts a plain reference
+// (the parser's own decoding then gives what the wrapper's would) and no "--" stands outside the
+// delimiters of a comment; PlainReferences when only the comments need a look; else Checked.
+enum class Markup { Plain, PlainReferences, Checked };
+
+Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
 {
     const Units u(p, n, e);
     // A declaration holds no references; the encoding was read from its raw bytes.
@@ -607,12 +617,12 @@ bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
         return false;
     });
     if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
-        return false;
-    // Each "<!--" must be followed first by "-->"; any other "--" goes to the checked path, which
-    // knows whether it stands in a comment, a text or an attribute value.
+        return Markup::Checked;
+    // Each "<!--" must be followed first by "-->"; any other "--" may stand in a comment, a text
+    // or an attribute value, which only the parsed tree tells.
     bool inComment = false;
     size_t next = 0;
-    return u.each('-', [&](size_t i) {
+    const bool plainComments = u.each('-', [&](size_t i) {
         if (i < next || u[i + 1] != '-')
             return true;
         if (!inComment) {
@@ -628,14 +638,16 @@ bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
         next = i + 3;
         return true;
     });
+    return plainComments ? Markup::Plain : Markup::PlainReferences;
 }
 
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
 {
-    const bool plain = isPlainMarkup(data, size, encoding);
-    const pugi::xml_parse_result r =
-        doc.load_buffer(data, size, plain ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
+    const Markup markup = classifyMarkup(data, size, encoding);
+    const bool parserDecodes = markup != Markup::Checked;
+    const pugi::xml_parse_result r = doc.load_buffer(
+        data, size, parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
     bool hasDoctype = false;
     bool ok = false;
     if (r && endsWithOpenTag(data, size, encoding))
@@ -643,7 +655,7 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
     else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
-        ok = plain || checkSubtree(doc, hasDoctype, error);
+        ok = markup == Markup::Plain || checkSubtree(doc, hasDoctype, error, parserDecodes);
     if (ok)
         error.clear();
     else
