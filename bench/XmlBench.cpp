@@ -14,43 +14,54 @@ namespace {
 constexpr unsigned kBareParse = pugi::parse_full | pugi::parse_ws_pcdata;
 
 // A page of 10,000 objects with about fifteen children each, made through the wrapper and saved
-// as UTF-16 the way pages are saved.
+// as UTF-16 the way pages are saved. Multi-line texts are stored with CR LF. With a "--" in a text
+// the wrapper cannot leave references to the parser and checks the tree itself.
+QByteArray makePage(bool dashes)
+{
+    XmlDocument doc;
+    XmlNode page = doc.node().appendElement(QStringLiteral("Page"));
+    page.insertProcessingInstructionBefore(QStringLiteral("xml"),
+                                           QStringLiteral("version=\"1.0\" encoding=\"UTF-16\""));
+    XmlNode objects = page.appendElement(QStringLiteral("Objects"));
+    for (int i = 0; i < 10000; ++i) {
+        objects.appendText(QStringLiteral("\n  "));
+        XmlNode o = objects.appendElement(QStringLiteral("Object"));
+        const auto add = [&](const char* name, const QString& text) {
+            o.appendElement(QString::fromLatin1(name)).setText(text);
+        };
+        add("ID", QString::number(i + 1));
+        add("Type", QString::number(i % 7));
+        add("X", QString::number((i * 37) % 1900));
+        add("Y", QString::number((i * 53) % 1100));
+        add("Width", QStringLiteral("120"));
+        add("Height", QStringLiteral("45"));
+        add("Text", QStringLiteral("Box %1\r\n& co").arg(i) +
+                        (dashes && i == 0 ? QStringLiteral(" -- ") : QString()));
+        add("Address", QStringLiteral("m%1.wvm").arg(i % 50));
+        add("Font", QStringLiteral("Arial"));
+        add("Size", QStringLiteral("10"));
+        add("Bold", QStringLiteral("false"));
+        add("Italic", QStringLiteral("false"));
+        add("Shape", QString::number(i % 3));
+        add("Tip", QStringLiteral("<%1>").arg(i));
+        XmlNode color = o.appendElement(QStringLiteral("BackColor"));
+        color.setAttribute(QStringLiteral("R"), QString::number(i % 256));
+        color.setAttribute(QStringLiteral("G"), QStringLiteral("128"));
+        color.setAttribute(QStringLiteral("B"), QStringLiteral("255"));
+    }
+    objects.appendText(QStringLiteral("\n"));
+    return doc.toBytes();
+}
+
 const QByteArray& pageBytes()
 {
-    static const QByteArray bytes = [] {
-        XmlDocument doc;
-        XmlNode page = doc.node().appendElement(QStringLiteral("Page"));
-        page.insertProcessingInstructionBefore(QStringLiteral("xml"),
-                                               QStringLiteral("version=\"1.0\" encoding=\"UTF-16\""));
-        XmlNode objects = page.appendElement(QStringLiteral("Objects"));
-        for (int i = 0; i < 10000; ++i) {
-            objects.appendText(QStringLiteral("\n  "));
-            XmlNode o = objects.appendElement(QStringLiteral("Object"));
-            const auto add = [&](const char* name, const QString& text) {
-                o.appendElement(QString::fromLatin1(name)).setText(text);
-            };
-            add("ID", QString::number(i + 1));
-            add("Type", QString::number(i % 7));
-            add("X", QString::number((i * 37) % 1900));
-            add("Y", QString::number((i * 53) % 1100));
-            add("Width", QStringLiteral("120"));
-            add("Height", QStringLiteral("45"));
-            add("Text", QStringLiteral("Box %1 & co").arg(i));
-            add("Address", QStringLiteral("m%1.wvm").arg(i % 50));
-            add("Font", QStringLiteral("Arial"));
-            add("Size", QStringLiteral("10"));
-            add("Bold", QStringLiteral("false"));
-            add("Italic", QStringLiteral("false"));
-            add("Shape", QString::number(i % 3));
-            add("Tip", QStringLiteral("<%1>").arg(i));
-            XmlNode color = o.appendElement(QStringLiteral("BackColor"));
-            color.setAttribute(QStringLiteral("R"), QString::number(i % 256));
-            color.setAttribute(QStringLiteral("G"), QStringLiteral("128"));
-            color.setAttribute(QStringLiteral("B"), QStringLiteral("255"));
-        }
-        objects.appendText(QStringLiteral("\n"));
-        return doc.toBytes();
-    }();
+    static const QByteArray bytes = makePage(false);
+    return bytes;
+}
+
+const QByteArray& checkedPageBytes()
+{
+    static const QByteArray bytes = makePage(true);
     return bytes;
 }
 
@@ -63,6 +74,18 @@ struct BytesWriter : pugi::xml_writer
 void WrapperLoad(benchmark::State& state)
 {
     const QByteArray& bytes = pageBytes();
+    for (auto _ : state) {
+        XmlDocument doc;
+        if (!doc.loadBytes(bytes))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void WrapperLoadChecked(benchmark::State& state)
+{
+    const QByteArray& bytes = checkedPageBytes();
     for (auto _ : state) {
         XmlDocument doc;
         if (!doc.loadBytes(bytes))
@@ -107,6 +130,7 @@ void BareSave(benchmark::State& state)
 }
 
 BENCHMARK(WrapperLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WrapperLoadChecked)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(WrapperSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
@@ -144,6 +168,7 @@ int main(int argc, char** argv)
             std::printf("%s / %s = %.2f (goal <= %.1f)\n", a, b, reporter.times[a] / reporter.times[b], goal);
     };
     ratio("WrapperLoad", "BareLoad", 1.3);
+    ratio("WrapperLoadChecked", "BareLoad", 1.3);
     ratio("WrapperSave", "BareSave", 2.0);
     benchmark::Shutdown();
     return 0;

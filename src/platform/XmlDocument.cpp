@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
@@ -37,20 +38,27 @@ std::string u8(const QString& s)
 }
 
 // XML cannot hold a NUL or an unpaired surrogate; the parser's strings would cut or replace them.
-void checkStorable(const QString& s)
+const char* unstorable(const QString& s)
 {
     const qsizetype n = s.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = s[i];
         if (c.unicode() == 0)
-            throw ZlError(5, QStringLiteral("A NUL character cannot be stored in an XML document"));
+            return "A NUL character cannot be stored in an XML document";
         if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
         if (c.isSurrogate())
-            throw ZlError(5, QStringLiteral("An unpaired surrogate cannot be stored in an XML document"));
+            return "An unpaired surrogate cannot be stored in an XML document";
     }
+    return nullptr;
+}
+
+void checkStorable(const QString& s)
+{
+    if (const char* why = unstorable(s))
+        throw ZlError(5, QString::fromLatin1(why));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,13 +358,20 @@ bool decodeReferences(const char* s, bool allowNamed, std::string& out)
 class NodeChecker : public pugi::xml_tree_walker
 {
 public:
-    NodeChecker(bool allowNamed, QString& error) : m_allowNamed(allowNamed), m_error(error) {}
+    // With decoded set, the parser has decoded the references already and only comments are left.
+    NodeChecker(bool allowNamed, QString& error, bool decoded = false)
+        : m_allowNamed(allowNamed), m_decodedByParser(decoded), m_error(error)
+    {
+    }
 
     bool for_each(pugi::xml_node& n) override { return check(n); }
 
     bool check(pugi::xml_node n)
     {
-        switch (n.type()) {
+        const pugi::xml_node_type type = n.type();
+        if (m_decodedByParser && type != pugi::node_comment)
+            return true;
+        switch (type) {
         case pugi::node_pcdata:
             return decode(n.value(), [&](const char* v) { n.set_value(v); });
         case pugi::node_element:
@@ -391,14 +406,15 @@ private:
     }
 
     bool m_allowNamed;
+    bool m_decodedByParser;
     QString& m_error;
     std::string m_decoded;
 };
 
 // Checks and decodes every node of a subtree; a message on the first fault.
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error)
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser = false)
 {
-    NodeChecker checker(allowNamed, error);
+    NodeChecker checker(allowNamed, error, decodedByParser);
     return checker.check(top) && top.traverse(checker);
 }
 
@@ -435,13 +451,17 @@ bool isWellFormedDeclaration(pugi::xml_node n)
 bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& error)
 {
     int elements = 0;
+    std::string decoded;
     hasDoctype = false;
     bool first = true;
     for (pugi::xml_node c = doc.first_child(); c;) {
         const pugi::xml_node next = c.next_sibling();
         switch (c.type()) {
         case pugi::node_pcdata:
-            if (!isBlank(c.value())) {
+            // Read as the parser's own decoding reads it, so both ways of loading agree.
+            if (!(hasAmpersand(c.value())
+                      ? decodeReferences(c.value(), false, decoded) && isBlank(decoded.c_str())
+                      : isBlank(c.value()))) {
                 error = QStringLiteral("Text is only allowed inside the root element");
                 return false;
             }
@@ -582,10 +602,12 @@ bool isPlainReference(const Units& u, size_t amp)
     return false;
 }
 
-// True when the parser's own decoding gives what the wrapper's checked decoding would: every "&"
-// starts a plain reference and no "--" stands outside the delimiters of a comment. Nearly every
-// document is such; the others take the slower, checked path.
-bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
+// How much of the checking the parser can be left: Plain when every "&" starts a plain reference
+// (the parser's own decoding then gives what the wrapper's would) and no "--" stands outside the
+// delimiters of a comment; PlainReferences when only the comments need a look; else Checked.
+enum class Markup { Plain, PlainReferences, Checked };
+
+Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
 {
     const Units u(p, n, e);
     // A declaration holds no references; the encoding was read from its raw bytes.
@@ -595,12 +617,12 @@ bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
         return false;
     });
     if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
-        return false;
-    // Each "<!--" must be followed first by "-->"; any other "--" goes to the checked path, which
-    // knows whether it stands in a comment, a text or an attribute value.
+        return Markup::Checked;
+    // Each "<!--" must be followed first by "-->"; any other "--" may stand in a comment, a text
+    // or an attribute value, which only the parsed tree tells.
     bool inComment = false;
     size_t next = 0;
-    return u.each('-', [&](size_t i) {
+    const bool plainComments = u.each('-', [&](size_t i) {
         if (i < next || u[i + 1] != '-')
             return true;
         if (!inComment) {
@@ -616,14 +638,16 @@ bool isPlainMarkup(const char* p, size_t n, pugi::xml_encoding e)
         next = i + 3;
         return true;
     });
+    return plainComments ? Markup::Plain : Markup::PlainReferences;
 }
 
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
 {
-    const bool plain = isPlainMarkup(data, size, encoding);
-    const pugi::xml_parse_result r =
-        doc.load_buffer(data, size, plain ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
+    const Markup markup = classifyMarkup(data, size, encoding);
+    const bool parserDecodes = markup != Markup::Checked;
+    const pugi::xml_parse_result r = doc.load_buffer(
+        data, size, parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
     bool hasDoctype = false;
     bool ok = false;
     if (r && endsWithOpenTag(data, size, encoding))
@@ -631,7 +655,7 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
     else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
-        ok = plain || checkSubtree(doc, hasDoctype, error);
+        ok = markup == Markup::Plain || checkSubtree(doc, hasDoctype, error, parserDecodes);
     if (ok)
         error.clear();
     else
@@ -1147,7 +1171,7 @@ XmlNode XmlNode::appendCopy(const XmlNode& node)
 bool XmlNode::appendFragment(const QString& xml)
 {
     pugi::xml_node self = toPugi(m_node);
-    if (self.type() != pugi::node_element || xml.contains(QChar(0)))
+    if (self.type() != pugi::node_element || unstorable(xml))
         return false;
     const std::string bytes = u8(xml);
     const pugi::xml_node before = self.last_child();
@@ -1237,9 +1261,9 @@ bool XmlDocument::loadFile(const QString& path)
 
 bool XmlDocument::loadXml(const QString& text)
 {
-    if (text.contains(QChar(0))) {
+    if (const char* why = unstorable(text)) {
         m_doc->reset();
-        m_error = QStringLiteral("The document holds a NUL character");
+        m_error = QString::fromLatin1(why);
         return false;
     }
     const std::string bytes = u8(text);

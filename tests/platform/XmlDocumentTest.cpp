@@ -28,11 +28,12 @@ TEST(XmlDocument, RejectsBrokenMarkupAndInvalidNames)
     for (const char* bad :
          {"<a>x & y</a>", "<a>&nbsp;</a>", "<a b='&'/>", "<a><?xml version='1.0'?></a>", "<a/><b/>", "<a/>x",
           "<r><a b=\"<!--\"/>&nbsp;<c d=\"-->\"/></r>", "<a/><?xml version='1.0'?>", "<a/><!DOCTYPE a>",
-          "<a>&#0;</a>", "<a>&#xD800;</a>", "<a><!-- x -- y --></a>", "<?xMl version='1.0'?><a/>",
-          "<?xml version='1.0?'?><a/>", "<?xml version='1.0' encoding='a\x01'?><a/>", "<a/>\n<"})
+          "<a>&#0;</a>", "<a>&#xD800;</a>", "<a><!-- x -- y --></a>", "<a><!-- <!-- --></a>",
+          "<a><!--x---></a>", "<?xMl version='1.0'?><a/>", "<?xml version='1.0?'?><a/>",
+          "<?xml version='1.0' encoding='a\x01'?><a/>", "<a/>\n<"})
         EXPECT_FALSE(doc.loadXml(QString::fromLatin1(bad))) << bad;
-    for (const char* good :
-         {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>", " <a/>\n<!-- after -->\n"})
+    for (const char* good : {"<a>&#65;&#x42;&amp;&lt;</a>", "<a><![CDATA[x & y]]><!-- & --></a>",
+                             " <a/>\n<!-- after -->\n", "<a b='--&gt;'>x -- y --></a>", "<a><!---x--></a>"})
         EXPECT_TRUE(doc.loadXml(QString::fromLatin1(good))) << good;
     ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
     EXPECT_ANY_THROW(doc.documentElement().appendElement(QStringLiteral("1bad")));
@@ -177,6 +178,9 @@ TEST(XmlDocument, RefusesValuesXmlCannotHold)
           QByteArray("\xFF\xFE<\0a\0/\0>\0\0\0", 12), QByteArray("\xFF\xFE<\0a\0/\0>\0x", 11)})
         EXPECT_FALSE(doc.loadBytes(bytes)) << bytes.toHex().toStdString();
     EXPECT_FALSE(doc.loadXml(nul));
+    EXPECT_FALSE(doc.loadXml(QStringLiteral("<a>") + QChar(0xDC00) + QStringLiteral("</a>")));
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<a/>")));
+    EXPECT_FALSE(doc.documentElement().appendFragment(QString(QChar(0xD800))));
 
     // A name that Latin-1 cannot hold cannot be saved in it; the save says so.
     ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\u4E2D/>")));
