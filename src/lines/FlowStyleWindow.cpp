@@ -42,6 +42,9 @@ QString typedText(const QString& text, const QString& sAddStr)
     if (sAddStr.isEmpty())
         return text;
     const char16_t key = sAddStr.at(0).unicode();
+    // A line break goes as a whole: a lone CR left behind would show as the same break.
+    if (key == 8 && text.endsWith(QLatin1String("\r\n")))
+        return text.left(text.size() - 2);
     if (key == 8)
         return text.size() < 2 ? QString() : text.left(text.size() - 1);
     if (key == 13)

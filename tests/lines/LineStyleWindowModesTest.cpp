@@ -246,7 +246,8 @@ TEST_F(LineStyleModes, TheOpeningKeyEditsTheText)
     const Case cases[] = {
         {"ab", 0, "x", "abx", 2},   // a hidden text shows in the middle with the letter appended
         {"ab", 3, "xy", "abxy", 3}, // a shown one keeps its place
-        {"ab", 2, "\b", "a", 2},    {"a", 2, "\b", "", 2}, {"", 1, "\b", "", 1}, {"ab", 0, "\r", "ab", 2},
+        {"ab", 2, "\b", "a", 2},    {"a", 2, "\b", "", 2},        {"", 1, "\b", "", 1},
+        {"ab", 0, "\r", "ab", 2},   {"ab\r\n", 2, "\b", "ab", 2},
     };
     for (const Case& c : cases) {
         const int line = drawStyled([&](Flow& f) { f.setLineTextPosition(c.position); }, c.text);
