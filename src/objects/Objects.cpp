@@ -69,6 +69,7 @@ void Objects::Init(int, int)
 void Objects::Reset()
 {
     ++m_slotGeneration;
+    ++m_resetCount;
     m_slots.clear();
     m_slots.resize(2);
     m_slots[0].State = SlotState::Free;

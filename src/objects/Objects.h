@@ -5,6 +5,8 @@
 
 #include "platform/XmlDocument.h"
 
+class cDraw;
+
 #include <deque>
 #include <vector>
 
@@ -104,6 +106,49 @@ public:
     int BringToXBegin(const std::vector<ObjectRef>& SelectedObj, bool bBringToFront);
     void BringToXEnd();
 
+    // Hit testing, mouse routing, moving and snapping (ObjectsHitTest.cpp). Coordinates are twips.
+    int GetObjectOnXY(float X, float Y, ObjectRef& out_Obj) const;
+    bool MouseDown(int Button, int Shift, float& X, float& Y, int ObjectIndex);
+    void MouseMove(int Button, int Shift, float X, float Y);
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void ObjectMovedOrResized(const std::vector<ObjectRef>& Obj, int lNumberOfData);
+    void FixCoordinatesAccordingToOtherObjects(float& X, float& Y, const std::vector<ObjectRef>& Obj) const;
+
+    // Deleting with one level of undo (ObjectsDelete.cpp)
+    void ObjectsDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData);
+    void DeleteObjectWithoutUndoOption(int ObjectIndex);
+    void UndoOff();
+    void Undo();
+
+    // Copies of records, pasting and duplicating (ObjectsCopy.cpp)
+    int GetFullCopyOfData(std::vector<ObjectRecord>& out_ObjectData) const;
+    void GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
+                                   std::vector<ObjectRecord>& out_ObjectData, int modX, int modY) const;
+    void PasteData(const std::vector<ObjectRecord>& CopyOfObjects, std::vector<ObjectRef>& out_NewObj,
+                   int modX, int modY);
+    int Duplicate(const std::vector<ObjectRef>& SelectedObj, std::vector<ObjectRef>& out_NewObj,
+                  bool bGenerateGuids);
+
+    // Style operations and search (ObjectsStyleOps.cpp); link checks (ObjectsLinkCheck.cpp)
+    void UseDefaults(const std::vector<ObjectRef>& SelectedObj);
+    void UseObjectAsDefaultsForOtherObjects(int ObjectIndex);
+    void MakeSame(int eMakeSame, const std::vector<ObjectRef>& SelectedObj, const ObjectRef& ActiveObj);
+    bool FindText(const QString& sText, ObjectRef& out_Obj, int PreviousIndex, bool bMatchCase,
+                  bool bSearchForText, bool bSearchForAddress, bool bSearchForCustomXml) const;
+    bool GetNextObject(int Index, ObjectRef& out_NextObj) const;
+    bool LinkExist(const QString& sAddress, const QString& sPath) const;
+    bool CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<ObjectRecord>& out_ObjectData);
+
+    // Painting onto a drawing the caller has begun (ObjectsPaint.cpp). Objects wholly outside the
+    // painter's clip region are skipped without changing a pixel.
+    void PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
+                      int modX, int modY, bool bIsWeb);
+    // The box an object's text is laid out in, at the screen's twips per pixel.
+    void PositionText(int ObjectType, const ObjectPos& Pos, ObjectPos& outTextPosition, bool bLinkNoIcon,
+                      double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0) const;
+    // The icon path of a link object's address.
+    QString LinkIconPath(const QString& address) const;
+
     // Object and Link elements of the page document
     void GenerateXMLObjectsDefaultsAndObjects(XmlDocument& doc, XmlNode element1, bool GenerateDefaults,
                                               bool bGenerateGuids);
@@ -160,6 +205,10 @@ private:
     int allocateSlot(int objectType);
     void raiseChangeObject(ObjectRecord& r);
     static void applyTextDefaults(ObjectRecord& r, const TextDefaults& d);
+    // Takes a record in as a new live object in a new slot; -1 when a handler emptied the store.
+    int addCopy(const ObjectRecord& source, int dx, int dy, std::vector<ObjectRef>& out_NewObj,
+                std::size_t i);
+    void paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb);
 
     ObjectsEvents* m_host;
     ObjectsEvents m_noHost;
@@ -168,6 +217,7 @@ private:
     // A deque keeps references to existing slots valid while a handler makes the store grow.
     std::deque<ObjectRecord> m_slots;
     unsigned m_slotGeneration = 0; // changes whenever the slots are emptied or grow
+    unsigned m_resetCount = 0;     // changes whenever the slots are emptied
     int m_creationCounter = 0;
     ObjectRef m_pressed;
     bool m_undoPending = false;

@@ -1,0 +1,323 @@
+#include "Objects.h"
+
+#include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "render/cDraw.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+
+const QString kTextPlaceholder = QStringLiteral("[ Text ]");
+const QString kEmptyLinkPlaceholder = QStringLiteral("[ Empty Link ] Double Click");
+const QString kRootRelative = QStringLiteral(".\\");
+
+// Icons are 32 screen pixels square; a link's text sits below a band of 36.
+constexpr double kIconPixels = 32.0;
+constexpr double kIconBandPixels = 36.0;
+
+// A twip value of the painted page held within 32 bits: records may come from any document.
+std::int32_t clamped(long long v)
+{
+    return static_cast<std::int32_t>(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+
+int rounded(double v)
+{
+    return roundHalfEven(std::clamp(v, double(std::numeric_limits<std::int32_t>::min()),
+                                    double(std::numeric_limits<std::int32_t>::max())));
+}
+
+bool hasIcon(const ObjectRecord& r)
+{
+    return (r.LinkInfo.Type & LinkType::NoIcon) == 0;
+}
+
+// Font and text box are made only for objects that can show a text.
+bool showsText(const ObjectRecord& r)
+{
+    const int kind = r.Obj.Bs.ObjectType;
+    return !r.Text.isEmpty() || kind == ObjectKind::Text || kind == ObjectKind::Link;
+}
+
+// The text step of shapes and texts: a screen leaves out empty shapes.
+bool runsTextStep(const cDraw& d, const ObjectRecord& r)
+{
+    const int kind = r.Obj.Bs.ObjectType;
+    if (kind == ObjectKind::Link)
+        return false;
+    return !(d.CurrentTarget == DrawTargetDevice && r.Text.isEmpty() && kind != ObjectKind::Text);
+}
+
+void setStyle(cDraw& d, int style)
+{
+    // A printer's style also decides its pen width, so only a screen skips an unchanged one.
+    if (d.DrawStyle() != style || d.CurrentTarget == DrawTargetPrinter)
+        d.setDrawStyle(style);
+}
+
+// The drawing properties an object leaves behind, set in the order painting sets them.
+void applyPen(cDraw& d, const ObjectRecord& r)
+{
+    d.setDrawWidth(r.BorderWidth);
+    d.setForeColor(r.BorderColor);
+    if (r.BorderStyle == 0) {
+        setStyle(d, 0);
+        d.setForeColor(r.BackColor); // the outline hides in the fill
+    } else {
+        setStyle(d, r.BorderStyle - 1);
+    }
+}
+
+void applyFont(cDraw& d, const ObjectRecord& r)
+{
+    d.SetFontProperties(r.FontBold != 0, r.FontItalic != 0, r.FontName, r.FontSize, r.FontStrikethru != 0,
+                        r.FontUnderline != 0);
+}
+
+// The painter's clip in twips of the drawing, when a screen painter has one.
+std::optional<QRectF> clipInTwips(const cDraw& d)
+{
+    const QPainter* painter = d.TargetDC();
+    if (!painter || !painter->hasClipping() || !d.UseTwips || d.CurrentTarget != DrawTargetDevice)
+        return std::nullopt;
+    const double tx = d.PToTX(1000) / 1000.0;
+    const double ty = d.PToTY(1000) / 1000.0;
+    const QRectF clip = painter->clipBoundingRect();
+    // Two pixels more for the rounding of twips to pixels.
+    return QRectF(clip.left() * tx, clip.top() * ty, clip.width() * tx, clip.height() * ty)
+        .adjusted(-2 * tx, -2 * ty, 2 * tx, 2 * ty);
+}
+
+// Everything an object can put on the page lies within this box: its shape and pen, its text
+// (a line may overhang its measured width by up to a character), the icon above a narrow link and
+// the link marker above its top-left corner.
+bool outsideClip(const QRectF& clip, const ObjectRecord& r, double x1, double y1, double tpp)
+{
+    const ObjectPos& p = r.Obj.Pos;
+    double pad = (std::max(r.BorderWidth, 1) + 3) * tpp + 120.0;
+    if (showsText(r))
+        pad += std::abs(r.FontSize) * 20.0 + tpp;
+    if (r.Obj.Bs.ObjectType == ObjectKind::Link)
+        pad += kIconPixels * tpp;
+    const double w = p.Width, h = p.Height;
+    const QRectF box(std::min(x1, x1 + w) - pad, std::min(y1, y1 + h) - pad, std::abs(w) + 2 * pad,
+                     std::abs(h) + 2 * pad);
+    return !box.intersects(clip);
+}
+
+// Removes the first two occurrences of ".\", as root-relative addresses have always been read.
+QString withoutRootMarks(QString address)
+{
+    for (int n = 0, from = 0; n < 2; ++n) {
+        const qsizetype at = address.indexOf(kRootRelative, from);
+        if (at < 0)
+            break;
+        address.remove(at, kRootRelative.size());
+        from = static_cast<int>(at);
+    }
+    return address;
+}
+
+} // namespace
+
+void Objects::PositionText(int ObjectType, const ObjectPos& Pos, ObjectPos& outTextPosition, bool bLinkNoIcon,
+                           double twipsPerPixelX, double twipsPerPixelY) const
+{
+    long long marginX = 0, marginY = 0;
+    switch (ObjectType) {
+    case ObjectKind::Rectangle:
+        marginX = marginY = 150;
+        break;
+    case ObjectKind::Ellipse:
+        marginX = rounded(Pos.Width / 3.0);
+        marginY = rounded(Pos.Height / 3.0);
+        break;
+    case ObjectKind::RoundRectangle:
+        marginX = rounded(Pos.Width / 1500.0 * 150.0);
+        marginY = rounded(Pos.Height / 1500.0 * 150.0);
+        break;
+    default:
+        break;
+    }
+    // Never less than one pixel either way.
+    long long width = Pos.Width - marginX;
+    long long height = Pos.Height - marginY;
+    if (twipsPerPixelX > width)
+        width = rounded(twipsPerPixelX);
+    if (twipsPerPixelY > height)
+        height = rounded(twipsPerPixelY);
+    const double cx = rounded(Pos.Left + Pos.Width / 2.0);
+    const double cy = rounded(Pos.Top + Pos.Height / 2.0);
+    outTextPosition.Left = rounded(cx - width / 2.0);
+    outTextPosition.Width = clamped(width);
+    if (ObjectType == ObjectKind::Link && !bLinkNoIcon) {
+        // Below the band that holds the icon.
+        const long long band = rounded(kIconBandPixels * twipsPerPixelY);
+        outTextPosition.Top = clamped(Pos.Top + band);
+        outTextPosition.Height = clamped(Pos.Height - band);
+    } else {
+        outTextPosition.Top = rounded(cy - height / 2.0);
+        outTextPosition.Height = clamped(height);
+    }
+}
+
+QString Objects::LinkIconPath(const QString& address) const
+{
+    if (address.isEmpty())
+        return CPath::MyComputerGuid;
+    if (address.startsWith(kRootRelative)) {
+        // From the root of the drive or server of the page's own folder, never of the current
+        // directory: where the program was started must not change a link's icon.
+        const QString& folder = m_documentFolder;
+        QString root;
+        if (folder.startsWith(QLatin1String("\\\\"))) {
+            const qsizetype sep = folder.indexOf(QLatin1Char('\\'), 2);
+            root = sep < 0 ? QString() : folder.left(sep);
+        } else if (folder.size() >= 2 && folder.at(1) == QLatin1Char(':')) {
+            root = folder.left(2);
+        }
+        return root + QLatin1Char('\\') + withoutRootMarks(address);
+    }
+    if (address.startsWith(QLatin1String("\\\\")) ||
+        (address.size() >= 2 && address.at(1) == QLatin1Char(':')) || CPath::IsUrl(address))
+        return address;
+    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return address;
+    return CPath::BuildPath(m_documentFolder, address);
+}
+
+void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb)
+{
+    const int kind = r.Obj.Bs.ObjectType;
+    const QString& address = r.LinkInfo.Target;
+    const ObjectPos& p = r.Obj.Pos;
+    const bool linkNoIcon = kind == ObjectKind::Link && !hasIcon(r);
+    const bool aids = d.bDrawScreenTipsAndShortcuts;
+
+    applyPen(d, r);
+    const int x1 = clamped(static_cast<long long>(p.Left) - modX);
+    const int y1 = clamped(static_cast<long long>(p.Top) - modY);
+    const int x2 = clamped(static_cast<long long>(x1) + p.Width);
+    const int y2 = clamped(static_cast<long long>(y1) + p.Height);
+
+    ObjectPos tb;
+    if (showsText(r)) {
+        applyFont(d, r);
+        PositionText(kind, ObjectPos{x1, y1, p.Width, p.Height}, tb, linkNoIcon, d.ScreenTwipsPerPixelX(),
+                     d.ScreenTwipsPerPixelY());
+    }
+    const int tbBottom = clamped(static_cast<long long>(tb.Top) + tb.Height);
+    d.setFillColor(r.BackColor);
+
+    const bool shapeLink =
+        (d.CurrentTarget == DrawTargetSvg || d.CurrentTarget == DrawTargetParamFile) && !address.isEmpty();
+    switch (kind) {
+    case ObjectKind::Rectangle:
+        d.Rectangle(x1, y1, x2, y2, shapeLink);
+        break;
+    case ObjectKind::Ellipse:
+        d.Ellipse(x1, y1, x2, y2, shapeLink);
+        break;
+    case ObjectKind::RoundRectangle:
+        d.RoundRect(x1, y1, x2, y2, shapeLink);
+        break;
+    case ObjectKind::Text:
+        d.FlowStart(x1, y1, x2, y2);
+        break;
+    case ObjectKind::Link: {
+        d.setForeColor(r.ForeColor);
+        if (!r.Text.isEmpty() || !address.isEmpty())
+            d.PrintTextToCoordinates(r.Text, tb.Left, tb.Top, tb.Width, tbBottom, r.TextAlignment, true,
+                                     true);
+        else
+            d.PrintTextToCoordinates(kEmptyLinkPlaceholder, tb.Left, tb.Top, tb.Width, tbBottom,
+                                     r.TextAlignment, true, true);
+        d.CreateLink(x1, y1, x2, y2, address, r.Text, true, !linkNoIcon, r.LinkInfo.TargetFrame,
+                     r.LinkInfo.TargetAction);
+        if (linkNoIcon) {
+            d.FlowStart(x1, y1, x2, y2);
+        } else if (address.isEmpty()) {
+            d.DrawFileIcon(LinkIconPath(address), x1, y1, x2, y2, false, false, bIsWeb);
+        } else {
+            d.DrawFileIcon(LinkIconPath(address), x1, y1, x2, y2, r.LinkInfo.Broken, r.LinkInfo.Folder,
+                           bIsWeb);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (runsTextStep(d, r)) {
+        d.setForeColor(r.ForeColor);
+        const bool linked = !address.isEmpty();
+        if (!r.Text.isEmpty())
+            d.PrintTextToCoordinates(r.Text, tb.Left, tb.Top, tb.Width, tbBottom, r.TextAlignment, linked,
+                                     false);
+        else if (kind == ObjectKind::Text && aids)
+            d.PrintTextToCoordinates(kTextPlaceholder, tb.Left, tb.Top, tb.Width, tbBottom, r.TextAlignment,
+                                     linked, false);
+        if (linked)
+            d.CreateLink(x1, y1, x2, y2, address, r.Text, true, false, r.LinkInfo.TargetFrame,
+                         r.LinkInfo.TargetAction);
+    }
+    if (!address.isEmpty() && aids)
+        d.DrawLinkMarker(x1, y1, x2, y2);
+}
+
+void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
+                           int modX, int modY, bool bIsWeb)
+{
+    cDraw& d = DstPicObj;
+    const std::size_t count = OnlySelected ? SelectedObj.size() : m_slots.size();
+    const std::optional<QRectF> clip = clipInTwips(d);
+    const double tpp = std::max(d.ScreenTwipsPerPixelX(), d.ScreenTwipsPerPixelY());
+
+    // Objects outside the clip are not drawn, but the drawing properties the last of them would
+    // have left are set before anything else is drawn, so every pixel is as in a full pass.
+    const ObjectRecord* skippedPen = nullptr;
+    const ObjectRecord* skippedFont = nullptr;
+    const ObjectRecord* skippedText = nullptr;
+    auto catchUp = [&] {
+        if (skippedFont)
+            applyFont(d, *skippedFont);
+        if (skippedPen) {
+            applyPen(d, *skippedPen);
+            d.setFillColor(skippedPen->BackColor);
+            if (skippedText == skippedPen)
+                d.setForeColor(skippedPen->ForeColor);
+        }
+        skippedPen = skippedFont = skippedText = nullptr;
+    };
+
+    for (std::size_t n = 0; n < count; ++n) {
+        const long long index = OnlySelected ? SelectedObj[n].Bs.Index : static_cast<long long>(n);
+        if (index < 0 || index >= static_cast<long long>(m_slots.size()))
+            continue;
+        const ObjectRecord& r = m_slots[static_cast<std::size_t>(index)];
+        if (r.State != SlotState::Live)
+            continue;
+        if (clip) {
+            const double x1 = static_cast<double>(r.Obj.Pos.Left) - modX;
+            const double y1 = static_cast<double>(r.Obj.Pos.Top) - modY;
+            if (outsideClip(*clip, r, x1, y1, tpp)) {
+                skippedPen = &r;
+                if (showsText(r))
+                    skippedFont = &r;
+                skippedText = (r.Obj.Bs.ObjectType == ObjectKind::Link || runsTextStep(d, r)) ? &r : nullptr;
+                continue;
+            }
+            catchUp();
+        }
+        paintObject(d, r, modX, modY, bIsWeb);
+    }
+    catchUp();
+}
