@@ -10,6 +10,61 @@ class RecordingObjectsHost : public ObjectsEvents
 public:
     QStringList events;
 
+    void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
+    {
+        events << QStringLiteral("ObjectMouseDown %1 %2 %3 %4 %5")
+                      .arg(Obj.Bs.Index)
+                      .arg(Button)
+                      .arg(Shift)
+                      .arg(X)
+                      .arg(Y);
+    }
+    void ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
+    {
+        events << QStringLiteral("ObjectMouseMove %1 %2 %3 %4 %5")
+                      .arg(Obj.Bs.Index)
+                      .arg(Button)
+                      .arg(Shift)
+                      .arg(X)
+                      .arg(Y);
+    }
+    void ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
+    {
+        events << QStringLiteral("ObjectMouseUp %1 %2 %3 %4 %5")
+                      .arg(Obj.Bs.Index)
+                      .arg(Button)
+                      .arg(Shift)
+                      .arg(X)
+                      .arg(Y);
+    }
+    void UndoObject(ObjectRef& Obj) override { events << QStringLiteral("UndoObject %1").arg(Obj.Bs.Index); }
+    void UndoObjectEnd() override { events << QStringLiteral("UndoObjectEnd"); }
+    void MoveResizeObject(ObjectRef& Obj, bool& Resize, bool& AlreadyLoaded) override
+    {
+        events << QStringLiteral("MoveResizeObject %1 %2 %3")
+                      .arg(Obj.Bs.Index)
+                      .arg(int(Resize))
+                      .arg(int(AlreadyLoaded));
+    }
+    void ShowObject(ObjectRef& Obj, bool& bShow) override
+    {
+        events << QStringLiteral("ShowObject %1 %2").arg(Obj.Bs.Index).arg(int(bShow));
+    }
+    void RefreshScreen() override { events << QStringLiteral("RefreshScreen"); }
+    void SetObjectID(ObjectRef& Obj) override
+    {
+        events << QStringLiteral("SetObjectID %1 id=%2").arg(Obj.Bs.Index).arg(Obj.Bs.ID);
+    }
+    // The events whose text begins with one of the given words.
+    QStringList only(const QStringList& names) const
+    {
+        QStringList out;
+        for (const QString& e : events)
+            if (names.contains(e.section(QLatin1Char(' '), 0, 0)))
+                out << e;
+        return out;
+    }
+
     void LoadObject(int Object_type, int Index) override
     {
         events << QStringLiteral("LoadObject %1 %2").arg(Object_type).arg(Index);
