@@ -67,13 +67,13 @@ TEST_F(HitTest, TheNewestObjectWins)
     store.Reset();
     out = far;
     EXPECT_EQ(store.GetObjectOnXY(2500, 2500, out), -1);
-    EXPECT_EQ(out.Pos.Left, 5000);
+    EXPECT_EQ(out, far);
 }
 
 TEST_F(HitTest, PointsNoIntegerHoldsHitNothing)
 {
     add(ObjectKind::Rectangle,
-        {std::numeric_limits<int>::max() - 10, 0, std::numeric_limits<int>::max(), 100});
+        {2147483000, 0, std::numeric_limits<int>::max(), 100}); // the right edge lies past 32 bits
     ObjectRef out;
     for (const float v : {std::nanf(""), std::numeric_limits<float>::infinity(), 3e9f})
         EXPECT_EQ(store.GetObjectOnXY(v, 50, out), -1);
