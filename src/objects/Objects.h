@@ -8,6 +8,7 @@
 class cDraw;
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class frmLink;
@@ -209,6 +210,9 @@ private:
     int addCopy(const ObjectRecord& source, int dx, int dy, std::vector<ObjectRef>& out_NewObj,
                 std::size_t i);
     void paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb);
+    // The text widths painting has measured, kept from pass to pass (ObjectsPaint.cpp).
+    struct MeasureMemory;
+    std::shared_ptr<MeasureMemory> m_measureMemory;
 
     ObjectsEvents* m_host;
     ObjectsEvents m_noHost;

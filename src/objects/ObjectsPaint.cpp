@@ -2,7 +2,11 @@
 
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
+#include "render/TextMeasurer.h"
 #include "render/cDraw.h"
+
+#include <QFont>
+#include <QHash>
 
 #include <QPainter>
 #include <algorithm>
@@ -66,21 +70,114 @@ void setStyle(cDraw& d, int style)
 // The drawing properties an object leaves behind, set in the order painting sets them.
 void applyPen(cDraw& d, const ObjectRecord& r)
 {
-    d.setDrawWidth(r.BorderWidth);
-    d.setForeColor(r.BorderColor);
-    if (r.BorderStyle == 0) {
-        setStyle(d, 0);
-        d.setForeColor(r.BackColor); // the outline hides in the fill
-    } else {
-        setStyle(d, r.BorderStyle - 1);
+    const int style = r.BorderStyle == 0 ? 0 : r.BorderStyle - 1;
+    const ColorValue color =
+        r.BorderStyle == 0 ? r.BackColor : r.BorderColor; // the outline hides in the fill
+    switch (d.CurrentTarget) {
+    case DrawTargetDevice:
+    case DrawTargetMetafile:
+    case DrawTargetSvg:
+        // Plain targets take the three at once: one pen instead of one per property.
+        if (d.DrawWidth() != r.BorderWidth || d.DrawStyle() != style || d.ForeColor() != color)
+            d.SetDrawProperties(style, color, r.BorderWidth);
+        break;
+    default:
+        // The printer scales widths by style, and recorders write every change.
+        d.setDrawWidth(r.BorderWidth);
+        d.setForeColor(r.BorderColor);
+        setStyle(d, style);
+        d.setForeColor(color);
+        break;
     }
 }
 
 void applyFont(cDraw& d, const ObjectRecord& r)
 {
-    d.SetFontProperties(r.FontBold != 0, r.FontItalic != 0, r.FontName, r.FontSize, r.FontStrikethru != 0,
-                        r.FontUnderline != 0);
+    const bool bold = r.FontBold != 0, italic = r.FontItalic != 0, strike = r.FontStrikethru != 0,
+               underline = r.FontUnderline != 0;
+    // An unchanged font keeps the one made for the device, and with it the metrics already looked up.
+    if (d.CurrentTarget != DrawTargetParamFile && d.FontBold() == bold && d.FontItalic() == italic &&
+        d.FontStrikethru() == strike && d.FontUnderline() == underline && d.FontSize() == r.FontSize &&
+        d.FontName() == r.FontName)
+        return;
+    d.SetFontProperties(bold, italic, r.FontName, r.FontSize, strike, underline);
 }
+
+// The layout of a text measures the same words and lines several times in one pass, and a page is
+// painted again after every change: widths are remembered per measurer, font and text.
+class RememberingMeasurer : public TextMeasurer
+{
+public:
+    struct FontMemory
+    {
+        QFont font;
+        QHash<QString, int> widths;
+        int height = -1;
+    };
+    struct Memory
+    {
+        const TextMeasurer* measurer = nullptr;
+        std::vector<FontMemory> fonts;
+        qsizetype kept = 0;
+    };
+
+    RememberingMeasurer(const TextMeasurer& inner, Memory& memory) : m_inner(inner), m_memory(memory)
+    {
+        if (m_memory.measurer != &inner) {
+            m_memory = Memory{};
+            m_memory.measurer = &inner;
+        }
+    }
+    int width(const QFont& font, const QString& text) const override
+    {
+        FontMemory& f = use(font);
+        if (const auto it = f.widths.constFind(text); it != f.widths.cend())
+            return *it;
+        const int w = m_inner.width(font, text);
+        if (m_memory.kept >= kMaxKept) {
+            // Beyond any page's worth of texts: start afresh rather than grow without end.
+            for (FontMemory& each : m_memory.fonts)
+                each.widths.clear();
+            m_memory.kept = 0;
+        }
+        f.widths.insert(text, w);
+        ++m_memory.kept;
+        return w;
+    }
+    int height(const QFont& font, const QString& text) const override
+    {
+        // A line's height belongs to the font, whatever the text.
+        FontMemory& f = use(font);
+        if (f.height < 0)
+            f.height = m_inner.height(font, text);
+        return f.height;
+    }
+
+private:
+    static constexpr qsizetype kMaxKept = 200000;
+    FontMemory& use(const QFont& font) const
+    {
+        if (m_current && m_current->font == font)
+            return *m_current;
+        for (FontMemory& f : m_memory.fonts) {
+            if (f.font == font) {
+                m_current = &f;
+                return f;
+            }
+        }
+        if (m_memory.fonts.size() >= kMaxFonts) {
+            m_memory.fonts.clear();
+            m_memory.kept = 0;
+        }
+        m_memory.fonts.push_back(FontMemory{font, {}, -1});
+        m_current = &m_memory.fonts.back();
+        return *m_current;
+    }
+    static constexpr std::size_t kMaxFonts = 64;
+    const TextMeasurer& m_inner;
+    Memory& m_memory;
+    mutable FontMemory* m_current = nullptr;
+};
 
 // The painter's clip in twips of the drawing, when a screen painter has one.
 std::optional<QRectF> clipInTwips(const cDraw& d)
@@ -127,6 +224,10 @@ QString withoutRootMarks(QString address)
 }
 
 } // namespace
+
+struct Objects::MeasureMemory : RememberingMeasurer::Memory
+{
+};
 
 void Objects::PositionText(int ObjectType, const ObjectPos& Pos, ObjectPos& outTextPosition, bool bLinkNoIcon,
                            double twipsPerPixelX, double twipsPerPixelY) const
@@ -277,6 +378,19 @@ void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vecto
                            int modX, int modY, bool bIsWeb)
 {
     cDraw& d = DstPicObj;
+    // Measured through the store's memory, then with the caller's measurer again.
+    const TextMeasurer* callersMeasurer = d.textMeasurer();
+    if (!m_measureMemory)
+        m_measureMemory = std::make_shared<MeasureMemory>();
+    RememberingMeasurer remembering(callersMeasurer ? *callersMeasurer : TextMeasurer::get(),
+                                    *m_measureMemory);
+    struct Restore
+    {
+        cDraw& d;
+        const TextMeasurer* measurer;
+        ~Restore() { d.setTextMeasurer(measurer); }
+    } restore{d, callersMeasurer};
+    d.setTextMeasurer(&remembering);
     const std::size_t count = OnlySelected ? SelectedObj.size() : m_slots.size();
     const std::optional<QRectF> clip = clipInTwips(d);
     const double tpp = std::max(d.ScreenTwipsPerPixelX(), d.ScreenTwipsPerPixelY());

@@ -168,6 +168,7 @@ public:
     double ScreenTwipsPerPixelY() const { return m_screenTppY; }
     // Texts are measured with this measurer; null means the process-wide one.
     void setTextMeasurer(const TextMeasurer* measurer) { m_measurer = measurer; }
+    const TextMeasurer* textMeasurer() const { return m_measurer; }
     // The current font as made for the device.
     QFont CurrentFont() const { return m_font; }
 
