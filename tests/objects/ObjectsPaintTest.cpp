@@ -162,9 +162,10 @@ TEST_F(Painting, OffsetsAndSelectionOrder)
     store.ObjectsDeleted(refs({b}), 1);
     store.Undo();
     // Painted with the selection in the order b, a, and a free slot: a ends on top.
-    ObjectRef free;
+    ObjectRef free, outside;
     free.Bs.Index = store.SlotCount() - 1;
-    paint(image, false, {}, true, {ref(b), ref(a), free}, 3000, 4500);
+    outside.Bs.Index = 999;
+    paint(image, false, {}, true, {ref(b), ref(a), free, outside}, 3000, 4500);
     EXPECT_EQ(at(image, 0, 0), store.Slot(a).BorderColor); // the box begins at (0, 0)
     EXPECT_EQ(at(image, 75, 75), Red);                     // the overlap
     EXPECT_EQ(at(image, 120, 120), Blue);
@@ -292,4 +293,26 @@ TEST_F(Painting, IconPathsOfLinkAddresses)
         EXPECT_EQ(s.LinkIconPath(QString::fromLatin1(c.address)), QString::fromLatin1(c.icon)) << c.address;
     }
     QDir::setCurrent(kept);
+}
+
+TEST_F(Painting, MeasuredWidthsFollowTheMeasurer)
+{
+    // Remembered widths belong to the measurer that gave them: another one lays out anew, and the
+    // caller's measurer is the drawing's again after the pass.
+    const int r = add(ObjectKind::Rectangle, {0, 0, 3000, 900}, QStringLiteral("abc"));
+    edit(r).TextAlignment = 1; // right: the text's x follows its measured width
+    auto layout = [&](const TextMeasurer& m) {
+        cDraw d;
+        d.setTextMeasurer(&m);
+        d.BeginDraw(DrawTargetScript, 0, nullptr, QString(), 0, 0, nullptr, 1.0);
+        store.PrintObjects(d, false, {}, 0, 0, false);
+        EXPECT_EQ(d.textMeasurer(), &m);
+        const QString s = d.EndDraw();
+        return s.mid(s.indexOf(QStringLiteral("drawTextOut")));
+    };
+    FixedWidthTextMeasurer narrow(8), wide(20);
+    const QString first = layout(narrow);
+    EXPECT_EQ(layout(narrow), first);
+    EXPECT_NE(layout(wide), first);
+    EXPECT_EQ(layout(narrow), first);
 }
