@@ -4,8 +4,11 @@
 #include "support/FixedWidthTextMeasurer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -315,4 +318,41 @@ TEST_F(Painting, MeasuredWidthsFollowTheMeasurer)
     EXPECT_EQ(layout(narrow), first);
     EXPECT_NE(layout(wide), first);
     EXPECT_EQ(layout(narrow), first);
+}
+
+TEST_F(Painting, CopiedPictureAndPrinterPage)
+{
+    // The copy command's picture: only the selection, shifted so its corner lies 4 pixels inside.
+    const int shown = add(ObjectKind::Rectangle, {3000, 3000, 1500, 900}, QStringLiteral("Picked"));
+    add(ObjectKind::Rectangle, {6000, 3000, 1500, 900}, QStringLiteral("Left out"));
+    const int emptyText = add(ObjectKind::Text, {3000, 4500, 1500, 900});
+    const int emptyLink = add(ObjectKind::Link, {3000, 6000, 4500, 900});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("copy.svg"));
+    QImage reference(1280, 1024, QImage::Format_RGB32);
+    {
+        cDraw d;
+        d.setTextMeasurer(&measurer);
+        ASSERT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, {}, file, 6000, 4500, &reference, 1.0));
+        store.PrintObjects(d, true, refs({shown, emptyText, emptyLink}), 3000 - 60, 3000 - 60, false);
+        d.EndDraw();
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray svg = f.readAll();
+    EXPECT_TRUE(svg.contains("Picked"));
+    EXPECT_FALSE(svg.contains("Left out"));
+    EXPECT_FALSE(svg.contains("[ Text ]"));
+    EXPECT_TRUE(svg.contains("[ Empty Link ] Double Click"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+    cDraw p;
+    p.DstPrinter = &printer;
+    p.setTextMeasurer(&measurer);
+    ASSERT_TRUE(p.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
+    store.PrintObjects(p, false, {}, 0, 0, false);
+    p.EndDraw();
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("page.pdf"))).size(), 0);
 }
