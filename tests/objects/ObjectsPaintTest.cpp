@@ -356,3 +356,42 @@ TEST_F(Painting, CopiedPictureAndPrinterPage)
     p.EndDraw();
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("page.pdf"))).size(), 0);
 }
+
+TEST_F(Painting, TextsAreLaidIntoTheirBoxes)
+{
+    // A left-aligned one-line text starts at its box's left edge; a link's sits at the top of its
+    // box below the icon band, the others are centred in theirs: one line of 195 twips, moved down
+    // by half the room left less 30 twips.
+    struct Case
+    {
+        int kind;
+        int linkType;
+        int height;
+        const char* firstText; // the first drawTextOut the script records
+    } cases[] = {
+        {ObjectKind::Rectangle, 2, 630, "drawTextOut(105,212,\"ab\")"},      // 1574, 3075 + 112
+        {ObjectKind::Ellipse, 2, 630, "drawTextOut(116,212,\"ab\")"},        // 1737, 3105 + 82
+        {ObjectKind::RoundRectangle, 2, 630, "drawTextOut(105,213,\"ab\")"}, // 1570, 3032 + 156
+        {ObjectKind::Link, 2, 1000, "drawTextOut(100,236,\"ab\")"},          // 1500, 3540 at the top
+        {ObjectKind::Link, 6, 630, "drawTextOut(100,200,\"ab\")"},           // no icon: the whole object
+        {ObjectKind::Text, 2, 630, "drawTextOut(100,213,\"ab\")"},           // 1500, 3000 + 188
+    };
+    for (const Case& c : cases) {
+        store.Reset();
+        const int i = add(c.kind, {1500, 3000, 1425, c.height}, QStringLiteral("ab"));
+        edit(i).TextAlignment = 0;
+        edit(i).LinkInfo.Type = c.linkType;
+        const QString s = script(false);
+        const qsizetype at = s.indexOf(QStringLiteral("drawTextOut"));
+        EXPECT_GE(at, 0) << c.kind;
+        EXPECT_EQ(s.mid(at, s.indexOf(QLatin1Char(';'), at) - at), QString::fromLatin1(c.firstText))
+            << c.kind << " " << c.linkType;
+    }
+}
+
+TEST_F(Painting, ALinkOfTheDefaultHeightHasNoRoomForItsText)
+{
+    // 630 twips leave 90 below the icon band: less than a line, so only the icon shows.
+    add(ObjectKind::Link, {1500, 3000, 1425, 630}, QStringLiteral("ab"), QStringLiteral("mailto:a@b.c"));
+    EXPECT_FALSE(script(true).contains(QStringLiteral("drawTextOut")));
+}
