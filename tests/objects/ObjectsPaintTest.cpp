@@ -1,5 +1,6 @@
 #include "ObjectPageFixture.h"
 
+#include "platform/ZlError.h"
 #include "render/cDraw.h"
 #include "support/FixedWidthTextMeasurer.h"
 
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -394,4 +396,37 @@ TEST_F(Painting, ALinkOfTheDefaultHeightHasNoRoomForItsText)
     // 630 twips leave 90 below the icon band: less than a line, so only the icon shows.
     add(ObjectKind::Link, {1500, 3000, 1425, 630}, QStringLiteral("ab"), QStringLiteral("mailto:a@b.c"));
     EXPECT_FALSE(script(true).contains(QStringLiteral("drawTextOut")));
+}
+
+TEST_F(Painting, ObjectsFromAnyDocumentPaintOrFailCleanly)
+{
+    // Far, inverted and oversized records: a pass either draws them or ends in a numbered error.
+    const int limit = std::numeric_limits<std::int32_t>::max();
+    const ObjectPos places[] = {{-limit - 1, -limit - 1, limit, limit},
+                                {limit, limit, limit, limit},
+                                {5000, 5000, -4000, -3000},
+                                {0, 0, 0, 0}};
+    for (const ObjectPos& p : places) {
+        for (const int kind : {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
+                               ObjectKind::Text, ObjectKind::Link, 99}) {
+            const int i = add(kind, p, QStringLiteral("some words here"), QStringLiteral("x.txt"));
+            edit(i).FontSize = 32767;
+            edit(i).BorderWidth = 32767;
+            edit(i).BorderStyle = -3;
+        }
+    }
+    for (const int target : {int(DrawTargetDevice), int(DrawTargetSvg), int(DrawTargetScript)}) {
+        cDraw d;
+        d.setTextMeasurer(&measurer);
+        QPainter painter(&image);
+        painter.setClipRect(QRect(10, 10, 50, 50));
+        d.BeginDraw(target, 0, target == DrawTargetDevice ? DeviceContext(&painter) : DeviceContext(),
+                    QString(), 600, 400, nullptr, 1.0);
+        try {
+            store.PrintObjects(d, false, {}, -limit, limit, false);
+        } catch (const ZlError& e) {
+            EXPECT_EQ(e.number, ZlErrorNumber::Overflow) << target;
+        }
+        d.EndDraw();
+    }
 }
