@@ -3,6 +3,7 @@
 #include "LineGeometry.h"
 
 #include "platform/GeneralFunctions.h"
+#include "platform/MouseCodes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,26 +27,6 @@ bool farAway(int v)
 bool farAway(const PointPair& p)
 {
     return farAway(p.X1) || farAway(p.Y1) || farAway(p.X2) || farAway(p.Y2);
-}
-
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers m)
-{
-    return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
-           (m.testFlag(Qt::AltModifier) ? 4 : 0);
 }
 
 double distanceToSegment(const QPointF& p, const QLineF& s)
@@ -245,8 +226,8 @@ void Flow::mouseReleaseEvent(QMouseEvent* event)
     const QPointF twips(event->position().x() * m_tppX, event->position().y() * m_tppY);
     m_lastRelease = twips;
     const double t0 = m_lastClickTime;
-    int button = vbButton(event->button());
-    int shift = vbShift(event->modifiers());
+    int button = MouseCodes::button(event->button());
+    int shift = MouseCodes::shift(event->modifiers());
     const int i =
         HitTestLines(button, shift, static_cast<float>(twips.x()), static_cast<float>(twips.y()), false);
     if (i == -1)

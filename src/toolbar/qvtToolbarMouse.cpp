@@ -1,5 +1,6 @@
 #include "qvtToolbar.h"
 
+#include "platform/MouseCodes.h"
 #include "platform/Sound.h"
 #include "platform/ZlError.h"
 #include "toolbar/basOvrelIFceComp.h"
@@ -7,36 +8,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
-
-namespace {
-
-int buttonCode(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int buttonsCode(Qt::MouseButtons b)
-{
-    return (b.testFlag(Qt::LeftButton) ? 1 : 0) | (b.testFlag(Qt::RightButton) ? 2 : 0) |
-           (b.testFlag(Qt::MiddleButton) ? 4 : 0);
-}
-
-int shiftCode(Qt::KeyboardModifiers m)
-{
-    return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
-           (m.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
-} // namespace
 
 int qvtToolbar::IsWithinButton(float x, float y)
 {
@@ -243,7 +214,7 @@ void qvtToolbar::tipDelay()
 
 void qvtToolbar::mousePressEvent(QMouseEvent* event)
 {
-    int button = buttonCode(event->button()), shift = shiftCode(event->modifiers());
+    int button = MouseCodes::button(event->button()), shift = MouseCodes::shift(event->modifiers());
     float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
     m_releaseAfterDoubleClick = false;
     try {
@@ -255,7 +226,7 @@ void qvtToolbar::mousePressEvent(QMouseEvent* event)
 void qvtToolbar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPointer<qvtToolbar> alive(this);
-    int button = buttonCode(event->button()), shift = shiftCode(event->modifiers());
+    int button = MouseCodes::button(event->button()), shift = MouseCodes::shift(event->modifiers());
     float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
     try {
         // The second press of a double click is a press like the first.
@@ -271,7 +242,7 @@ void qvtToolbar::mouseDoubleClickEvent(QMouseEvent* event)
 void qvtToolbar::mouseReleaseEvent(QMouseEvent* event)
 {
     QPointer<qvtToolbar> alive(this);
-    int button = buttonCode(event->button()), shift = shiftCode(event->modifiers());
+    int button = MouseCodes::button(event->button()), shift = MouseCodes::shift(event->modifiers());
     float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
     const bool clickNotification = event->button() == Qt::LeftButton && !m_releaseAfterDoubleClick &&
                                    rect().contains(event->position().toPoint());
@@ -295,7 +266,7 @@ void qvtToolbar::mouseReleaseEvent(QMouseEvent* event)
 
 void qvtToolbar::mouseMoveEvent(QMouseEvent* event)
 {
-    int button = buttonsCode(event->buttons()), shift = shiftCode(event->modifiers());
+    int button = MouseCodes::buttons(event->buttons()), shift = MouseCodes::shift(event->modifiers());
     float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
     try {
         moveSteps(button, shift, x, y);
