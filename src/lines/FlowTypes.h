@@ -90,15 +90,9 @@ struct LineTextLabel
     bool operator==(const LineTextLabel&) const = default;
 };
 
-// The background frame of a framed text: the label grown by 45 twips on every side.
-struct LineTextFrame
-{
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Width = 0;
-    std::int32_t Height = 0;
-    bool operator==(const LineTextFrame&) const = default;
-};
+// The background frame of a framed text: the label grown by 45 twips on every side, in page
+// twips like an object's position.
+using LineTextFrame = ObjectPos;
 
 // From a head's tip to one of its wing points.
 using ArrowStroke = PointPair;
