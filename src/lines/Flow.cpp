@@ -180,13 +180,7 @@ int Flow::DrawLine(int UserLineID, const ObjectRef& srcObj, const ObjectRef& dst
     l.UserLineID = UserLineID;
     m_byObjectValid = false;
 
-    l.LineArrowDest = m_defaults.LineArrowDest;
-    l.LineArrowSource = m_defaults.LineArrowSource;
-    l.LineTextFillStyle = m_defaults.LineTextFillStyle;
-    l.lineTextStyle = m_defaults.lineTextStyle;
-    l.lineTextPosition = m_defaults.lineTextPosition;
-    l.lineTextForeColor = m_defaults.lineTextForeColor;
-    l.lineTextBackColor = m_defaults.lineTextBackColor;
+    m_defaults.applyTextAndArrows(l);
 
     l.Status = LineStatus::Shown;
     setCentres(l);

@@ -159,13 +159,7 @@ void Flow::UseDefaultsForSelectedLines()
         l.LineBorderWidth = m_defaults.LineBorderWidth;
         l.LineBorderColor = m_defaults.LineBorderColor;
         l.LineBorderStyle = m_defaults.LineBorderStyle;
-        l.lineTextStyle = m_defaults.lineTextStyle;
-        l.lineTextForeColor = m_defaults.lineTextForeColor;
-        l.lineTextBackColor = m_defaults.lineTextBackColor;
-        l.lineTextPosition = m_defaults.lineTextPosition;
-        l.LineArrowSource = m_defaults.LineArrowSource;
-        l.LineArrowDest = m_defaults.LineArrowDest;
-        l.LineTextFillStyle = m_defaults.LineTextFillStyle;
+        m_defaults.applyTextAndArrows(l);
         // The text is placed again at once, so a new position or frame shows with the new style.
         RecalculateLine(i);
     }

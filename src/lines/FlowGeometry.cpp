@@ -164,28 +164,19 @@ int Flow::ObjectMovedOrResized(const std::vector<ObjectRef>& Obj, int lNumberOfD
                               l.Status != LineStatus::Spare;
             if (!live)
                 continue;
-            if (l.srcObj.Bs.ID == o.Bs.ID) {
-                l.points.X1 = center(o.Pos.Left, o.Pos.Width);
-                l.points.Y1 = center(o.Pos.Top, o.Pos.Height);
-                l.points.X2 = center(l.dstObj.Pos.Left, l.dstObj.Pos.Width);
-                l.points.Y2 = center(l.dstObj.Pos.Top, l.dstObj.Pos.Height);
-                l.srcObj.Pos = o.Pos;
+            // A line from an object to itself follows it once per end, as both ends moved.
+            const auto follow = [&](ObjectRef& end) {
+                end.Pos = o.Pos;
+                setCentres(l);
                 if (l.Status != LineStatus::Changing)
                     NotifyLineChanged(i, false);
                 l.Status = LineStatus::Changing;
                 m_touched.push_back(i);
-            }
-            if (l.dstObj.Bs.ID == o.Bs.ID) {
-                l.points.X2 = center(o.Pos.Left, o.Pos.Width);
-                l.points.Y2 = center(o.Pos.Top, o.Pos.Height);
-                l.points.X1 = center(l.srcObj.Pos.Left, l.srcObj.Pos.Width);
-                l.points.Y1 = center(l.srcObj.Pos.Top, l.srcObj.Pos.Height);
-                l.dstObj.Pos = o.Pos;
-                if (l.Status != LineStatus::Changing)
-                    NotifyLineChanged(i, false);
-                l.Status = LineStatus::Changing;
-                m_touched.push_back(i);
-            }
+            };
+            if (l.srcObj.Bs.ID == o.Bs.ID)
+                follow(l.srcObj);
+            if (l.dstObj.Bs.ID == o.Bs.ID)
+                follow(l.dstObj);
         }
     }
     // A line is never left in the changing state, so the touched ones are all there are.

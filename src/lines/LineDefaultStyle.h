@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FlowTypes.h"
 #include "platform/Colors.h"
 
 #include <cstdint>
@@ -20,4 +21,16 @@ struct LineDefaultStyle
     std::int32_t DrawPlane = 0;
     bool KeyControlDown = false;
     bool operator==(const LineDefaultStyle&) const = default;
+
+    // The text and arrow part of the style, as a new line or "use defaults" gives it a line.
+    void applyTextAndArrows(FlowLine& l) const
+    {
+        l.LineArrowDest = LineArrowDest;
+        l.LineArrowSource = LineArrowSource;
+        l.LineTextFillStyle = LineTextFillStyle;
+        l.lineTextStyle = lineTextStyle;
+        l.lineTextPosition = lineTextPosition;
+        l.lineTextForeColor = lineTextForeColor;
+        l.lineTextBackColor = lineTextBackColor;
+    }
 };
