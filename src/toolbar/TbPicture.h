@@ -28,6 +28,8 @@ public:
     }
 
 private:
+    static TbPicture fromImage(const QImage& image, Type type, QImage::Format format);
+
     Type m_type = None;
     QImage m_image;
     QSize m_size;
