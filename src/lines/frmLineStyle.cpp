@@ -3,6 +3,7 @@
 #include "platform/CFormEffects.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
+#include "platform/DialogParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,17 +22,11 @@
 
 namespace {
 
-QFont uiFont(double size)
-{
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(size);
-    return f;
-}
+using DialogParts::uiFont;
 
 QPushButton* button(const QString& caption, QWidget* parent, double size = 9)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
+    QPushButton* b = DialogParts::plainButton(caption, parent);
     b->setFont(uiFont(size));
     return b;
 }
@@ -89,18 +84,12 @@ frmLineStyle::frmLineStyle(QWidget* parent)
     tabLine->addTab(buildAdvancedTab(), QStringLiteral("Ad&vanced"));
     tabLine->addTab(customXml, QStringLiteral("C&ustom Xml"));
 
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setDefault(true);
-    cmdCancel = button(QStringLiteral("Cancel"), this);
+    const DialogParts::OkCancel row = DialogParts::layOutTabsWithOkCancel(this, tabLine);
+    cmdOk = row.ok;
+    cmdCancel = row.cancel;
+    cmdCancel->setFont(uiFont(9));
     for (QPushButton* b : {cmdOk, cmdCancel})
         b->setFixedSize(66, 26); // 990 x 390 twips
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabLine, 1);
-    layout->addLayout(buttons);
 
     connect(cmdOk, &QPushButton::clicked, this, &frmLineStyle::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLineStyle::reject);
@@ -340,24 +329,17 @@ void frmLineStyle::setArrowDestination(int arrow)
 
 QString frmLineStyle::lineText() const
 {
-    return txtLineText->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return DialogParts::crlfText(txtLineText);
 }
 
 void frmLineStyle::setLineText(const QString& text)
 {
-    txtLineText->setPlainText(text);
-    txtLineText->moveCursor(QTextCursor::End);
+    DialogParts::setTextAtEnd(txtLineText, text);
 }
 
 void frmLineStyle::widthChosen(int width)
 {
-    // Dashes exist only at the width of one pixel.
-    const bool styles = width == 1;
-    for (QRadioButton* s : radBorderStyle)
-        s->setEnabled(styles);
-    if (!styles)
-        radBorderStyle[1]->setChecked(true);
-    picStyle->setEnabled(styles);
+    DialogParts::dashesOnlyAtOnePixel(radBorderStyle, picStyle, width);
 }
 
 void frmLineStyle::textPositionChosen(int position)

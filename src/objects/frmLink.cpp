@@ -6,6 +6,7 @@
 #include "platform/ColorSwatch.h"
 #include "platform/CommonDialog.h"
 #include "platform/CustomXmlPanel.h"
+#include "platform/DialogParts.h"
 #include "platform/LocalFs.h"
 #include "platform/Shell.h"
 #include "platform/WindowsHelpers.h"
@@ -34,13 +35,7 @@ enum PathMode { FileRelative, RootRelative, Absolute };
 // The page the user reaches with "Browse Web" when the address is not a web address yet.
 const QString kBrowseStartPage = QStringLiteral("https://duckduckgo.com/");
 
-QFont uiFont(double size, bool bold = false)
-{
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
+using DialogParts::uiFont;
 
 QPushButton* smallButton(const QString& caption, const QString& tooltip, QWidget* parent)
 {
@@ -76,17 +71,9 @@ frmLink::frmLink(QWidget* parent)
     tabLink->addTab(advancedPage, QStringLiteral("Ad&vanced"));
     tabLink->addTab(customXml, QStringLiteral("C&ustom Xml"));
 
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabLink, 1);
-    layout->addLayout(buttons);
+    const DialogParts::OkCancel row = DialogParts::layOutTabsWithOkCancel(this, tabLink);
+    cmdOk = row.ok;
+    cmdCancel = row.cancel;
 
     timerAddressComplete = new QTimer(this);
     timerAddressComplete->setInterval(10);
@@ -351,11 +338,16 @@ void frmLink::browseWeb()
 void frmLink::addressCompletionTimer()
 {
     timerAddressComplete->stop();
-    const QString completed = AddressCompletion::complete(txtLink->text());
+    completeAddressIn(txtLink);
+}
+
+void frmLink::completeAddressIn(QLineEdit* box)
+{
+    const QString completed = AddressCompletion::complete(box->text());
     if (completed.isEmpty())
         return;
-    txtLink->setText(completed);
-    txtLink->setCursorPosition(completed.size());
+    box->setText(completed);
+    box->setCursorPosition(completed.size());
 }
 
 void frmLink::applyWebPrefix()

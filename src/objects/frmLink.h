@@ -80,6 +80,9 @@ public:
     QPushButton* cmdCancel;
     QTimer* timerAddressComplete;
 
+    // Ctrl+Space's completion of the address in a box, the cursor after it; nothing without one.
+    static void completeAddressIn(QLineEdit* box);
+
     // The selected target action: 0, 1 or 2, else 3.
     int targetFrameAction() const;
     void setTargetFrameAction(int action);

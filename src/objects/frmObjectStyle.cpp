@@ -5,6 +5,7 @@
 #include "frmLink.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
+#include "platform/DialogParts.h"
 #include "platform/ModalRunner.h"
 
 #include <QButtonGroup>
@@ -128,24 +129,17 @@ void frmObjectStyle::setBorderStyle(int style)
 
 void frmObjectStyle::widthChosen(int width)
 {
-    // Dashes exist only at the width of one pixel.
-    const bool styles = width == 1;
-    for (QRadioButton* s : radObjectBorderStyle)
-        s->setEnabled(styles);
-    picStyle->setEnabled(styles);
-    if (!styles)
-        radObjectBorderStyle[1]->setChecked(true);
+    DialogParts::dashesOnlyAtOnePixel(radObjectBorderStyle, picStyle, width);
 }
 
 QString frmObjectStyle::lineText() const
 {
-    return txtLineText->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return DialogParts::crlfText(txtLineText);
 }
 
 void frmObjectStyle::setLineText(const QString& text)
 {
-    txtLineText->setPlainText(text);
-    txtLineText->moveCursor(QTextCursor::End);
+    DialogParts::setTextAtEnd(txtLineText, text);
 }
 
 void frmObjectStyle::showAllSwatches()
@@ -326,11 +320,7 @@ void frmObjectStyle::editAddress()
 void frmObjectStyle::addressCompletionTimer()
 {
     timerAddressComplete->stop();
-    const QString completed = AddressCompletion::complete(txtLink->text());
-    if (completed.isEmpty())
-        return;
-    txtLink->setText(completed);
-    txtLink->setCursorPosition(completed.size());
+    frmLink::completeAddressIn(txtLink);
 }
 
 bool frmObjectStyle::optionReleased(QWidget* panel, const QPoint& pos)

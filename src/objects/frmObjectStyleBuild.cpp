@@ -4,6 +4,7 @@
 #include "platform/CFormEffects.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
+#include "platform/DialogParts.h"
 #include "platform/GeneralFunctions.h"
 
 #include <QButtonGroup>
@@ -26,20 +27,8 @@
 
 namespace {
 
-QFont uiFont(double size, bool bold = false)
-{
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    return f;
-}
-
-QPushButton* button(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
+using DialogParts::plainButton;
+using DialogParts::uiFont;
 
 // A look's picture: its fill with its border and a sample of its text.
 QIcon lookIcon(const ObjectLooks::Look& look, QSize size)
@@ -129,16 +118,9 @@ frmObjectStyle::frmObjectStyle(QWidget* parent)
     tabObject->addTab(buildAdvancedTab(), QStringLiteral("Ad&vanced"));
     tabObject->addTab(customXml, QStringLiteral("C&ustom XML"));
 
-    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk->setDefault(true);
-    cmdCancel = button(QStringLiteral("Cancel"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabObject, 1);
-    layout->addLayout(buttons);
+    const DialogParts::OkCancel row = DialogParts::layOutTabsWithOkCancel(this, tabObject);
+    cmdOk = row.ok;
+    cmdCancel = row.cancel;
 
     timerAddressComplete = new QTimer(this);
     timerAddressComplete->setInterval(10);
@@ -178,14 +160,14 @@ QWidget* frmObjectStyle::buildTextTab()
 
     lblTextColor = new QLabel(QStringLiteral("Text Color:"), page);
     picTextForeColor = new ColorSwatch(page);
-    cmdTextForeColor = button(QStringLiteral("&Palette..."), page);
+    cmdTextForeColor = plainButton(QStringLiteral("&Palette..."), page);
     lblBackColor = new QLabel(QStringLiteral("Background Color:"), page);
     picTextBackColor = new ColorSwatch(page);
     picTextBackColor->setColor(Colors::fromQColor(palette().color(QPalette::Base)));
-    cmdTextBackColor = button(QStringLiteral("P&alette..."), page);
+    cmdTextBackColor = plainButton(QStringLiteral("P&alette..."), page);
     lblLineColor = new QLabel(QStringLiteral("Line Color:"), page);
     LineColor = new ColorSwatch(page);
-    cmdPaletteLineColor = button(QStringLiteral("Palette..."), page);
+    cmdPaletteLineColor = plainButton(QStringLiteral("Palette..."), page);
 
     picNote = new QToolButton(page);
     picNote->setIcon(lookIcon(ObjectLooks::note(), QSize(40, 30)));
@@ -202,8 +184,8 @@ QWidget* frmObjectStyle::buildTextTab()
     chkPreviewFont->setFont(uiFont(9));
     chkPreviewColor->setChecked(true);
     chkPreviewFont->setChecked(true);
-    cmdTimeStamp = button(QStringLiteral("Time&stamp"), page);
-    cmdFonts = button(QStringLiteral("&Font.."), page);
+    cmdTimeStamp = plainButton(QStringLiteral("Time&stamp"), page);
+    cmdFonts = plainButton(QStringLiteral("&Font.."), page);
 
     auto* grid = new QGridLayout(page);
     grid->addWidget(lblLineText, 0, 0, 1, 4);
@@ -363,8 +345,8 @@ QWidget* frmObjectStyle::buildSizeTab()
     auto* heightLabel = new QLabel(QStringLiteral("Default &Height:"), page);
     txtObjectDefaultHeight = new QLineEdit(page);
     heightLabel->setBuddy(txtObjectDefaultHeight);
-    cmdReset = button(QStringLiteral("Reset Size"), page);
-    cmdLineObject = button(QStringLiteral("Gray Line Object"), page);
+    cmdReset = plainButton(QStringLiteral("Reset Size"), page);
+    cmdLineObject = plainButton(QStringLiteral("Gray Line Object"), page);
     cmdLineObject->setToolTip(QStringLiteral("15 * 15 pixels"));
     auto* image = new QLabel(page);
     image->setPixmap(lookIcon(ObjectLooks::presets()[0], QSize(95, 42)).pixmap(95, 42));
@@ -410,14 +392,14 @@ QWidget* frmObjectStyle::buildAdvancedTab()
     txtLink->setAcceptDrops(false);
     addressLabel->setBuddy(txtLink);
     txtLink->installEventFilter(this);
-    cmdLinkProperties = button(QStringLiteral("Properties..."), page);
+    cmdLinkProperties = plainButton(QStringLiteral("Properties..."), page);
     picGuid = new QLabel(QStringLiteral("Globally Unique Identifier (GUID):"), page);
     txtGuid = new QLineEdit(page);
     txtGuid->setReadOnly(true);
     txtGuid->setDragEnabled(true);
     picGuid->hide();
     txtGuid->hide();
-    btnCreateGuid = button(QStringLiteral("Create GUID"), page);
+    btnCreateGuid = plainButton(QStringLiteral("Create GUID"), page);
 
     auto* grid = new QGridLayout(page);
     grid->addWidget(linkLabel, 0, 0);

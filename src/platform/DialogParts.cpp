@@ -1,0 +1,64 @@
+#include "DialogParts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace DialogParts {
+
+QFont uiFont(double size, bool bold)
+{
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton* plainButton(const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+OkCancel layOutTabsWithOkCancel(QDialog* dialog, QTabWidget* tabs)
+{
+    OkCancel row{new QPushButton(QStringLiteral("&OK"), dialog), nullptr};
+    row.ok->setDefault(true);
+    row.cancel = plainButton(QStringLiteral("Cancel"), dialog);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(row.ok);
+    buttons->addWidget(row.cancel);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttons);
+    return row;
+}
+
+QString crlfText(const QPlainTextEdit* box)
+{
+    return box->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void setTextAtEnd(QPlainTextEdit* box, const QString& text)
+{
+    box->setPlainText(text);
+    box->moveCursor(QTextCursor::End);
+}
+
+void dashesOnlyAtOnePixel(std::span<QRadioButton* const> styles, QWidget* panel, int width)
+{
+    const bool dashes = width == 1;
+    for (QRadioButton* s : styles)
+        s->setEnabled(dashes);
+    if (!dashes)
+        styles[1]->setChecked(true);
+    panel->setEnabled(dashes);
+}
+
+} // namespace DialogParts
