@@ -6,18 +6,6 @@
 #include <QRegularExpression>
 #include <limits>
 
-namespace {
-
-ObjectRecord readObject(int index, int left, int top)
-{
-    ObjectRecord r;
-    r.State = SlotState::Live;
-    r.Obj = obj(index, left, top);
-    return r;
-}
-
-} // namespace
-
 TEST_F(FlowTest, CopyTakesOnlyLinesWithBothEndsSelected)
 {
     const ObjectRef a = obj(0, 1000, 1000), b = obj(1, 4000, 1000), c = obj(2, 4000, 4000);

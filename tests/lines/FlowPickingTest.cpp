@@ -29,6 +29,20 @@ protected:
         int shift = 0;
         return flow.PlaneClick(button, shift, x, y) ? flow.SelectedLines().empty() ? -2 : lastClicked() : -1;
     }
+    struct HitCase
+    {
+        float x, y;
+        bool hit;
+    };
+    // Each point's plane click, as a left click without shift, hits a line or not.
+    void expectHits(std::initializer_list<HitCase> cases)
+    {
+        for (const HitCase& c : cases) {
+            int button = 1, shift = 0;
+            float x = c.x, y = c.y;
+            EXPECT_EQ(flow.PlaneClick(button, shift, x, y), c.hit) << c.x << "," << c.y;
+        }
+    }
     int lastClicked() const
     {
         const QString e = host.events.last();
@@ -58,42 +72,33 @@ TEST_F(FlowPicking, HitsAndMissesAroundADiagonalLine)
 {
     const int i = draw(DiagonalSrc, DiagonalDst);
     ASSERT_EQ(flow.Line(i).points, (PointPair{1000, 1000, 4000, 2500}));
-    struct Case
-    {
-        float x, y;
-        bool hit;
-    };
-    const Case cases[] = {
+    expectHits({
         {2501, 1748, true},  // beside the line
         {2500, 1450, false}, // inside the box, 300 twips above the line
         {1050, 1025, false}, // on the line, but seen from the box corner
-        {1100, 1050, true},  {4000, 2500, true}, {5000, 3000, false}, {500, 500, false},
-    };
-    for (const Case& c : cases) {
-        int button = 1, shift = 0;
-        float x = c.x, y = c.y;
-        EXPECT_EQ(flow.PlaneClick(button, shift, x, y), c.hit) << c.x << "," << c.y;
-    }
+        {1100, 1050, true},
+        {4000, 2500, true},
+        {5000, 3000, false},
+        {500, 500, false},
+    });
 }
 
 TEST_F(FlowPicking, HorizontalLineHasAThreePixelTolerance)
 {
     draw(HorizontalSrc, HorizontalDst);
     ASSERT_EQ(flow.Line(0).points, (PointPair{1000, 1000, 4000, 1000}));
-    struct Case
-    {
-        float x, y;
-        bool hit;
-    };
-    const Case cases[] = {
-        {941, 1000, true},  {4045, 1000, true}, {2000, 941, true},   {2000, 1045, true}, {941, 941, true},
-        {4045, 1045, true}, {940, 1000, false}, {4046, 1000, false}, {2000, 940, false}, {2000, 1046, false},
-    };
-    for (const Case& c : cases) {
-        int button = 1, shift = 0;
-        float x = c.x, y = c.y;
-        EXPECT_EQ(flow.PlaneClick(button, shift, x, y), c.hit) << c.x << "," << c.y;
-    }
+    expectHits({
+        {941, 1000, true},
+        {4045, 1000, true},
+        {2000, 941, true},
+        {2000, 1045, true},
+        {941, 941, true},
+        {4045, 1045, true},
+        {940, 1000, false},
+        {4046, 1000, false},
+        {2000, 940, false},
+        {2000, 1046, false},
+    });
 }
 
 TEST_F(FlowPicking, HigherSlotWinsAndHiddenLinesCanBePicked)

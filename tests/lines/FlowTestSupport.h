@@ -62,6 +62,15 @@ inline ObjectRef obj(int id, int left, int top, int width = 1425, int height = 6
     return r;
 }
 
+// The same object as a page document's live record.
+inline ObjectRecord readObject(int id, int left, int top)
+{
+    ObjectRecord r;
+    r.State = SlotState::Live;
+    r.Obj = obj(id, left, top);
+    return r;
+}
+
 // A control on a 30000 x 18000 twip plane whose texts measure 8 pixels a character and 13 a line
 // (a five-letter text is 600 x 195 twips).
 class FlowTest : public ::testing::Test

@@ -31,14 +31,6 @@ QStringList lineElements(const XmlDocument& doc)
     return out;
 }
 
-ObjectRecord readObject(int id, int left, int top)
-{
-    ObjectRecord r;
-    r.State = SlotState::Live;
-    r.Obj = obj(id, left, top);
-    return r;
-}
-
 } // namespace
 
 class LineElements : public FlowTest
