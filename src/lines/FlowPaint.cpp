@@ -43,6 +43,28 @@ void addStroke(QRectF& box, const ArrowStroke& s)
                   QPointF(std::max(s.X1, s.X2), std::max(s.Y1, s.Y2)));
 }
 
+// The arrow strokes a line's styles draw: the source head, its second head, then the same at
+// the destination.
+template <typename Visit> void forEachDrawnStroke(const FlowLine& l, const LineStrokes& s, Visit visit)
+{
+    if (drawsSourceHead(l)) {
+        visit(s.SrcHeadStroke1);
+        visit(s.SrcHeadStroke2);
+    }
+    if (l.LineArrowSource == ArrowStyle::Two) {
+        visit(s.SrcBackStroke1);
+        visit(s.SrcBackStroke2);
+    }
+    if (drawsDestHead(l)) {
+        visit(s.DstHeadStroke1);
+        visit(s.DstHeadStroke2);
+    }
+    if (l.LineArrowDest == ArrowStyle::Two) {
+        visit(s.DstBackStroke1);
+        visit(s.DstBackStroke2);
+    }
+}
+
 } // namespace
 
 void Flow::PrintLineSegment(cDraw& d, int x1, int y1, int x2, int y2, int width, ColorValue color, int style)
@@ -126,23 +148,8 @@ bool Flow::outsideClip(const QRectF& clip, int index, long long ox, long long oy
     const PointPair& p = l.points;
     QRectF box(QPointF(std::min(p.X1, p.X2), std::min(p.Y1, p.Y2)),
                QPointF(std::max(p.X1, p.X2), std::max(p.Y1, p.Y2)));
-    const LineStrokes& s = m_strokes[static_cast<size_t>(index)];
-    if (drawsSourceHead(l)) {
-        addStroke(box, s.SrcHeadStroke1);
-        addStroke(box, s.SrcHeadStroke2);
-        if (l.LineArrowSource == ArrowStyle::Two) {
-            addStroke(box, s.SrcBackStroke1);
-            addStroke(box, s.SrcBackStroke2);
-        }
-    }
-    if (drawsDestHead(l)) {
-        addStroke(box, s.DstHeadStroke1);
-        addStroke(box, s.DstHeadStroke2);
-        if (l.LineArrowDest == ArrowStyle::Two) {
-            addStroke(box, s.DstBackStroke1);
-            addStroke(box, s.DstBackStroke2);
-        }
-    }
+    forEachDrawnStroke(l, m_strokes[static_cast<size_t>(index)],
+                       [&](const ArrowStroke& a) { addStroke(box, a); });
     if (drawsText(l)) {
         // The text is painted in the line's font, measured in the control's; twice the measured
         // size and a margin hold either.
@@ -204,27 +211,10 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
                           shifted(frame.Top, oy), frame.Width, frame.Height);
         }
 
-        const LineStrokes& s = m_strokes[static_cast<size_t>(i)];
-        auto stroke = [&](const ArrowStroke& a) {
+        forEachDrawnStroke(l, m_strokes[static_cast<size_t>(i)], [&](const ArrowStroke& a) {
             PrintLineSegment(d, shifted(a.X1, ox), shifted(a.Y1, oy), shifted(a.X2, ox), shifted(a.Y2, oy),
                              l.LineBorderWidth, l.LineBorderColor, 1);
-        };
-        if (drawsSourceHead(l)) {
-            stroke(s.SrcHeadStroke1);
-            stroke(s.SrcHeadStroke2);
-        }
-        if (l.LineArrowSource == ArrowStyle::Two) {
-            stroke(s.SrcBackStroke1);
-            stroke(s.SrcBackStroke2);
-        }
-        if (drawsDestHead(l)) {
-            stroke(s.DstHeadStroke1);
-            stroke(s.DstHeadStroke2);
-        }
-        if (l.LineArrowDest == ArrowStyle::Two) {
-            stroke(s.DstBackStroke1);
-            stroke(s.DstBackStroke2);
-        }
+        });
     }
     d.bDrawScreenTipsAndShortcuts = keptTips;
 }

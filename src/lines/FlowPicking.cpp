@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using LineGeometry::GetLineAngle;
 using LineGeometry::nearest;
@@ -27,6 +28,14 @@ bool farAway(int v)
 bool farAway(const PointPair& p)
 {
     return farAway(p.X1) || farAway(p.Y1) || farAway(p.X2) || farAway(p.Y2);
+}
+
+// A span from a to b grown by pad at both ends, a staying first.
+std::pair<int, int> grownSpan(int a, int b, double pad)
+{
+    if (a <= b)
+        return {nearest(a - pad), nearest(b + pad)};
+    return {nearest(a + pad), nearest(b - pad)};
 }
 
 double distanceToSegment(const QPointF& p, const QLineF& s)
@@ -61,21 +70,8 @@ int Flow::HitTestLines(int Button, int, float x, float y, bool doubleClick)
         if (farAway(p))
             continue;
         // A box three pixels larger than the segment, its first corner on the first end's side.
-        int xa, xb, ya, yb;
-        if (p.X1 <= p.X2) {
-            xa = nearest(p.X1 - 3 * tx);
-            xb = nearest(p.X2 + 3 * tx);
-        } else {
-            xa = nearest(p.X1 + 3 * tx);
-            xb = nearest(p.X2 - 3 * tx);
-        }
-        if (p.Y1 <= p.Y2) {
-            ya = nearest(p.Y1 - 3 * ty);
-            yb = nearest(p.Y2 + 3 * ty);
-        } else {
-            ya = nearest(p.Y1 + 3 * ty);
-            yb = nearest(p.Y2 - 3 * ty);
-        }
+        auto [xa, xb] = grownSpan(p.X1, p.X2, 3 * tx);
+        auto [ya, yb] = grownSpan(p.Y1, p.Y2, 3 * ty);
         if (!GeneralFunctions::IsPointInLineBounds(px, py, xa, ya, xb, yb))
             continue;
         const int d = std::abs(GetLineAngle(xa, ya, xb, yb) - GetLineAngle(xa, ya, px, py));
