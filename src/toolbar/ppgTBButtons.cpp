@@ -386,33 +386,28 @@ void ppgTBButtons::Remove()
 
 void ppgTBButtons::MoveLeft()
 {
-    if (!m_toolbar)
-        return;
-    const int position = hsbIDX->value();
-    if (position <= 1) {
-        message(this, QStringLiteral("Button cannot be moved any further left."), MsgBox::Icon::Exclamation);
-        return;
-    }
-    ApplyChanges();
-    const int moved = m_toolbar->SwapButton(position, position - 1);
-    if (moved != 0) {
-        m_shownIndex = moved;
-        showPosition(moved);
-    }
-    setChanged(true);
+    moveBy(-1);
 }
 
 void ppgTBButtons::MoveRight()
 {
+    moveBy(1);
+}
+
+void ppgTBButtons::moveBy(int step)
+{
     if (!m_toolbar)
         return;
     const int position = hsbIDX->value();
-    if (position >= m_toolbar->ButtonCount()) {
-        message(this, QStringLiteral("Button cannot be moved any further right."), MsgBox::Icon::Exclamation);
+    if (step < 0 ? position <= 1 : position >= m_toolbar->ButtonCount()) {
+        message(this,
+                step < 0 ? QStringLiteral("Button cannot be moved any further left.")
+                         : QStringLiteral("Button cannot be moved any further right."),
+                MsgBox::Icon::Exclamation);
         return;
     }
     ApplyChanges();
-    const int moved = m_toolbar->SwapButton(position, position + 1);
+    const int moved = m_toolbar->SwapButton(position, position + step);
     if (moved != 0) {
         m_shownIndex = moved;
         showPosition(moved);

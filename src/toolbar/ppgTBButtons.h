@@ -64,6 +64,8 @@ public:
     QPushButton* btnClear[3] = {};
 
 private:
+    // One place left (-1) or right (1), refused at either end.
+    void moveBy(int step);
     // The scroll bar moved: shows the button at its value.
     void ShowButton();
     // The scroll bar's value set by the page itself, then that button shown.
