@@ -2,7 +2,7 @@
 
 #include "LineGeometry.h"
 
-#include "render/TextMeasurer.h"
+#include "platform/TextMeasurer.h"
 
 #include <algorithm>
 #include <cstdlib>

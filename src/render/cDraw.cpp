@@ -1,9 +1,9 @@
 #include "cDraw.h"
 
 #include "TextLayout.h"
-#include "TextMeasurer.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextMeasurer.h"
 #include "platform/ZlError.h"
 
 #include <QDir>

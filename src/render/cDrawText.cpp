@@ -1,8 +1,8 @@
 #include "cDraw.h"
 
 #include "TextLayout.h"
-#include "TextMeasurer.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/TextMeasurer.h"
 
 #include <QFontMetrics>
 #include <QPainter>

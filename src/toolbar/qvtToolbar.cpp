@@ -2,8 +2,8 @@
 
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/TextMeasurer.h"
 #include "toolbar/ToolbarText.h"
-#include "toolbar/ToolbarTextMeasurer.h"
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvtToolbarError.h"
 
@@ -79,7 +79,7 @@ QString standardDescription(long number)
 } // namespace
 
 qvtToolbar::qvtToolbar(QWidget* parent)
-    : QWidget(parent), m_measurer(ToolbarTextMeasurer::createDefault()), m_toolTipFont(font())
+    : QWidget(parent), m_measurer(TextMeasurer::createReal()), m_toolTipFont(font())
 {
     basOvrelIFceComp::ToolbarStarted();
     m_buttons.resize(1);
@@ -105,9 +105,9 @@ qvtToolbar::~qvtToolbar()
     basOvrelIFceComp::HideToolTip();
 }
 
-void qvtToolbar::setTextMeasurer(std::shared_ptr<ToolbarTextMeasurer> measurer)
+void qvtToolbar::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer)
 {
-    m_measurer = measurer ? std::move(measurer) : ToolbarTextMeasurer::createDefault();
+    m_measurer = measurer ? std::move(measurer) : std::shared_ptr<TextMeasurer>(TextMeasurer::createReal());
 }
 
 double qvtToolbar::twipsPerPixelX() const

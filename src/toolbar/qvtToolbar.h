@@ -17,7 +17,7 @@
 #include <vector>
 
 class ToolbarPropertyBag;
-class ToolbarTextMeasurer;
+class TextMeasurer;
 struct ZlError;
 
 // The owner-drawn toolbar: buttons with pictures and captions in a row (when at least as wide as
@@ -74,7 +74,7 @@ public:
     // The host's edge alignment of the control; 0 none.
     int Align() const { return m_align; }
     void setAlign(int align) { m_align = align; }
-    void setTextMeasurer(std::shared_ptr<ToolbarTextMeasurer> measurer);
+    void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
     double twipsPerPixelX() const;
     double twipsPerPixelY() const;
     MouseState& mouseState() { return m_mouse; }
@@ -374,7 +374,7 @@ private:
     bool m_designMode = false;
     int m_align = 0;
     MouseState m_mouse;
-    std::shared_ptr<ToolbarTextMeasurer> m_measurer;
+    std::shared_ptr<TextMeasurer> m_measurer;
     QImage m_surface;
     clsLogFont m_rotatedFont;
     QTimer m_tmrTip;

@@ -115,7 +115,7 @@ TEST(ToolbarLayout, LengthOfEachKindOfButton)
 
 TEST(ToolbarLayout, BoldOnCheckedMeasuresEveryButtonTheSame)
 {
-    class BoldWider : public ToolbarTextMeasurer
+    class BoldWider : public TextMeasurer
     {
     public:
         int width(const QFont& f, const QString& t) const override

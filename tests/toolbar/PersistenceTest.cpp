@@ -19,7 +19,7 @@ namespace {
 std::unique_ptr<qvtToolbar> readToolbar(const ToolbarPropertyBag& bag, int w = 200, int h = 28)
 {
     auto tb = std::make_unique<qvtToolbar>();
-    tb->setTextMeasurer(std::make_shared<FixedWidthToolbarMeasurer>());
+    tb->setTextMeasurer(fixedWidthToolbarMeasurer());
     tb->resize(w, h);
     tb->ReadProperties(bag);
     return tb;

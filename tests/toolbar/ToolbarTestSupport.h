@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolbar/ToolbarTextMeasurer.h"
+#include "support/FixedWidthTextMeasurer.h"
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/frmTooltip.h"
 #include "toolbar/qvtToolbar.h"
@@ -12,12 +12,10 @@
 #include <vector>
 
 // Every character 7 pixels wide, every line 13 high: layouts that can be worked out by hand.
-class FixedWidthToolbarMeasurer : public ToolbarTextMeasurer
+inline std::shared_ptr<TextMeasurer> fixedWidthToolbarMeasurer()
 {
-public:
-    int width(const QFont&, const QString& text) const override { return static_cast<int>(text.size()) * 7; }
-    int height(const QFont&, const QString&) const override { return 13; }
-};
+    return std::make_shared<FixedWidthTextMeasurer>(7, 13);
+}
 
 // Plain colours, so that pixels can be compared without a palette.
 namespace tbc {
@@ -46,7 +44,7 @@ inline ColorValue pixelAt(const QImage& img, int x, int y)
 inline std::unique_ptr<qvtToolbar> makeToolbar(int w, int h)
 {
     auto tb = std::make_unique<qvtToolbar>();
-    tb->setTextMeasurer(std::make_shared<FixedWidthToolbarMeasurer>());
+    tb->setTextMeasurer(fixedWidthToolbarMeasurer());
     tb->resize(w, h);
     tb->InitProperties();
     tb->setBackColor(tbc::Back);
