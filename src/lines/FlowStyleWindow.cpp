@@ -4,6 +4,7 @@
 #include "frmLineStyle.h"
 
 #include "platform/ColorSwatch.h"
+#include "platform/CommonValue.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
@@ -52,17 +53,7 @@ QString typedText(const QString& text, const QString& sAddStr)
     return text + sAddStr;
 }
 
-template <class Get>
-auto common(const std::vector<const FlowLine*>& lines, Get get) -> std::optional<decltype(get(*lines[0]))>
-{
-    if (lines.empty())
-        return std::nullopt;
-    const auto first = get(*lines.front());
-    for (const FlowLine* l : lines)
-        if (get(*l) != first)
-            return std::nullopt;
-    return first;
-}
+using CommonValue::common;
 
 bool isEditable(const FlowLine& l)
 {

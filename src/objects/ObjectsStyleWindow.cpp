@@ -5,6 +5,7 @@
 #include "frmObjectStyle.h"
 #include "platform/CPath.h"
 #include "platform/ColorSwatch.h"
+#include "platform/CommonValue.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
@@ -78,18 +79,7 @@ QString typedText(const QString& text, const QString& sAddStr, const QString& en
     return text + sAddStr;
 }
 
-// The value every record agrees on, if they do.
-template <class Get>
-auto common(const std::vector<ObjectRecord*>& records, Get get) -> std::optional<decltype(get(*records[0]))>
-{
-    if (records.empty())
-        return std::nullopt;
-    const auto first = get(*records.front());
-    for (const ObjectRecord* r : records)
-        if (get(*r) != first)
-            return std::nullopt;
-    return first;
-}
+using CommonValue::common;
 
 void fillSwatch(ColorSwatch* swatch, std::optional<ColorValue> color)
 {
