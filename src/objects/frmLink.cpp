@@ -341,6 +341,15 @@ void frmLink::addressCompletionTimer()
     completeAddressIn(txtLink);
 }
 
+bool frmLink::completionKey(const QKeyEvent* key, const QLineEdit* box, QTimer* timer)
+{
+    if (key->key() != Qt::Key_Space || key->modifiers() != Qt::ControlModifier)
+        return false;
+    if (!AddressCompletion::complete(box->text()).isEmpty())
+        timer->start();
+    return true;
+}
+
 void frmLink::completeAddressIn(QLineEdit* box)
 {
     const QString completed = AddressCompletion::complete(box->text());
@@ -392,12 +401,8 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (watched == txtLink) {
         if (type == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
-                if (!AddressCompletion::complete(txtLink->text()).isEmpty())
-                    timerAddressComplete->start();
+            if (completionKey(static_cast<QKeyEvent*>(event), txtLink, timerAddressComplete))
                 return true;
-            }
         } else if (type == QEvent::FocusOut) {
             applyWebPrefix();
         } else if (type == QEvent::DragEnter || type == QEvent::DragMove) {

@@ -9,6 +9,7 @@ class ColorSwatch;
 class CustomXmlPanel;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -80,6 +81,9 @@ public:
     QPushButton* cmdCancel;
     QTimer* timerAddressComplete;
 
+    // Ctrl+Space in an address box: true when it was that key, which the box then does not get;
+    // the timer starts when the address has a completion.
+    static bool completionKey(const QKeyEvent* key, const QLineEdit* box, QTimer* timer);
     // Ctrl+Space's completion of the address in a box, the cursor after it; nothing without one.
     static void completeAddressIn(QLineEdit* box);
 

@@ -1,6 +1,5 @@
 #include "frmObjectStyle.h"
 
-#include "AddressCompletion.h"
 #include "ObjectLooks.h"
 #include "frmLink.h"
 #include "platform/ColorSwatch.h"
@@ -418,14 +417,9 @@ bool frmObjectStyle::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::FocusOut)
             checkSizeBox(box);
     } else if (watched == txtLink) {
-        if (type == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
-                if (!AddressCompletion::complete(txtLink->text()).isEmpty())
-                    timerAddressComplete->start();
-                return true;
-            }
-        }
+        if (type == QEvent::KeyPress &&
+            frmLink::completionKey(static_cast<QKeyEvent*>(event), txtLink, timerAddressComplete))
+            return true;
     } else if (watched == picWidth || watched == picStyle) {
         if (type == QEvent::MouseButtonRelease)
             optionReleased(static_cast<QWidget*>(watched),
