@@ -1,0 +1,150 @@
+#pragma once
+
+#include "BusySwitch.h"
+#include "CommandState.h"
+#include "ComponentCheck.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
+#include "PaneLayout.h"
+#include "PageLines.h"
+#include "PageObjects.h"
+#include "PageRenderer.h"
+
+#include "objects/Objects.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocumentsHook;
+class DrawPlane;
+class MouseWheel;
+class PageLines;
+class PageMediator;
+class PageView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Select;
+class ToolBox;
+class qvtToolbar;
+
+// The program's main window: the panes, the menus, start-up, layout and shutdown. The page
+// components, the mediation between them, the rendering, the command state and the busy switch
+// live in classes of their own that share the window's state.
+class frmMainWin : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Setup
+    {
+        QString commandLine;
+        ComponentProbes probes = ComponentProbes::real();
+        DocumentsHook* documents = nullptr; // not owned; none: settings are neither read nor written
+        // The printable area of one printer page in twips; none when no printer can be asked.
+        std::function<std::optional<QSize>()> printableArea;
+    };
+    explicit frmMainWin(Setup setup, QWidget* parent = nullptr);
+    ~frmMainWin() override;
+
+    // The start-up; false when the component check failed and the window closes.
+    bool Load();
+    // The layout of the panes (the Resize handler).
+    void Layout();
+    void UpdateCaption();
+    void SetEditingMenusVisible(bool bVisible);
+    void SetStatusText(const QString&) {}
+    void SetBrowserMode(bool bBrowserMode);
+    void CreateBackBuffer();
+    void FreeBackBuffer();
+    void RenderPage();
+    void ResetPageState();
+    void UpdatePrintableAreaLines();
+    void UpdatePasteMenu();
+    void EnableUserInterface(bool bEnable);
+    void AutoScrollToPoint(float x, float y);
+
+    MainWinState& state() { return m_state; }
+    const PaneGeometry& geometry() const { return m_geometry; }
+    Objects& ObjectStorage() { return m_objectStorage; }
+    PageObjects& pageObjects() { return m_pageObjects; }
+    PageLines& lines() { return *m_lines; }
+    PageRenderer& renderer() { return m_renderer; }
+    PageMediator& mediator() { return *m_mediator; }
+    CommandState& commands() { return m_commands; }
+    MainMenus& menus() { return m_menus; }
+    QAction* item(const QString& name) const { return m_menus.item(name); }
+    Select* SelectStorage() const { return m_select; }
+    ToolBox* ToolBox1() const { return m_toolBox; }
+    qvtToolbar* Toolbar1() const { return m_toolbar1; }
+    qvtToolbar* Toolbar2() const { return m_toolbar2; }
+    qvtToolbar* tbDirections(int i) const { return m_tbDirections[i]; }
+    QWidget* picToolBar() const { return m_picToolBar; }
+    QWidget* picToolBox() const { return m_picToolBox; }
+    QWidget* picDirectionDisabled() const { return m_picDirectionDisabled; }
+    QWidget* StatusBar() const { return m_statusBar; }
+    QComboBox* LinkAddress() const { return m_linkAddress; }
+    QLabel* lblClearClipboard() const { return m_lblClearClipboard; }
+    PageView* DrawBase() const { return m_drawBase; }
+    DrawPlane* drawPlane() const { return m_drawPlane; }
+    QTimer& timerLoad() { return m_timerLoad; }
+    QTimer& timerLoadHomePage() { return m_timerLoadHomePage; }
+    bool wheelInstalled() const { return m_wheel != nullptr; }
+
+    // The window's outer width and client height in twips, as the layout reads them.
+    int outerWidthTwips() const;
+    int scaleHeightTwips() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPanes();
+    void buildToolbars();
+    void wireMenus();
+    void trace(const QString& step);
+    // The Unload handler; false keeps the window open.
+    bool Unload();
+    void applyGeometry();
+
+    Setup m_setup;
+    MainWinState m_state;
+    PaneGeometry m_geometry;
+    MainMenus m_menus;
+    Objects m_objectStorage;
+    PageObjects m_pageObjects{m_objectStorage};
+    std::unique_ptr<PageLines> m_lines = std::make_unique<PageLines>();
+    PageRenderer m_renderer{m_state, m_pageObjects, *m_lines};
+    CommandState m_commands{m_state, m_menus};
+    BusySwitch m_busy{m_state, m_menus};
+    std::unique_ptr<PageMediator> m_mediator;
+
+    QWidget* m_client = nullptr;
+    QWidget* m_picToolBar = nullptr;
+    qvtToolbar* m_toolbar1 = nullptr;
+    QLabel* m_lblAddress = nullptr;
+    QComboBox* m_linkAddress = nullptr;
+    qvtToolbar* m_toolbar2 = nullptr;
+    QLabel* m_picAnim = nullptr;
+    QWidget* m_picToolBox = nullptr;
+    ToolBox* m_toolBox = nullptr;
+    QWidget* m_picDirection = nullptr;
+    std::array<qvtToolbar*, 4> m_tbDirections{};
+    QWidget* m_picDirectionDisabled = nullptr;
+    QLineEdit* m_txtFilter = nullptr;
+    QLabel* m_lblClearClipboard = nullptr;
+    PageView* m_drawBase = nullptr;
+    DrawPlane* m_drawPlane = nullptr;
+    Select* m_select = nullptr;
+    QWidget* m_statusBar = nullptr;
+    MouseWheel* m_wheel = nullptr;
+    QTimer m_timerLoad;
+    QTimer m_timerLoadHomePage;
+    bool m_closing = false;
+    bool m_unloaded = false;
+};
