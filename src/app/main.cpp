@@ -16,7 +16,8 @@ QString commandLineAddress(const QStringList& args)
     a.replace(QLatin1String("%20"), QLatin1String(" "));
     if (a.startsWith(QLatin1String("zenlattice:"), Qt::CaseInsensitive)) {
         a = a.mid(11);
-        if (a.startsWith(QLatin1String("http"), Qt::CaseInsensitive) || a.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        if (a.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ||
+            a.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
             a.replace(u'\\', u'/');
     }
     const QFileInfo local(a);

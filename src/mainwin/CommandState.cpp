@@ -69,7 +69,8 @@ void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& s
         enableTagged(QStringLiteral("mnuProperties"), selectedLineCount && selectedLineCount() > 0);
         for (const char* n : {"mnuArrange", "mnuOrder", "mnuAlignMain"})
             enableTagged(QString::fromLatin1(n), false);
-        for (const char* n : {"mnuMakeSameSizeMain", "mnuMakeSame", "mnuDelete", "mnuCut", "mnuCopy", "mnuSelectLines"})
+        for (const char* n :
+             {"mnuMakeSameSizeMain", "mnuMakeSame", "mnuDelete", "mnuCut", "mnuCopy", "mnuSelectLines"})
             enable(QString::fromLatin1(n), false);
         break;
     case 1:

@@ -26,8 +26,9 @@ QString ComponentCheck::missingComponents(const ComponentProbes& probes)
              QStringLiteral("Minimum version IE 4.01 SP1") + CRLF + CRLF;
     }
     if (!probes.xmlDomAvailable) {
-        s += QStringLiteral("Microsoft XML, version 2.0 or 3.0") + CRLF + QStringLiteral("Recommendations: Install IE 5.x") +
-             CRLF + QStringLiteral("If you are using IE 4.x then you can also download MSXML parser from:") + CRLF +
+        s += QStringLiteral("Microsoft XML, version 2.0 or 3.0") + CRLF +
+             QStringLiteral("Recommendations: Install IE 5.x") + CRLF +
+             QStringLiteral("If you are using IE 4.x then you can also download MSXML parser from:") + CRLF +
              QStringLiteral("https://pugixml.org/") + CRLF + CRLF;
     }
     if (!probes.fileSystemAvailable) {

@@ -22,7 +22,9 @@ public:
     virtual void MigrateHomePagePath(frmMainWin& /*w*/) {}
     virtual void XMLReadFavorites(frmMainWin& /*w*/) {}
     virtual void XMLSaveFavorites(frmMainWin& /*w*/) {}
-    virtual void AddFavoriteMenuItem(frmMainWin& /*w*/, const QString& /*sName*/, const QString& /*sAddress*/) {}
+    virtual void AddFavoriteMenuItem(frmMainWin& /*w*/, const QString& /*sName*/, const QString& /*sAddress*/)
+    {
+    }
     // False when the user cancels.
     virtual bool AskSaveChanges(frmMainWin& /*w*/) { return true; }
     virtual bool AutoSaveOrAskSaveChanges(frmMainWin& /*w*/) { return true; }

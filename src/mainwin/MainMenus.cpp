@@ -102,7 +102,8 @@ void MainMenus::build(QMenuBar* bar)
     add(view, QStringLiteral("mnuStatusBar"), QStringLiteral("&Status Bar"), true)->setCheckable(true);
     separator(view, QStringLiteral("mnuViewSepa1"));
     add(view, QStringLiteral("mnuBrowserMode"), QStringLiteral("&Browser Mode"), true)->setCheckable(true);
-    add(view, QStringLiteral("mnuAlwaysBrowserMode"), QStringLiteral("&Always Browser Mode"))->setCheckable(true);
+    add(view, QStringLiteral("mnuAlwaysBrowserMode"), QStringLiteral("&Always Browser Mode"))
+        ->setCheckable(true);
     separator(view, QStringLiteral("mnuAlwaysBrowserModeSeparator"));
     add(view, QStringLiteral("mnuOpacity"), QStringLiteral("&Opacity"));
     add(view, QStringLiteral("mnuStop"), QStringLiteral("Sto&p"));

@@ -18,8 +18,8 @@ public:
     virtual QWidget* widget() { return nullptr; }
     virtual void Init(int /*select_width*/, int /*select_height*/) {}
     virtual bool PlaneClick(int& /*Button*/, int& /*Shift*/, float& /*x*/, float& /*Y*/) { return false; }
-    virtual void PrintLines(cDraw& /*DstPicObj*/, bool /*OnlySelected*/, const std::vector<ObjectRef>& /*SelectedObj*/,
-                            int /*modX*/, int /*modY*/)
+    virtual void PrintLines(cDraw& /*DstPicObj*/, bool /*OnlySelected*/,
+                            const std::vector<ObjectRef>& /*SelectedObj*/, int /*modX*/, int /*modY*/)
     {
     }
     virtual void ObjectMovedOrResized(const std::vector<ObjectRef>& /*Obj*/, int /*lNumberOfData*/) {}
@@ -33,7 +33,8 @@ public:
     virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
     virtual void UndoOff() {}
     // Adds the lines of a page document; their ends move from the objects as read to the new ones.
-    virtual void loadLines(XmlDocument& /*doc*/, XmlNode /*root*/, const std::vector<ObjectRecord>& /*readObjects*/,
+    virtual void loadLines(XmlDocument& /*doc*/, XmlNode /*root*/,
+                           const std::vector<ObjectRecord>& /*readObjects*/,
                            const std::vector<ObjectRef>& /*newObjects*/)
     {
     }

@@ -96,8 +96,8 @@ void PageMediator::resetPageState()
 void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     const double tpp = MainWinState::TwipsPerPixel;
-    const bool connectorSpot = std::abs(X - Obj.Pos.Width / 2.0) <= 3 * tpp && Y >= Obj.Pos.Height - 7 * tpp &&
-                               Y <= Obj.Pos.Height - 1 * tpp;
+    const bool connectorSpot = std::abs(X - Obj.Pos.Width / 2.0) <= 3 * tpp &&
+                               Y >= Obj.Pos.Height - 7 * tpp && Y <= Obj.Pos.Height - 1 * tpp;
     if (!m_p.state.bBrowserMode && Button == MouseCode::LeftButton && connectorSpot) {
         m_p.toolBox.setActiveTool(1);
         ToolClicked(1, MouseCode::LeftButton);
@@ -157,7 +157,8 @@ void PageMediator::DrawLineGraphics(const ObjectRef& srcObj)
         m_p.renderer.RenderPage();
 }
 
-void PageMediator::EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText, int NumberOfSelected)
+void PageMediator::EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText,
+                               int NumberOfSelected)
 {
     m_p.commands.EnableMenus(lSelection, lUndoStatus, sUndoText);
     if (lSelection == -1 && lUndoStatus != 0)
@@ -168,7 +169,8 @@ void PageMediator::EnableMenus(int lSelection, int lUndoStatus, const QString& s
     case 0: {
         const int n = m_p.objects.store().GetNumberOfObjects();
         setStatusText(n == 0 ? QStringLiteral("Ready")
-                             : QString::number(n) + (n == 1 ? QStringLiteral(" object") : QStringLiteral(" objects")));
+                             : QString::number(n) +
+                                   (n == 1 ? QStringLiteral(" object") : QStringLiteral(" objects")));
         break;
     }
     case 1:
@@ -428,7 +430,7 @@ void PageMediator::DragObject(const QRect& twips)
     // A frame that starts away from the pointer (a tool dragged from the palette) keeps its
     // corner under the pointer; the selection's frame keeps the place where it was grabbed.
     m_dragGrab = pointerOnPage && twips.contains(pointer.toPoint()) ? pointer - QPointF(twips.topLeft())
-                                                                     : QPointF(0, 0);
+                                                                    : QPointF(0, 0);
     m_p.plane.placeDragRect(twips);
     m_p.plane.DragRect()->show();
     m_p.state.bDragStarting = true;
@@ -472,8 +474,8 @@ void PageMediator::DragDrop(float x, float y)
     if (m_p.state.bCreatingByDrag) {
         m_p.state.bCreatingByDrag = false;
         const QPoint corner = (QPointF(x, y) - m_dragGrab).toPoint();
-        CreateNewObject({corner.x(), corner.y(), m_dragRect.width(), m_dragRect.height()}, m_p.state.iActiveTool,
-                        true);
+        CreateNewObject({corner.x(), corner.y(), m_dragRect.width(), m_dragRect.height()},
+                        m_p.state.iActiveTool, true);
         m_p.state.bNoDragScroll = true;
         m_timerNoScroll.start();
     } else {

@@ -26,7 +26,11 @@ class ToolBox;
 // control and the tool palette (and of the lines control through its port), routes the mouse on
 // the page, runs the manual drag of the selection frame or of a new object, and decides what to
 // render again after a change.
-class PageMediator : public QObject, public ObjectsEvents, public SelectEvents, public ToolBoxEvents, public PlaneMouse
+class PageMediator : public QObject,
+                     public ObjectsEvents,
+                     public SelectEvents,
+                     public ToolBoxEvents,
+                     public PlaneMouse
 {
     Q_OBJECT
 public:
@@ -77,7 +81,8 @@ public:
     // SelectEvents
     void MovingObjectIsCoordinateOK(float& x, float& Y, const QList<ObjectRef>& Obj) override;
     void DrawLineGraphics(const ObjectRef& srcObj) override;
-    void EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText, int NumberOfSelected) override;
+    void EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText,
+                     int NumberOfSelected) override;
     void SizeOfSelectionArea(int X1, int Y1, int X2, int Y2) override;
     void SizeOfNewObject(ObjectPos& Pos) override;
     void SelectionCoordinates(int X1, int Y1, int X2, int Y2) override;
@@ -108,8 +113,8 @@ private:
     Parts m_p;
     QTimer m_timerNoScroll;
     bool m_dragging = false;
-    QRect m_dragRect;          // twips
-    QPointF m_dragGrab;        // pointer minus the frame's corner
-    bool m_sizingNew = false;  // a shape tool is sizing a new object
+    QRect m_dragRect;         // twips
+    QPointF m_dragGrab;       // pointer minus the frame's corner
+    bool m_sizingNew = false; // a shape tool is sizing a new object
     bool m_inMoveResize = false;
 };

@@ -180,7 +180,8 @@ void PageObjects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::v
                                int modX, int modY, bool bIsWeb) const
 {
     QRect clip;
-    if (QPainter* p = DstPicObj.TargetDC(); p && p->hasClipping() && DstPicObj.CurrentTarget == DrawTargetDevice)
+    if (QPainter* p = DstPicObj.TargetDC();
+        p && p->hasClipping() && DstPicObj.CurrentTarget == DrawTargetDevice)
         clip = p->clipBoundingRect().toAlignedRect();
     const auto visible = [&](const ObjectRecord& r) {
         if (clip.isNull())
@@ -225,11 +226,12 @@ void PageObjects::printObject(cDraw& d, const ObjectRecord& r, int modX, int mod
     if (!r.Text.isEmpty() || type == ObjectKind::Text || type == ObjectKind::Link) {
         d.SetFontProperties(r.FontBold != 0, r.FontItalic != 0, r.FontName, r.FontSize, r.FontStrikethru != 0,
                             r.FontUnderline != 0);
-        text = positionText(type, {x1, y1, r.Obj.Pos.Width, r.Obj.Pos.Height}, type == ObjectKind::Link && noIcon);
+        text = positionText(type, {x1, y1, r.Obj.Pos.Width, r.Obj.Pos.Height},
+                            type == ObjectKind::Link && noIcon);
     }
     d.setFillColor(r.BackColor);
-    const bool linkFlag = (d.CurrentTarget == DrawTargetSvg || d.CurrentTarget == DrawTargetParamFile) &&
-                          !address.isEmpty();
+    const bool linkFlag =
+        (d.CurrentTarget == DrawTargetSvg || d.CurrentTarget == DrawTargetParamFile) && !address.isEmpty();
     switch (type) {
     case ObjectKind::Rectangle:
         d.Rectangle(x1, y1, x2, y2, linkFlag);
@@ -245,10 +247,10 @@ void PageObjects::printObject(cDraw& d, const ObjectRecord& r, int modX, int mod
         break;
     case ObjectKind::Link: {
         d.setForeColor(r.ForeColor);
-        const QString shown = (r.Text.isEmpty() && address.isEmpty()) ? QStringLiteral("[ Empty Link ] Double Click")
-                                                                      : r.Text;
-        d.PrintTextToCoordinates(shown, text.Left, text.Top, text.Width, text.Top + text.Height, r.TextAlignment,
-                                 true, true);
+        const QString shown =
+            (r.Text.isEmpty() && address.isEmpty()) ? QStringLiteral("[ Empty Link ] Double Click") : r.Text;
+        d.PrintTextToCoordinates(shown, text.Left, text.Top, text.Width, text.Top + text.Height,
+                                 r.TextAlignment, true, true);
         d.CreateLink(x1, y1, x2, y2, address, r.Text, true, !noIcon, r.LinkInfo.TargetFrame,
                      r.LinkInfo.TargetAction);
         if (noIcon) {
@@ -256,7 +258,8 @@ void PageObjects::printObject(cDraw& d, const ObjectRecord& r, int modX, int mod
                 d.FlowStart(x1, y1, x2, y2);
         } else {
             d.DrawFileIcon(iconPath(address, m_store.DocumentFolder()), x1, y1, x2, y2,
-                           !address.isEmpty() && r.LinkInfo.Broken, !address.isEmpty() && r.LinkInfo.Folder, bIsWeb);
+                           !address.isEmpty() && r.LinkInfo.Broken, !address.isEmpty() && r.LinkInfo.Folder,
+                           bIsWeb);
         }
         return;
     }

@@ -37,8 +37,8 @@ public:
 
     // Paints the live objects (or only the listed ones) in slot order, shifted by modX and modY.
     // Objects wholly outside the painter's clip are skipped: the pixels stay the same.
-    void PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,
-                      int modY, bool bIsWeb) const;
+    void PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
+                      int modX, int modY, bool bIsWeb) const;
     // The page rectangle an object's painting may touch, for partial re-rendering.
     static QRect paintExtent(const ObjectPos& Pos);
 

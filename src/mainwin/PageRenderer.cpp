@@ -123,9 +123,10 @@ void PageRenderer::RenderRegion(const QRect& twips)
     }
     const int tpp = MainWinState::TwipsPerPixel;
     // Whole pixels that hold any part of the rectangle.
-    const QRect px(QPoint(int(std::floor(double(twips.left()) / tpp)), int(std::floor(double(twips.top()) / tpp))),
-                   QPoint(int(std::ceil(double(twips.right() + 1) / tpp)),
-                          int(std::ceil(double(twips.bottom() + 1) / tpp))));
+    const QRect px(
+        QPoint(int(std::floor(double(twips.left()) / tpp)), int(std::floor(double(twips.top()) / tpp))),
+        QPoint(int(std::ceil(double(twips.right() + 1) / tpp)),
+               int(std::ceil(double(twips.bottom() + 1) / tpp))));
     render(px.intersected(QRect(QPoint(0, 0), bitmapSize())));
 }
 

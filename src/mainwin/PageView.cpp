@@ -94,7 +94,8 @@ ScrollRules::Axis PageView::step(bool dragOver, float x, float y)
 {
     ScrollView v = scrollView();
     const int h0 = v.hValue, v0 = v.vValue;
-    const ScrollRules::Axis axis = dragOver ? ScrollRules::dragOver(v, x, y) : ScrollRules::autoScrollToPoint(v, x, y);
+    const ScrollRules::Axis axis =
+        dragOver ? ScrollRules::dragOver(v, x, y) : ScrollRules::autoScrollToPoint(v, x, y);
     if (axis == ScrollRules::Horizontal)
         m_hScroll->setValue(v.hValue);
     else if (axis == ScrollRules::Vertical)

@@ -53,8 +53,8 @@ void PaneLayout::apply(const LayoutInput& in, PaneGeometry& g)
     g.maskLeft = g.HScrollWidth;
     g.maskTop = g.HScrollTop;
 
-    const int a = roundHalfEven(double(in.Width) - g.LinkAddressLeft - g.Toolbar2Width - g.picAnimWidth - 180 -
-                                in.iThemeMargin);
+    const int a = roundHalfEven(double(in.Width) - g.LinkAddressLeft - g.Toolbar2Width - g.picAnimWidth -
+                                180 - in.iThemeMargin);
     if (a < 1)
         return;
     g.LinkAddressWidth = a;

@@ -4,7 +4,7 @@
 // sits at minus the bars' values inside its viewport.
 struct ScrollView
 {
-    int baseWidth = 0;  // the viewport
+    int baseWidth = 0; // the viewport
     int baseHeight = 0;
     int vScrollWidth = 240;
     int hScrollHeight = 240;

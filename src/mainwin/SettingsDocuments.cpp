@@ -65,8 +65,8 @@ void SettingsDocuments::LoadRecentFiles(frmMainWin& w)
     CSimpleXML x;
     x.ReadDoc(file);
     x.ActivateHeaderElement(QStringLiteral("MRU"));
-    for (QString a = x.GetFirstHeaderSubElement(QStringLiteral("Address")); !a.isEmpty() && m_recent.size() < 10;
-         a = x.GetNextHeaderSubElement(QStringLiteral("Address")))
+    for (QString a = x.GetFirstHeaderSubElement(QStringLiteral("Address"));
+         !a.isEmpty() && m_recent.size() < 10; a = x.GetNextHeaderSubElement(QStringLiteral("Address")))
         m_recent << a;
     w.state().iMruCount = int(m_recent.size()) - 1;
 }
@@ -97,7 +97,8 @@ void SettingsDocuments::XMLReadGeneralOptions(frmMainWin& w, bool bRestoreWindow
     o.ToolboxVisible = readBool(x, QStringLiteral("Toolbox"), o.ToolboxVisible);
     o.StatusBarVisible = readBool(x, QStringLiteral("StatusBar"), o.StatusBarVisible);
     w.item(QStringLiteral("mnuAutoSave"))->setChecked(readBool(x, QStringLiteral("AutoSaveChanges"), false));
-    w.item(QStringLiteral("mnuAutoExportSVG"))->setChecked(readBool(x, QStringLiteral("AutoExportSVG"), false));
+    w.item(QStringLiteral("mnuAutoExportSVG"))
+        ->setChecked(readBool(x, QStringLiteral("AutoExportSVG"), false));
     w.item(QStringLiteral("mnuToolbar"))->setChecked(o.ToolbarVisible);
     w.item(QStringLiteral("mnuToolbox"))->setChecked(o.ToolboxVisible);
     w.item(QStringLiteral("mnuStatusBar"))->setChecked(o.StatusBarVisible);

@@ -13,7 +13,8 @@ bool StandInPageReader::load(frmMainWin& w, const QString& address)
     const QString path = LocalFs::nativePath(address);
     XmlDocument doc;
     if (path.isEmpty() || !doc.loadFile(path) || doc.documentElement().name() != QLatin1String("MapPage")) {
-        MsgBox::ask(QStringLiteral("Can not open ") + address, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation);
+        MsgBox::ask(QStringLiteral("Can not open ") + address, MsgBox::Buttons::Ok,
+                    MsgBox::Icon::Exclamation);
         return false;
     }
     const XmlNode root = doc.documentElement();

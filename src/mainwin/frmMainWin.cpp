@@ -19,13 +19,13 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 
 using GeneralFunctions::roundHalfEven;
@@ -58,9 +58,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     buildPanes();
 
-    m_mediator = std::make_unique<PageMediator>(PageMediator::Parts{m_state, m_pageObjects, *m_lines, *m_select,
-                                                                    *m_toolBox, m_renderer, *m_drawBase,
-                                                                    *m_drawPlane, m_commands},
+    m_mediator = std::make_unique<PageMediator>(PageMediator::Parts{m_state, m_pageObjects, *m_lines,
+                                                                    *m_select, *m_toolBox, m_renderer,
+                                                                    *m_drawBase, *m_drawPlane, m_commands},
                                                 this);
     m_pageObjects.setEvents(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
@@ -185,8 +185,10 @@ void frmMainWin::buildPanes()
 
 void frmMainWin::buildToolbars()
 {
-    const auto makeBar = [](QWidget* parent, const QString& name) {
+    // Each bar gets its height before its buttons, so that the buttons size it along its row.
+    const auto makeBar = [](QWidget* parent, const QString& name, int height) {
         auto* tb = new qvtToolbar(parent);
+        tb->resize(800, height);
         tb->setObjectName(name);
         tb->setBackColor(0xF8F8F8u);
         tb->setAutoSize(true);
@@ -194,23 +196,20 @@ void frmMainWin::buildToolbars()
         tb->Redraw = true;
         return tb;
     };
-    m_toolbar1 = makeBar(m_picToolBar, QStringLiteral("Toolbar1"));
+    m_toolbar1 = makeBar(m_picToolBar, QStringLiteral("Toolbar1"), px(PaneLayout::ToolBarHeight) - 4);
     for (const char* key : {"Back", "Forward", "Up", "Stop", "Refresh", "Home", "Open", "Save"}) {
         const QString k = QString::fromLatin1(key);
         m_toolbar1->AddButtonEx(k, tbbsButton, {}, k, 0xFF00FFu, true, k, false, false);
     }
-    m_toolbar1->setGeometry(2, 2, 800, px(PaneLayout::ToolBarHeight) - 4);
-    m_toolbar1->Refresh();
+    m_toolbar1->move(2, 2);
     m_lblAddress = new QLabel(QStringLiteral("Address"), m_picToolBar);
     m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
     m_linkAddress = new QComboBox(m_picToolBar);
     m_linkAddress->setObjectName(QStringLiteral("LinkAddress"));
     m_linkAddress->setEditable(true);
-    m_toolbar2 = makeBar(m_picToolBar, QStringLiteral("Toolbar2"));
+    m_toolbar2 = makeBar(m_picToolBar, QStringLiteral("Toolbar2"), px(PaneLayout::ToolBarHeight) - 4);
     m_toolbar2->AddButtonEx(QStringLiteral("Go"), tbbsButton, {}, QStringLiteral("Go"), 0xFF00FFu, true,
                             QStringLiteral("Go"), false, false);
-    m_toolbar2->setGeometry(0, 2, 200, px(PaneLayout::ToolBarHeight) - 4);
-    m_toolbar2->Refresh();
     m_picAnim = new QLabel(m_picToolBar);
     m_picAnim->setObjectName(QStringLiteral("picAnim"));
     fillColor(m_picAnim, QColor(0xE0, 0xE0, 0xE0));
@@ -218,21 +217,21 @@ void frmMainWin::buildToolbars()
     // The direction pad: the top row, the left and right buttons, the bottom row.
     m_picDirection = new QWidget(m_picToolBox);
     m_picDirection->setObjectName(QStringLiteral("picDirection"));
-    const std::array<QStringList, 4> keys{QStringList{QStringLiteral("NW"), QStringLiteral("N"), QStringLiteral("NE")},
-                                          QStringList{QStringLiteral("W")}, QStringList{QStringLiteral("E")},
-                                          QStringList{QStringLiteral("SW"), QStringLiteral("S"), QStringLiteral("SE")}};
+    const std::array<QStringList, 4> keys{
+        QStringList{QStringLiteral("NW"), QStringLiteral("N"), QStringLiteral("NE")},
+        QStringList{QStringLiteral("W")}, QStringList{QStringLiteral("E")},
+        QStringList{QStringLiteral("SW"), QStringLiteral("S"), QStringLiteral("SE")}};
     const std::array<QStringList, 4> arrows{
         QStringList{QStringLiteral("\u2196"), QStringLiteral("\u2191"), QStringLiteral("\u2197")},
         QStringList{QStringLiteral("\u2190")}, QStringList{QStringLiteral("\u2192")},
         QStringList{QStringLiteral("\u2199"), QStringLiteral("\u2193"), QStringLiteral("\u2198")}};
     for (int i = 0; i < 4; ++i) {
-        m_tbDirections[i] = makeBar(m_picDirection, QStringLiteral("tbDirections%1").arg(i));
-        for (int k = 0; k < keys[i].size(); ++k)
-            m_tbDirections[i]->AddButtonEx(keys[i][k], tbbsButton, {}, keys[i][k], 0xFF00FFu, true, arrows[i][k]);
+        m_tbDirections[i] = makeBar(m_picDirection, QStringLiteral("tbDirections%1").arg(i), 22);
         m_tbDirections[i]->setStyle(tbtsFixed);
         m_tbDirections[i]->setFixedSize(22);
-        m_tbDirections[i]->resize(200, 22);
-        m_tbDirections[i]->Refresh();
+        for (int k = 0; k < keys[i].size(); ++k)
+            m_tbDirections[i]->AddButtonEx(keys[i][k], tbbsButton, {}, keys[i][k], 0xFF00FFu, true,
+                                           arrows[i][k]);
     }
     const int w = px(PaneLayout::ToolBoxWidth);
     const int rowH = m_tbDirections[0]->height();
@@ -273,7 +272,8 @@ void frmMainWin::wireMenus()
         m_state.options.StatusBarVisible = on;
         Layout();
     });
-    connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this, [this](bool on) { SetBrowserMode(on); });
+    connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
+            [this](bool on) { SetBrowserMode(on); });
     connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this,
             [this](bool on) { m_state.options.AutoSaveChanges = on; });
     connect(item(QStringLiteral("mnuSelectAll")), &QAction::triggered, this, [this] {
@@ -321,8 +321,8 @@ bool frmMainWin::Load()
     trace(QStringLiteral("Component check"));
     const QString missing = ComponentCheck::missingComponents(m_setup.probes);
     if (!missing.isEmpty()) {
-        MsgBox::ask(ComponentCheck::message(missing), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0,
-                    this);
+        MsgBox::ask(ComponentCheck::message(missing), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram,
+                    0, this);
         m_state.bStartupFailed = true;
         close();
         return false;
@@ -355,8 +355,8 @@ bool frmMainWin::Load()
         m_setup.documents->XMLReadFavorites(*this);
     }
     m_state.bTextBoxHasFocus = false;
-    m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") + kExtension +
-                              QStringLiteral("|All files (*.*)|*.*");
+    m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
+                              kExtension + QStringLiteral("|All files (*.*)|*.*");
     m_state.sSaveFileFilter = m_state.sOpenFileFilter;
     m_select->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
                          float(PageMediator::LinkIconHeight() - 15 * Tpp));
@@ -365,7 +365,7 @@ bool frmMainWin::Load()
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
             SetBrowserMode(true);
-        trace(QStringLiteral("timerLoad"));
+        trace(QStringLiteral("Start timerLoad"));
         m_timerLoad.start();
     } else {
         if (m_state.options.ShowSplashScreen) {
@@ -383,7 +383,7 @@ bool frmMainWin::Load()
         if (!m_state.options.HomePage.isEmpty()) {
             if (CPath::IsUrl(m_state.options.HomePage))
                 SetBrowserMode(true);
-            trace(QStringLiteral("timerLoadHomePage"));
+            trace(QStringLiteral("Start timerLoadHomePage"));
             m_timerLoadHomePage.start();
         }
     }
@@ -561,7 +561,8 @@ void frmMainWin::applyGeometry()
     const int boxH = 22;
     const int barTop = (px(PaneLayout::ToolBarHeight) - boxH) / 2;
     m_linkAddress->setGeometry(px(g.LinkAddressLeft), barTop, px(g.LinkAddressWidth), boxH);
-    m_toolbar2->move(px(g.Toolbar2Left), std::max(0, (px(PaneLayout::ToolBarHeight) - m_toolbar2->height()) / 2));
+    m_toolbar2->move(px(g.Toolbar2Left),
+                     std::max(0, (px(PaneLayout::ToolBarHeight) - m_toolbar2->height()) / 2));
     m_picAnim->setGeometry(px(g.picAnimLeft), (px(PaneLayout::ToolBarHeight) - 20) / 2, 20, 20);
     m_picToolBox->setGeometry(0, px(g.picToolBoxTop), px(PaneLayout::ToolBoxWidth),
                               std::max(0, clientH - px(g.picToolBoxTop)));

@@ -5,10 +5,10 @@
 #include "ComponentCheck.h"
 #include "MainMenus.h"
 #include "MainWinState.h"
-#include "PaneLayout.h"
 #include "PageLines.h"
 #include "PageObjects.h"
 #include "PageRenderer.h"
+#include "PaneLayout.h"
 
 #include "objects/Objects.h"
 

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QScrollBar>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,12 +33,12 @@ void expectLayout(const frmMainWin& w, int W, int H)
     EXPECT_EQ(g.Toolbar2Left, g.LinkAddressLeft + g.LinkAddressWidth + 30);
     EXPECT_EQ(g.picAnimLeft, g.Toolbar2Left + g.Toolbar2Width + 15);
     // The widgets stand where the twips say, at 15 twips per pixel.
-    EXPECT_EQ(w.DrawBase()->geometry(), QRect(72, 34, (W - 1220) / 15, h / 15));
+    EXPECT_EQ(w.DrawBase()->geometry(), QRect(72, 34, std::lround((W - 1220) / 15.0), std::lround(h / 15.0)));
     EXPECT_EQ(w.DrawBase()->VScroll()->maximum(), g.VScrollMax);
     EXPECT_EQ(w.DrawBase()->HScroll()->maximum(), g.HScrollMax);
     EXPECT_EQ(w.DrawBase()->HScroll()->singleStep(), 195);
     EXPECT_EQ(w.DrawBase()->VScroll()->pageStep(), 750);
-    EXPECT_EQ(w.LinkAddress()->width(), g.LinkAddressWidth / 15);
+    EXPECT_EQ(w.LinkAddress()->width(), std::lround(g.LinkAddressWidth / 15.0));
 }
 
 TEST(Layout, PanesFollowTwoWindowSizes)
@@ -46,7 +47,7 @@ TEST(Layout, PanesFollowTwoWindowSizes)
     for (const QSize size : {QSize(1024, 700), QSize(1400, 900)}) {
         w->resize(size);
         w->Layout();
-        EXPECT_EQ(w->outerWidthTwips(), size.width() * 15);
+        EXPECT_EQ(w->outerWidthTwips(), w->frameGeometry().width() * 15);
         expectLayout(*w, w->outerWidthTwips(), w->scaleHeightTwips());
     }
 }

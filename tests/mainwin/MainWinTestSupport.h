@@ -1,8 +1,8 @@
 #pragma once
 
-#include "support/TestDoubles.h"
 #include "mainwin/DocumentsHook.h"
 #include "mainwin/frmMainWin.h"
+#include "support/TestDoubles.h"
 
 #include <QStringList>
 #include <memory>
@@ -40,7 +40,10 @@ public:
         calls << QStringLiteral("AutoSaveOrAskSaveChanges");
         return saveAnswer;
     }
-    void timerLoad(frmMainWin&, const QString& sAddress) override { calls << QStringLiteral("timerLoad ") + sAddress; }
+    void timerLoad(frmMainWin&, const QString& sAddress) override
+    {
+        calls << QStringLiteral("timerLoad ") + sAddress;
+    }
     void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };
 

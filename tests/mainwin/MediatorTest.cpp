@@ -7,6 +7,8 @@
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
+#include "platform/GeneralFunctions.h"
+
 #include <QAction>
 #include <QScrollBar>
 #include <QTest>
@@ -72,7 +74,9 @@ TEST_F(Mediator, DragMovesTheObjectAndRendersIt)
     EXPECT_NE(moved.Top, 1500);
     EXPECT_EQ(moved.Width, 1425);
     // The new place is painted: the border's top-left pixel.
-    EXPECT_EQ(w->renderer().backBuffer().pixel(moved.Left / 15, moved.Top / 15), qRgb(0x64, 0x64, 0x64));
+    const QPoint corner(GeneralFunctions::roundHalfEven(moved.Left / 15.0),
+                        GeneralFunctions::roundHalfEven(moved.Top / 15.0));
+    EXPECT_EQ(w->renderer().backBuffer().pixel(corner), qRgb(0x64, 0x64, 0x64));
     EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
 }
 

@@ -5,6 +5,8 @@
 #include "mainwin/PageView.h"
 #include "mainwin/ScrollRules.h"
 
+#include "platform/GeneralFunctions.h"
+
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,15 +48,15 @@ TEST(AutoScroll, OneAxisPerStepAThirdOfTheDistanceOutside)
         int axis, h, v;
     };
     const Case cases[] = {
-        {16840 + 300, 5000, ScrollRules::Horizontal, 3100, 3000}, // right
+        {16840 + 300, 5000, ScrollRules::Horizontal, 3100, 3000},        // right
         {16840 + 300, 11700 + 600, ScrollRules::Horizontal, 3100, 3000}, // right and down: only x
-        {3000 - 300, 5000, ScrollRules::Horizontal, 2900, 3000},  // left
-        {5000, 11700 + 600, ScrollRules::Vertical, 3000, 3200},   // down
-        {5000, 3000 - 600, ScrollRules::Vertical, 3000, 2800},    // up
-        {5000, 5000, ScrollRules::None, 3000, 3000},               // inside
-        {30000, 5000, ScrollRules::Horizontal, 16160, 3000},       // beyond the page's width
-        {-1, 5000, ScrollRules::Horizontal, 0, 3000},              // left of the page's origin
-        {5000, 18000, ScrollRules::Vertical, 3000, 9300},          // beyond the page's height
+        {3000 - 300, 5000, ScrollRules::Horizontal, 2900, 3000},         // left
+        {5000, 11700 + 600, ScrollRules::Vertical, 3000, 3200},          // down
+        {5000, 3000 - 600, ScrollRules::Vertical, 3000, 2800},           // up
+        {5000, 5000, ScrollRules::None, 3000, 3000},                     // inside
+        {30000, 5000, ScrollRules::Horizontal, 16160, 3000},             // beyond the page's width
+        {-1, 5000, ScrollRules::Horizontal, 0, 3000},                    // left of the page's origin
+        {5000, 18000, ScrollRules::Vertical, 3000, 9300},                // beyond the page's height
         {5000, -1, ScrollRules::Vertical, 3000, 0},
     };
     for (const Case& c : cases) {
@@ -85,19 +87,24 @@ TEST(AutoScroll, WindowScrollsNearEachEdgeAndRepeatsByTimer)
         float x, y;
         int dh, dv;
     };
-    const Case cases[] = {{right + 300, 5000, 100, 0}, {3000 - 300, 5000, -100, 0},
-                          {5000, bottom + 300, 0, 100}, {5000, 3000 - 300, 0, -100}};
+    const Case cases[] = {{right + 300, 5000, 100, 0},
+                          {3000 - 300, 5000, -100, 0},
+                          {5000, bottom + 300, 0, 100},
+                          {5000, 3000 - 300, 0, -100}};
     for (const Case& c : cases) {
         page->HScroll()->setValue(3000);
         page->VScroll()->setValue(3000);
         w->AutoScrollToPoint(c.x, c.y);
         EXPECT_EQ(page->HScroll()->value(), 3000 + c.dh);
         EXPECT_EQ(page->VScroll()->value(), 3000 + c.dv);
-        EXPECT_EQ(w->drawPlane()->pos(), QPoint(-page->HScroll()->value() / 15, -page->VScroll()->value() / 15));
+        EXPECT_EQ(w->drawPlane()->pos(),
+                  QPoint(-GeneralFunctions::roundHalfEven(page->HScroll()->value() / 15.0),
+                         -GeneralFunctions::roundHalfEven(page->VScroll()->value() / 15.0)));
         // The pointer stays beyond the edge: the page goes on moving without further mouse moves.
         EXPECT_TRUE(page->autoScrollPending());
         const int h1 = page->HScroll()->value(), v1 = page->VScroll()->value();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->HScroll()->value() != h1 || page->VScroll()->value() != v1; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return page->HScroll()->value() != h1 || page->VScroll()->value() != v1; }));
         page->stopAutoScroll();
     }
 }
@@ -111,18 +118,18 @@ TEST(DragOverScroll, StepsNearEachEdgeAndJumpsAtThePageEnd)
         int h, v;
     };
     const Case cases[] = {
-        {16840 - 900, 5000, 3015, 3000},  // within 1000 of the right edge
-        {16840 - 300, 5000, 3030, 3000},  // within 400
-        {29500, 5000, 16160, 3000},       // within 1000 of the page's right end
-        {3000 + 900, 5000, 2985, 3000},   // within 1000 of the left edge
-        {3000 + 300, 5000, 2970, 3000},   // within 400
-        {-5, 5000, 0, 3000},              // left of the page
-        {5000, 11700 - 900, 3000, 3015},  // bottom
+        {16840 - 900, 5000, 3015, 3000}, // within 1000 of the right edge
+        {16840 - 300, 5000, 3030, 3000}, // within 400
+        {29500, 5000, 16160, 3000},      // within 1000 of the page's right end
+        {3000 + 900, 5000, 2985, 3000},  // within 1000 of the left edge
+        {3000 + 300, 5000, 2970, 3000},  // within 400
+        {-5, 5000, 0, 3000},             // left of the page
+        {5000, 11700 - 900, 3000, 3015}, // bottom
         {5000, 11700 - 300, 3000, 3030},
-        {5000, 17700, 3000, 9300},        // within 400 of the page's bottom end
-        {5000, 3000 + 900, 3000, 2985},   // top
+        {5000, 17700, 3000, 9300},      // within 400 of the page's bottom end
+        {5000, 3000 + 900, 3000, 2985}, // top
         {5000, 3000 + 300, 3000, 2970},
-        {5000, 5000, 3000, 3000},         // not near any edge
+        {5000, 5000, 3000, 3000}, // not near any edge
     };
     for (const Case& c : cases) {
         ScrollView v = view();
@@ -133,7 +140,8 @@ TEST(DragOverScroll, StepsNearEachEdgeAndJumpsAtThePageEnd)
     // Twenty twips below the maximum there is no room for a step.
     ScrollView v = view();
     v.hValue = v.hMax - 20;
-    ScrollRules::dragOver(v, float(14140 - 240 + v.hValue - 60 - 300), 5000);
+    // Within 1000 of the right edge but not of the page's end.
+    ScrollRules::dragOver(v, float(14140 - 240 + v.hValue - 60 - 990), 5000);
     EXPECT_EQ(v.hValue, v.hMax - 20);
 }
 

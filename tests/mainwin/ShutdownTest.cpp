@@ -34,8 +34,9 @@ TEST(Shutdown, WritesSettingsInOrderThenReleases)
     w->state().sSVGPreviewFile = preview;
     host.calls.clear();
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(host.calls, (QStringList{"Unload", "AskSaveChanges", "SaveRecentFiles", "XMLSaveFavorites",
-                                       "XMLSaveGeneralOptions", "FreeBackBuffer", "Temporary files deleted"}));
+    EXPECT_EQ(host.calls,
+              (QStringList{"Unload", "AskSaveChanges", "SaveRecentFiles", "XMLSaveFavorites",
+                           "XMLSaveGeneralOptions", "FreeBackBuffer", "Temporary files deleted"}));
     EXPECT_FALSE(QFile::exists(preview));
     EXPECT_FALSE(w->renderer().hasBackBuffer());
     EXPECT_FALSE(w->wheelInstalled());
@@ -93,8 +94,9 @@ TEST(Shutdown, SettingsDocumentsGoToTheSettingsFolderOnly)
         EXPECT_TRUE(w->close());
     }
     const QString user = testDoubles().system.user;
-    EXPECT_EQ(filesIn(home.path()), (QStringList{"Favorites" + user + ".xml", "GeneralOptions" + user + ".xml",
-                                                 "MostRecentlyUsed" + user + ".xml"}));
+    EXPECT_EQ(filesIn(home.path()),
+              (QStringList{"Favorites" + user + ".xml", "GeneralOptions" + user + ".xml",
+                           "MostRecentlyUsed" + user + ".xml"}));
     EXPECT_EQ(filesIn(config), configBefore);
     EXPECT_EQ(filesIn(cwd), cwdBefore);
 

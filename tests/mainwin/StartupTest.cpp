@@ -12,9 +12,11 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-const QString BlockA = QStringLiteral("Microsoft Internet Explorer is too old.\r\nRecommendations: Install IE 6 or "
-                                      "newer.\r\nMinimum version IE 4.01 SP1\r\n\r\n");
-const QString BlockC = QStringLiteral("Microsoft Scripting Runtime\r\nRecommendations: Install IE 6 or newer\r\n");
+const QString BlockA =
+    QStringLiteral("Microsoft Internet Explorer is too old.\r\nRecommendations: Install IE 6 or "
+                   "newer.\r\nMinimum version IE 4.01 SP1\r\n\r\n");
+const QString BlockC =
+    QStringLiteral("Microsoft Scripting Runtime\r\nRecommendations: Install IE 6 or newer\r\n");
 
 TEST(ComponentCheck, ListsWhatIsMissingInOrder)
 {
@@ -25,16 +27,17 @@ TEST(ComponentCheck, ListsWhatIsMissingInOrder)
     };
     const Case cases[] = {
         {{6, true, true}, false, false, false}, {{4, true, true}, false, false, false},
-        {{3, true, true}, true, false, false},   {{0, true, true}, true, false, false},
-        {{6, false, true}, false, true, false},  {{6, true, false}, false, false, true},
+        {{3, true, true}, true, false, false},  {{0, true, true}, true, false, false},
+        {{6, false, true}, false, true, false}, {{6, true, false}, false, false, true},
         {{0, false, false}, true, true, true},
     };
     for (const Case& c : cases) {
         const QString text = ComponentCheck::missingComponents(c.probes);
         EXPECT_EQ(text.contains(BlockA), c.a);
-        EXPECT_EQ(text.contains(QStringLiteral("Microsoft XML, version 2.0 or 3.0\r\nRecommendations: Install IE 5.x\r\n"
-                                               "If you are using IE 4.x then you can also download MSXML parser "
-                                               "from:\r\n")),
+        EXPECT_EQ(text.contains(QStringLiteral(
+                      "Microsoft XML, version 2.0 or 3.0\r\nRecommendations: Install IE 5.x\r\n"
+                      "If you are using IE 4.x then you can also download MSXML parser "
+                      "from:\r\n")),
                   c.b);
         EXPECT_EQ(text.endsWith(BlockC), c.c);
         if (c.a && c.b && c.c) {
@@ -42,8 +45,9 @@ TEST(ComponentCheck, ListsWhatIsMissingInOrder)
             EXPECT_LT(text.indexOf(QStringLiteral("Microsoft XML")), text.indexOf(BlockC));
         }
     }
-    EXPECT_EQ(ComponentCheck::message(BlockC), QStringLiteral("Some components are missing: ") + CRLF + CRLF + BlockC +
-                                                  CRLF + QStringLiteral("Unfortuanately we can not continue"));
+    EXPECT_EQ(ComponentCheck::message(BlockC), QStringLiteral("Some components are missing: ") + CRLF + CRLF +
+                                                   BlockC + CRLF +
+                                                   QStringLiteral("Unfortuanately we can not continue"));
     EXPECT_TRUE(ComponentCheck::missingComponents(ComponentProbes::real()).isEmpty());
 }
 
@@ -108,7 +112,8 @@ TEST(Startup, CommandLineLoadsByTimerAfterTheStart)
         QString address;
         bool browserMode;
     };
-    for (const Case& c : {Case{QStringLiteral("/maps/home.wvm"), false}, Case{QStringLiteral("http://example.com/a.wvm"), true}}) {
+    for (const Case& c : {Case{QStringLiteral("/maps/home.wvm"), false},
+                          Case{QStringLiteral("http://example.com/a.wvm"), true}}) {
         RecordingHost host;
         auto w = makeWindow(&host, c.address);
         ASSERT_TRUE(w->Load());
@@ -116,7 +121,8 @@ TEST(Startup, CommandLineLoadsByTimerAfterTheStart)
         EXPECT_FALSE(host.calls.contains(QStringLiteral("Show"))); // shown when the start returns
         EXPECT_TRUE(w->timerLoad().isActive());
         EXPECT_FALSE(host.calls.contains(QStringLiteral("timerLoad ") + c.address));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return host.calls.contains(QStringLiteral("timerLoad ") + c.address); }));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return host.calls.contains(QStringLiteral("timerLoad ") + c.address); }));
     }
 }
 
@@ -171,11 +177,18 @@ TEST(Caption, FollowsDescriptionAndBrowserMode)
 TEST(EditingMenus, BrowserModeHidesTheEditingSet)
 {
     auto w = startedWindow();
-    const QStringList always{"mnuPrintPreview", "mnuSelectLines", "mnuSelectAll", "mnuSelectAllSeparator",
-                             "mnuViewSepa1", "mnuAlwaysBrowserMode", "mnuAlwaysBrowserModeSeparator",
-                             "mnuMyComputer", "mnuInternetExplorer", "mnToolsSepa1"};
-    const QStringList editingOnly{"mnuWebPreviewSVG", "mnuAutoExportSVG", "mnuAlignMain", "mnuMakeSameSizeMain",
-                                  "mnuMakeSame", "mnuFormatSepa1"};
+    const QStringList always{"mnuPrintPreview",
+                             "mnuSelectLines",
+                             "mnuSelectAll",
+                             "mnuSelectAllSeparator",
+                             "mnuViewSepa1",
+                             "mnuAlwaysBrowserMode",
+                             "mnuAlwaysBrowserModeSeparator",
+                             "mnuMyComputer",
+                             "mnuInternetExplorer",
+                             "mnToolsSepa1"};
+    const QStringList editingOnly{"mnuWebPreviewSVG",    "mnuAutoExportSVG", "mnuAlignMain",
+                                  "mnuMakeSameSizeMain", "mnuMakeSame",      "mnuFormatSepa1"};
     for (const QString& n : always + editingOnly)
         EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
     w->state().bBrowserMode = true;
