@@ -5,7 +5,7 @@
 #include "PlaneMouse.h"
 
 #include "platform/GeneralFunctions.h"
-#include "selection/MouseCodes.h"
+#include "platform/MouseCodes.h"
 
 #include <QMouseEvent>
 #include <QPainter>

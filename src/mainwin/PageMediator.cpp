@@ -9,7 +9,7 @@
 #include "PageView.h"
 
 #include "platform/GeneralFunctions.h"
-#include "selection/MouseCodes.h"
+#include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectPublic.h"
 #include "selection/ToolBox.h"

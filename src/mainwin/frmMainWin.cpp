@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 using GeneralFunctions::roundHalfEven;
@@ -46,6 +48,21 @@ void fillColor(QWidget* w, const QColor& c)
     pal.setColor(QPalette::Window, c);
     w->setPalette(pal);
 }
+// The picture that lies over the direction pad while it is disabled: it greys the pad and takes
+// its clicks.
+class CoverPicture : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(248, 248, 248, 140));
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+};
 } // namespace
 
 frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
@@ -63,6 +80,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
                                                                     *m_drawBase, *m_drawPlane, m_commands},
                                                 this);
     m_pageObjects.setEvents(m_mediator.get());
+    m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
     m_select->setEvents(m_mediator.get());
     m_toolBox->setEvents(m_mediator.get());
@@ -108,6 +126,7 @@ frmMainWin::~frmMainWin()
 {
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
+    m_flowLines->setMediator(nullptr);
     m_pageObjects.setEvents(nullptr);
     m_select->setEvents(nullptr);
     m_toolBox->setEvents(nullptr);
@@ -174,8 +193,10 @@ void frmMainWin::buildPanes()
     m_select = new Select(m_drawPlane);
     m_select->setObjectName(QStringLiteral("SelectStorage"));
     m_select->InitProperties();
-    if (QWidget* flow = m_lines->widget())
+    if (QWidget* flow = m_lines->widget()) {
         flow->setParent(m_drawPlane);
+        flow->stackUnder(m_select);
+    }
 
     m_statusBar = new QWidget(m_client);
     m_statusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -186,9 +207,13 @@ void frmMainWin::buildPanes()
 void frmMainWin::buildToolbars()
 {
     // Each bar gets its height before its buttons, so that the buttons size it along its row.
-    const auto makeBar = [](QWidget* parent, const QString& name, int height) {
+    const auto makeBar = [](QWidget* parent, const QString& name, int height, int fixedButton = 0) {
         auto* tb = new qvtToolbar(parent);
         tb->resize(800, height);
+        if (fixedButton > 0) {
+            tb->setStyle(tbtsFixed);
+            tb->setFixedSize(float(fixedButton));
+        }
         tb->setObjectName(name);
         tb->setBackColor(0xF8F8F8u);
         tb->setAutoSize(true);
@@ -226,9 +251,7 @@ void frmMainWin::buildToolbars()
         QStringList{QStringLiteral("\u2190")}, QStringList{QStringLiteral("\u2192")},
         QStringList{QStringLiteral("\u2199"), QStringLiteral("\u2193"), QStringLiteral("\u2198")}};
     for (int i = 0; i < 4; ++i) {
-        m_tbDirections[i] = makeBar(m_picDirection, QStringLiteral("tbDirections%1").arg(i), 22);
-        m_tbDirections[i]->setStyle(tbtsFixed);
-        m_tbDirections[i]->setFixedSize(22);
+        m_tbDirections[i] = makeBar(m_picDirection, QStringLiteral("tbDirections%1").arg(i), 22, 22);
         for (int k = 0; k < keys[i].size(); ++k)
             m_tbDirections[i]->AddButtonEx(keys[i][k], tbbsButton, {}, keys[i][k], 0xFF00FFu, true,
                                            arrows[i][k]);
@@ -241,10 +264,8 @@ void frmMainWin::buildToolbars()
     m_tbDirections[3]->move((w - m_tbDirections[3]->width()) / 2, 2 * rowH);
     const int padTop = m_toolBox->geometry().bottom() + 6;
     m_picDirection->setGeometry(0, padTop, w, 3 * rowH);
-    m_picDirectionDisabled = new QWidget(m_picToolBox);
+    m_picDirectionDisabled = new CoverPicture(m_picToolBox);
     m_picDirectionDisabled->setObjectName(QStringLiteral("picDirectionDisabled"));
-    m_picDirectionDisabled->setAttribute(Qt::WA_TranslucentBackground, false);
-    m_picDirectionDisabled->setStyleSheet(QStringLiteral("background: rgba(248, 248, 248, 160)"));
     m_picDirectionDisabled->setGeometry(m_picDirection->geometry());
     for (qvtToolbar* tb : m_tbDirections)
         connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {

@@ -3,9 +3,9 @@
 #include "BusySwitch.h"
 #include "CommandState.h"
 #include "ComponentCheck.h"
+#include "FlowLines.h"
 #include "MainMenus.h"
 #include "MainWinState.h"
-#include "PageLines.h"
 #include "PageObjects.h"
 #include "PageRenderer.h"
 #include "PaneLayout.h"
@@ -21,6 +21,7 @@
 
 class DocumentsHook;
 class DrawPlane;
+class Flow;
 class MouseWheel;
 class PageLines;
 class PageMediator;
@@ -72,6 +73,7 @@ public:
     Objects& ObjectStorage() { return m_objectStorage; }
     PageObjects& pageObjects() { return m_pageObjects; }
     PageLines& lines() { return *m_lines; }
+    Flow& Flow1() { return m_flowLines->flow(); }
     PageRenderer& renderer() { return m_renderer; }
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
@@ -118,7 +120,8 @@ private:
     MainMenus m_menus;
     Objects m_objectStorage;
     PageObjects m_pageObjects{m_objectStorage};
-    std::unique_ptr<PageLines> m_lines = std::make_unique<PageLines>();
+    std::unique_ptr<FlowLines> m_flowLines = std::make_unique<FlowLines>();
+    PageLines* m_lines = m_flowLines.get();
     PageRenderer m_renderer{m_state, m_pageObjects, *m_lines};
     CommandState m_commands{m_state, m_menus};
     BusySwitch m_busy{m_state, m_menus};
