@@ -31,11 +31,23 @@ void PageRenderer::CreateBackBuffer()
         return;
     // A failed allocation leaves a null image: the page is then drawn directly.
     m_back = QImage(bitmapSize(), QImage::Format_RGB32);
+    if (m_back.isNull())
+        return;
+    m_paper = QImage(bitmapSize(), QImage::Format_RGB32);
+    if (m_paper.isNull())
+        return;
+    QPainter painter(&m_paper);
+    cDraw d;
+    d.BeginDraw(DrawTargetDevice, 1, &painter, QString(), 0, 0, nullptr, 1.0);
+    d.setForeColor(0xFFFFFFu);
+    drawLinedPaper(d, MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    d.EndDraw();
 }
 
 void PageRenderer::FreeBackBuffer()
 {
     m_back = QImage();
+    m_paper = QImage();
 }
 
 void PageRenderer::drawLinedPaper(cDraw& d, int pageWidth, int pageHeight)
@@ -62,7 +74,11 @@ void PageRenderer::drawPage(QPainter& painter, bool withBackground)
     const int w = MainWinState::PlaneWidth;
     const int h = MainWinState::PlaneHeight;
     if (withBackground) {
-        if (m_state.PageGeneralData.UseDefaultBackground) {
+        if (m_state.PageGeneralData.UseDefaultBackground && !m_paper.isNull()) {
+            const QRect area =
+                painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : m_paper.rect();
+            painter.drawImage(area.topLeft(), m_paper, area);
+        } else if (m_state.PageGeneralData.UseDefaultBackground) {
             drawLinedPaper(d, w, h);
         } else {
             d.setFillColor(m_state.PageGeneralData.PageBackColor);

@@ -35,6 +35,7 @@ public:
     // Draws the page (background, objects, lines) on a painter; the back colour only while no
     // back bitmap exists, as the page then shows its own background.
     void drawPage(QPainter& painter, bool withBackground);
+    const QImage& paper() const { return m_paper; }
 
     static void drawLinedPaper(cDraw& d, int pageWidth, int pageHeight);
 
@@ -52,5 +53,8 @@ private:
     PageObjects& m_objects;
     PageLines& m_lines;
     QImage m_back;
+    // The lined paper, drawn once with the back buffer and copied under every render: the paper
+    // alone would otherwise cost a third of a page's rendering.
+    QImage m_paper;
     bool m_rendering = false;
 };

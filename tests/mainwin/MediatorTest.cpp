@@ -1,5 +1,6 @@
 #include "MainWinTestSupport.h"
 
+#include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageView.h"
@@ -78,6 +79,24 @@ TEST_F(Mediator, DragMovesTheObjectAndRendersIt)
                         GeneralFunctions::roundHalfEven(moved.Top / 15.0));
     EXPECT_EQ(w->renderer().backBuffer().pixel(corner), qRgb(0x64, 0x64, 0x64));
     EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
+}
+
+TEST_F(Mediator, LineToolJoinsTwoObjects)
+{
+    w->ToolBox1()->setActiveTool(1);
+    w->mediator().ToolClicked(1, 1);
+    QWidget* plane = w->drawPlane();
+    QTest::mousePress(plane, Qt::LeftButton, {}, pixel(2000, 1800));
+    QTest::mouseMove(plane, pixel(4000, 1800));
+    QTest::mouseMove(plane, pixel(6500, 1800));
+    QTest::mouseRelease(plane, Qt::LeftButton, {}, pixel(6500, 1800));
+    ASSERT_EQ(w->Flow1().GetNumberOfLines(), 1);
+    EXPECT_EQ(w->Flow1().Line(0).srcObj.Bs.Index, a);
+    EXPECT_EQ(w->Flow1().Line(0).dstObj.Bs.Index, b);
+    EXPECT_EQ(w->state().iActiveTool, 0);
+    // The line is on the page between the two objects.
+    EXPECT_NE(w->renderer().backBuffer().pixel(pixel(4700, 1815)),
+              w->renderer().paper().pixel(pixel(4700, 1815)));
 }
 
 TEST_F(Mediator, RubberBandSelectsWhatItMeets)

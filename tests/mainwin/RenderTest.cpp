@@ -1,5 +1,6 @@
 #include "MainWinTestSupport.h"
 
+#include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageRenderer.h"
@@ -76,6 +77,17 @@ TEST(RenderPage, RegionRenderEqualsFullRender)
                   {600 + (i % 4) * 1800, 600 + (i / 4) * 1200, 1425, 630},
                   QStringLiteral("Object %1").arg(i));
     addObject(*w, ObjectKind::Link, {9000, 600, 1215, 1035}, QStringLiteral("A link"));
+    // Lines at the object that moves, one with a text, and one elsewhere.
+    const auto ref = [&](int index) {
+        ObjectRef r;
+        w->ObjectStorage().GetObjectData(index, r);
+        return r;
+    };
+    w->Flow1().setLineArrowDest(1);
+    w->Flow1().DrawLine(321, ref(5), ref(0));
+    w->Flow1().DrawLine(321, ref(5), ref(10));
+    w->Flow1().SetLineText(1, QStringLiteral("label"));
+    w->Flow1().DrawLine(321, ref(2), ref(3));
     w->RenderPage();
 
     // Move one object over its neighbours through the selection control's event.
