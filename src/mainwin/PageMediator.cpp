@@ -425,12 +425,11 @@ void PageMediator::AutoScrollToPoint(float x, float y)
 void PageMediator::DragObject(const QRect& twips)
 {
     m_dragRect = twips;
-    const QPointF pointer = globalToPage(QCursor::pos());
-    const bool pointerOnPage = m_p.plane.rect().contains((pointer / MainWinState::TwipsPerPixel).toPoint());
-    // A frame that starts away from the pointer (a tool dragged from the palette) keeps its
-    // corner under the pointer; the selection's frame keeps the place where it was grabbed.
-    m_dragGrab = pointerOnPage && twips.contains(pointer.toPoint()) ? pointer - QPointF(twips.topLeft())
-                                                                    : QPointF(0, 0);
+    // The selection's frame keeps the place where it was grabbed (the last point the page saw); a
+    // frame that starts away from the pointer (a tool dragged from the palette) follows with its
+    // corner under the pointer.
+    const QPointF pointer(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY);
+    m_dragGrab = twips.contains(pointer.toPoint()) ? pointer - QPointF(twips.topLeft()) : QPointF(0, 0);
     m_p.plane.placeDragRect(twips);
     m_p.plane.DragRect()->show();
     m_p.state.bDragStarting = true;

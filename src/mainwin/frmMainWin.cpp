@@ -63,6 +63,25 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
 };
+// A label that runs a command when clicked.
+class ClickLabel : public QLabel
+{
+public:
+    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
+        : QLabel(text, parent), m_onClick(std::move(onClick))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
 } // namespace
 
 frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
@@ -179,7 +198,11 @@ void frmMainWin::buildPanes()
         l->setGeometry(6, labelTop, px(PaneLayout::ToolBoxWidth) - 8, 18);
         labelTop += 20;
     }
-    m_lblClearClipboard = new QLabel(QStringLiteral(" Clear Clipboard"), m_picToolBox);
+    m_lblClearClipboard = new ClickLabel(QStringLiteral(" Clear Clipboard"), m_picToolBox, [this] {
+        if (QClipboard* c = QGuiApplication::clipboard())
+            c->clear();
+        m_lblClearClipboard->hide();
+    });
     m_lblClearClipboard->setObjectName(QStringLiteral("lblClearClipboard"));
     m_lblClearClipboard->setToolTip(
         QStringLiteral("System resources are low. Clearing clipboard could free resources."));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,7 +118,14 @@ TEST(RenderPage, WithoutBackBufferOffersToClearTheClipboard)
     QGuiApplication::clipboard()->setMimeData(data);
     w->RenderPage();
     EXPECT_TRUE(w->lblClearClipboard()->isVisibleTo(w->picToolBox()));
-    // With a bitmap again the label goes.
+    // A click on it empties the clipboard and hides it.
+    QTest::mouseClick(w->lblClearClipboard(), Qt::LeftButton);
+    EXPECT_FALSE(w->lblClearClipboard()->isVisibleTo(w->picToolBox()));
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!left || !left->hasFormat(QStringLiteral("application/x-zenlattice")));
+    // With a bitmap again the label is not offered.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    w->RenderPage();
     w->CreateBackBuffer();
     w->RenderPage();
     EXPECT_FALSE(w->lblClearClipboard()->isVisibleTo(w->picToolBox()));

@@ -4,11 +4,17 @@
 #include "platform/AppPaths.h"
 #include "selection/Select.h"
 
+#include "mainwin/DrawPlane.h"
+#include "mainwin/PageView.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +60,14 @@ TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->wheelInstalled());
     EXPECT_TRUE(w->renderer().hasBackBuffer());
+    // The wheel still scrolls the page by one large step.
+    QScrollBar* v = w->DrawBase()->VScroll();
+    const int before = v->value();
+    const QPoint at = w->rect().center();
+    QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.get(), &wheel);
+    EXPECT_EQ(v->value(), before + 750);
 
     host.saveAnswer = true;
     host.calls.clear();
