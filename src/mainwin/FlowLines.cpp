@@ -78,6 +78,13 @@ void FlowLines::UndoOff()
     m_flow->UndoOff();
 }
 
+bool FlowLines::ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float left, float top,
+                                    bool bEnableCustomXML, QWidget* mainwin)
+{
+    return m_flow->ShowLineStyleWindow(bShowLineDefaults, bBrowserMode, left, top, QString(),
+                                       bEnableCustomXML, mainwin);
+}
+
 void FlowLines::loadLines(XmlDocument& doc, XmlNode root, const std::vector<ObjectRecord>& readObjects,
                           const std::vector<ObjectRef>& newObjects)
 {

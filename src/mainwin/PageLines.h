@@ -32,6 +32,11 @@ public:
     virtual void setKeyControlDown(bool /*down*/) {}
     virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
     virtual void UndoOff() {}
+    virtual bool ShowLineStyleWindow(bool /*bShowLineDefaults*/, bool /*bBrowserMode*/, float /*left*/,
+                                     float /*top*/, bool /*bEnableCustomXML*/, QWidget* /*mainwin*/)
+    {
+        return false;
+    }
     // Adds the lines of a page document; their ends move from the objects as read to the new ones.
     virtual void loadLines(XmlDocument& /*doc*/, XmlNode /*root*/,
                            const std::vector<ObjectRecord>& /*readObjects*/,

@@ -243,8 +243,12 @@ void PageMediator::MoveResizeObject(const QList<ObjectRef>& Obj, const QList<boo
 
 void PageMediator::ToolClicked(int toolId, int Button)
 {
+    if (Button == MouseCode::RightButton) {
+        ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2, mainWindow);
+        return;
+    }
     if (Button != MouseCode::LeftButton)
-        return; // the default-style windows come with the style windows
+        return;
     m_p.state.iActiveTool = toolId;
     if (setPlaneCursor)
         setPlaneCursor(toolId != 0);
@@ -266,6 +270,51 @@ void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
     const int left = m_p.view.HScroll()->value() + 300;
     const int top = m_p.view.VScroll()->value() + 1500;
     DragObject(QRect(left, top, w, h));
+}
+
+void PageMediator::ShowPropertiesWindow(QWidget* mainwin)
+{
+    QList<ObjectRef> selected;
+    ObjectRef active;
+    const int n = m_p.select.GetSelectedObjects(selected, &active);
+    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
+    const bool wasEnabled = m_p.state.bRepaintEnabled;
+    m_p.state.bRepaintEnabled = false;
+    bool changed = false;
+    if (n == 1) {
+        changed = m_p.objects.store().ShowObjectStyleWindow(
+            active.Bs.Index, {}, m_p.state.bBrowserMode, corner.x(), corner.y(), QString(),
+            m_p.state.sCurrentDocument, m_p.state.options.EnableCustomXML, mainwin);
+    } else if (n > 1) {
+        const std::vector<ObjectRef> list(selected.begin(), selected.end());
+        changed = m_p.objects.store().ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode, corner.x(),
+                                                            corner.y(), QString(), m_p.state.sCurrentDocument,
+                                                            m_p.state.options.EnableCustomXML, mainwin);
+    } else if (m_p.lines.GetNumberOfSelectedLines() > 0) {
+        changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode, corner.x(), corner.y(),
+                                                m_p.state.options.EnableCustomXML, mainwin);
+    }
+    m_p.state.bRepaintEnabled = wasEnabled;
+    if (changed) {
+        m_p.commands.ResetUndoMenu();
+        m_p.renderer.RenderPage();
+    }
+}
+
+void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
+{
+    clearSelections();
+    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
+    const bool wasEnabled = m_p.state.bRepaintEnabled;
+    m_p.state.bRepaintEnabled = false;
+    if (show == 1)
+        m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode, corner.x(), corner.y(),
+                                      m_p.state.options.EnableCustomXML, mainwin);
+    else
+        m_p.objects.store().ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode, corner.x(),
+                                                  corner.y(), QString(), m_p.state.sCurrentDocument,
+                                                  m_p.state.options.EnableCustomXML, mainwin);
+    m_p.state.bRepaintEnabled = wasEnabled;
 }
 
 void PageMediator::ChangeToolToPointerIfNeeded()

@@ -21,6 +21,7 @@ class PageRenderer;
 class PageView;
 class Select;
 class ToolBox;
+class QWidget;
 
 // The go-between of the page components: answers the events of the object store, the selection
 // control and the tool palette (and of the lines control through its port), routes the mouse on
@@ -64,12 +65,17 @@ public:
     void DragDrop(float x, float y);
     void AutoScrollToPoint(float x, float y);
     QTimer& TimerNoScroll() { return m_timerNoScroll; }
+    // The style windows: Properties for the selection (objects, or the selected lines), and the
+    // default styles (1 lines, 3 links, any other value objects). Rendering waits while one is open.
+    void ShowPropertiesWindow(QWidget* mainwin);
+    void ShowDefaultsWindow(int show, QWidget* mainwin);
     // Clears the selections and the state of the current click and drag.
     void resetPageState();
 
     // What the window adds to the mediator's answers.
     std::function<void(const QString&)> setStatusText;
     std::function<void(bool cross)> setPlaneCursor;
+    QWidget* mainWindow = nullptr;
 
     // ObjectsEvents
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;

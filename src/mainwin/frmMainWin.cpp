@@ -104,6 +104,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_select->setEvents(m_mediator.get());
     m_toolBox->setEvents(m_mediator.get());
     m_drawPlane->setMouseSink(m_mediator.get());
+    m_mediator->mainWindow = this;
     m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
         m_drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -332,6 +333,23 @@ void frmMainWin::wireMenus()
         m_select->setHandleDrawEnabled(true);
         m_select->ShowHandles();
     });
+    m_menus.markBuilt(QStringLiteral("mnuProperties"));
+    connect(item(QStringLiteral("mnuProperties")), &QAction::triggered, this,
+            [this] { m_mediator->ShowPropertiesWindow(this); });
+    const std::pair<const char*, int> defaults[] = {
+        {"mnuObjectDefaultStyle", 2}, {"mnuLinkDefaultStyle", 3}, {"mnuLineDefaultStyle", 1}};
+    for (const auto& [name, show] : defaults) {
+        QAction* a = item(QString::fromLatin1(name));
+        m_menus.markBuilt(a->objectName());
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, show = show] {
+            const bool linesSelected = m_lines->GetNumberOfSelectedLines() > 0;
+            m_mediator->ShowDefaultsWindow(show, this);
+            // The line default style re-renders only while lines were selected.
+            if (show == 1 && linesSelected)
+                RenderPage();
+        });
+    }
     QAction* undo = item(QStringLiteral("mnuUndo"));
     m_menus.markBuilt(QStringLiteral("mnuUndo"));
     connect(undo, &QAction::triggered, this, [this] {

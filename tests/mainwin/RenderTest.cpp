@@ -109,6 +109,24 @@ TEST(RenderPage, RegionRenderEqualsFullRender)
     EXPECT_EQ(now.Pos, moved.Pos);
 }
 
+TEST(RenderPage, SuspendedWhileRepaintIsOff)
+{
+    auto w = startedWindow();
+    const int index = addObject(*w, ObjectKind::Rectangle, {1500, 1500, 1425, 630});
+    w->RenderPage();
+    const QImage before = w->renderer().backBuffer().copy();
+    ObjectRef moved;
+    w->ObjectStorage().GetObjectData(index, moved);
+    moved.Pos.Left += 3000;
+    // As while a style window is open or a page loads: the change waits for the next render.
+    w->state().bRepaintEnabled = false;
+    w->mediator().MoveResizeObject({moved}, {false}, 1);
+    EXPECT_EQ(w->renderer().backBuffer(), before);
+    w->state().bRepaintEnabled = true;
+    w->RenderPage();
+    EXPECT_NE(w->renderer().backBuffer(), before);
+}
+
 TEST(RenderPage, WithoutBackBufferOffersToClearTheClipboard)
 {
     auto w = startedWindow();
