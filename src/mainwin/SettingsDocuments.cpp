@@ -8,7 +8,9 @@
 #include "selection/Select.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 const QString kOptions = QStringLiteral("GeneralOptions");
@@ -82,6 +84,12 @@ void SettingsDocuments::SaveRecentFiles(frmMainWin&)
 
 void SettingsDocuments::XMLReadGeneralOptions(frmMainWin& w, bool bRestoreWindow, bool)
 {
+    // Without a stored placement the window fills the screen, also where no window manager
+    // maximises it.
+    if (bRestoreWindow) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            w.setGeometry(screen->availableGeometry());
+    }
     const QString file = fileOf(kOptions);
     if (file.isEmpty())
         return;
@@ -112,8 +120,7 @@ void SettingsDocuments::XMLReadGeneralOptions(frmMainWin& w, bool bRestoreWindow
         const bool stored = width >= 200 && height >= 150 && width <= 20000 && height <= 20000;
         if (stored)
             w.resize(width, height);
-        // Without a stored placement the window starts maximised.
-        if (!stored || readBool(x, QStringLiteral("WindowMaximized"), false))
+        if (stored && readBool(x, QStringLiteral("WindowMaximized"), false))
             w.setWindowState(w.windowState() | Qt::WindowMaximized);
         w.Layout();
     }

@@ -12,8 +12,10 @@
 #include "platform/MouseWheel.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
+#include "platform/ZlError.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
+#include "toolbar/ToolbarPropertyBag.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
@@ -230,35 +232,58 @@ void frmMainWin::buildPanes()
 
 void frmMainWin::buildToolbars()
 {
-    // Each bar gets its height before its buttons, so that the buttons size it along its row.
-    const auto makeBar = [](QWidget* parent, const QString& name, int height, int fixedButton = 0) {
-        auto* tb = new qvtToolbar(parent);
+    // A bar with its shipped settings and place; false when they cannot be read.
+    const auto readStored = [](qvtToolbar* tb) {
+        try {
+            const ToolbarPropertyBag bag = ToolbarPropertyBag::loadMainToolbar(tb->objectName());
+            tb->ReadProperties(bag);
+            if (bag.placement)
+                tb->setGeometry(px(bag.placement->left()), px(bag.placement->top()),
+                                px(bag.placement->width()), px(bag.placement->height()));
+            return true;
+        } catch (const ZlError&) {
+            return false;
+        }
+    };
+    // Without them: captions instead of pictures. Each bar gets its height before its buttons, so
+    // that the buttons size it along its row.
+    const auto builtIn = [](qvtToolbar* tb, int height, const QStringList& keys, const QStringList& captions,
+                            int fixedButton) {
+        tb->InitProperties();
         tb->resize(800, height);
         if (fixedButton > 0) {
             tb->setStyle(tbtsFixed);
             tb->setFixedSize(float(fixedButton));
         }
-        tb->setObjectName(name);
         tb->setBackColor(0xF8F8F8u);
         tb->setAutoSize(true);
         tb->setBorderStyle(tbbsNone);
-        tb->Redraw = true;
+        for (int k = 0; k < keys.size(); ++k)
+            tb->AddButtonEx(keys[k], tbbsButton, {}, keys[k], 0xFF00FFu, true, captions[k]);
+    };
+    const auto makeBar = [&](QWidget* parent, const QString& name, int height, const QStringList& keys,
+                             const QStringList& captions, int fixedButton = 0) {
+        auto* tb = new qvtToolbar(parent);
+        tb->setObjectName(name);
+        if (!readStored(tb))
+            builtIn(tb, height, keys, captions, fixedButton);
         return tb;
     };
-    m_toolbar1 = makeBar(m_picToolBar, QStringLiteral("Toolbar1"), px(PaneLayout::ToolBarHeight) - 4);
-    for (const char* key : {"Back", "Forward", "Up", "Stop", "Refresh", "Home", "Open", "Save"}) {
-        const QString k = QString::fromLatin1(key);
-        m_toolbar1->AddButtonEx(k, tbbsButton, {}, k, 0xFF00FFu, true, k, false, false);
-    }
-    m_toolbar1->move(2, 2);
+
+    const QStringList navigation{"Back", "Forward", "Up", "Stop", "Refresh", "Home", "Open", "Save"};
+    const int barHeight = px(PaneLayout::ToolBarHeight) - 4;
+    m_toolbar1 = makeBar(m_picToolBar, QStringLiteral("Toolbar1"), barHeight, navigation, navigation);
     m_lblAddress = new QLabel(QStringLiteral("Address"), m_picToolBar);
     m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
     m_linkAddress = new QComboBox(m_picToolBar);
     m_linkAddress->setObjectName(QStringLiteral("LinkAddress"));
     m_linkAddress->setEditable(true);
-    m_toolbar2 = makeBar(m_picToolBar, QStringLiteral("Toolbar2"), px(PaneLayout::ToolBarHeight) - 4);
-    m_toolbar2->AddButtonEx(QStringLiteral("Go"), tbbsButton, {}, QStringLiteral("Go"), 0xFF00FFu, true,
-                            QStringLiteral("Go"), false, false);
+    m_toolbar2 = makeBar(m_picToolBar, QStringLiteral("Toolbar2"), barHeight, {QStringLiteral("Go")},
+                         {QStringLiteral("Go")});
+    // Navigation comes with the documents half of the window; until then its buttons rest.
+    for (qvtToolbar* tb : {m_toolbar1, m_toolbar2})
+        for (int i = 1; i <= tb->ButtonCount(); ++i)
+            tb->setButtonEnabled(i, false);
     m_picAnim = new QLabel(m_picToolBar);
     m_picAnim->setObjectName(QStringLiteral("picAnim"));
     fillColor(m_picAnim, QColor(0xE0, 0xE0, 0xE0));
@@ -266,28 +291,34 @@ void frmMainWin::buildToolbars()
     // The direction pad: the top row, the left and right buttons, the bottom row.
     m_picDirection = new QWidget(m_picToolBox);
     m_picDirection->setObjectName(QStringLiteral("picDirection"));
-    const std::array<QStringList, 4> keys{
-        QStringList{QStringLiteral("NW"), QStringLiteral("N"), QStringLiteral("NE")},
-        QStringList{QStringLiteral("W")}, QStringList{QStringLiteral("E")},
-        QStringList{QStringLiteral("SW"), QStringLiteral("S"), QStringLiteral("SE")}};
+    const std::array<QStringList, 4> keys{QStringList{"NW", "N", "NE"}, QStringList{"W"}, QStringList{"E"},
+                                          QStringList{"SW", "S", "SE"}};
     const std::array<QStringList, 4> arrows{
         QStringList{QStringLiteral("\u2196"), QStringLiteral("\u2191"), QStringLiteral("\u2197")},
         QStringList{QStringLiteral("\u2190")}, QStringList{QStringLiteral("\u2192")},
         QStringList{QStringLiteral("\u2199"), QStringLiteral("\u2193"), QStringLiteral("\u2198")}};
+    bool storedPad = true;
     for (int i = 0; i < 4; ++i) {
-        m_tbDirections[i] = makeBar(m_picDirection, QStringLiteral("tbDirections%1").arg(i), 22, 22);
-        for (int k = 0; k < keys[i].size(); ++k)
-            m_tbDirections[i]->AddButtonEx(keys[i][k], tbbsButton, {}, keys[i][k], 0xFF00FFu, true,
-                                           arrows[i][k]);
+        m_tbDirections[i] = new qvtToolbar(m_picDirection);
+        m_tbDirections[i]->setObjectName(QStringLiteral("tbDirections%1").arg(i));
+        if (!readStored(m_tbDirections[i])) {
+            builtIn(m_tbDirections[i], 22, keys[i], arrows[i], 22);
+            storedPad = false;
+        }
     }
     const int w = px(PaneLayout::ToolBoxWidth);
-    const int rowH = m_tbDirections[0]->height();
-    m_tbDirections[0]->move((w - m_tbDirections[0]->width()) / 2, 0);
-    m_tbDirections[1]->move((w - m_tbDirections[0]->width()) / 2, rowH);
-    m_tbDirections[2]->move((w + m_tbDirections[0]->width()) / 2 - m_tbDirections[2]->width(), rowH);
-    m_tbDirections[3]->move((w - m_tbDirections[3]->width()) / 2, 2 * rowH);
+    if (!storedPad) {
+        const int rowH = m_tbDirections[0]->height();
+        m_tbDirections[0]->move((w - m_tbDirections[0]->width()) / 2, 0);
+        m_tbDirections[1]->move((w - m_tbDirections[0]->width()) / 2, rowH);
+        m_tbDirections[2]->move((w + m_tbDirections[0]->width()) / 2 - m_tbDirections[2]->width(), rowH);
+        m_tbDirections[3]->move((w - m_tbDirections[3]->width()) / 2, 2 * rowH);
+    }
+    int padHeight = 0;
+    for (qvtToolbar* tb : m_tbDirections)
+        padHeight = std::max(padHeight, tb->geometry().bottom() + 1);
     const int padTop = m_toolBox->geometry().bottom() + 6;
-    m_picDirection->setGeometry(0, padTop, w, 3 * rowH);
+    m_picDirection->setGeometry(0, padTop, w, padHeight);
     m_picDirectionDisabled = new CoverPicture(m_picToolBox);
     m_picDirectionDisabled->setObjectName(QStringLiteral("picDirectionDisabled"));
     m_picDirectionDisabled->setGeometry(m_picDirection->geometry());
