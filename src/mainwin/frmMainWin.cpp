@@ -197,7 +197,7 @@ void frmMainWin::buildPanes()
     for (const char* text : {"Search Filter", "File Explorer", "Web", "This PC"}) {
         auto* l = new QLabel(QString::fromLatin1(text), m_picToolBox);
         l->setObjectName(QStringLiteral("lblQuickLink"));
-        l->setStyleSheet(QStringLiteral("color: #404040"));
+        l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
         l->setGeometry(6, labelTop, px(PaneLayout::ToolBoxWidth) - 8, 18);
         labelTop += 20;
     }

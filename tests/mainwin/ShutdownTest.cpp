@@ -4,6 +4,7 @@
 #include "platform/AppPaths.h"
 #include "selection/Select.h"
 
+#include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageView.h"
 
@@ -14,8 +15,11 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#define ZL_MAINWIN_TESTS ZL_FIXTURES "/../mainwin"
 
 namespace {
 
@@ -125,6 +129,38 @@ TEST(Shutdown, SettingsDocumentsGoToTheSettingsFolderOnly)
         w->close();
     }
     qputenv("ZENLATTICE_HOME", previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandLinePage, OpensWithItsObjectsAndLines)
+{
+    SettingsDocuments settings;
+    const QString page = QStringLiteral(ZL_MAINWIN_TESTS "/sample-page.wvm");
+    auto w = makeWindow(&settings, page);
+    ASSERT_TRUE(w->Load());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->ObjectStorage().GetNumberOfObjects() == 5; }));
+    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
+    EXPECT_EQ(w->state().sCurrentDocument, page);
+    EXPECT_FALSE(w->ObjectStorage().modified);
+    // The first object is painted with its fill: pale yellow inside the rectangle at 60, 40 pixels.
+    EXPECT_EQ(w->renderer().backBuffer().pixel(70, 50), qRgb(255, 255, 204));
+    w->state().bStartupFailed = true; // leave without writing settings
+}
+
+TEST(CommandLinePage, AnUnreadablePageIsReported)
+{
+    SettingsDocuments settings;
+    auto w = makeWindow(&settings, QStringLiteral("/no/such/page.wvm"));
+    ASSERT_TRUE(w->Load());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testDoubles().msgBox.shown.empty(); }));
+    EXPECT_EQ(testDoubles().msgBox.shown.front().icon, MsgBox::Icon::Exclamation);
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 0);
+    w->state().bStartupFailed = true;
 }
 
 } // namespace
