@@ -12,10 +12,8 @@
 #include "platform/MouseWheel.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
-#include "platform/ZlError.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
-#include "toolbar/ToolbarPropertyBag.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
@@ -25,65 +23,17 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 using GeneralFunctions::roundHalfEven;
 
 namespace {
 constexpr int Tpp = MainWinState::TwipsPerPixel;
-int px(int twips)
-{
-    return roundHalfEven(double(twips) / Tpp);
-}
 const QString kProgram = QStringLiteral("zenLattice");
 const QString kExtension = QStringLiteral("wvm");
 
-void fillColor(QWidget* w, const QColor& c)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-}
-// The picture that lies over the direction pad while it is disabled: it greys the pad and takes
-// its clicks.
-class CoverPicture : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(248, 248, 248, 140));
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-};
-// A label that runs a command when clicked.
-class ClickLabel : public QLabel
-{
-public:
-    ClickLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-        : QLabel(text, parent), m_onClick(std::move(onClick))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onClick)
-            m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 } // namespace
 
 frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
@@ -94,37 +44,44 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     if (!m_setup.printableArea)
         m_setup.printableArea = [] { return PrintableArea::defaultPrinter(); };
     m_menus.build(menuBar());
-    buildPanes();
+    m_panes.build(this, m_state, m_renderer, m_lines->widget());
+    setCentralWidget(m_panes.client);
+    for (qvtToolbar* tb : m_panes.tbDirections)
+        connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {
+            // New connected objects come with the keyboard's connected-object command.
+        });
 
-    m_mediator = std::make_unique<PageMediator>(PageMediator::Parts{m_state, m_pageObjects, *m_lines,
-                                                                    *m_select, *m_toolBox, m_renderer,
-                                                                    *m_drawBase, *m_drawPlane, m_commands},
-                                                this);
+    m_mediator = std::make_unique<PageMediator>(
+        PageMediator::Parts{m_state, m_pageObjects, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
+        this);
     m_pageObjects.setEvents(m_mediator.get());
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
-    m_select->setEvents(m_mediator.get());
-    m_toolBox->setEvents(m_mediator.get());
-    m_drawPlane->setMouseSink(m_mediator.get());
+    m_panes.SelectStorage->setEvents(m_mediator.get());
+    m_panes.ToolBox1->setEvents(m_mediator.get());
+    m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
     m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
-        m_drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
+        m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
     };
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
-            m_drawPlane->update();
+            m_panes.drawPlane->update();
         else
-            m_drawPlane->update(pixels);
+            m_panes.drawPlane->update(pixels);
     };
-    m_renderer.clearClipboardVisible = [this] { return m_lblClearClipboard->isVisibleTo(m_picToolBox); };
-    m_renderer.setClearClipboardVisible = [this](bool on) { m_lblClearClipboard->setVisible(on); };
+    m_renderer.clearClipboardVisible = [this] {
+        return m_panes.lblClearClipboard->isVisibleTo(m_panes.picToolBox);
+    };
+    m_renderer.setClearClipboardVisible = [this](bool on) { m_panes.lblClearClipboard->setVisible(on); };
     m_renderer.clipboardHasOwnFormat = [] { return CClipboard().GetCBFormat(kProgram); };
 
-    m_commands.setDirectionPad(m_tbDirections, m_picDirectionDisabled);
+    m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    m_busy.setWidgets(m_drawPlane, {m_picToolBar, m_picToolBox});
+    m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
     m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
     wireMenus();
 
@@ -139,7 +96,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] {
         if (m_setup.documents)
             m_setup.documents->timerLoadHomePage(*this);
-        m_drawPlane->show();
+        m_panes.drawPlane->show();
     });
     resize(1024, 700);
 }
@@ -150,13 +107,13 @@ frmMainWin::~frmMainWin()
     m_objectStorage.setHost(nullptr);
     m_flowLines->setMediator(nullptr);
     m_pageObjects.setEvents(nullptr);
-    m_select->setEvents(nullptr);
-    m_toolBox->setEvents(nullptr);
-    m_drawPlane->setMouseSink(nullptr);
+    m_panes.SelectStorage->setEvents(nullptr);
+    m_panes.ToolBox1->setEvents(nullptr);
+    m_panes.drawPlane->setMouseSink(nullptr);
     delete m_wheel;
     m_wheel = nullptr;
-    delete m_client; // the page widgets reference the state and renderer of this window
-    m_client = nullptr;
+    delete m_panes.client; // the page widgets reference the state and renderer of this window
+    m_panes.client = nullptr;
 }
 
 void frmMainWin::trace(const QString& step)
@@ -166,167 +123,6 @@ void frmMainWin::trace(const QString& step)
 }
 
 // --- panes ---
-
-void frmMainWin::buildPanes()
-{
-    m_client = new QWidget(this);
-    m_client->setObjectName(QStringLiteral("client"));
-    setCentralWidget(m_client);
-
-    m_picToolBar = new QWidget(m_client);
-    m_picToolBar->setObjectName(QStringLiteral("picToolBar"));
-    fillColor(m_picToolBar, QColor(0xF8, 0xF8, 0xF8));
-
-    m_picToolBox = new QWidget(m_client);
-    m_picToolBox->setObjectName(QStringLiteral("picToolBox"));
-    fillColor(m_picToolBox, QColor(0xF8, 0xF8, 0xF8));
-    m_toolBox = new ToolBox(m_picToolBox);
-    m_toolBox->setObjectName(QStringLiteral("ToolBox1"));
-    m_toolBox->InitProperties();
-    m_toolBox->setGeometry(QRect(QPoint(0, 0), m_toolBox->sizeHint()));
-
-    buildToolbars();
-
-    m_txtFilter = new QLineEdit(m_picToolBox);
-    m_txtFilter->setObjectName(QStringLiteral("txtFilter"));
-    m_txtFilter->setPlaceholderText(QStringLiteral("Search Filter"));
-    m_txtFilter->setEnabled(false); // the search filter comes with Find
-    const int filterTop = m_picDirection->geometry().bottom() + 8;
-    m_txtFilter->setGeometry(4, filterTop, px(PaneLayout::ToolBoxWidth) - 8, 22);
-    int labelTop = filterTop + 28;
-    for (const char* text : {"Search Filter", "File Explorer", "Web", "This PC"}) {
-        auto* l = new QLabel(QString::fromLatin1(text), m_picToolBox);
-        l->setObjectName(QStringLiteral("lblQuickLink"));
-        l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
-        l->setGeometry(6, labelTop, px(PaneLayout::ToolBoxWidth) - 8, 18);
-        labelTop += 20;
-    }
-    m_lblClearClipboard = new ClickLabel(QStringLiteral(" Clear Clipboard"), m_picToolBox, [this] {
-        if (QClipboard* c = QGuiApplication::clipboard())
-            c->clear();
-        m_lblClearClipboard->hide();
-    });
-    m_lblClearClipboard->setObjectName(QStringLiteral("lblClearClipboard"));
-    m_lblClearClipboard->setToolTip(
-        QStringLiteral("System resources are low. Clearing clipboard could free resources."));
-    fillColor(m_lblClearClipboard, QColor(0xFF, 0, 0));
-    m_lblClearClipboard->setGeometry(2, labelTop + 6, px(PaneLayout::ToolBoxWidth) - 4, 18);
-    m_lblClearClipboard->hide();
-
-    m_drawBase = new PageView(m_client);
-    m_drawPlane = new DrawPlane(m_state, m_renderer, m_drawBase);
-    m_drawBase->setPlane(m_drawPlane);
-    m_select = new Select(m_drawPlane);
-    m_select->setObjectName(QStringLiteral("SelectStorage"));
-    m_select->InitProperties();
-    if (QWidget* flow = m_lines->widget()) {
-        flow->setParent(m_drawPlane);
-        flow->stackUnder(m_select);
-    }
-
-    m_statusBar = new QWidget(m_client);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
-    fillColor(m_statusBar, palette().color(QPalette::Window));
-    m_statusBar->hide();
-}
-
-void frmMainWin::buildToolbars()
-{
-    // A bar with its shipped settings and place; false when they cannot be read.
-    const auto readStored = [](qvtToolbar* tb) {
-        try {
-            const ToolbarPropertyBag bag = ToolbarPropertyBag::loadMainToolbar(tb->objectName());
-            tb->ReadProperties(bag);
-            if (bag.placement)
-                tb->setGeometry(px(bag.placement->left()), px(bag.placement->top()),
-                                px(bag.placement->width()), px(bag.placement->height()));
-            return true;
-        } catch (const ZlError&) {
-            return false;
-        }
-    };
-    // Without them: captions instead of pictures. Each bar gets its height before its buttons, so
-    // that the buttons size it along its row.
-    const auto builtIn = [](qvtToolbar* tb, int height, const QStringList& keys, const QStringList& captions,
-                            int fixedButton) {
-        tb->InitProperties();
-        tb->resize(800, height);
-        if (fixedButton > 0) {
-            tb->setStyle(tbtsFixed);
-            tb->setFixedSize(float(fixedButton));
-        }
-        tb->setBackColor(0xF8F8F8u);
-        tb->setAutoSize(true);
-        tb->setBorderStyle(tbbsNone);
-        for (int k = 0; k < keys.size(); ++k)
-            tb->AddButtonEx(keys[k], tbbsButton, {}, keys[k], 0xFF00FFu, true, captions[k]);
-    };
-    const auto makeBar = [&](QWidget* parent, const QString& name, int height, const QStringList& keys,
-                             const QStringList& captions, int fixedButton = 0) {
-        auto* tb = new qvtToolbar(parent);
-        tb->setObjectName(name);
-        if (!readStored(tb))
-            builtIn(tb, height, keys, captions, fixedButton);
-        return tb;
-    };
-
-    const QStringList navigation{"Back", "Forward", "Up", "Stop", "Refresh", "Home", "Open", "Save"};
-    const int barHeight = px(PaneLayout::ToolBarHeight) - 4;
-    m_toolbar1 = makeBar(m_picToolBar, QStringLiteral("Toolbar1"), barHeight, navigation, navigation);
-    m_lblAddress = new QLabel(QStringLiteral("Address"), m_picToolBar);
-    m_lblAddress->setObjectName(QStringLiteral("lblAddress"));
-    m_linkAddress = new QComboBox(m_picToolBar);
-    m_linkAddress->setObjectName(QStringLiteral("LinkAddress"));
-    m_linkAddress->setEditable(true);
-    m_toolbar2 = makeBar(m_picToolBar, QStringLiteral("Toolbar2"), barHeight, {QStringLiteral("Go")},
-                         {QStringLiteral("Go")});
-    // Navigation comes with the documents half of the window; until then its buttons rest.
-    for (qvtToolbar* tb : {m_toolbar1, m_toolbar2})
-        for (int i = 1; i <= tb->ButtonCount(); ++i)
-            tb->setButtonEnabled(i, false);
-    m_picAnim = new QLabel(m_picToolBar);
-    m_picAnim->setObjectName(QStringLiteral("picAnim"));
-    fillColor(m_picAnim, QColor(0xE0, 0xE0, 0xE0));
-
-    // The direction pad: the top row, the left and right buttons, the bottom row.
-    m_picDirection = new QWidget(m_picToolBox);
-    m_picDirection->setObjectName(QStringLiteral("picDirection"));
-    const std::array<QStringList, 4> keys{QStringList{"NW", "N", "NE"}, QStringList{"W"}, QStringList{"E"},
-                                          QStringList{"SW", "S", "SE"}};
-    const std::array<QStringList, 4> arrows{
-        QStringList{QStringLiteral("\u2196"), QStringLiteral("\u2191"), QStringLiteral("\u2197")},
-        QStringList{QStringLiteral("\u2190")}, QStringList{QStringLiteral("\u2192")},
-        QStringList{QStringLiteral("\u2199"), QStringLiteral("\u2193"), QStringLiteral("\u2198")}};
-    bool storedPad = true;
-    for (int i = 0; i < 4; ++i) {
-        m_tbDirections[i] = new qvtToolbar(m_picDirection);
-        m_tbDirections[i]->setObjectName(QStringLiteral("tbDirections%1").arg(i));
-        if (!readStored(m_tbDirections[i])) {
-            builtIn(m_tbDirections[i], 22, keys[i], arrows[i], 22);
-            storedPad = false;
-        }
-    }
-    const int w = px(PaneLayout::ToolBoxWidth);
-    if (!storedPad) {
-        const int rowH = m_tbDirections[0]->height();
-        m_tbDirections[0]->move((w - m_tbDirections[0]->width()) / 2, 0);
-        m_tbDirections[1]->move((w - m_tbDirections[0]->width()) / 2, rowH);
-        m_tbDirections[2]->move((w + m_tbDirections[0]->width()) / 2 - m_tbDirections[2]->width(), rowH);
-        m_tbDirections[3]->move((w - m_tbDirections[3]->width()) / 2, 2 * rowH);
-    }
-    int padHeight = 0;
-    for (qvtToolbar* tb : m_tbDirections)
-        padHeight = std::max(padHeight, tb->geometry().bottom() + 1);
-    const int padTop = m_toolBox->geometry().bottom() + 6;
-    m_picDirection->setGeometry(0, padTop, w, padHeight);
-    m_picDirectionDisabled = new CoverPicture(m_picToolBox);
-    m_picDirectionDisabled->setObjectName(QStringLiteral("picDirectionDisabled"));
-    m_picDirectionDisabled->setGeometry(m_picDirection->geometry());
-    for (qvtToolbar* tb : m_tbDirections)
-        connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {
-            // New connected objects come with the keyboard's connected-object command.
-        });
-}
 
 void frmMainWin::wireMenus()
 {
@@ -356,13 +152,13 @@ void frmMainWin::wireMenus()
         std::vector<ObjectRecord> all;
         m_pageObjects.GetFullCopyOfData(all);
         m_lines->ClearSelectedLines();
-        m_select->ClearSelectedObjects();
-        m_select->setHandleDrawEnabled(false);
+        m_panes.SelectStorage->ClearSelectedObjects();
+        m_panes.SelectStorage->setHandleDrawEnabled(false);
         for (const ObjectRecord& r : all)
-            m_select->SelectObject(true, r.Obj);
-        m_select->SelectObjectEnd();
-        m_select->setHandleDrawEnabled(true);
-        m_select->ShowHandles();
+            m_panes.SelectStorage->SelectObject(true, r.Obj);
+        m_panes.SelectStorage->SelectObjectEnd();
+        m_panes.SelectStorage->setHandleDrawEnabled(true);
+        m_panes.SelectStorage->ShowHandles();
     });
     m_menus.markBuilt(QStringLiteral("mnuProperties"));
     connect(item(QStringLiteral("mnuProperties")), &QAction::triggered, this,
@@ -387,7 +183,7 @@ void frmMainWin::wireMenus()
         // Undo of deletes comes with the delete command; the selection's own undo is here.
         if (m_state.UndoSource == 1) {
             m_lines->ClearSelectedLines();
-            m_select->Undo();
+            m_panes.SelectStorage->Undo();
         }
         RenderPage();
     });
@@ -400,7 +196,7 @@ bool frmMainWin::Load()
     trace(QStringLiteral("Load"));
     const int platformId = SystemInfo::get().platformId();
     if (platformId == 2) {
-        m_wheel = new MouseWheel(this, m_drawBase->VScroll(), m_drawBase->HScroll());
+        m_wheel = new MouseWheel(this, m_panes.DrawBase->VScroll(), m_panes.DrawBase->HScroll());
         trace(QStringLiteral("MouseWheel installed"));
     }
     if (platformId == 1)
@@ -422,8 +218,8 @@ bool frmMainWin::Load()
     }
 
     trace(QStringLiteral("SelectStorage.Init"));
-    m_select->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
-    m_select->move(0, 0);
+    m_panes.SelectStorage->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    m_panes.SelectStorage->move(0, 0);
     trace(QStringLiteral("Flow1.Init"));
     m_lines->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     if (QWidget* flow = m_lines->widget())
@@ -432,7 +228,7 @@ bool frmMainWin::Load()
     trace(QStringLiteral("ObjectStorage.Init"));
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     trace(QStringLiteral("ToolBox1.Init"));
-    m_toolBox->Init();
+    m_panes.ToolBox1->Init();
     m_state.bUserInterfaceEnabled = true;
     ResetPageState();
     SetEditingMenusVisible(true);
@@ -451,8 +247,8 @@ bool frmMainWin::Load()
     m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
                               kExtension + QStringLiteral("|All files (*.*)|*.*");
     m_state.sSaveFileFilter = m_state.sOpenFileFilter;
-    m_select->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
-                         float(PageMediator::LinkIconHeight() - 15 * Tpp));
+    m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
+                                      float(PageMediator::LinkIconHeight() - 15 * Tpp));
     m_state.bPaintSuppressed = false;
 
     if (!m_setup.commandLine.isEmpty()) {
@@ -462,7 +258,7 @@ bool frmMainWin::Load()
         m_timerLoad.start();
     } else {
         if (m_state.options.ShowSplashScreen) {
-            m_drawPlane->hide();
+            m_panes.drawPlane->hide();
             if (m_setup.documents) {
                 m_setup.documents->AddFavoriteMenuItem(*this, QStringLiteral("Notes and Styles"),
                                                        QCoreApplication::applicationDirPath() +
@@ -482,7 +278,7 @@ bool frmMainWin::Load()
     }
     m_state.bRepaintEnabled = true;
     m_commands.setDirectionPadEnabled(false);
-    for (qvtToolbar* tb : m_tbDirections)
+    for (qvtToolbar* tb : m_panes.tbDirections)
         tb->update();
     trace(QStringLiteral("Ready"));
     return true;
@@ -528,9 +324,9 @@ void frmMainWin::SetBrowserMode(bool bBrowserMode)
         const QSignalBlocker block(item(QStringLiteral("mnuBrowserMode")));
         item(QStringLiteral("mnuBrowserMode"))->setChecked(bBrowserMode);
     }
-    m_picToolBox->setVisible(!bBrowserMode && m_state.options.ToolboxVisible);
+    m_panes.picToolBox->setVisible(!bBrowserMode && m_state.options.ToolboxVisible);
     SetEditingMenusVisible(!bBrowserMode);
-    m_select->setEnableResize(!bBrowserMode);
+    m_panes.SelectStorage->setEnableResize(!bBrowserMode);
     m_commands.ResetUndoMenu();
     UpdateCaption();
     Layout();
@@ -567,8 +363,8 @@ void frmMainWin::ResetPageState()
 void frmMainWin::UpdatePrintableAreaLines()
 {
     const auto hide = [this] {
-        m_drawPlane->lineMargin(0)->hide();
-        m_drawPlane->lineMargin(1)->hide();
+        m_panes.drawPlane->lineMargin(0)->hide();
+        m_panes.drawPlane->lineMargin(1)->hide();
     };
     if (!m_state.options.ShowPrintableArea) {
         hide();
@@ -577,16 +373,16 @@ void frmMainWin::UpdatePrintableAreaLines()
     const std::optional<QSize> area = m_setup.printableArea();
     if (!area)
         return; // the printer could not be asked: the lines stay as they were
-    m_drawPlane->placeMarginLines(area->width(), area->height());
-    m_drawPlane->lineMargin(0)->show();
-    m_drawPlane->lineMargin(1)->show();
-    m_drawPlane->lineMargin(0)->raise();
-    m_drawPlane->lineMargin(1)->raise();
+    m_panes.drawPlane->placeMarginLines(area->width(), area->height());
+    m_panes.drawPlane->lineMargin(0)->show();
+    m_panes.drawPlane->lineMargin(1)->show();
+    m_panes.drawPlane->lineMargin(0)->raise();
+    m_panes.drawPlane->lineMargin(1)->raise();
 }
 
 void frmMainWin::UpdatePasteMenu()
 {
-    if (!m_drawPlane->isEnabled())
+    if (!m_panes.drawPlane->isEnabled())
         return;
     const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     m_commands.UpdatePasteMenu(true, CClipboard().GetCBFormat(kProgram) || (data && data->hasText()));
@@ -611,7 +407,7 @@ int frmMainWin::outerWidthTwips() const
 
 int frmMainWin::scaleHeightTwips() const
 {
-    return m_client->height() * Tpp;
+    return m_panes.client->height() * Tpp;
 }
 
 void frmMainWin::Layout()
@@ -627,9 +423,9 @@ void frmMainWin::Layout()
 
     const bool toolBarVisible = m_state.options.ToolbarVisible;
     const bool toolBoxVisible = m_state.options.ToolboxVisible && !m_state.bBrowserMode;
-    m_picToolBar->setVisible(toolBarVisible);
-    m_picToolBox->setVisible(toolBoxVisible);
-    m_statusBar->setVisible(m_state.options.StatusBarVisible);
+    m_panes.picToolBar->setVisible(toolBarVisible);
+    m_panes.picToolBox->setVisible(toolBoxVisible);
+    m_panes.StatusBar->setVisible(m_state.options.StatusBarVisible);
 
     LayoutInput in;
     in.Width = outerWidthTwips();
@@ -638,31 +434,9 @@ void frmMainWin::Layout()
     in.toolBoxVisible = toolBoxVisible;
     in.statusBarVisible = m_state.options.StatusBarVisible;
     in.iThemeMargin = m_state.iThemeMargin;
-    m_lblAddress->setGeometry(m_toolbar1->geometry().right() + 8, 0, 48, px(PaneLayout::ToolBarHeight));
-    m_geometry.LinkAddressLeft = (m_lblAddress->geometry().right() + 4) * Tpp;
-    m_geometry.Toolbar2Width = m_toolbar2->width() * Tpp;
+    m_panes.placeAddressLabel(m_geometry);
     PaneLayout::apply(in, m_geometry);
-    applyGeometry();
-}
-
-void frmMainWin::applyGeometry()
-{
-    const PaneGeometry& g = m_geometry;
-    const int clientW = m_client->width();
-    const int clientH = m_client->height();
-    m_picToolBar->setGeometry(0, 0, clientW, px(PaneLayout::ToolBarHeight));
-    const int boxH = 22;
-    const int barTop = (px(PaneLayout::ToolBarHeight) - boxH) / 2;
-    m_linkAddress->setGeometry(px(g.LinkAddressLeft), barTop, px(g.LinkAddressWidth), boxH);
-    m_toolbar2->move(px(g.Toolbar2Left),
-                     std::max(0, (px(PaneLayout::ToolBarHeight) - m_toolbar2->height()) / 2));
-    m_picAnim->setGeometry(px(g.picAnimLeft), (px(PaneLayout::ToolBarHeight) - 20) / 2, 20, 20);
-    m_picToolBox->setGeometry(0, px(g.picToolBoxTop), px(PaneLayout::ToolBoxWidth),
-                              std::max(0, clientH - px(g.picToolBoxTop)));
-    m_drawBase->setGeometry(px(g.DrawBaseLeft), px(g.DrawBaseTop), px(g.DrawBaseWidth), px(g.DrawBaseHeight));
-    m_drawBase->applyGeometry(g);
-    const int statusH = px(PaneLayout::StatusBarHeight);
-    m_statusBar->setGeometry(0, clientH - statusH, clientW, statusH);
+    m_panes.place(m_geometry);
 }
 
 void frmMainWin::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include "ComponentCheck.h"
 #include "FlowLines.h"
 #include "MainMenus.h"
+#include "MainPanes.h"
 #include "MainWinState.h"
 #include "PageObjects.h"
 #include "PageRenderer.h"
@@ -79,19 +80,19 @@ public:
     CommandState& commands() { return m_commands; }
     MainMenus& menus() { return m_menus; }
     QAction* item(const QString& name) const { return m_menus.item(name); }
-    Select* SelectStorage() const { return m_select; }
-    ToolBox* ToolBox1() const { return m_toolBox; }
-    qvtToolbar* Toolbar1() const { return m_toolbar1; }
-    qvtToolbar* Toolbar2() const { return m_toolbar2; }
-    qvtToolbar* tbDirections(int i) const { return m_tbDirections[i]; }
-    QWidget* picToolBar() const { return m_picToolBar; }
-    QWidget* picToolBox() const { return m_picToolBox; }
-    QWidget* picDirectionDisabled() const { return m_picDirectionDisabled; }
-    QWidget* StatusBar() const { return m_statusBar; }
-    QComboBox* LinkAddress() const { return m_linkAddress; }
-    QLabel* lblClearClipboard() const { return m_lblClearClipboard; }
-    PageView* DrawBase() const { return m_drawBase; }
-    DrawPlane* drawPlane() const { return m_drawPlane; }
+    Select* SelectStorage() const { return m_panes.SelectStorage; }
+    ToolBox* ToolBox1() const { return m_panes.ToolBox1; }
+    qvtToolbar* Toolbar1() const { return m_panes.Toolbar1; }
+    qvtToolbar* Toolbar2() const { return m_panes.Toolbar2; }
+    qvtToolbar* tbDirections(int i) const { return m_panes.tbDirections[i]; }
+    QWidget* picToolBar() const { return m_panes.picToolBar; }
+    QWidget* picToolBox() const { return m_panes.picToolBox; }
+    QWidget* picDirectionDisabled() const { return m_panes.picDirectionDisabled; }
+    QWidget* StatusBar() const { return m_panes.StatusBar; }
+    QComboBox* LinkAddress() const { return m_panes.LinkAddress; }
+    QLabel* lblClearClipboard() const { return m_panes.lblClearClipboard; }
+    PageView* DrawBase() const { return m_panes.DrawBase; }
+    DrawPlane* drawPlane() const { return m_panes.drawPlane; }
     QTimer& timerLoad() { return m_timerLoad; }
     QTimer& timerLoadHomePage() { return m_timerLoadHomePage; }
     bool wheelInstalled() const { return m_wheel != nullptr; }
@@ -106,13 +107,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildPanes();
-    void buildToolbars();
     void wireMenus();
     void trace(const QString& step);
     // The Unload handler; false keeps the window open.
     bool Unload();
-    void applyGeometry();
 
     Setup m_setup;
     MainWinState m_state;
@@ -127,24 +125,7 @@ private:
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
 
-    QWidget* m_client = nullptr;
-    QWidget* m_picToolBar = nullptr;
-    qvtToolbar* m_toolbar1 = nullptr;
-    QLabel* m_lblAddress = nullptr;
-    QComboBox* m_linkAddress = nullptr;
-    qvtToolbar* m_toolbar2 = nullptr;
-    QLabel* m_picAnim = nullptr;
-    QWidget* m_picToolBox = nullptr;
-    ToolBox* m_toolBox = nullptr;
-    QWidget* m_picDirection = nullptr;
-    std::array<qvtToolbar*, 4> m_tbDirections{};
-    QWidget* m_picDirectionDisabled = nullptr;
-    QLineEdit* m_txtFilter = nullptr;
-    QLabel* m_lblClearClipboard = nullptr;
-    PageView* m_drawBase = nullptr;
-    DrawPlane* m_drawPlane = nullptr;
-    Select* m_select = nullptr;
-    QWidget* m_statusBar = nullptr;
+    MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;
     QTimer m_timerLoad;
     QTimer m_timerLoadHomePage;
