@@ -23,6 +23,20 @@ QAction* MainMenus::add(QMenu* m, const QString& name, const QString& text, bool
     return a;
 }
 
+QAction* MainMenus::submenu(QMenu* m, const QString& name, const QString& text,
+                            const QList<std::pair<QString, QString>>& entries)
+{
+    QMenu* sub = m->addMenu(text);
+    sub->setObjectName(name + QStringLiteral("Menu"));
+    QAction* a = sub->menuAction();
+    a->setObjectName(name);
+    a->setEnabled(false);
+    m_items.insert(name, a);
+    for (const auto& [entry, entryText] : entries)
+        add(sub, entry, entryText);
+    return a;
+}
+
 QAction* MainMenus::separator(QMenu* m, const QString& name)
 {
     QAction* a = m->addSeparator();
@@ -127,14 +141,29 @@ void MainMenus::build(QMenuBar* bar)
     QAction* props = add(format, QStringLiteral("mnuProperties"), QStringLiteral("&Properties..."));
     setTag(props, false);
     separator(format, QStringLiteral("mnuFormatSepa1"));
-    QAction* order = add(format, QStringLiteral("mnuOrder"), QStringLiteral("&Order"));
+    QAction* order = submenu(format, QStringLiteral("mnuOrder"), QStringLiteral("&Order"),
+                             {{QStringLiteral("mnuBringToFront"), QStringLiteral("Bring to &Front")},
+                              {QStringLiteral("mnuSendToBack"), QStringLiteral("Send to &Back")}});
     setTag(order, false);
     QAction* arrange = add(format, QStringLiteral("mnuArrange"), QStringLiteral("A&rrange"));
     setTag(arrange, false);
-    QAction* align = add(format, QStringLiteral("mnuAlignMain"), QStringLiteral("&Align"));
+    QAction* align = submenu(format, QStringLiteral("mnuAlignMain"), QStringLiteral("&Align"),
+                             {{QStringLiteral("mnuAlignTops"), QStringLiteral("&Tops")},
+                              {QStringLiteral("mnuAlignRights"), QStringLiteral("&Rights")},
+                              {QStringLiteral("mnuAlignBottoms"), QStringLiteral("&Bottoms")},
+                              {QStringLiteral("mnuAlignLefts"), QStringLiteral("&Lefts")},
+                              {QStringLiteral("mnuAlignMiddles"), QStringLiteral("&Middles")},
+                              {QStringLiteral("mnuAlignCenters"), QStringLiteral("&Centers")}});
     setTag(align, false);
-    add(format, QStringLiteral("mnuMakeSameSizeMain"), QStringLiteral("&Make Same Size"));
-    add(format, QStringLiteral("mnuMakeSame"), QStringLiteral("M&ake Same"));
+    submenu(format, QStringLiteral("mnuMakeSameSizeMain"), QStringLiteral("&Make Same Size"),
+            {{QStringLiteral("mnuSameWidth"), QStringLiteral("&Width")},
+             {QStringLiteral("mnuSameHeight"), QStringLiteral("&Height")},
+             {QStringLiteral("mnuSameBoth"), QStringLiteral("&Both")}});
+    submenu(format, QStringLiteral("mnuMakeSame"), QStringLiteral("M&ake Same"),
+            {{QStringLiteral("mnuSameFont"), QStringLiteral("&Font")},
+             {QStringLiteral("mnuSameColors"), QStringLiteral("&Colors")},
+             {QStringLiteral("mnuSameBorder"), QStringLiteral("&Border")},
+             {QStringLiteral("mnuSameAll"), QStringLiteral("&All")}});
     add(format, QStringLiteral("mnuDrawLines"), QStringLiteral("Draw &lines"));
     separator(format);
     add(format, QStringLiteral("mnuObjectDefaultStyle"), QStringLiteral("Object &Default Style..."));

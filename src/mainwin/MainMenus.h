@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -34,6 +35,9 @@ private:
     QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& title);
     QAction* add(QMenu* m, const QString& name, const QString& text, bool enabled = false);
     QAction* separator(QMenu* m, const QString& name = {});
+    // A submenu whose own item carries the name, enabled state and tag.
+    QAction* submenu(QMenu* m, const QString& name, const QString& text,
+                     const QList<std::pair<QString, QString>>& entries);
 
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;

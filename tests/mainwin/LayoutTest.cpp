@@ -84,6 +84,13 @@ TEST(Layout, HiddenPanesAndRoomlessWindows)
     EXPECT_EQ(g.LinkAddressWidth, addressWidth);
     EXPECT_EQ(g.DrawBaseHeight, height);
 
+    // A viewport a little higher than the page (but the window not by 1500 twips): the range
+    // would end below its start and is kept at 0 instead.
+    in.Width = 15360;
+    in.ScaleHeight = 19400;
+    PaneLayout::apply(in, g);
+    EXPECT_EQ(g.VScrollMax, 0);
+
     // A window higher than the page by more than 1500 twips, wider by more than 450: no ranges.
     in.Width = 31000;
     in.ScaleHeight = 19600;
