@@ -98,7 +98,7 @@ void answerText(int k)
 {
     const ObjectRef o = target();
     page().window->ObjectStorage().SetText(o.Bs.ObjectType, o.Bs.Index, QStringLiteral("t%1").arg(k % 2));
-    page().window->renderer().RenderRegion(PageObjects::paintExtent(o.Pos));
+    page().window->renderer().RenderRegion(PageRenderer::objectExtent(o.Pos));
     QApplication::processEvents();
 }
 
@@ -114,7 +114,7 @@ void paintObjectsAlone()
     cDraw d;
     d.bDrawScreenTipsAndShortcuts = true; // as on the screen outside browser mode
     d.BeginDraw(DrawTargetDevice, 1, &painter, QString(), 0, 0, nullptr, 1.0);
-    page().window->pageObjects().PrintObjects(d, false, {}, 0, 0, false);
+    page().window->ObjectStorage().PrintObjects(d, false, {}, 0, 0, false);
     d.EndDraw();
 }
 

@@ -4,10 +4,10 @@
 #include "DrawPlane.h"
 #include "MainWinState.h"
 #include "PageLines.h"
-#include "PageObjects.h"
 #include "PageRenderer.h"
 #include "PageView.h"
 
+#include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
@@ -140,15 +140,13 @@ void PageMediator::RefreshScreen()
 
 void PageMediator::MovingObjectIsCoordinateOK(float& x, float& Y, const QList<ObjectRef>& Obj)
 {
-    m_p.objects.FixCoordinatesAccordingToOtherObjects(x, Y, Obj);
+    m_p.objects.FixCoordinatesAccordingToOtherObjects(x, Y, std::vector<ObjectRef>(Obj.begin(), Obj.end()));
 }
 
 void PageMediator::DrawLineGraphics(const ObjectRef& srcObj)
 {
-    const int hit = m_p.objects.GetObjectOnXY(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY);
-    if (hit >= 0) {
-        ObjectRef dst;
-        m_p.objects.store().GetObjectData(hit, dst);
+    ObjectRef dst;
+    if (m_p.objects.GetObjectOnXY(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY, dst) >= 0) {
         if (dst.Bs.ID != srcObj.Bs.ID)
             m_p.lines.DrawLine(321, srcObj, dst, true, m_p.state.options.GenerateGuids);
     }
@@ -167,7 +165,7 @@ void PageMediator::EnableMenus(int lSelection, int lUndoStatus, const QString& s
         return;
     switch (lSelection) {
     case 0: {
-        const int n = m_p.objects.store().GetNumberOfObjects();
+        const int n = m_p.objects.GetNumberOfObjects();
         setStatusText(n == 0 ? QStringLiteral("Ready")
                              : QString::number(n) +
                                    (n == 1 ? QStringLiteral(" object") : QStringLiteral(" objects")));
@@ -225,15 +223,15 @@ void PageMediator::MoveResizeObject(const QList<ObjectRef>& Obj, const QList<boo
     std::vector<int> moved;
     for (int i = 0; i < n; ++i) {
         const int index = Obj[i].Bs.Index;
-        if (index >= 0 && index < m_p.objects.store().SlotCount())
-            region |= PageObjects::paintExtent(m_p.objects.store().Slot(index).Obj.Pos);
-        region |= PageObjects::paintExtent(Obj[i].Pos);
+        if (index >= 0 && index < m_p.objects.SlotCount())
+            region |= PageRenderer::objectExtent(m_p.objects.Slot(index).Obj.Pos);
+        region |= PageRenderer::objectExtent(Obj[i].Pos);
         moved.push_back(index);
     }
     region |= m_p.lines.linesExtent(moved);
     const std::vector<ObjectRef> batch = firstN(Obj, n);
     m_p.lines.ObjectMovedOrResized(batch, n);
-    m_p.objects.ObjectMovedOrResized(Obj, n);
+    m_p.objects.ObjectMovedOrResized(batch, n);
     region |= m_p.lines.linesExtent(moved);
     renderChanged(region);
     (void)Resize;
@@ -265,8 +263,8 @@ void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
     m_p.state.iActiveTool = toolId;
     m_p.state.bCreatingByDrag = true;
     const bool link = toolId == 6 || toolId == 7;
-    const int w = link ? LinkIconWidth() : m_p.objects.store().ObjectDefaultWidth();
-    const int h = link ? LinkIconHeight() : m_p.objects.store().ObjectDefaultHeight();
+    const int w = link ? LinkIconWidth() : m_p.objects.ObjectDefaultWidth();
+    const int h = link ? LinkIconHeight() : m_p.objects.ObjectDefaultHeight();
     const int left = m_p.view.HScroll()->value() + 300;
     const int top = m_p.view.VScroll()->value() + 1500;
     DragObject(QRect(left, top, w, h));
@@ -282,14 +280,14 @@ void PageMediator::ShowPropertiesWindow(QWidget* mainwin)
     m_p.state.bRepaintEnabled = false;
     bool changed = false;
     if (n == 1) {
-        changed = m_p.objects.store().ShowObjectStyleWindow(
-            active.Bs.Index, {}, m_p.state.bBrowserMode, corner.x(), corner.y(), QString(),
-            m_p.state.sCurrentDocument, m_p.state.options.EnableCustomXML, mainwin);
+        changed = m_p.objects.ShowObjectStyleWindow(active.Bs.Index, {}, m_p.state.bBrowserMode, corner.x(),
+                                                    corner.y(), QString(), m_p.state.sCurrentDocument,
+                                                    m_p.state.options.EnableCustomXML, mainwin);
     } else if (n > 1) {
         const std::vector<ObjectRef> list(selected.begin(), selected.end());
-        changed = m_p.objects.store().ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode, corner.x(),
-                                                            corner.y(), QString(), m_p.state.sCurrentDocument,
-                                                            m_p.state.options.EnableCustomXML, mainwin);
+        changed = m_p.objects.ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode, corner.x(), corner.y(),
+                                                    QString(), m_p.state.sCurrentDocument,
+                                                    m_p.state.options.EnableCustomXML, mainwin);
     } else if (m_p.lines.GetNumberOfSelectedLines() > 0) {
         changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode, corner.x(), corner.y(),
                                                 m_p.state.options.EnableCustomXML, mainwin);
@@ -311,9 +309,9 @@ void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
         m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode, corner.x(), corner.y(),
                                       m_p.state.options.EnableCustomXML, mainwin);
     else
-        m_p.objects.store().ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode, corner.x(),
-                                                  corner.y(), QString(), m_p.state.sCurrentDocument,
-                                                  m_p.state.options.EnableCustomXML, mainwin);
+        m_p.objects.ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode, corner.x(),
+                                          corner.y(), QString(), m_p.state.sCurrentDocument,
+                                          m_p.state.options.EnableCustomXML, mainwin);
     m_p.state.bRepaintEnabled = wasEnabled;
 }
 
@@ -350,7 +348,7 @@ int PageMediator::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
         // A new page document with a link to it comes with the documents.
         return 0;
     }
-    Objects& store = m_p.objects.store();
+    Objects& store = m_p.objects;
     const int attributes = type == ObjectKind::Link ? store.LinkAttribute() : ObjectAttributeFlags::Shape;
     const int index = store.CreateObject(type, attributes, Pos, m_p.state.options.GenerateGuids);
     if (bSelect) {
@@ -362,7 +360,7 @@ int PageMediator::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
         m_p.select.ShowHandles();
     }
     m_p.commands.ResetUndoMenu();
-    m_p.renderer.RenderRegion(PageObjects::paintExtent(Pos));
+    m_p.renderer.RenderRegion(PageRenderer::objectExtent(Pos));
     return index;
 }
 
@@ -405,7 +403,8 @@ void PageMediator::planeMouseDown(int Button, int Shift, float x, float y)
                 return;
             }
         }
-        if (m_p.objects.MouseDown(Button, Shift, x, y)) {
+        float ox = x, oy = y;
+        if (m_p.objects.MouseDown(Button, Shift, ox, oy, -1)) {
             m_p.lines.ClearSelectedLines();
             return;
         }
@@ -563,8 +562,8 @@ bool PageMediator::eventFilter(QObject* watched, QEvent* event)
         }
         m_p.state.bNoAutoScroll = true;
         m_sizingNew = false;
-        // The drag took over the press: the object store forgets it without a release event.
-        m_p.objects.releasePress();
+        // The drag took over the press: the object store lets go of it with a release of no button.
+        m_p.objects.MouseUp(0, 0, float(p.x()), float(p.y()));
         return true;
     }
     case QEvent::MouseButtonPress:

@@ -16,7 +16,7 @@ struct MainWinState;
 class CommandState;
 class DrawPlane;
 class PageLines;
-class PageObjects;
+class Objects;
 class PageRenderer;
 class PageView;
 class Select;
@@ -38,7 +38,7 @@ public:
     struct Parts
     {
         MainWinState& state;
-        PageObjects& objects;
+        Objects& objects;
         PageLines& lines;
         Select& select;
         ToolBox& toolBox;

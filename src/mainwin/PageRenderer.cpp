@@ -2,8 +2,8 @@
 
 #include "MainWinState.h"
 #include "PageLines.h"
-#include "PageObjects.h"
 
+#include "objects/Objects.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
@@ -14,7 +14,7 @@
 
 using GeneralFunctions::roundHalfEven;
 
-PageRenderer::PageRenderer(MainWinState& state, PageObjects& objects, PageLines& lines)
+PageRenderer::PageRenderer(MainWinState& state, Objects& objects, PageLines& lines)
     : m_state(state), m_objects(objects), m_lines(lines)
 {
 }
@@ -23,6 +23,14 @@ QSize PageRenderer::bitmapSize()
 {
     return QSize(roundHalfEven(double(MainWinState::PlaneWidth) / MainWinState::TwipsPerPixel),
                  roundHalfEven(double(MainWinState::PlaneHeight) / MainWinState::TwipsPerPixel));
+}
+
+QRect PageRenderer::objectExtent(const ObjectPos& Pos)
+{
+    // Pens up to five pixels wide straddle the outline and the connector mark sits at the bottom
+    // edge; a margin of eight pixels covers both.
+    constexpr int margin = 8 * MainWinState::TwipsPerPixel;
+    return QRect(Pos.Left - margin, Pos.Top - margin, Pos.Width + 2 * margin, Pos.Height + 2 * margin);
 }
 
 void PageRenderer::CreateBackBuffer()

@@ -5,7 +5,8 @@
 #include <functional>
 
 struct MainWinState;
-class PageObjects;
+class Objects;
+struct ObjectPos;
 class PageLines;
 class cDraw;
 class QPainter;
@@ -17,7 +18,7 @@ class QPainter;
 class PageRenderer
 {
 public:
-    PageRenderer(MainWinState& state, PageObjects& objects, PageLines& lines);
+    PageRenderer(MainWinState& state, Objects& objects, PageLines& lines);
 
     // Size of the bitmap in pixels: the page at the screen's twips per pixel.
     static QSize bitmapSize();
@@ -38,6 +39,8 @@ public:
     const QImage& paper() const { return m_paper; }
 
     static void drawLinedPaper(cDraw& d, int pageWidth, int pageHeight);
+    // The page rectangle (twips) an object's painting may touch, for rendering a region again.
+    static QRect objectExtent(const ObjectPos& Pos);
 
     // The screen side: the page widget repaints a pixel rectangle, the clear-clipboard label.
     std::function<void(const QRect& pixels)> repaint;
@@ -50,7 +53,7 @@ private:
     void reportError(long number, const QString& description);
 
     MainWinState& m_state;
-    PageObjects& m_objects;
+    Objects& m_objects;
     PageLines& m_lines;
     QImage m_back;
     // The lined paper, drawn once with the back buffer and copied under every render: the paper

@@ -25,18 +25,10 @@ bool StandInPageReader::load(frmMainWin& w, const QString& address)
     w.ResetPageState();
     store.Reset();
     std::vector<ObjectRef> created;
-    for (const ObjectRecord& r : records) {
-        const int index = store.CreateObject(r.Obj.Bs.ObjectType, r.Obj.Bs.Attributes, r.Obj.Pos, false);
-        // The store has no way yet to take a whole record; its slot is plain data it handed out.
-        auto& slot = const_cast<ObjectRecord&>(store.Slot(index));
-        const ObjectRecord fresh = slot;
-        slot = r;
-        slot.State = fresh.State;
-        slot.Obj.Bs.ID = fresh.Obj.Bs.ID;
-        slot.Obj.Bs.Index = fresh.Obj.Bs.Index;
-        slot.CreationKey = fresh.CreationKey;
-        created.push_back(slot.Obj);
-    }
+    // The repaint waits for the whole page.
+    const bool repaint = w.state().bRepaintEnabled;
+    w.state().bRepaintEnabled = false;
+    store.PasteData(records, created, 0, 0);
     w.lines().loadLines(doc, root, records, created);
 
     MapPageGeneralData general;
@@ -47,6 +39,7 @@ bool StandInPageReader::load(frmMainWin& w, const QString& address)
     store.NotifyLastFileName(address);
     store.modified = false;
     w.LinkAddress()->setEditText(address);
+    w.state().bRepaintEnabled = repaint;
     w.UpdateCaption();
     w.RenderPage();
     return true;

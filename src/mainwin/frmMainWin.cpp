@@ -52,10 +52,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
         });
 
     m_mediator = std::make_unique<PageMediator>(
-        PageMediator::Parts{m_state, m_pageObjects, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
+        PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
                             m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
         this);
-    m_pageObjects.setEvents(m_mediator.get());
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
     m_panes.SelectStorage->setEvents(m_mediator.get());
@@ -106,7 +105,6 @@ frmMainWin::~frmMainWin()
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
     m_flowLines->setMediator(nullptr);
-    m_pageObjects.setEvents(nullptr);
     m_panes.SelectStorage->setEvents(nullptr);
     m_panes.ToolBox1->setEvents(nullptr);
     m_panes.drawPlane->setMouseSink(nullptr);
@@ -150,7 +148,7 @@ void frmMainWin::wireMenus()
             [this](bool on) { m_state.options.AutoSaveChanges = on; });
     connect(item(QStringLiteral("mnuSelectAll")), &QAction::triggered, this, [this] {
         std::vector<ObjectRecord> all;
-        m_pageObjects.GetFullCopyOfData(all);
+        m_objectStorage.GetFullCopyOfData(all);
         m_lines->ClearSelectedLines();
         m_panes.SelectStorage->ClearSelectedObjects();
         m_panes.SelectStorage->setHandleDrawEnabled(false);

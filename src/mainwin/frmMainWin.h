@@ -7,7 +7,6 @@
 #include "MainMenus.h"
 #include "MainPanes.h"
 #include "MainWinState.h"
-#include "PageObjects.h"
 #include "PageRenderer.h"
 #include "PaneLayout.h"
 
@@ -72,7 +71,6 @@ public:
     MainWinState& state() { return m_state; }
     const PaneGeometry& geometry() const { return m_geometry; }
     Objects& ObjectStorage() { return m_objectStorage; }
-    PageObjects& pageObjects() { return m_pageObjects; }
     PageLines& lines() { return *m_lines; }
     Flow& Flow1() { return m_flowLines->flow(); }
     PageRenderer& renderer() { return m_renderer; }
@@ -117,10 +115,9 @@ private:
     PaneGeometry m_geometry;
     MainMenus m_menus;
     Objects m_objectStorage;
-    PageObjects m_pageObjects{m_objectStorage};
     std::unique_ptr<FlowLines> m_flowLines = std::make_unique<FlowLines>();
     PageLines* m_lines = m_flowLines.get();
-    PageRenderer m_renderer{m_state, m_pageObjects, *m_lines};
+    PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
