@@ -36,7 +36,10 @@ PageMediator::PageMediator(const Parts& parts, QObject* parent) : QObject(parent
     m_timerNoScroll.setSingleShot(true);
     m_timerNoScroll.setInterval(NoScrollPause);
     connect(&m_timerNoScroll, &QTimer::timeout, this, [this] { m_p.state.bNoDragScroll = false; });
-    m_p.view.onRepeatAutoScroll = [this](float x, float y) { AutoScrollToPoint(x, y); };
+    // While the page scrolls under a mouse held still, what the drag draws follows the page.
+    m_p.view.onRepeatAutoScroll = [this](float x, float y) {
+        planeMouseMove(MouseCode::LeftButton, 0, x, y);
+    };
     m_p.view.onRepeatDragOver = [this](float x, float y) { DragOver(x, y); };
 }
 
@@ -214,7 +217,8 @@ void PageMediator::SelectionCoordinates(int X1, int Y1, int X2, int Y2)
         DragObject(QRect(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1)));
 }
 
-void PageMediator::MoveResizeObject(const QList<ObjectRef>& Obj, const QList<bool>& Resize, int lNumberOfData)
+void PageMediator::MoveResizeObject(const QList<ObjectRef>& Obj, const QList<bool>& /*Resize*/,
+                                    int lNumberOfData)
 {
     const int n = std::min<int>(lNumberOfData, Obj.size());
     // The region to render again: where the objects were and where they are now, with the lines
@@ -234,7 +238,6 @@ void PageMediator::MoveResizeObject(const QList<ObjectRef>& Obj, const QList<boo
     m_p.objects.ObjectMovedOrResized(batch, n);
     region |= m_p.lines.linesExtent(moved);
     renderChanged(region);
-    (void)Resize;
 }
 
 // --- tool palette ---

@@ -87,6 +87,7 @@ TEST(AutoScroll, WindowScrollsNearEachEdgeAndRepeatsByTimer)
         float x, y;
         int dh, dv;
     };
+    w->state().bNoAutoScroll = false; // as while the left button is held after a press on the page
     const Case cases[] = {{right + 300, 5000, 100, 0},
                           {3000 - 300, 5000, -100, 0},
                           {5000, bottom + 300, 0, 100},
