@@ -4,6 +4,7 @@
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageView.h"
+#include "mainwin/ScrollRules.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
@@ -79,6 +80,25 @@ TEST_F(Mediator, DragMovesTheObjectAndRendersIt)
                         GeneralFunctions::roundHalfEven(moved.Top / 15.0));
     EXPECT_EQ(w->renderer().backBuffer().pixel(corner), qRgb(0x64, 0x64, 0x64));
     EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
+}
+
+TEST_F(Mediator, DraggingNearTheRightEdgeScrollsThePage)
+{
+    QWidget* plane = w->drawPlane();
+    QTest::mousePress(plane, Qt::LeftButton, {}, pixel(2000, 1800));
+    QTest::mouseMove(plane, pixel(2600, 1800));
+    QTest::mouseMove(plane, pixel(3500, 2400));
+    ASSERT_TRUE(w->mediator().dragging());
+    const ScrollView v = w->DrawBase()->scrollView();
+    const int right = v.baseWidth - v.vScrollWidth - 60; // the visible right edge, page at 0
+    QTest::mouseMove(plane, pixel(right - 300, 2400));
+    EXPECT_EQ(w->DrawBase()->HScroll()->value(), 30);
+    EXPECT_TRUE(w->state().bFullRepaintPending);
+    // Held there, the page goes on scrolling.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->DrawBase()->HScroll()->value() > 30; }));
+    QTest::mouseRelease(plane, Qt::LeftButton, {}, pixel(right - 300, 2400));
+    EXPECT_FALSE(w->mediator().dragging());
+    EXPECT_FALSE(w->DrawBase()->autoScrollPending());
 }
 
 TEST_F(Mediator, LineToolJoinsTwoObjects)
