@@ -64,6 +64,7 @@ void PageView::applyGeometry(const PaneGeometry& g)
     m_vScroll->raise();
     m_hScroll->raise();
     m_mask->raise();
+    placePlane();
 }
 
 void PageView::placePlane()
