@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QString>
+
+// The page's general data as far as the window itself uses it (the documents keep the rest).
+struct MapPageGeneralData
+{
+    QString Description;
+    bool UseDefaultBackground = true;
+    ColorValue PageBackColor = 0xFFFFFFu;
+};
+
+// The options the window applies itself; read and written by the documents host.
+struct MainWinOptions
+{
+    QString HomePage;
+    bool ShowSplashScreen = false; // the first run
+    bool EnableCustomXML = false;
+    bool GenerateGuids = false;
+    bool ShowPrintableArea = true;
+    bool AutoSaveChanges = false;
+    bool ToolbarVisible = true;
+    bool ToolboxVisible = true;
+    bool StatusBarVisible = false;
+};
+
+// The one state the main window and the classes it is split into share. Booleans start false and
+// numbers 0 unless said.
+struct MainWinState
+{
+    static constexpr int PlaneWidth = 30000; // twips
+    static constexpr int PlaneHeight = 18000;
+    static constexpr int TwipsPerPixel = 15;
+
+    int iActiveTool = 0;
+    int UndoSource = 0;
+    bool bRepaintEnabled = false;
+    bool bBrowserMode = false;
+    bool bReadOnly = false;
+    bool bUserInterfaceEnabled = false;
+    bool bTextBoxHasFocus = false;
+    bool bCtrlDown = false;
+    bool bStartupFailed = false;
+    bool bOsGateFired = false;
+    QString sCurrentDocument;
+    int iThemeMargin = 0;
+    int iMruCount = 0;
+    int iLastWindowState = 0; // Qt::WindowStates as an int
+    bool bPaintSuppressed = false;
+    bool bCreatingByDrag = false;
+    bool bNoAutoScroll = true;
+    bool bRubberBand = false;
+    bool bLineClicked = false;
+    bool bNoDragScroll = false;
+    bool bDragStarting = false;
+    bool bFullRepaintPending = false;
+    bool bDownloading = false; // the busy lamp runs: a web page downloads
+    float sngLastPlaneX = 0;
+    float sngLastPlaneY = 0;
+    float sngObjectDownX = -1;
+    float sngObjectDownY = -1;
+    MapPageGeneralData PageGeneralData;
+    MainWinOptions options;
+    QString sOpenFileFilter;
+    QString sSaveFileFilter;
+    // The last preview files, deleted at shutdown.
+    QString sSVGPreviewFile;
+    QString sXMLPreviewFile;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "objects/ObjectTypes.h"
+#include "platform/XmlDocument.h"
+
+#include <QRect>
+#include <vector>
+
+class cDraw;
+class QWidget;
+
+// What the window asks of the lines control. The window talks to the lines only through this,
+// so the control plugs in behind one class; without it a page simply has no lines.
+class PageLines
+{
+public:
+    virtual ~PageLines() = default;
+    virtual QWidget* widget() { return nullptr; }
+    virtual void Init(int /*select_width*/, int /*select_height*/) {}
+    virtual bool PlaneClick(int& /*Button*/, int& /*Shift*/, float& /*x*/, float& /*Y*/) { return false; }
+    virtual void PrintLines(cDraw& /*DstPicObj*/, bool /*OnlySelected*/,
+                            const std::vector<ObjectRef>& /*SelectedObj*/, int /*modX*/, int /*modY*/)
+    {
+    }
+    virtual void ObjectMovedOrResized(const std::vector<ObjectRef>& /*Obj*/, int /*lNumberOfData*/) {}
+    virtual void DrawLine(int /*UserLineID*/, const ObjectRef& /*srcObj*/, const ObjectRef& /*dstObj*/,
+                          bool /*bSelectLine*/, bool /*bGenerateGuid*/)
+    {
+    }
+    virtual void ClearSelectedLines(bool /*bSendMenuEvents*/ = false) {}
+    virtual int GetNumberOfSelectedLines() const { return 0; }
+    virtual void setKeyControlDown(bool /*down*/) {}
+    virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
+    virtual void UndoOff() {}
+    virtual bool ShowLineStyleWindow(bool /*bShowLineDefaults*/, bool /*bBrowserMode*/, float /*left*/,
+                                     float /*top*/, bool /*bEnableCustomXML*/, QWidget* /*mainwin*/)
+    {
+        return false;
+    }
+    // Adds the lines of a page document; their ends move from the objects as read to the new ones.
+    virtual void loadLines(XmlDocument& /*doc*/, XmlNode /*root*/,
+                           const std::vector<ObjectRecord>& /*readObjects*/,
+                           const std::vector<ObjectRef>& /*newObjects*/)
+    {
+    }
+    // The page rectangle (twips) that the lines ending at these object slots cover when painted.
+    virtual QRect linesExtent(const std::vector<int>& /*objectIndexes*/) const { return {}; }
+};

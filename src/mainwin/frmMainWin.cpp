@@ -1,0 +1,499 @@
+#include "frmMainWin.h"
+
+#include "DocumentsHook.h"
+#include "DrawPlane.h"
+#include "PageMediator.h"
+#include "PageView.h"
+#include "PrintableArea.h"
+
+#include "platform/CClipboard.h"
+#include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/MouseWheel.h"
+#include "platform/MsgBox.h"
+#include "platform/SystemInfo.h"
+#include "selection/Select.h"
+#include "selection/ToolBox.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollBar>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+constexpr int Tpp = MainWinState::TwipsPerPixel;
+const QString kProgram = QStringLiteral("zenLattice");
+const QString kExtension = QStringLiteral("wvm");
+
+} // namespace
+
+frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_setup(std::move(setup))
+{
+    setObjectName(QStringLiteral("frmMainWin"));
+    setWindowTitle(kProgram);
+    setAcceptDrops(true);
+    if (!m_setup.printableArea)
+        m_setup.printableArea = [] { return PrintableArea::defaultPrinter(); };
+    m_menus.build(menuBar());
+    m_panes.build(this, m_state, m_renderer, m_lines->widget());
+    setCentralWidget(m_panes.client);
+    for (qvtToolbar* tb : m_panes.tbDirections)
+        connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {
+            // New connected objects come with the keyboard's connected-object command.
+        });
+
+    m_mediator = std::make_unique<PageMediator>(
+        PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
+        this);
+    m_flowLines->setMediator(m_mediator.get());
+    m_objectStorage.setHost(m_mediator.get());
+    m_panes.SelectStorage->setEvents(m_mediator.get());
+    m_panes.ToolBox1->setEvents(m_mediator.get());
+    m_panes.drawPlane->setMouseSink(m_mediator.get());
+    m_mediator->mainWindow = this;
+    m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
+    m_mediator->setPlaneCursor = [this](bool cross) {
+        m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
+    };
+
+    m_renderer.repaint = [this](const QRect& pixels) {
+        if (pixels.isNull())
+            m_panes.drawPlane->update();
+        else
+            m_panes.drawPlane->update(pixels);
+    };
+    m_renderer.clearClipboardVisible = [this] {
+        return m_panes.lblClearClipboard->isVisibleTo(m_panes.picToolBox);
+    };
+    m_renderer.setClearClipboardVisible = [this](bool on) { m_panes.lblClearClipboard->setVisible(on); };
+    m_renderer.clipboardHasOwnFormat = [] { return CClipboard().GetCBFormat(kProgram); };
+
+    m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
+    m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
+    m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
+    m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
+    wireMenus();
+
+    m_timerLoad.setSingleShot(true);
+    m_timerLoad.setInterval(10);
+    connect(&m_timerLoad, &QTimer::timeout, this, [this] {
+        if (m_setup.documents)
+            m_setup.documents->timerLoad(*this, m_setup.commandLine);
+    });
+    m_timerLoadHomePage.setSingleShot(true);
+    m_timerLoadHomePage.setInterval(10);
+    connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] {
+        if (m_setup.documents)
+            m_setup.documents->timerLoadHomePage(*this);
+        m_panes.drawPlane->show();
+    });
+    resize(1024, 700);
+}
+
+frmMainWin::~frmMainWin()
+{
+    // The components go before the mediator they report to.
+    m_objectStorage.setHost(nullptr);
+    m_flowLines->setMediator(nullptr);
+    m_panes.SelectStorage->setEvents(nullptr);
+    m_panes.ToolBox1->setEvents(nullptr);
+    m_panes.drawPlane->setMouseSink(nullptr);
+    delete m_wheel;
+    m_wheel = nullptr;
+    delete m_panes.client; // the page widgets reference the state and renderer of this window
+    m_panes.client = nullptr;
+}
+
+void frmMainWin::trace(const QString& step)
+{
+    if (m_setup.documents)
+        m_setup.documents->trace(step);
+}
+
+// --- panes ---
+
+void frmMainWin::wireMenus()
+{
+    connect(item(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
+    QAction* toolbar = item(QStringLiteral("mnuToolbar"));
+    QAction* toolbox = item(QStringLiteral("mnuToolbox"));
+    QAction* status = item(QStringLiteral("mnuStatusBar"));
+    toolbar->setChecked(true);
+    toolbox->setChecked(true);
+    connect(toolbar, &QAction::toggled, this, [this](bool on) {
+        m_state.options.ToolbarVisible = on;
+        Layout();
+    });
+    connect(toolbox, &QAction::toggled, this, [this](bool on) {
+        m_state.options.ToolboxVisible = on;
+        Layout();
+    });
+    connect(status, &QAction::toggled, this, [this](bool on) {
+        m_state.options.StatusBarVisible = on;
+        Layout();
+    });
+    connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
+            [this](bool on) { SetBrowserMode(on); });
+    connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this,
+            [this](bool on) { m_state.options.AutoSaveChanges = on; });
+    connect(item(QStringLiteral("mnuSelectAll")), &QAction::triggered, this, [this] {
+        std::vector<ObjectRecord> all;
+        m_objectStorage.GetFullCopyOfData(all);
+        m_lines->ClearSelectedLines();
+        m_panes.SelectStorage->ClearSelectedObjects();
+        m_panes.SelectStorage->setHandleDrawEnabled(false);
+        for (const ObjectRecord& r : all)
+            m_panes.SelectStorage->SelectObject(true, r.Obj);
+        m_panes.SelectStorage->SelectObjectEnd();
+        m_panes.SelectStorage->setHandleDrawEnabled(true);
+        m_panes.SelectStorage->ShowHandles();
+    });
+    m_menus.markBuilt(QStringLiteral("mnuProperties"));
+    connect(item(QStringLiteral("mnuProperties")), &QAction::triggered, this,
+            [this] { m_mediator->ShowPropertiesWindow(this); });
+    const std::pair<const char*, int> defaults[] = {
+        {"mnuObjectDefaultStyle", 2}, {"mnuLinkDefaultStyle", 3}, {"mnuLineDefaultStyle", 1}};
+    for (const auto& [name, show] : defaults) {
+        QAction* a = item(QString::fromLatin1(name));
+        m_menus.markBuilt(a->objectName());
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, show = show] {
+            const bool linesSelected = m_lines->GetNumberOfSelectedLines() > 0;
+            m_mediator->ShowDefaultsWindow(show, this);
+            // The line default style re-renders only while lines were selected.
+            if (show == 1 && linesSelected)
+                RenderPage();
+        });
+    }
+    QAction* undo = item(QStringLiteral("mnuUndo"));
+    m_menus.markBuilt(QStringLiteral("mnuUndo"));
+    connect(undo, &QAction::triggered, this, [this] {
+        // Undo of deletes comes with the delete command; the selection's own undo is here.
+        if (m_state.UndoSource == 1) {
+            m_lines->ClearSelectedLines();
+            m_panes.SelectStorage->Undo();
+        }
+        RenderPage();
+    });
+}
+
+// --- start-up ---
+
+bool frmMainWin::Load()
+{
+    trace(QStringLiteral("Load"));
+    const int platformId = SystemInfo::get().platformId();
+    if (platformId == 2) {
+        m_wheel = new MouseWheel(this, m_panes.DrawBase->VScroll(), m_panes.DrawBase->HScroll());
+        trace(QStringLiteral("MouseWheel installed"));
+    }
+    if (platformId == 1)
+        item(QStringLiteral("mnuOpacity"))->setEnabled(false);
+    // The theme-border probe: frameless offscreen and the usual themes report no wide borders.
+    m_state.iThemeMargin = 0;
+    m_state.PageGeneralData.PageBackColor = 0xFFFFFFu;
+    m_state.PageGeneralData.UseDefaultBackground = true;
+    m_state.bStartupFailed = false;
+
+    trace(QStringLiteral("Component check"));
+    const QString missing = ComponentCheck::missingComponents(m_setup.probes);
+    if (!missing.isEmpty()) {
+        MsgBox::ask(ComponentCheck::message(missing), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram,
+                    0, this);
+        m_state.bStartupFailed = true;
+        close();
+        return false;
+    }
+
+    trace(QStringLiteral("SelectStorage.Init"));
+    m_panes.SelectStorage->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    m_panes.SelectStorage->move(0, 0);
+    trace(QStringLiteral("Flow1.Init"));
+    m_lines->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    if (QWidget* flow = m_lines->widget())
+        flow->move(-1, 0);
+    m_state.iActiveTool = 0;
+    trace(QStringLiteral("ObjectStorage.Init"));
+    m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    trace(QStringLiteral("ToolBox1.Init"));
+    m_panes.ToolBox1->Init();
+    m_state.bUserInterfaceEnabled = true;
+    ResetPageState();
+    SetEditingMenusVisible(true);
+    trace(QStringLiteral("CreateBackBuffer"));
+    CreateBackBuffer();
+    trace(QStringLiteral("RenderPage"));
+    RenderPage();
+    m_state.iMruCount = -1;
+    if (m_setup.documents) {
+        m_setup.documents->LoadRecentFiles(*this);
+        m_setup.documents->XMLReadGeneralOptions(*this, true, false);
+        m_setup.documents->MigrateHomePagePath(*this);
+        m_setup.documents->XMLReadFavorites(*this);
+    }
+    m_state.bTextBoxHasFocus = false;
+    m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
+                              kExtension + QStringLiteral("|All files (*.*)|*.*");
+    m_state.sSaveFileFilter = m_state.sOpenFileFilter;
+    m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
+                                      float(PageMediator::LinkIconHeight() - 15 * Tpp));
+    m_state.bPaintSuppressed = false;
+
+    if (!m_setup.commandLine.isEmpty()) {
+        if (CPath::IsUrl(m_setup.commandLine))
+            SetBrowserMode(true);
+        trace(QStringLiteral("Start timerLoad"));
+        m_timerLoad.start();
+    } else {
+        if (m_state.options.ShowSplashScreen) {
+            m_panes.drawPlane->hide();
+            if (m_setup.documents) {
+                m_setup.documents->AddFavoriteMenuItem(*this, QStringLiteral("Notes and Styles"),
+                                                       QCoreApplication::applicationDirPath() +
+                                                           QStringLiteral("\\Styles.") + kExtension);
+                m_setup.documents->XMLSaveFavorites(*this);
+            }
+        }
+        // Shown here; the window does not wait for pending events.
+        show();
+        trace(QStringLiteral("Show"));
+        if (!m_state.options.HomePage.isEmpty()) {
+            if (CPath::IsUrl(m_state.options.HomePage))
+                SetBrowserMode(true);
+            trace(QStringLiteral("Start timerLoadHomePage"));
+            m_timerLoadHomePage.start();
+        }
+    }
+    m_state.bRepaintEnabled = true;
+    m_commands.setDirectionPadEnabled(false);
+    for (qvtToolbar* tb : m_panes.tbDirections)
+        tb->update();
+    trace(QStringLiteral("Ready"));
+    return true;
+}
+
+// --- caption and menus ---
+
+void frmMainWin::UpdateCaption()
+{
+    QString caption = m_state.bBrowserMode ? QStringLiteral("zenLattice [Browser Mode]") : kProgram;
+    if (!m_state.PageGeneralData.Description.isEmpty())
+        caption = m_state.PageGeneralData.Description + QStringLiteral(" - ") + caption;
+    setWindowTitle(caption);
+}
+
+void frmMainWin::SetEditingMenusVisible(bool bVisible)
+{
+    const bool editing = bVisible && !m_state.bBrowserMode;
+    const auto show = [this](const char* name, bool on) {
+        if (QAction* a = item(QString::fromLatin1(name)))
+            a->setVisible(on);
+    };
+    show("mnuPrintPreview", bVisible);
+    show("mnuWebPreviewSVG", editing);
+    show("mnuAutoExportSVG", editing);
+    for (const char* n : {"mnuSelectLines", "mnuSelectAll", "mnuSelectAllSeparator", "mnuViewSepa1",
+                          "mnuAlwaysBrowserMode", "mnuAlwaysBrowserModeSeparator"})
+        show(n, bVisible);
+    for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuFormatSepa1"})
+        show(n, editing);
+    for (const char* n : {"mnuMyComputer", "mnuInternetExplorer", "mnToolsSepa1"})
+        show(n, bVisible);
+    UpdateCaption();
+}
+
+void frmMainWin::SetBrowserMode(bool bBrowserMode)
+{
+    if (m_state.bBrowserMode == bBrowserMode)
+        return;
+    m_state.bBrowserMode = bBrowserMode;
+    m_state.bReadOnly = bBrowserMode;
+    {
+        const QSignalBlocker block(item(QStringLiteral("mnuBrowserMode")));
+        item(QStringLiteral("mnuBrowserMode"))->setChecked(bBrowserMode);
+    }
+    m_panes.picToolBox->setVisible(!bBrowserMode && m_state.options.ToolboxVisible);
+    SetEditingMenusVisible(!bBrowserMode);
+    m_panes.SelectStorage->setEnableResize(!bBrowserMode);
+    m_commands.ResetUndoMenu();
+    UpdateCaption();
+    Layout();
+    if (m_state.bRepaintEnabled)
+        RenderPage();
+}
+
+// --- the page ---
+
+void frmMainWin::CreateBackBuffer()
+{
+    m_renderer.CreateBackBuffer();
+}
+
+void frmMainWin::FreeBackBuffer()
+{
+    m_renderer.FreeBackBuffer();
+}
+
+void frmMainWin::RenderPage()
+{
+    m_renderer.RenderPage();
+}
+
+void frmMainWin::ResetPageState()
+{
+    m_mediator->resetPageState();
+    UpdatePrintableAreaLines();
+    UpdatePasteMenu();
+    item(QStringLiteral("mnuAddToFavorites"))->setEnabled(false);
+    item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
+}
+
+void frmMainWin::UpdatePrintableAreaLines()
+{
+    const auto hide = [this] {
+        m_panes.drawPlane->lineMargin(0)->hide();
+        m_panes.drawPlane->lineMargin(1)->hide();
+    };
+    if (!m_state.options.ShowPrintableArea) {
+        hide();
+        return;
+    }
+    const std::optional<QSize> area = m_setup.printableArea();
+    if (!area)
+        return; // the printer could not be asked: the lines stay as they were
+    m_panes.drawPlane->placeMarginLines(area->width(), area->height());
+    m_panes.drawPlane->lineMargin(0)->show();
+    m_panes.drawPlane->lineMargin(1)->show();
+    m_panes.drawPlane->lineMargin(0)->raise();
+    m_panes.drawPlane->lineMargin(1)->raise();
+}
+
+void frmMainWin::UpdatePasteMenu()
+{
+    if (!m_panes.drawPlane->isEnabled())
+        return;
+    const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+    m_commands.UpdatePasteMenu(true, CClipboard().GetCBFormat(kProgram) || (data && data->hasText()));
+}
+
+void frmMainWin::EnableUserInterface(bool bEnable)
+{
+    m_busy.EnableUserInterface(bEnable);
+}
+
+void frmMainWin::AutoScrollToPoint(float x, float y)
+{
+    m_mediator->AutoScrollToPoint(x, y);
+}
+
+// --- layout ---
+
+int frmMainWin::outerWidthTwips() const
+{
+    return frameGeometry().width() * Tpp;
+}
+
+int frmMainWin::scaleHeightTwips() const
+{
+    return m_panes.client->height() * Tpp;
+}
+
+void frmMainWin::Layout()
+{
+    const int state = int(windowState() & Qt::WindowMinimized);
+    if (state && m_state.iLastWindowState != state) {
+        FreeBackBuffer();
+    } else if (state != m_state.iLastWindowState && !m_renderer.hasBackBuffer()) {
+        CreateBackBuffer();
+        RenderPage();
+    }
+    m_state.iLastWindowState = state;
+
+    const bool toolBarVisible = m_state.options.ToolbarVisible;
+    const bool toolBoxVisible = m_state.options.ToolboxVisible && !m_state.bBrowserMode;
+    m_panes.picToolBar->setVisible(toolBarVisible);
+    m_panes.picToolBox->setVisible(toolBoxVisible);
+    m_panes.StatusBar->setVisible(m_state.options.StatusBarVisible);
+
+    LayoutInput in;
+    in.Width = outerWidthTwips();
+    in.ScaleHeight = scaleHeightTwips();
+    in.toolBarVisible = toolBarVisible;
+    in.toolBoxVisible = toolBoxVisible;
+    in.statusBarVisible = m_state.options.StatusBarVisible;
+    in.iThemeMargin = m_state.iThemeMargin;
+    m_panes.placeAddressLabel(m_geometry);
+    PaneLayout::apply(in, m_geometry);
+    m_panes.place(m_geometry);
+}
+
+void frmMainWin::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Layout();
+}
+
+void frmMainWin::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Layout();
+}
+
+// --- shutdown ---
+
+void frmMainWin::closeEvent(QCloseEvent* event)
+{
+    if (m_unloaded || Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmMainWin::Unload()
+{
+    trace(QStringLiteral("Unload"));
+    if (m_state.bOsGateFired)
+        m_state.bStartupFailed = true;
+    if (m_state.bStartupFailed) {
+        delete m_wheel;
+        m_wheel = nullptr;
+        m_unloaded = true;
+        return true;
+    }
+    if (m_state.bDownloading)
+        return false;
+    if (m_setup.documents) {
+        const bool go = item(QStringLiteral("mnuAutoSave"))->isChecked()
+                            ? m_setup.documents->AutoSaveOrAskSaveChanges(*this)
+                            : m_setup.documents->AskSaveChanges(*this);
+        if (!go)
+            return false;
+    }
+    delete m_wheel;
+    m_wheel = nullptr;
+    if (m_setup.documents) {
+        m_setup.documents->SaveRecentFiles(*this);
+        m_setup.documents->XMLSaveFavorites(*this);
+        m_setup.documents->XMLSaveGeneralOptions(*this);
+    }
+    ResetPageState();
+    FreeBackBuffer();
+    trace(QStringLiteral("FreeBackBuffer"));
+    for (const QString& f : {m_state.sXMLPreviewFile, m_state.sSVGPreviewFile})
+        if (!f.isEmpty())
+            QFile::remove(f);
+    trace(QStringLiteral("Temporary files deleted"));
+    m_unloaded = true;
+    return true;
+}

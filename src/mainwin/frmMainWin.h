@@ -1,0 +1,131 @@
+#pragma once
+
+#include "BusySwitch.h"
+#include "CommandState.h"
+#include "ComponentCheck.h"
+#include "FlowLines.h"
+#include "MainMenus.h"
+#include "MainPanes.h"
+#include "MainWinState.h"
+#include "PageRenderer.h"
+#include "PaneLayout.h"
+
+#include "objects/Objects.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocumentsHook;
+class DrawPlane;
+class Flow;
+class MouseWheel;
+class PageLines;
+class PageMediator;
+class PageView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Select;
+class ToolBox;
+class qvtToolbar;
+
+// The program's main window: the panes, the menus, start-up, layout and shutdown. The page
+// components, the mediation between them, the rendering, the command state and the busy switch
+// live in classes of their own that share the window's state.
+class frmMainWin : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Setup
+    {
+        QString commandLine;
+        ComponentProbes probes = ComponentProbes::real();
+        DocumentsHook* documents = nullptr; // not owned; none: settings are neither read nor written
+        // The printable area of one printer page in twips; none when no printer can be asked.
+        std::function<std::optional<QSize>()> printableArea;
+    };
+    explicit frmMainWin(Setup setup, QWidget* parent = nullptr);
+    ~frmMainWin() override;
+
+    // The start-up; false when the component check failed and the window closes.
+    bool Load();
+    // The layout of the panes (the Resize handler).
+    void Layout();
+    void UpdateCaption();
+    void SetEditingMenusVisible(bool bVisible);
+    void SetStatusText(const QString&) {}
+    void SetBrowserMode(bool bBrowserMode);
+    void CreateBackBuffer();
+    void FreeBackBuffer();
+    void RenderPage();
+    void ResetPageState();
+    void UpdatePrintableAreaLines();
+    void UpdatePasteMenu();
+    void EnableUserInterface(bool bEnable);
+    void AutoScrollToPoint(float x, float y);
+
+    MainWinState& state() { return m_state; }
+    const PaneGeometry& geometry() const { return m_geometry; }
+    Objects& ObjectStorage() { return m_objectStorage; }
+    PageLines& lines() { return *m_lines; }
+    Flow& Flow1() { return m_flowLines->flow(); }
+    PageRenderer& renderer() { return m_renderer; }
+    PageMediator& mediator() { return *m_mediator; }
+    CommandState& commands() { return m_commands; }
+    MainMenus& menus() { return m_menus; }
+    QAction* item(const QString& name) const { return m_menus.item(name); }
+    Select* SelectStorage() const { return m_panes.SelectStorage; }
+    ToolBox* ToolBox1() const { return m_panes.ToolBox1; }
+    qvtToolbar* Toolbar1() const { return m_panes.Toolbar1; }
+    qvtToolbar* Toolbar2() const { return m_panes.Toolbar2; }
+    qvtToolbar* tbDirections(int i) const { return m_panes.tbDirections[i]; }
+    QWidget* picToolBar() const { return m_panes.picToolBar; }
+    QWidget* picToolBox() const { return m_panes.picToolBox; }
+    QWidget* picDirectionDisabled() const { return m_panes.picDirectionDisabled; }
+    QWidget* StatusBar() const { return m_panes.StatusBar; }
+    QComboBox* LinkAddress() const { return m_panes.LinkAddress; }
+    QLabel* lblClearClipboard() const { return m_panes.lblClearClipboard; }
+    PageView* DrawBase() const { return m_panes.DrawBase; }
+    DrawPlane* drawPlane() const { return m_panes.drawPlane; }
+    QTimer& timerLoad() { return m_timerLoad; }
+    QTimer& timerLoadHomePage() { return m_timerLoadHomePage; }
+    bool wheelInstalled() const { return m_wheel != nullptr; }
+
+    // The window's outer width and client height in twips, as the layout reads them.
+    int outerWidthTwips() const;
+    int scaleHeightTwips() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void wireMenus();
+    void trace(const QString& step);
+    // The Unload handler; false keeps the window open.
+    bool Unload();
+
+    Setup m_setup;
+    MainWinState m_state;
+    PaneGeometry m_geometry;
+    MainMenus m_menus;
+    Objects m_objectStorage;
+    std::unique_ptr<FlowLines> m_flowLines = std::make_unique<FlowLines>();
+    PageLines* m_lines = m_flowLines.get();
+    PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
+    CommandState m_commands{m_state, m_menus};
+    BusySwitch m_busy{m_state, m_menus};
+    std::unique_ptr<PageMediator> m_mediator;
+
+    MainPanes m_panes;
+    MouseWheel* m_wheel = nullptr;
+    QTimer m_timerLoad;
+    QTimer m_timerLoadHomePage;
+    bool m_closing = false;
+    bool m_unloaded = false;
+};
