@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QUuid>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +15,11 @@ public:
         QString name = qEnvironmentVariable("USER");
         if (name.isEmpty())
             name = qEnvironmentVariable("LOGNAME");
+        // Services and some terminals start without either; the account database still knows.
+        if (name.isEmpty()) {
+            if (const passwd* pw = getpwuid(getuid()))
+                name = QString::fromLocal8Bit(pw->pw_name);
+        }
         return name;
     }
     QString newGuid() override

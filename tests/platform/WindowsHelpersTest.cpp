@@ -130,3 +130,15 @@ TEST(WindowsHelpers, TheRealSystemIsASupportedCurrentOne)
     EXPECT_NE(real->newGuid(), real->newGuid());
     EXPECT_TRUE(QFileInfo(real->tempFolder()).isDir());
 }
+
+TEST(WindowsHelpers, TheRealUserNameNeverComesBackEmpty)
+{
+    // Settings documents carry the user's name; without one they would not be written at all.
+    const QByteArray user = qgetenv("USER"), logname = qgetenv("LOGNAME");
+    qunsetenv("USER");
+    qunsetenv("LOGNAME");
+    const QString name = SystemInfo::createReal()->userName();
+    qputenv("USER", user);
+    qputenv("LOGNAME", logname);
+    EXPECT_FALSE(name.isEmpty());
+}
