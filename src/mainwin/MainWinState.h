@@ -1,16 +1,8 @@
 #pragma once
 
-#include "platform/Colors.h"
+#include "MapPageGeneralData.h"
 
 #include <QString>
-
-// The page's general data as far as the window itself uses it (the documents keep the rest).
-struct MapPageGeneralData
-{
-    QString Description;
-    bool UseDefaultBackground = true;
-    ColorValue PageBackColor = 0xFFFFFFu;
-};
 
 // The options the window applies itself; read and written by the documents host.
 struct MainWinOptions

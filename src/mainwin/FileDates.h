@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace FileDates {
+// A file's last modification as text, to the millisecond, so that two writes within one second
+// still differ; empty when the file cannot be found or read. Never throws.
+QString GetFileDateLastModified(const QString& sFile);
+} // namespace FileDates

@@ -1,0 +1,328 @@
+#include "MapPageDocuments.h"
+
+#include "FileDates.h"
+#include "GeneralOptions.h"
+#include "MapPageReader.h"
+#include "MapPageWriter.h"
+
+#include "lines/Flow.h"
+#include "objects/Objects.h"
+#include "platform/CPath.h"
+#include "platform/CommonDialog.h"
+#include "platform/GeneralXMLElements.h"
+#include "platform/LocalFs.h"
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+#include "platform/frmAutoSave.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+#include <unordered_map>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The hourglass for the length of a write.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// "Name (*.a)|*.a|All (*.*)|*.*" as the dialog takes it: "Name (*.a);;All (*.*)".
+QString dialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        names << parts[i];
+    return names.join(QStringLiteral(";;"));
+}
+
+// Line ends name their objects by the identity the document gave them; they are pointed at the
+// objects just made, the first object read with that identity winning. Done here in one pass so
+// that the lines control gets ends that need no further matching.
+void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRecord>& read,
+                    const std::vector<ObjectRef>& made)
+{
+    std::unordered_map<std::int32_t, std::size_t> byIdentity;
+    byIdentity.reserve(read.size());
+    const std::size_t n = std::min(read.size(), made.size());
+    for (std::size_t j = 0; j < n; ++j)
+        byIdentity.emplace(read[j].Obj.Bs.Index, j);
+    for (FlowLine& l : lines) {
+        if (const auto it = byIdentity.find(l.srcObj.Bs.Index); it != byIdentity.end())
+            l.srcObj = made[it->second];
+        if (const auto it = byIdentity.find(l.dstObj.Bs.Index); it != byIdentity.end())
+            l.dstObj = made[it->second];
+    }
+}
+
+} // namespace
+
+MapPageDocuments::MapPageDocuments(Objects& objects, Flow& flow, GeneralOptions& options,
+                                   MapPageDocumentsEvents* host)
+    : m_objects(objects), m_flow(flow), m_options(options), m_host(host)
+{
+}
+
+QString MapPageDocuments::GetFileDateLastModified(const QString& sFile)
+{
+    return FileDates::GetFileDateLastModified(sFile);
+}
+
+bool MapPageDocuments::isModified() const
+{
+    return m_objects.modified || m_flow.modified;
+}
+
+bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& sXml, bool bKeepFileDate)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    bStopLoading = false;
+    QString fileDate;
+    bool loaded = false;
+    if (!sXml.isEmpty()) {
+        loaded = doc.loadXml(sXml);
+    } else {
+        fileDate = GetFileDateLastModified(sFileName);
+        const QString path = LocalFs::nativePath(sFileName);
+        loaded = !path.isEmpty() && doc.loadFile(path);
+    }
+    // The load is synchronous: a Stop can only have come before it.
+    if (bStopLoading)
+        return false;
+    if (!loaded)
+        throw ZlError(MapPageReader::kNotValid, QStringLiteral("The document is not valid."));
+
+    StagedMapPage page = MapPageReader::stage(doc, m_objects, m_flow);
+    doc.clear();
+
+    // The document is whole: only now the open page gives way to it.
+    host().ClearDocument(false);
+    m_objects.Reset();
+    m_flow.Reset();
+    if (!page.objects.empty()) {
+        std::vector<ObjectRef> made;
+        m_objects.PasteData(page.objects, made, 0, 0);
+        attachLineEnds(page.lines, page.objects, made);
+        m_flow.PasteData(std::move(page.lines), {}, {});
+    }
+    m_objects.modified = false;
+    m_flow.modified = false;
+    StagingGeneralData = page.general;
+    PageGeneralData = std::move(page.general);
+
+    host().PageRead(sFileName, m_objects.GetNumberOfObjects());
+    m_objects.NotifyLastFileName(sFileName);
+    if (!bKeepFileDate)
+        sDocumentFileDate = fileDate;
+    return true;
+}
+
+void MapPageDocuments::ResetPageGeneralData()
+{
+    PageGeneralData.Description.clear();
+    host().UpdateCaption();
+    PageGeneralData.UseDefaultBackground = true;
+    PageGeneralData.DefaultFrameTarget.clear();
+    PageGeneralData.PageBackColor = Colors::White;
+}
+
+void MapPageDocuments::GenerateXMLGeneralData(XmlDocument& doc, XmlNode root)
+{
+    MapPageWriter::GenerateXMLGeneralData(doc, root, PageGeneralData, m_options.GenerateGuids);
+}
+
+// Asks until Yes stands for the date shown; then the old file is kept as <name>.bak. False with
+// the result to return when the user declines.
+bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int& result)
+{
+    QString date = GetFileDateLastModified(sFileName);
+    if (sDocumentFileDate.isEmpty() || date == sDocumentFileDate)
+        return true;
+    MsgBox::Icon icon = MsgBox::Icon::Exclamation;
+    for (;;) {
+        const QString text = QStringLiteral("The file has been modified elsewhere.") + kCrLf + kCrLf +
+                             QStringLiteral("Would you like to replace existing file") + kCrLf + kCrLf +
+                             sFileName + kCrLf + QStringLiteral("modified: ") + date + kCrLf + kCrLf +
+                             QStringLiteral("with your version?") + kCrLf + kCrLf +
+                             QStringLiteral("(NOT RECOMMENDED, backup will be created with bak extension)");
+        const MsgBox::Answer answer = MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, icon,
+                                                  QStringLiteral("zenLattice"), 2, host().mainWindow());
+        if (answer == MsgBox::Answer::No) {
+            result = kDeclinedReplace;
+            return false;
+        }
+        if (answer != MsgBox::Answer::Yes) {
+            result = kNotWritten;
+            return false;
+        }
+        const QString now = GetFileDateLastModified(sFileName);
+        if (now == date)
+            break;
+        date = now;
+        icon = MsgBox::Icon::Critical;
+    }
+    const QString path = LocalFs::nativePath(sFileName);
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFile::exists(backup) && !QFile::remove(backup))
+        throw ZlError(70, QStringLiteral("Permission denied"));
+    if (!QFile::copy(path, backup))
+        throw ZlError(75, QStringLiteral("Path/File access error"));
+    return true;
+}
+
+int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
+                                      QString* vXml, bool bQuiet)
+{
+    BusyCursor busy;
+    const bool objectsModified = m_objects.modified;
+    const bool linesModified = m_flow.modified;
+    const auto restoreFlags = [&] {
+        m_objects.modified = objectsModified;
+        m_flow.modified = linesModified;
+    };
+    try {
+        if (bCheckModifiedElsewhere && LocalFs::fileExists(sFileName)) {
+            int result = kWritten;
+            if (!askReplaceModifiedElsewhere(sFileName, result))
+                return result;
+        }
+        XmlDocument doc =
+            MapPageWriter::build(StagingGeneralData, PageGeneralData, m_objects, m_flow,
+                                 m_options.GenerateGuids, !bCopyOnly && m_options.GenerateGuids);
+        // A copy is not a save: the page stays as changed as it was.
+        if (bCopyOnly)
+            restoreFlags();
+        if (vXml) {
+            *vXml = doc.xml();
+        } else {
+            const QString path = LocalFs::nativePath(sFileName);
+            QString error;
+            if (path.isEmpty())
+                throw ZlError(52, QStringLiteral("Bad file name or number"));
+            if (!doc.save(path, &error))
+                throw ZlError(75, QStringLiteral("Path/File access error: ") + error);
+        }
+        if (!bCopyOnly) {
+            sDocumentFileDate = GetFileDateLastModified(sFileName);
+            if (!m_options.AlwaysBrowserMode) {
+                bBrowserMode = false;
+                host().SetBrowserMode(false);
+            }
+            if (m_options.AutoExportSVG) {
+                const QString svg = CPath::ResolveHTMLSVGExportName(sFileName, 6);
+                // The page is saved whatever becomes of its export; a failed export says so itself.
+                try {
+                    host().ExportSVG(svg);
+                } catch (const ZlError& e) {
+                    if (!bQuiet)
+                        MsgBox::ask(QStringLiteral("Can not export SVG: ") + svg + kCrLf + e.description,
+                                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"),
+                                    0, host().mainWindow());
+                }
+            }
+        }
+        host().EnableWebViewSVG();
+        return kWritten;
+    } catch (const ZlError& e) {
+        // Nothing reached the file: the edits are still unsaved.
+        restoreFlags();
+        if (!bQuiet)
+            MsgBox::ask(QStringLiteral("Can not save file: ") + sFileName + kCrLf + e.description,
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"), 0,
+                        host().mainWindow());
+        return kNotWritten;
+    }
+}
+
+void MapPageDocuments::mnuSave_Click()
+{
+    if (CPath::IsUrl(sCurrentDocument) || sCurrentDocument.isEmpty() || bBrowserMode) {
+        mnuSaveAs_Click();
+        return;
+    }
+    WriteMapPageXml(sCurrentDocument, true, false, nullptr, false);
+}
+
+bool MapPageDocuments::SaveAs(const QString& sFileName)
+{
+    CommonDialog::FileRequest request;
+    request.fileName = sFileName;
+    request.filter = dialogFilter(sSaveFileFilter);
+    request.parent = host().mainWindow();
+    const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    const QString previous = sCurrentDocument;
+    const int result = WriteMapPageXml(*chosen, false, false, nullptr, false);
+    if (result == kWritten) {
+        sCurrentDocument = *chosen;
+        host().ShowAddress(sCurrentDocument);
+        host().EnableWebViewSVG();
+        host().PageRenamed(previous, sCurrentDocument);
+    }
+    host().SaveAsHistory(previous, sCurrentDocument);
+    return result == kWritten;
+}
+
+bool MapPageDocuments::AskSaveChanges()
+{
+    if (!isModified())
+        return true;
+    const bool hasAddress = !sCurrentDocument.isEmpty();
+    const QString text = (hasAddress ? QStringLiteral("The document has been changed.")
+                                     : QStringLiteral("The document has not been saved.")) +
+                         QStringLiteral("\n\r") + QStringLiteral("Do you want to save the changes?");
+    const MsgBox::Answer answer = MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation,
+                                              QStringLiteral("zenLattice"), 0, host().mainWindow());
+    if (answer == MsgBox::Answer::No)
+        return true;
+    if (answer != MsgBox::Answer::Yes)
+        return false;
+    if (!hasAddress)
+        return SaveAs(QString());
+    if (sCurrentDocument.trimmed().isEmpty())
+        return SaveAs(sCurrentDocument);
+    // A page from the web cannot be written back there: its copy goes where the user says.
+    if (CPath::IsUrl(sCurrentDocument))
+        return SaveAs(CPath::GetFileName(sCurrentDocument));
+    if (WriteMapPageXml(sCurrentDocument, true, false, nullptr, false) != kWritten)
+        return false;
+    host().ShowAddress(sCurrentDocument);
+    return true;
+}
+
+bool MapPageDocuments::AutoSaveOrAskSaveChanges()
+{
+    if (bBrowserMode || !isModified())
+        return true;
+    // A page from the web has nowhere to be saved silently: the question offers Save As.
+    if (sCurrentDocument.isEmpty() || !m_options.AutoSaveChanges || CPath::IsUrl(sCurrentDocument))
+        return AskSaveChanges();
+    switch (WriteMapPageXml(sCurrentDocument, true, false, nullptr, false)) {
+    case kWritten:
+        host().ShowAddress(sCurrentDocument);
+        showAutoSaveNote();
+        return true;
+    case kDeclinedReplace:
+        // The file elsewhere is kept; the edits go to another file or the page stays.
+        return SaveAs(sCurrentDocument);
+    default:
+        return false;
+    }
+}
+
+void MapPageDocuments::showAutoSaveNote()
+{
+    frmAutoSave* note = frmAutoSave::get();
+    note->centerOver(host().mainWindow());
+    note->setHeight(m_options.AutoExportSVG ? 1530 : 700);
+    note->show();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MapPageDocumentsEvents.h"
+#include "MapPageGeneralData.h"
+
+#include "platform/XmlDocument.h"
+
+class Flow;
+class GeneralOptions;
+class Objects;
+
+// The open page as a document: reading a map page into the object store and the lines control,
+// writing it (to its file, a copy or a text), Save, Save As, the save question before a page is
+// left and the automatic save. Owns the page's general data; the stores and the options are the
+// window's, handed in.
+class MapPageDocuments
+{
+public:
+    MapPageDocuments(Objects& objects, Flow& flow, GeneralOptions& options,
+                     MapPageDocumentsEvents* host = nullptr);
+    void setHost(MapPageDocumentsEvents* host) { m_host = host; }
+
+    // Result of WriteMapPageXml.
+    static constexpr int kWritten = 0;
+    static constexpr int kNotWritten = 1;      // Cancel in the modified-elsewhere question, or an error
+    static constexpr int kDeclinedReplace = 2; // No in the modified-elsewhere question
+
+    // Reads a page from sXml, or from the file sFileName when sXml is empty, and makes it the open
+    // page. The whole document is read and checked before the page changes: on any failure
+    // (ZlError thrown) the page, its general data, its file date and its modified flags are as
+    // they were. False only when Stop ended the read.
+    bool ReadMapPageXml(const QString& sFileName, const QString& sXml, bool bKeepFileDate);
+    // For a new page: description, background and default frame target back to their start.
+    void ResetPageGeneralData();
+    static QString GetFileDateLastModified(const QString& sFile);
+
+    // Writes the page to sFileName, or into *vXml when given. A copy (bCopyOnly) leaves the page's
+    // own state alone: file date, modified flags, browser mode, the export.
+    int WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
+                        QString* vXml = nullptr, bool bQuiet = false);
+    void GenerateXMLGeneralData(XmlDocument& doc, XmlNode root);
+
+    void mnuSave_Click();
+    void mnuSaveAs_Click() { SaveAs(QString()); }
+    bool SaveAs(const QString& sFileName);
+    // True: go on (saved, declined, or nothing to save). False: stay on the page.
+    bool AskSaveChanges();
+    bool AutoSaveOrAskSaveChanges();
+
+    bool isModified() const;
+
+    MapPageGeneralData PageGeneralData;
+    MapPageGeneralData StagingGeneralData;
+    QString sCurrentDocument;
+    QString sDocumentFileDate;
+    bool bBrowserMode = false;
+    bool bStopLoading = false;
+    QString sSaveFileFilter = QStringLiteral("zenLattice (*.wvm)|*.wvm|All files (*.*)|*.*");
+
+private:
+    MapPageDocumentsEvents& host() { return m_host ? *m_host : m_noHost; }
+    bool askReplaceModifiedElsewhere(const QString& sFileName, int& result);
+    void showAutoSaveNote();
+
+    Objects& m_objects;
+    Flow& m_flow;
+    GeneralOptions& m_options;
+    MapPageDocumentsEvents* m_host;
+    MapPageDocumentsEvents m_noHost;
+};
