@@ -1,0 +1,228 @@
+// A page of 10,000 objects and 5,000 lines made through the stores: read from its file into the
+// filled stores, and written back to a file, each next to bare pugixml doing the same work on the
+// same bytes in the same run.
+#include "lines/Flow.h"
+#include "mainwin/GeneralOptions.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/MapPageReader.h"
+#include "objects/Objects.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
+constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_write_bom;
+
+// The stores of one page with the documents working on them.
+struct Page
+{
+    Objects objects;
+    Flow flow;
+    GeneralOptions options;
+    MapPageDocuments docs{objects, flow, options};
+    Page()
+    {
+        objects.Init(30000, 18000);
+        flow.Init(30000, 18000);
+    }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString file;
+    QByteArray bytes;
+};
+
+const Fixture& fixture()
+{
+    static const std::unique_ptr<Fixture> f = [] {
+        auto out = std::make_unique<Fixture>();
+        Page p;
+        const int kinds[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
+                             ObjectKind::Text, ObjectKind::Link};
+        std::vector<ObjectRef> made;
+        for (int i = 0; i < 10000; ++i) {
+            const int kind = kinds[i % 5];
+            p.objects.setObjectBorderStyle(1 + i % 3);
+            const int index =
+                p.objects.CreateObject(kind, 1, {(i % 100) * 300, (i / 100) * 180, 1425, 630}, true);
+            p.objects.SetText(kind, index, QStringLiteral("Object number %1\r\nsecond line").arg(i));
+            if (kind == ObjectKind::Link)
+                p.objects.SetLink(kind, index, QStringLiteral("..\\documents\\folder %1\\report.wvm").arg(i));
+            ObjectRef r;
+            p.objects.GetObjectData(index, r);
+            made.push_back(r);
+        }
+        for (int i = 0; i < 5000; ++i) {
+            const int id = p.flow.DrawLine(0, made[static_cast<size_t>(2 * i)],
+                                           made[static_cast<size_t>(2 * i + 1)], false, true);
+            if (i % 4 == 0)
+                p.flow.SetLineText(id, QStringLiteral("line %1").arg(i));
+        }
+        p.docs.PageGeneralData.Description = QStringLiteral("A large page");
+        out->file = out->dir.filePath(QStringLiteral("large.wvm"));
+        p.docs.WriteMapPageXml(out->file, false, false, nullptr, true);
+        QFile in(out->file);
+        in.open(QIODevice::ReadOnly);
+        out->bytes = in.readAll();
+        return out;
+    }();
+    return *f;
+}
+
+void ReadPage(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.docs.ReadMapPageXml(f.file, QString(), false));
+    }
+    state.counters["objects"] = p.objects.GetNumberOfObjects();
+    state.counters["lines"] = p.flow.GetNumberOfLines();
+    state.counters["bytes"] = static_cast<double>(f.bytes.size());
+}
+
+void ReadPugi(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(
+            doc.load_file(f.file.toLocal8Bit().constData(), kParseOptions, pugi::encoding_auto));
+    }
+}
+
+// The parts of ReadPage, to see where its time goes.
+void LoadWrapperOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        XmlDocument doc;
+        benchmark::DoNotOptimize(doc.loadFile(f.file));
+    }
+}
+
+void StageOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    XmlDocument doc;
+    doc.loadFile(f.file);
+    for (auto _ : state) {
+        StagedMapPage staged = MapPageReader::stage(doc, p.objects, p.flow);
+        benchmark::DoNotOptimize(staged.objects.data());
+    }
+}
+
+void FillObjectsOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    XmlDocument doc;
+    doc.loadFile(f.file);
+    const StagedMapPage staged = MapPageReader::stage(doc, p.objects, p.flow);
+    for (auto _ : state) {
+        p.objects.Reset();
+        std::vector<ObjectRef> made;
+        p.objects.PasteData(staged.objects, made, 0, 0);
+        benchmark::DoNotOptimize(made.data());
+    }
+}
+
+void FillLinesOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    p.docs.ReadMapPageXml(f.file, QString(), false);
+    std::vector<FlowLine> lines;
+    for (int i = 0; i < p.flow.SlotCount() - 1; ++i)
+        lines.push_back(p.flow.Line(i));
+    for (auto _ : state) {
+        p.flow.Reset();
+        p.flow.PasteData(lines, {}, {});
+    }
+}
+
+void WritePage(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    p.docs.ReadMapPageXml(f.file, QString(), false);
+    const QString out = f.file + QStringLiteral(".out.wvm");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.docs.WriteMapPageXml(out, false, false, nullptr, true));
+}
+
+void WritePugi(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    pugi::xml_document doc;
+    doc.load_buffer(f.bytes.constData(), static_cast<size_t>(f.bytes.size()), kParseOptions,
+                    pugi::encoding_auto);
+    const std::string out = (f.file + QStringLiteral(".pugi.wvm")).toStdString();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.save_file(out.c_str(), "", kSaveOptions, pugi::encoding_utf16_le));
+}
+
+BENCHMARK(ReadPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPugi)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWrapperOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillObjectsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillLinesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
+
+// Keeps the time per iteration of every run so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                perIteration[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !perIteration.count(name))
+                perIteration[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the lines control is a widget
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* ours, const char* bare, double target) {
+        const auto a = reporter.perIteration.find(ours);
+        const auto b = reporter.perIteration.find(bare);
+        if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
+            return;
+        std::printf("%s / %s = %.2fx (target <= %.1fx)\n", ours, bare, a->second / b->second, target);
+    };
+    std::printf("page: 10000 objects, 5000 lines, %lld bytes\n",
+                static_cast<long long>(fixture().bytes.size()));
+    ratio("ReadPage", "ReadPugi", 2.5);
+    ratio("WritePage", "WritePugi", 5);
+    benchmark::Shutdown();
+    return 0;
+}
