@@ -1,0 +1,160 @@
+// Map pages from bytes: read over an open page. Either the page is read whole (every object and
+// line element of the root is on the page, the general data is the document's, nothing is left
+// modified) or the read fails and the open page, its general data, its file date and its
+// modified flags are exactly as they were.
+#include "lines/Flow.h"
+#include "mainwin/GeneralOptions.h"
+#include "mainwin/MapPageDocuments.h"
+#include "objects/Objects.h"
+#include "platform/GeneralXMLElements.h"
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+#include "render/TextMeasurer.h"
+
+#include <QApplication>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Questions are answered by the input; nothing is ever shown.
+class ScriptedMsgBox : public MsgBox
+{
+public:
+    Answer answer = Answer::Yes;
+    Answer show(const Request&) override { return answer; }
+};
+
+// Line texts measured without the fonts of the machine: the same every run, and no font caches.
+class FixedMeasurer : public TextMeasurer
+{
+public:
+    int width(const QFont&, const QString& text) const override { return static_cast<int>(text.size()) * 7; }
+    int height(const QFont&, const QString&) const override { return 13; }
+};
+
+struct State
+{
+    FixedMeasurer measurer;
+    ScopedService<TextMeasurer> scopedMeasurer{measurer};
+    Objects objects;
+    Flow flow;
+    GeneralOptions options;
+    MapPageDocuments docs{objects, flow, options};
+    ScriptedMsgBox box;
+    ScopedService<MsgBox> scoped{box};
+};
+
+State* g_state = nullptr;
+
+const QString kOpenPage = QStringLiteral(
+    "<?xml version='1.0' encoding=\"UTF-16\"?><?xml-stylesheet href=\"a.xsl\"?><MapPage><General>"
+    "<Version>2.0</Version><Description>Open page</Description><PageBackColor R=\"1\" G=\"2\" B=\"3\"/>"
+    "<GUID>{OPEN}</GUID><Custom><c/></Custom></General>"
+    "<Object><ID>4</ID><X>10</X><Y>10</Y><Width>95</Width><Height>42</Height><Text>a</Text></Object>"
+    "<Link><ID>9</ID><X>300</X><Y>10</Y><Width>95</Width><Height>42</Height><Address>b.wvm</Address></Link>"
+    "<Line><srcID>4</srcID><dstID>9</dstID></Line></MapPage>");
+
+struct Snapshot
+{
+    std::vector<ObjectRecord> objects;
+    std::vector<FlowLine> lines;
+    MapPageGeneralData page, staging;
+    bool objectsModified, linesModified;
+    QString fileDate;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(const State& s)
+{
+    Snapshot out{{},
+                 {},
+                 s.docs.PageGeneralData,
+                 s.docs.StagingGeneralData,
+                 s.objects.modified,
+                 s.flow.modified,
+                 s.docs.sDocumentFileDate};
+    for (int i = 0; i < s.objects.SlotCount(); ++i)
+        out.objects.push_back(s.objects.Slot(i));
+    for (int i = 0; i < s.flow.SlotCount(); ++i)
+        out.lines.push_back(s.flow.Line(i));
+    return out;
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// What a whole read must have put on the page.
+void checkWhole(const State& s, const QString& xml)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    if (!doc.loadXml(xml))
+        fail("a document that does not parse was read");
+    int objects = 0, lines = 0;
+    for (XmlNode c = doc.documentElement().firstChild(); c; c = c.nextSibling()) {
+        if (!c.isElement())
+            continue;
+        const QString name = c.name();
+        if (name.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0)
+            ++objects;
+        else if (name == QLatin1String("Line"))
+            ++lines;
+    }
+    if (s.objects.GetNumberOfObjects() != objects)
+        fail("objects of the document are missing from the page");
+    if (s.flow.GetNumberOfLines() != (objects > 0 ? lines : 0))
+        fail("lines of the document are missing from the page");
+    if (s.objects.modified || s.flow.modified)
+        fail("a page just read is marked modified");
+    if (!(s.docs.PageGeneralData == s.docs.StagingGeneralData))
+        fail("the page did not take the document's general data");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    g_state = new State;
+    g_state->objects.Init(30000, 18000);
+    g_state->flow.Init(30000, 18000);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    State& s = *g_state;
+    s.box.answer = MsgBox::Answer::Yes;
+    s.docs.ReadMapPageXml(QString(), kOpenPage, false);
+    s.objects.modified = (data[0] & 2) != 0;
+    s.flow.modified = (data[0] & 4) != 0;
+    s.docs.sDocumentFileDate = QStringLiteral("2020-01-01T00:00:00.000");
+    s.box.answer = (data[0] & 1) ? MsgBox::Answer::No : MsgBox::Answer::Yes;
+    const QString xml =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    if (xml.isEmpty())
+        return 0;
+
+    const Snapshot before = snapshot(s);
+    bool read = false;
+    try {
+        read = s.docs.ReadMapPageXml(QString(), xml, (data[0] & 8) != 0);
+    } catch (const ZlError&) {
+        if (!(snapshot(s) == before))
+            fail("a failed read changed the open page");
+        return 0;
+    }
+    if (!read)
+        fail("a read from a text reported Stop");
+    checkWhole(s, xml);
+    return 0;
+}
