@@ -126,6 +126,33 @@ void StageOnly(benchmark::State& state)
     }
 }
 
+// The two halves of StageOnly that the stores' element readers do.
+void ObjectElementsOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    XmlDocument doc;
+    doc.loadFile(f.file);
+    for (auto _ : state) {
+        std::vector<ObjectRecord> records;
+        p.objects.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+
+void LineElementsOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    Page p;
+    XmlDocument doc;
+    doc.loadFile(f.file);
+    for (auto _ : state) {
+        std::vector<FlowLine> records;
+        p.flow.ParseXMLLinesToStructure(doc, doc.documentElement(), records);
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+
 void FillObjectsOnly(benchmark::State& state)
 {
     const Fixture& f = fixture();
@@ -180,6 +207,8 @@ BENCHMARK(ReadPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPugi)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWrapperOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(StageOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ObjectElementsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(LineElementsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePage)->Unit(benchmark::kMillisecond);
