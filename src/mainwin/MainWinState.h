@@ -1,22 +1,11 @@
 #pragma once
 
+#include "GeneralOptions.h"
 #include "MapPageGeneralData.h"
 
 #include <QString>
 
-// The options the window applies itself; read and written by the documents host.
-struct MainWinOptions
-{
-    QString HomePage;
-    bool ShowSplashScreen = false; // the first run
-    bool EnableCustomXML = false;
-    bool GenerateGuids = false;
-    bool ShowPrintableArea = true;
-    bool AutoSaveChanges = false;
-    bool ToolbarVisible = true;
-    bool ToolboxVisible = true;
-    bool StatusBarVisible = false;
-};
+class MapPageDocuments;
 
 // The one state the main window and the classes it is split into share. Booleans start false and
 // numbers 0 unless said.
@@ -29,14 +18,12 @@ struct MainWinState
     int iActiveTool = 0;
     int UndoSource = 0;
     bool bRepaintEnabled = false;
-    bool bBrowserMode = false;
     bool bReadOnly = false;
     bool bUserInterfaceEnabled = false;
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
     bool bStartupFailed = false;
     bool bOsGateFired = false;
-    QString sCurrentDocument;
     int iThemeMargin = 0;
     int iMruCount = 0;
     int iLastWindowState = 0; // Qt::WindowStates as an int
@@ -53,8 +40,14 @@ struct MainWinState
     float sngLastPlaneY = 0;
     float sngObjectDownX = -1;
     float sngObjectDownY = -1;
-    MapPageGeneralData PageGeneralData;
-    MainWinOptions options;
+    // The general options, read at start-up and written at shutdown when the window keeps settings.
+    GeneralOptions options;
+    // The open page as a document owns its address, browser mode and general data; the window's
+    // classes ask it.
+    MapPageDocuments* documents = nullptr;
+    const QString& sCurrentDocument() const;
+    bool bBrowserMode() const;
+    const MapPageGeneralData& PageGeneralData() const;
     QString sOpenFileFilter;
     QString sSaveFileFilter;
     // The last preview files, deleted at shutdown.

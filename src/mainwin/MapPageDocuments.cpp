@@ -213,8 +213,9 @@ int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModif
         if (!bCopyOnly) {
             sDocumentFileDate = GetFileDateLastModified(sFileName);
             if (!m_options.AlwaysBrowserMode) {
-                bBrowserMode = false;
+                // The window switches its own part first, while it still sees the mode it leaves.
                 host().SetBrowserMode(false);
+                bBrowserMode = false;
             }
             if (m_options.AutoExportSVG) {
                 const QString svg = CPath::ResolveHTMLSVGExportName(sFileName, 6);

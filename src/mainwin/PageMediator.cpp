@@ -101,7 +101,7 @@ void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float 
     const double tpp = MainWinState::TwipsPerPixel;
     const bool connectorSpot = std::abs(X - Obj.Pos.Width / 2.0) <= 3 * tpp &&
                                Y >= Obj.Pos.Height - 7 * tpp && Y <= Obj.Pos.Height - 1 * tpp;
-    if (!m_p.state.bBrowserMode && Button == MouseCode::LeftButton && connectorSpot) {
+    if (!m_p.state.bBrowserMode() && Button == MouseCode::LeftButton && connectorSpot) {
         m_p.toolBox.setActiveTool(1);
         ToolClicked(1, MouseCode::LeftButton);
     }
@@ -283,16 +283,16 @@ void PageMediator::ShowPropertiesWindow(QWidget* mainwin)
     m_p.state.bRepaintEnabled = false;
     bool changed = false;
     if (n == 1) {
-        changed = m_p.objects.ShowObjectStyleWindow(active.Bs.Index, {}, m_p.state.bBrowserMode, corner.x(),
-                                                    corner.y(), QString(), m_p.state.sCurrentDocument,
+        changed = m_p.objects.ShowObjectStyleWindow(active.Bs.Index, {}, m_p.state.bBrowserMode(), corner.x(),
+                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
                                                     m_p.state.options.EnableCustomXML, mainwin);
     } else if (n > 1) {
         const std::vector<ObjectRef> list(selected.begin(), selected.end());
-        changed = m_p.objects.ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode, corner.x(), corner.y(),
-                                                    QString(), m_p.state.sCurrentDocument,
+        changed = m_p.objects.ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode(), corner.x(),
+                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
                                                     m_p.state.options.EnableCustomXML, mainwin);
     } else if (m_p.lines.GetNumberOfSelectedLines() > 0) {
-        changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode, corner.x(), corner.y(),
+        changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode(), corner.x(), corner.y(),
                                                 m_p.state.options.EnableCustomXML, mainwin);
     }
     m_p.state.bRepaintEnabled = wasEnabled;
@@ -309,11 +309,11 @@ void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
     const bool wasEnabled = m_p.state.bRepaintEnabled;
     m_p.state.bRepaintEnabled = false;
     if (show == 1)
-        m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode, corner.x(), corner.y(),
+        m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode(), corner.x(), corner.y(),
                                       m_p.state.options.EnableCustomXML, mainwin);
     else
-        m_p.objects.ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode, corner.x(),
-                                          corner.y(), QString(), m_p.state.sCurrentDocument,
+        m_p.objects.ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode(), corner.x(),
+                                          corner.y(), QString(), m_p.state.sCurrentDocument(),
                                           m_p.state.options.EnableCustomXML, mainwin);
     m_p.state.bRepaintEnabled = wasEnabled;
 }

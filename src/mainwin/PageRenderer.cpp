@@ -76,26 +76,26 @@ void PageRenderer::drawLinedPaper(cDraw& d, int pageWidth, int pageHeight)
 void PageRenderer::drawPage(QPainter& painter, bool withBackground)
 {
     cDraw d;
-    d.bDrawScreenTipsAndShortcuts = !m_state.bBrowserMode;
+    d.bDrawScreenTipsAndShortcuts = !m_state.bBrowserMode();
     d.BeginDraw(DrawTargetDevice, 1, &painter, QString(), 0, 0, nullptr, 1.0);
     d.setForeColor(0xFFFFFFu);
     const int w = MainWinState::PlaneWidth;
     const int h = MainWinState::PlaneHeight;
     if (withBackground) {
-        if (m_state.PageGeneralData.UseDefaultBackground && !m_paper.isNull()) {
+        if (m_state.PageGeneralData().UseDefaultBackground && !m_paper.isNull()) {
             const QRect area =
                 painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : m_paper.rect();
             painter.drawImage(area.topLeft(), m_paper, area);
-        } else if (m_state.PageGeneralData.UseDefaultBackground) {
+        } else if (m_state.PageGeneralData().UseDefaultBackground) {
             drawLinedPaper(d, w, h);
         } else {
-            d.setFillColor(m_state.PageGeneralData.PageBackColor);
-            d.setForeColor(m_state.PageGeneralData.PageBackColor);
+            d.setFillColor(m_state.PageGeneralData().PageBackColor);
+            d.setForeColor(m_state.PageGeneralData().PageBackColor);
             d.setDrawWidth(0);
             d.Rectangle(0, 0, w, h);
         }
     }
-    m_objects.PrintObjects(d, false, {}, 0, 0, CPath::IsUrl(m_state.sCurrentDocument));
+    m_objects.PrintObjects(d, false, {}, 0, 0, CPath::IsUrl(m_state.sCurrentDocument()));
     m_lines.PrintLines(d, false, {}, 0, 0);
     d.EndDraw();
 }

@@ -2,6 +2,7 @@
 
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
+#include "MainWinDocuments.h"
 #include "PageMediator.h"
 #include "PageView.h"
 #include "PrintableArea.h"
@@ -61,6 +62,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
+    m_documents = std::make_unique<MainWinDocuments>(*this);
+    // Until the options document is read: not a first run, and no guide lines.
+    m_state.options.ShowSplashScreen = false;
     m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
         m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -87,8 +91,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
     connect(&m_timerLoad, &QTimer::timeout, this, [this] {
-        if (m_setup.documents)
-            m_setup.documents->timerLoad(*this, m_setup.commandLine);
+        trace(QStringLiteral("timerLoad ") + m_setup.commandLine);
+        m_documents->LoadAddress(m_setup.commandLine);
     });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
@@ -102,6 +106,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
 frmMainWin::~frmMainWin()
 {
+    m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
     m_flowLines->setMediator(nullptr);
@@ -112,6 +117,11 @@ frmMainWin::~frmMainWin()
     m_wheel = nullptr;
     delete m_panes.client; // the page widgets reference the state and renderer of this window
     m_panes.client = nullptr;
+}
+
+MapPageDocuments& frmMainWin::page()
+{
+    return m_documents->page();
 }
 
 void frmMainWin::trace(const QString& step)
@@ -131,21 +141,41 @@ void frmMainWin::wireMenus()
     toolbar->setChecked(true);
     toolbox->setChecked(true);
     connect(toolbar, &QAction::toggled, this, [this](bool on) {
-        m_state.options.ToolbarVisible = on;
+        m_state.options.ToolBar = on;
         Layout();
     });
     connect(toolbox, &QAction::toggled, this, [this](bool on) {
-        m_state.options.ToolboxVisible = on;
+        m_state.options.ToolBox = on;
         Layout();
     });
     connect(status, &QAction::toggled, this, [this](bool on) {
-        m_state.options.StatusBarVisible = on;
+        m_state.options.StatusBar = on;
         Layout();
     });
     connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
             [this](bool on) { SetBrowserMode(on); });
-    connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this,
-            [this](bool on) { m_state.options.AutoSaveChanges = on; });
+    // The two save options are written at once.
+    connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this, [this](bool on) {
+        m_state.options.AutoSaveChanges = on;
+        if (m_setup.documents)
+            m_documents->XMLSaveGeneralOptions();
+    });
+    connect(item(QStringLiteral("mnuAutoExportSVG")), &QAction::toggled, this, [this](bool on) {
+        m_state.options.AutoExportSVG = on;
+        if (m_setup.documents)
+            m_documents->XMLSaveGeneralOptions();
+    });
+    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack", "mnuOrder"})
+        m_menus.markBuilt(QString::fromLatin1(name));
+    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack"})
+        item(QString::fromLatin1(name))->setEnabled(true);
+    connect(item(QStringLiteral("mnuSave")), &QAction::triggered, this, [this] { page().mnuSave_Click(); });
+    connect(item(QStringLiteral("mnuSaveAs")), &QAction::triggered, this,
+            [this] { page().mnuSaveAs_Click(); });
+    connect(item(QStringLiteral("mnuBringToFront")), &QAction::triggered, this,
+            [this] { m_documents->BringToX(true); });
+    connect(item(QStringLiteral("mnuSendToBack")), &QAction::triggered, this,
+            [this] { m_documents->BringToX(false); });
     connect(item(QStringLiteral("mnuSelectAll")), &QAction::triggered, this, [this] {
         std::vector<ObjectRecord> all;
         m_objectStorage.GetFullCopyOfData(all);
@@ -201,8 +231,8 @@ bool frmMainWin::Load()
         item(QStringLiteral("mnuOpacity"))->setEnabled(false);
     // The theme-border probe: frameless offscreen and the usual themes report no wide borders.
     m_state.iThemeMargin = 0;
-    m_state.PageGeneralData.PageBackColor = 0xFFFFFFu;
-    m_state.PageGeneralData.UseDefaultBackground = true;
+    page().PageGeneralData.PageBackColor = 0xFFFFFFu;
+    page().PageGeneralData.UseDefaultBackground = true;
     m_state.bStartupFailed = false;
 
     trace(QStringLiteral("Component check"));
@@ -237,7 +267,8 @@ bool frmMainWin::Load()
     m_state.iMruCount = -1;
     if (m_setup.documents) {
         m_setup.documents->LoadRecentFiles(*this);
-        m_setup.documents->XMLReadGeneralOptions(*this, true, false);
+        trace(QStringLiteral("XMLReadGeneralOptions"));
+        m_documents->XMLReadGeneralOptions(true, false);
         m_setup.documents->MigrateHomePagePath(*this);
         m_setup.documents->XMLReadFavorites(*this);
     }
@@ -245,6 +276,7 @@ bool frmMainWin::Load()
     m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
                               kExtension + QStringLiteral("|All files (*.*)|*.*");
     m_state.sSaveFileFilter = m_state.sOpenFileFilter;
+    page().sSaveFileFilter = m_state.sSaveFileFilter;
     m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
                                       float(PageMediator::LinkIconHeight() - 15 * Tpp));
     m_state.bPaintSuppressed = false;
@@ -286,15 +318,16 @@ bool frmMainWin::Load()
 
 void frmMainWin::UpdateCaption()
 {
-    QString caption = m_state.bBrowserMode ? QStringLiteral("zenLattice [Browser Mode]") : kProgram;
-    if (!m_state.PageGeneralData.Description.isEmpty())
-        caption = m_state.PageGeneralData.Description + QStringLiteral(" - ") + caption;
+    QString caption = m_state.bBrowserMode() ? QStringLiteral("zenLattice [Browser Mode]") : kProgram;
+    const QString& description = m_state.PageGeneralData().Description;
+    if (!description.isEmpty())
+        caption = description + QStringLiteral(" - ") + caption;
     setWindowTitle(caption);
 }
 
 void frmMainWin::SetEditingMenusVisible(bool bVisible)
 {
-    const bool editing = bVisible && !m_state.bBrowserMode;
+    const bool editing = bVisible && !m_state.bBrowserMode();
     const auto show = [this](const char* name, bool on) {
         if (QAction* a = item(QString::fromLatin1(name)))
             a->setVisible(on);
@@ -314,15 +347,15 @@ void frmMainWin::SetEditingMenusVisible(bool bVisible)
 
 void frmMainWin::SetBrowserMode(bool bBrowserMode)
 {
-    if (m_state.bBrowserMode == bBrowserMode)
+    if (page().bBrowserMode == bBrowserMode)
         return;
-    m_state.bBrowserMode = bBrowserMode;
+    page().bBrowserMode = bBrowserMode;
     m_state.bReadOnly = bBrowserMode;
     {
         const QSignalBlocker block(item(QStringLiteral("mnuBrowserMode")));
         item(QStringLiteral("mnuBrowserMode"))->setChecked(bBrowserMode);
     }
-    m_panes.picToolBox->setVisible(!bBrowserMode && m_state.options.ToolboxVisible);
+    m_panes.picToolBox->setVisible(!bBrowserMode && m_state.options.ToolBox);
     SetEditingMenusVisible(!bBrowserMode);
     m_panes.SelectStorage->setEnableResize(!bBrowserMode);
     m_commands.ResetUndoMenu();
@@ -419,18 +452,18 @@ void frmMainWin::Layout()
     }
     m_state.iLastWindowState = state;
 
-    const bool toolBarVisible = m_state.options.ToolbarVisible;
-    const bool toolBoxVisible = m_state.options.ToolboxVisible && !m_state.bBrowserMode;
+    const bool toolBarVisible = m_state.options.ToolBar;
+    const bool toolBoxVisible = m_state.options.ToolBox && !m_state.bBrowserMode();
     m_panes.picToolBar->setVisible(toolBarVisible);
     m_panes.picToolBox->setVisible(toolBoxVisible);
-    m_panes.StatusBar->setVisible(m_state.options.StatusBarVisible);
+    m_panes.StatusBar->setVisible(m_state.options.StatusBar);
 
     LayoutInput in;
     in.Width = outerWidthTwips();
     in.ScaleHeight = scaleHeightTwips();
     in.toolBarVisible = toolBarVisible;
     in.toolBoxVisible = toolBoxVisible;
-    in.statusBarVisible = m_state.options.StatusBarVisible;
+    in.statusBarVisible = m_state.options.StatusBar;
     in.iThemeMargin = m_state.iThemeMargin;
     m_panes.placeAddressLabel(m_geometry);
     PaneLayout::apply(in, m_geometry);
@@ -473,19 +506,17 @@ bool frmMainWin::Unload()
     }
     if (m_state.bDownloading)
         return false;
-    if (m_setup.documents) {
-        const bool go = item(QStringLiteral("mnuAutoSave"))->isChecked()
-                            ? m_setup.documents->AutoSaveOrAskSaveChanges(*this)
-                            : m_setup.documents->AskSaveChanges(*this);
-        if (!go)
-            return false;
-    }
+    const bool autoSave = item(QStringLiteral("mnuAutoSave"))->isChecked();
+    trace(autoSave ? QStringLiteral("AutoSaveOrAskSaveChanges") : QStringLiteral("AskSaveChanges"));
+    if (!(autoSave ? page().AutoSaveOrAskSaveChanges() : page().AskSaveChanges()))
+        return false;
     delete m_wheel;
     m_wheel = nullptr;
     if (m_setup.documents) {
         m_setup.documents->SaveRecentFiles(*this);
         m_setup.documents->XMLSaveFavorites(*this);
-        m_setup.documents->XMLSaveGeneralOptions(*this);
+        trace(QStringLiteral("XMLSaveGeneralOptions"));
+        m_documents->XMLSaveGeneralOptions();
     }
     ResetPageState();
     FreeBackBuffer();

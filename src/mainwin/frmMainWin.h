@@ -21,6 +21,8 @@
 
 class DocumentsHook;
 class DrawPlane;
+class MainWinDocuments;
+class MapPageDocuments;
 class Flow;
 class MouseWheel;
 class PageLines;
@@ -44,7 +46,9 @@ public:
     {
         QString commandLine;
         ComponentProbes probes = ComponentProbes::real();
-        DocumentsHook* documents = nullptr; // not owned; none: settings are neither read nor written
+        // Not owned. None: no settings are kept, neither the options nor the favourites and recent
+        // files are read or written.
+        DocumentsHook* documents = nullptr;
         // The printable area of one printer page in twips; none when no printer can be asked.
         std::function<std::optional<QSize>()> printableArea;
     };
@@ -76,6 +80,9 @@ public:
     PageRenderer& renderer() { return m_renderer; }
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
+    MainWinDocuments& documents() { return *m_documents; }
+    MapPageDocuments& page();
+    GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
     QAction* item(const QString& name) const { return m_menus.item(name); }
     Select* SelectStorage() const { return m_panes.SelectStorage; }
@@ -121,6 +128,7 @@ private:
     CommandState m_commands{m_state, m_menus};
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
+    std::unique_ptr<MainWinDocuments> m_documents;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

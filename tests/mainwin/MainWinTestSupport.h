@@ -1,48 +1,57 @@
 #pragma once
 
 #include "mainwin/DocumentsHook.h"
+#include "mainwin/GeneralOptions.h"
 #include "mainwin/frmMainWin.h"
 #include "support/TestDoubles.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
-// A documents hook that records every call and the window's own steps, and answers the save
-// question from a script.
+// A settings folder of the test's own for its scope: what one window writes there, the next reads.
+class ScopedHome
+{
+public:
+    ScopedHome() : m_previous(qgetenv("ZENLATTICE_HOME"))
+    {
+        qputenv("ZENLATTICE_HOME", m_dir.path().toUtf8());
+    }
+    ~ScopedHome() { qputenv("ZENLATTICE_HOME", m_previous); }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// An options document of a later run: no home page, not the first run, a normal window.
+inline void writeLaterRunOptions()
+{
+    GeneralOptions o;
+    o.ShowSplashScreen = false;
+    o.WindowState = 0;
+    o.WindowTwips = {0, 0, 700 * 15, 500 * 15};
+    o.XMLSaveGeneralOptions();
+}
+
+// A documents hook that records every call and the window's own steps.
 class RecordingHost : public DocumentsHook
 {
 public:
     QStringList calls;
-    bool saveAnswer = true;
 
     void trace(const QString& step) override { calls << step; }
     void LoadRecentFiles(frmMainWin&) override { calls << QStringLiteral("LoadRecentFiles"); }
     void SaveRecentFiles(frmMainWin&) override { calls << QStringLiteral("SaveRecentFiles"); }
-    void XMLReadGeneralOptions(frmMainWin&, bool bRestoreWindow, bool bSharedOnly) override
-    {
-        calls << QStringLiteral("XMLReadGeneralOptions(%1,%2)").arg(bRestoreWindow).arg(bSharedOnly);
-    }
-    void XMLSaveGeneralOptions(frmMainWin&) override { calls << QStringLiteral("XMLSaveGeneralOptions"); }
     void MigrateHomePagePath(frmMainWin&) override { calls << QStringLiteral("MigrateHomePagePath"); }
     void XMLReadFavorites(frmMainWin&) override { calls << QStringLiteral("XMLReadFavorites"); }
     void XMLSaveFavorites(frmMainWin&) override { calls << QStringLiteral("XMLSaveFavorites"); }
     void AddFavoriteMenuItem(frmMainWin&, const QString& sName, const QString&) override
     {
         calls << QStringLiteral("AddFavoriteMenuItem ") + sName;
-    }
-    bool AskSaveChanges(frmMainWin&) override
-    {
-        calls << QStringLiteral("AskSaveChanges");
-        return saveAnswer;
-    }
-    bool AutoSaveOrAskSaveChanges(frmMainWin&) override
-    {
-        calls << QStringLiteral("AutoSaveOrAskSaveChanges");
-        return saveAnswer;
-    }
-    void timerLoad(frmMainWin&, const QString& sAddress) override
-    {
-        calls << QStringLiteral("timerLoad ") + sAddress;
     }
     void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };

@@ -1,5 +1,7 @@
 #include "MainWinTestSupport.h"
 
+#include "mainwin/MapPageDocuments.h"
+
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
@@ -49,8 +51,8 @@ TEST(RenderPage, LinedPaperRows)
 TEST(RenderPage, PageColourWithoutLines)
 {
     auto w = startedWindow();
-    w->state().PageGeneralData.UseDefaultBackground = false;
-    w->state().PageGeneralData.PageBackColor = 0x80C0FFu; // red 255, green 192, blue 128
+    w->page().PageGeneralData.UseDefaultBackground = false;
+    w->page().PageGeneralData.PageBackColor = 0x80C0FFu; // red 255, green 192, blue 128
     w->RenderPage();
     const QImage& page = w->renderer().backBuffer();
     for (int y : {0, 1, 2, 3, 600, 1199})
@@ -167,6 +169,8 @@ TEST(PrintableArea, GuideLinesAtThePrinterPageSize)
 {
     auto w = startedWindow();
     DrawPlane* plane = w->drawPlane();
+    w->state().options.ShowPrintableArea = true;
+    w->UpdatePrintableAreaLines();
     // 8 x 10 inches: the lower edge at 14400 twips (960 pixels), the right edge at 11520 (768).
     EXPECT_TRUE(plane->lineMargin(0)->isVisibleTo(plane));
     EXPECT_TRUE(plane->lineMargin(1)->isVisibleTo(plane));

@@ -19,8 +19,6 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#define ZL_MAINWIN_TESTS ZL_FIXTURES "/../mainwin"
-
 namespace {
 
 QStringList filesIn(const QString& folder)
@@ -36,6 +34,7 @@ QStringList filesIn(const QString& folder)
 
 TEST(Shutdown, WritesSettingsInOrderThenReleases)
 {
+    ScopedHome home;
     RecordingHost host;
     auto w = startedWindow(&host);
     QTemporaryDir temp;
@@ -54,10 +53,12 @@ TEST(Shutdown, WritesSettingsInOrderThenReleases)
 
 TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
 {
+    ScopedHome home;
     RecordingHost host;
     auto w = startedWindow(&host);
-    host.saveAnswer = false;
     w->item(QStringLiteral("mnuAutoSave"))->setChecked(true);
+    w->ObjectStorage().modified = true;
+    testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(host.calls.contains(QStringLiteral("AutoSaveOrAskSaveChanges")));
     EXPECT_FALSE(host.calls.contains(QStringLiteral("XMLSaveGeneralOptions")));
@@ -73,7 +74,7 @@ TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
     QApplication::sendEvent(w.get(), &wheel);
     EXPECT_EQ(v->value(), before + 750);
 
-    host.saveAnswer = true;
+    w->ObjectStorage().modified = false;
     host.calls.clear();
     w->state().bDownloading = true;
     EXPECT_FALSE(w->close());
@@ -108,7 +109,7 @@ TEST(Shutdown, SettingsDocumentsGoToTheSettingsFolderOnly)
         SettingsDocuments settings;
         auto w = startedWindow(&settings);
         w->SelectStorage()->setGridX(120);
-        w->resize(900, 640);
+        w->resize(700, 520);
         EXPECT_TRUE(w->close());
     }
     const QString user = testDoubles().system.user;
@@ -124,43 +125,11 @@ TEST(Shutdown, SettingsDocumentsGoToTheSettingsFolderOnly)
         auto w = makeWindow(&settings);
         w->Load();
         EXPECT_EQ(w->SelectStorage()->GridX(), 120);
-        EXPECT_EQ(w->size(), QSize(900, 640));
+        EXPECT_EQ(w->size(), QSize(700, 520));
         w->state().bStartupFailed = true; // leave without writing
         w->close();
     }
     qputenv("ZENLATTICE_HOME", previous);
-}
-
-} // namespace
-
-namespace {
-
-TEST(CommandLinePage, OpensWithItsObjectsAndLines)
-{
-    SettingsDocuments settings;
-    const QString page = QStringLiteral(ZL_MAINWIN_TESTS "/sample-page.wvm");
-    auto w = makeWindow(&settings, page);
-    ASSERT_TRUE(w->Load());
-    w->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->ObjectStorage().GetNumberOfObjects() == 5; }));
-    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 2);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
-    EXPECT_EQ(w->state().sCurrentDocument, page);
-    EXPECT_FALSE(w->ObjectStorage().modified);
-    // The first object is painted with its fill: pale yellow inside the rectangle at 60, 40 pixels.
-    EXPECT_EQ(w->renderer().backBuffer().pixel(70, 50), qRgb(255, 255, 204));
-    w->state().bStartupFailed = true; // leave without writing settings
-}
-
-TEST(CommandLinePage, AnUnreadablePageIsReported)
-{
-    SettingsDocuments settings;
-    auto w = makeWindow(&settings, QStringLiteral("/no/such/page.wvm"));
-    ASSERT_TRUE(w->Load());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !testDoubles().msgBox.shown.empty(); }));
-    EXPECT_EQ(testDoubles().msgBox.shown.front().icon, MsgBox::Icon::Exclamation);
-    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 0);
-    w->state().bStartupFailed = true;
 }
 
 } // namespace

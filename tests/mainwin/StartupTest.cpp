@@ -2,6 +2,7 @@
 
 #include "mainwin/ComponentCheck.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/MapPageDocuments.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
 
@@ -69,6 +70,8 @@ TEST(Startup, MissingComponentsEndTheStartWithoutReadingOrWriting)
 
 TEST(Startup, RunsItsStepsInOrder)
 {
+    ScopedHome home;
+    writeLaterRunOptions();
     RecordingHost host;
     auto w = makeWindow(&host);
     ASSERT_TRUE(w->Load());
@@ -82,7 +85,7 @@ TEST(Startup, RunsItsStepsInOrder)
                                "CreateBackBuffer",
                                "RenderPage",
                                "LoadRecentFiles",
-                               "XMLReadGeneralOptions(1,0)",
+                               "XMLReadGeneralOptions",
                                "MigrateHomePagePath",
                                "XMLReadFavorites",
                                "Show",
@@ -117,7 +120,7 @@ TEST(Startup, CommandLineLoadsByTimerAfterTheStart)
         RecordingHost host;
         auto w = makeWindow(&host, c.address);
         ASSERT_TRUE(w->Load());
-        EXPECT_EQ(w->state().bBrowserMode, c.browserMode);
+        EXPECT_EQ(w->state().bBrowserMode(), c.browserMode);
         EXPECT_FALSE(host.calls.contains(QStringLiteral("Show"))); // shown when the start returns
         EXPECT_TRUE(w->timerLoad().isActive());
         EXPECT_FALSE(host.calls.contains(QStringLiteral("timerLoad ") + c.address));
@@ -126,22 +129,14 @@ TEST(Startup, CommandLineLoadsByTimerAfterTheStart)
     }
 }
 
-class FirstRunHost : public RecordingHost
-{
-public:
-    void XMLReadGeneralOptions(frmMainWin& w, bool a, bool b) override
-    {
-        RecordingHost::XMLReadGeneralOptions(w, a, b);
-        w.state().options.ShowSplashScreen = true;
-        w.state().options.HomePage = QStringLiteral("/home/me/zenLattice Home.wvm");
-    }
-};
-
 TEST(Startup, FirstRunAddsTheSamplePageAndLoadsTheHomePage)
 {
-    FirstRunHost host;
+    ScopedHome home; // no options document yet: the first run, with the default home page
+    RecordingHost host;
     auto w = makeWindow(&host);
     ASSERT_TRUE(w->Load());
+    EXPECT_TRUE(w->options().ShowSplashScreen);
+    EXPECT_EQ(w->options().HomePage, GeneralOptions::GetDefaultHomePagePath());
     const qsizetype fav = host.calls.indexOf(QStringLiteral("AddFavoriteMenuItem Notes and Styles"));
     ASSERT_GE(fav, 0);
     EXPECT_EQ(host.calls.value(fav + 1), QStringLiteral("XMLSaveFavorites"));
@@ -167,7 +162,7 @@ TEST(Caption, FollowsDescriptionAndBrowserMode)
         {QStringLiteral("Projects"), true, QStringLiteral("Projects - zenLattice [Browser Mode]")},
     };
     for (const Case& c : cases) {
-        w->state().PageGeneralData.Description = c.description;
+        w->page().PageGeneralData.Description = c.description;
         w->SetBrowserMode(c.browser);
         w->UpdateCaption();
         EXPECT_EQ(w->windowTitle(), c.caption);
@@ -191,7 +186,7 @@ TEST(EditingMenus, BrowserModeHidesTheEditingSet)
                                   "mnuMakeSameSizeMain", "mnuMakeSame",      "mnuFormatSepa1"};
     for (const QString& n : always + editingOnly)
         EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
-    w->state().bBrowserMode = true;
+    w->page().bBrowserMode = true;
     w->SetEditingMenusVisible(true);
     for (const QString& n : always)
         EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();

@@ -1,0 +1,250 @@
+#include "MainWinTestSupport.h"
+
+#include "mainwin/MainWinDocuments.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageRenderer.h"
+#include "mainwin/SettingsDocuments.h"
+
+#include "lines/Flow.h"
+#include "objects/Objects.h"
+#include "selection/Select.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#define ZL_MAINWIN_TESTS ZL_FIXTURES "/../mainwin"
+
+namespace {
+
+const QString kSample = QStringLiteral(ZL_MAINWIN_TESTS "/sample-page.wvm");
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sample page copied where the test may write it.
+QString samplePageIn(const QTemporaryDir& dir)
+{
+    const QString copy = dir.filePath(QStringLiteral("sample.wvm"));
+    QFile::copy(kSample, copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+// The page as the writer puts it into a text, without touching it.
+QString pageText(MapPageDocuments& docs)
+{
+    QString xml;
+    EXPECT_EQ(docs.WriteMapPageXml(QString(), false, true, &xml), MapPageDocuments::kWritten);
+    return xml;
+}
+
+QStringList objectTexts(const Objects& objects)
+{
+    QStringList out;
+    for (int i = 0; i < objects.SlotCount(); ++i)
+        if (objects.Slot(i).State != SlotState::Spare)
+            out << objects.Slot(i).Text;
+    return out;
+}
+
+TEST(MainWinDocuments, CommandLinePageOpensWithItsObjectsAndLines)
+{
+    ScopedHome home;
+    SettingsDocuments settings;
+    auto w = makeWindow(&settings, kSample);
+    ASSERT_TRUE(w->Load());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->ObjectStorage().GetNumberOfObjects() == 5; }));
+    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 2);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
+    EXPECT_EQ(w->page().sCurrentDocument, kSample);
+    EXPECT_EQ(w->LinkAddress()->currentText(), kSample);
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_TRUE(w->item(QStringLiteral("mnuSave"))->isEnabled());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    // The first object is painted with its fill: pale yellow inside the rectangle at 60, 40 pixels.
+    EXPECT_EQ(w->renderer().backBuffer().pixel(70, 50), qRgb(255, 255, 204));
+    w->state().bStartupFailed = true; // leave without writing settings
+}
+
+TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString newer = dir.filePath(QStringLiteral("newer.wvm"));
+    {
+        QFile f(newer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><MapPage><General><Version>3.0</Version></General>"
+                "<Object><ID>0</ID><Type>0</Type><X>1</X><Y>1</Y><Width>9</Width><Height>9</Height></Object>"
+                "</MapPage>");
+    }
+    struct Case
+    {
+        QString address;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/no/such/page.wvm"),
+         QStringLiteral(
+             "The file is not a zenLattice MapPage or file can not be found.\r\n/no/such/page.wvm")},
+        {newer, QStringLiteral("The file version is incompatible.\r\nThe version is 3.0")},
+    };
+    for (const Case& c : cases) {
+        auto w = startedWindow();
+        ASSERT_TRUE(w->documents().LoadAddress(kSample));
+        w->ObjectStorage().modified = true;
+        const QString before = pageText(w->page());
+        testDoubles().msgBox.reset();
+
+        EXPECT_FALSE(w->documents().LoadAddress(c.address));
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u) << c.address.toStdString();
+        EXPECT_EQ(testDoubles().msgBox.shown.front().text, c.message);
+        EXPECT_EQ(testDoubles().msgBox.shown.front().icon, MsgBox::Icon::Exclamation);
+        EXPECT_EQ(pageText(w->page()), before);
+        EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 5);
+        EXPECT_TRUE(w->ObjectStorage().modified);
+        EXPECT_EQ(w->page().sCurrentDocument, kSample);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
+    }
+}
+
+TEST(MainWinDocuments, SaveWritesAPageThatReadsBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString file = samplePageIn(dir);
+    auto w = startedWindow();
+    ASSERT_TRUE(w->documents().LoadAddress(file));
+    w->page().PageGeneralData.Description = QStringLiteral("Saved sample");
+    w->ObjectStorage().modified = true;
+    w->item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_TRUE(testDoubles().dialogs.calls.empty()); // a page with its own file is saved in place
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_TRUE(readAll(file).startsWith("\xFF\xFE"));
+
+    Objects objects;
+    Flow flow;
+    objects.Init(30000, 18000);
+    flow.Init(30000, 18000);
+    GeneralOptions options;
+    MapPageDocuments again(objects, flow, options);
+    ASSERT_TRUE(again.ReadMapPageXml(file, QString(), false));
+    EXPECT_EQ(again.PageGeneralData, w->page().PageGeneralData);
+    EXPECT_EQ(objects.GetNumberOfObjects(), 5);
+    EXPECT_EQ(flow.GetNumberOfLines(), 2);
+    EXPECT_EQ(pageText(again), pageText(w->page()));
+}
+
+TEST(MainWinDocuments, SaveOfAPageWithoutFileAsksForOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("new.wvm"));
+    auto w = startedWindow();
+    testDoubles().dialogs.saveFiles = {std::nullopt, file};
+    w->item(QStringLiteral("mnuSave"))->trigger(); // cancelled: nothing happens
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+
+    w->item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(testDoubles().dialogs.calls, (std::vector<QString>{"saveFile", "saveFile"}));
+    EXPECT_EQ(testDoubles().dialogs.fileRequests.back().filter,
+              QStringLiteral("zenLattice (*.wvm);;All files (*.*)"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(w->page().sCurrentDocument, file);
+    EXPECT_EQ(w->LinkAddress()->currentText(), file);
+}
+
+TEST(MainWinDocuments, ClosingAModifiedPageAsks)
+{
+    struct Case
+    {
+        MsgBox::Answer answer;
+        bool closes;
+        bool written;
+    };
+    const Case cases[] = {
+        {MsgBox::Answer::Cancel, false, false},
+        {MsgBox::Answer::No, true, false},
+        {MsgBox::Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString file = samplePageIn(dir);
+        const QByteArray original = readAll(file);
+        auto w = startedWindow();
+        ASSERT_TRUE(w->documents().LoadAddress(file));
+        w->ObjectStorage().modified = true;
+        testDoubles().msgBox.reset();
+        testDoubles().msgBox.script = {c.answer};
+
+        EXPECT_EQ(w->close(), c.closes);
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        EXPECT_EQ(testDoubles().msgBox.shown.front().text,
+                  QStringLiteral("The document has been changed.\n\rDo you want to save the changes?"));
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(readAll(file) != original, c.written);
+        EXPECT_EQ(w->page().isModified(), !c.written);
+    }
+}
+
+TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
+{
+    ScopedHome home;
+    {
+        SettingsDocuments settings;
+        auto w = startedWindow(&settings);
+        w->resize(640, 480);
+        w->SelectStorage()->setGridX(120);
+        w->item(QStringLiteral("mnuToolbox"))->setChecked(false);
+        w->item(QStringLiteral("mnuAutoSave"))->setChecked(true);
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/GeneralOptions") + testDoubles().system.user +
+                              QStringLiteral(".xml")));
+    SettingsDocuments settings;
+    auto w = makeWindow(&settings);
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(w->size(), QSize(640, 480));
+    EXPECT_FALSE(w->isMaximized());
+    EXPECT_EQ(w->SelectStorage()->GridX(), 120);
+    EXPECT_FALSE(w->options().ToolBox);
+    EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
+    EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->item(QStringLiteral("mnuAutoSave"))->isChecked());
+    EXPECT_FALSE(w->options().ShowSplashScreen); // not the first run any more
+    w->state().bStartupFailed = true;
+}
+
+TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
+{
+    auto w = startedWindow();
+    ASSERT_TRUE(w->documents().LoadAddress(kSample));
+    const QStringList before = objectTexts(w->ObjectStorage());
+    ASSERT_EQ(before.front(), QStringLiteral("Plan"));
+    Select* sel = w->SelectStorage();
+    sel->SelectObject(true, w->ObjectStorage().Slot(0).Obj);
+    sel->SelectObjectEnd();
+    ASSERT_TRUE(w->item(QStringLiteral("mnuOrder"))->isEnabled());
+
+    w->item(QStringLiteral("mnuBringToFront"))->trigger();
+    QStringList expected = before.mid(1);
+    expected << QStringLiteral("Plan");
+    EXPECT_EQ(objectTexts(w->ObjectStorage()), expected);
+    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 2);
+    EXPECT_TRUE(w->ObjectStorage().modified);
+    EXPECT_EQ(w->page().sCurrentDocument, kSample);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
+
+    sel->SelectObject(true, w->ObjectStorage().Slot(w->ObjectStorage().SlotCount() - 1).Obj);
+    sel->SelectObjectEnd();
+    w->item(QStringLiteral("mnuSendToBack"))->trigger();
+    EXPECT_EQ(objectTexts(w->ObjectStorage()), before);
+}
+
+} // namespace
