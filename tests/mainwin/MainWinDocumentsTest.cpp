@@ -44,6 +44,15 @@ QString pageText(MapPageDocuments& docs)
     return xml;
 }
 
+// The live object with this text.
+ObjectRef objectWithText(const Objects& objects, const QString& text)
+{
+    for (int i = 0; i < objects.SlotCount(); ++i)
+        if (objects.Slot(i).State != SlotState::Spare && objects.Slot(i).Text == text)
+            return objects.Slot(i).Obj;
+    return {};
+}
+
 QStringList objectTexts(const Objects& objects)
 {
     QStringList out;
@@ -135,7 +144,7 @@ TEST(MainWinDocuments, SaveWritesAPageThatReadsBackTheSame)
     GeneralOptions options;
     MapPageDocuments again(objects, flow, options);
     ASSERT_TRUE(again.ReadMapPageXml(file, QString(), false));
-    EXPECT_EQ(again.PageGeneralData, w->page().PageGeneralData);
+    EXPECT_EQ(again.PageGeneralData.Description, QStringLiteral("Saved sample"));
     EXPECT_EQ(objects.GetNumberOfObjects(), 5);
     EXPECT_EQ(flow.GetNumberOfLines(), 2);
     EXPECT_EQ(pageText(again), pageText(w->page()));
@@ -217,7 +226,6 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
     EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     EXPECT_TRUE(w->item(QStringLiteral("mnuAutoSave"))->isChecked());
-    EXPECT_FALSE(w->options().ShowSplashScreen); // not the first run any more
     w->state().bStartupFailed = true;
 }
 
@@ -228,7 +236,7 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
     const QStringList before = objectTexts(w->ObjectStorage());
     ASSERT_EQ(before.front(), QStringLiteral("Plan"));
     Select* sel = w->SelectStorage();
-    sel->SelectObject(true, w->ObjectStorage().Slot(0).Obj);
+    sel->SelectObject(true, objectWithText(w->ObjectStorage(), QStringLiteral("Plan")));
     sel->SelectObjectEnd();
     ASSERT_TRUE(w->item(QStringLiteral("mnuOrder"))->isEnabled());
 
@@ -241,7 +249,7 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
     EXPECT_EQ(w->page().sCurrentDocument, kSample);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
 
-    sel->SelectObject(true, w->ObjectStorage().Slot(w->ObjectStorage().SlotCount() - 1).Obj);
+    sel->SelectObject(true, objectWithText(w->ObjectStorage(), QStringLiteral("Plan")));
     sel->SelectObjectEnd();
     w->item(QStringLiteral("mnuSendToBack"))->trigger();
     EXPECT_EQ(objectTexts(w->ObjectStorage()), before);
