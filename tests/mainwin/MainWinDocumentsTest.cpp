@@ -169,6 +169,25 @@ TEST(MainWinDocuments, SaveOfAPageWithoutFileAsksForOne)
     EXPECT_EQ(w->LinkAddress()->currentText(), file);
 }
 
+TEST(MainWinDocuments, SavingLeavesBrowserModeInTheWholeWindow)
+{
+    QTemporaryDir dir;
+    const QString file = samplePageIn(dir);
+    auto w = startedWindow();
+    ASSERT_TRUE(w->documents().LoadAddress(file));
+    w->SetBrowserMode(true);
+    ASSERT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice [Browser Mode]"));
+    ASSERT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
+    testDoubles().dialogs.saveFiles = {file}; // in browser mode Save asks for the name
+    w->item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(testDoubles().dialogs.calls, std::vector<QString>{"saveFile"});
+    EXPECT_FALSE(w->state().bBrowserMode());
+    EXPECT_FALSE(w->state().bReadOnly);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
+    EXPECT_TRUE(w->picToolBox()->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->item(QStringLiteral("mnuBrowserMode"))->isChecked());
+}
+
 TEST(MainWinDocuments, ClosingAModifiedPageAsks)
 {
     struct Case
