@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollBar>
@@ -172,6 +173,19 @@ void frmMainWin::wireMenus()
     connect(item(QStringLiteral("mnuSave")), &QAction::triggered, this, [this] { page().mnuSave_Click(); });
     connect(item(QStringLiteral("mnuSaveAs")), &QAction::triggered, this,
             [this] { page().mnuSaveAs_Click(); });
+    // The toolbar's Save is File > Save; the other navigation buttons wait for navigation.
+    for (int i = 1; i <= m_panes.Toolbar1->ButtonCount(); ++i)
+        if (m_panes.Toolbar1->ButtonKey(i) == QLatin1String("Save"))
+            m_panes.Toolbar1->setButtonEnabled(i, true);
+    connect(m_panes.Toolbar1, &qvtToolbar::ButtonClick, this, [this](int, const QString& key) {
+        if (key == QLatin1String("Save"))
+            page().mnuSave_Click();
+    });
+    // The shared options another instance may have changed are taken over when Tools opens.
+    connect(m_menus.menu(QStringLiteral("mnuTools")), &QMenu::aboutToShow, this, [this] {
+        if (m_setup.documents)
+            m_documents->XMLReadGeneralOptions(false, true);
+    });
     connect(item(QStringLiteral("mnuBringToFront")), &QAction::triggered, this,
             [this] { m_documents->BringToX(true); });
     connect(item(QStringLiteral("mnuSendToBack")), &QAction::triggered, this,

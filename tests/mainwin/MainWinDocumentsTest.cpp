@@ -8,6 +8,7 @@
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "selection/Select.h"
+#include "toolbar/qvtToolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,7 +132,15 @@ TEST(MainWinDocuments, SaveWritesAPageThatReadsBackTheSame)
     ASSERT_TRUE(w->documents().LoadAddress(file));
     w->page().PageGeneralData.Description = QStringLiteral("Saved sample");
     w->ObjectStorage().modified = true;
-    w->item(QStringLiteral("mnuSave"))->trigger();
+    // The toolbar's Save button is File > Save.
+    qvtToolbar* bar = w->Toolbar1();
+    int save = 0;
+    for (int i = 1; i <= bar->ButtonCount(); ++i)
+        if (bar->ButtonKey(i) == QLatin1String("Save"))
+            save = i;
+    ASSERT_GT(save, 0);
+    ASSERT_TRUE(bar->ButtonEnabled(save));
+    emit bar->ButtonClick(save, QStringLiteral("Save"));
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
     EXPECT_TRUE(testDoubles().dialogs.calls.empty()); // a page with its own file is saved in place
     EXPECT_FALSE(w->page().isModified());
