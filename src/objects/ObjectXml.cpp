@@ -73,6 +73,48 @@ int documentInt(QStringView text, int bits)
     return roundHalfEven(v);
 }
 
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isAscii(QUtf8StringView s)
+{
+    for (const char c : s)
+        if (c & 0x80)
+            return false;
+    return true;
+}
+
+// The same on text read in place from the document: a plain integer with ASCII blanks around it
+// is read from the bytes, anything else as above.
+int documentInt(QUtf8StringView text, int bits)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && isAsciiSpace(*p))
+        ++p;
+    while (end > p && isAsciiSpace(end[-1]))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (negative || (p < end && *p == '+'))
+        ++p;
+    if (end - p > 0 && end - p <= 9) {
+        qint64 v = 0;
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            v = v * 10 + (*p - '0');
+        if (p == end) {
+            const qint64 max =
+                bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+            v = negative ? -v : v;
+            if (v > max || v < -max - 1)
+                overflow();
+            return static_cast<int>(v);
+        }
+    }
+    return documentInt(QString::fromUtf8(text), bits);
+}
+
 // A pixel count of a document that fits its width can still overflow once it is made twips.
 int convertiblePixels(int pixels)
 {
@@ -124,6 +166,28 @@ QString childText(const XmlNode& element)
     return out;
 }
 
+// The text of a child read in place: a child with no children or with one text node (nearly all
+// of them) gives its text as childText would; false for the others.
+bool simpleText(const XmlNode& element, QUtf8StringView& text)
+{
+    text = {};
+    const XmlNode first = element.firstChild();
+    if (!first)
+        return true;
+    if (first.nextSibling())
+        return false;
+    switch (first.kind()) {
+    case XmlNode::Kind::Text:
+    case XmlNode::Kind::CData:
+        text = first.valueView();
+        return true;
+    case XmlNode::Kind::Element:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Line ends come back as CR LF whatever the parser delivered.
 QString normalisedLines(QString text)
 {
@@ -145,17 +209,33 @@ QString normalisedLines(QString text)
 
 float readFlag(const XmlNode& e)
 {
+    QUtf8StringView t;
+    if (simpleText(e, t) && isAscii(t)) {
+        constexpr char kTrue[] = "true";
+        if (t.size() != 4)
+            return 0.0f;
+        for (int i = 0; i < 4; ++i)
+            if ((t.data()[i] | 0x20) != kTrue[i])
+                return 0.0f;
+        return -1.0f;
+    }
     return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
+}
+
+int documentInt(const XmlNode& e, int bits)
+{
+    QUtf8StringView t;
+    return simpleText(e, t) ? documentInt(t, bits) : documentInt(childText(e), bits);
 }
 
 int i32(const XmlNode& e)
 {
-    return documentInt(childText(e), 32);
+    return documentInt(e, 32);
 }
 
 int i16(const XmlNode& e)
 {
-    return documentInt(childText(e), 16);
+    return documentInt(e, 16);
 }
 
 int twipsX(const XmlNode& e)
@@ -171,12 +251,11 @@ int twipsY(const XmlNode& e)
 // Appends one child element of the kind its value needs.
 struct ChildWriter
 {
-    XmlDocument& doc;
     XmlNode element;
-    const QString& name;
-    void text(const QString& v) const { AppendTextElement(doc, element, name, v); }
-    void number(int v) const { text(QString::number(v)); }
-    void color(ColorValue v) const { AppendColorElement(doc, element, name, v); }
+    const char* name;
+    void text(const QString& v) const { XmlNode(element).appendKnownElement(name).setText(v); }
+    void number(int v) const { XmlNode(element).appendKnownElement(name).setTextNumber(v); }
+    void color(ColorValue v) const { AppendKnownColorElement(element, name, v); }
     void flag(float v) const { text(flagText(v)); }
 };
 
@@ -381,32 +460,50 @@ const Child* findChild(QStringView name)
     return nullptr;
 }
 
+// The same for an element's name, read in place when it is ASCII.
+const Child* findChild(const XmlNode& element)
+{
+    const QUtf8StringView name = element.nameView();
+    if (!isAscii(name))
+        return findChild(QStringView(element.name()));
+    const auto length = static_cast<std::size_t>(name.size());
+    if (length == 0 || length > kLongestName)
+        return nullptr;
+    const char* s = name.data();
+    for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
+        const Child& child = kChildren[kNamesByLength.index[length][k]];
+        std::size_t i = 0;
+        while (i < length &&
+               asciiLower(static_cast<char16_t>(s[i])) == asciiLower(static_cast<char16_t>(child.name[i])))
+            ++i;
+        if (i == length)
+            return &child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace ObjectXml {
 
-void writeElement(XmlDocument& doc, XmlNode parent, const ObjectRecord& r, bool writeIndex)
+void writeElement(XmlDocument&, XmlNode parent, const ObjectRecord& r, bool writeIndex)
 {
     if (r.State != SlotState::Live)
         return;
     const WriteContext context{r.Obj.Bs.ObjectType == ObjectKind::Link, writeIndex};
-    XmlNode e = parent.appendElement(context.link ? QStringLiteral("Link") : QStringLiteral("Object"));
-    const auto& names = childNames();
-    for (std::size_t i = 0; i < kChildCount; ++i) {
-        const Child& c = kChildren[i];
+    XmlNode e = parent.appendKnownElement(context.link ? "Link" : "Object");
+    for (const Child& c : kChildren)
         if (c.write && c.when(r, context))
-            c.write(ChildWriter{doc, e, names[i]}, r);
-    }
+            c.write(ChildWriter{e, c.name}, r);
 }
 
 ElementKind elementKind(const XmlNode& node)
 {
     if (!node.isElement())
         return ElementKind::None;
-    const QString n = node.name();
-    if (n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0)
+    if (node.nameIs(QLatin1StringView("Object"), Qt::CaseInsensitive))
         return ElementKind::Object;
-    if (n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0)
+    if (node.nameIs(QLatin1StringView("Link"), Qt::CaseInsensitive))
         return ElementKind::Link;
     return ElementKind::None;
 }
@@ -431,7 +528,7 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
         if (!c.isElement())
             continue;
-        if (const Child* child = findChild(c.name()))
+        if (const Child* child = findChild(c))
             child->read(c, r);
     }
 }

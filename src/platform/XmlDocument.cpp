@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +62,21 @@ void checkStorable(const QString& s)
 {
     if (const char* why = unstorable(s))
         throw ZlError(5, QString::fromLatin1(why));
+}
+
+// Calls f with a text as NUL-terminated UTF-8 and its length; short texts stay on the stack.
+template <class F> void withUtf8(QStringView s, F&& f)
+{
+    QVarLengthArray<char, 512> buffer(3 * s.size() + 1);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(buffer.data(), s);
+    *end = 0;
+    f(buffer.data(), static_cast<size_t>(end - buffer.data()));
+}
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1070,7 +1088,85 @@ void XmlNode::setText(const QString& text)
     while (pugi::xml_node c = n.first_child())
         removeSubtree(c);
     if (!text.isEmpty())
-        n.append_child(pugi::node_pcdata).set_value(u8(text).c_str());
+        withUtf8(text,
+                 [&](const char* v, size_t size) { n.append_child(pugi::node_pcdata).set_value(v, size); });
+}
+
+void XmlNode::setTextNumber(qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    pugi::xml_node n = toPugi(m_node);
+    while (pugi::xml_node c = n.first_child())
+        removeSubtree(c);
+    n.append_child(pugi::node_pcdata).set_value(digits, static_cast<size_t>(end - digits));
+}
+
+QUtf8StringView XmlNode::nameView() const
+{
+    const pugi::xml_node n = toPugi(m_node);
+    switch (n.type()) {
+    case pugi::node_element:
+    case pugi::node_pi:
+    case pugi::node_declaration:
+        return QUtf8StringView(n.name());
+    default:
+        return {};
+    }
+}
+
+QUtf8StringView XmlNode::valueView() const
+{
+    return QUtf8StringView(toPugi(m_node).value());
+}
+
+bool XmlNode::nameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
+{
+    const QUtf8StringView own = nameView();
+    if (!own.isEmpty()) {
+        // While both sides are ASCII, a position in bytes is one in characters, and an ASCII
+        // character only folds onto ASCII ones; anything else is compared as text.
+        const char* a = own.data();
+        const qsizetype n = own.size();
+        qsizetype i = 0;
+        for (; i < n && i < name.size(); ++i) {
+            const char x = a[i];
+            const char y = name[i].toLatin1();
+            if ((x & 0x80) || (y & 0x80))
+                break;
+            if (x != y && (cs == Qt::CaseSensitive || lowerAscii(x) != lowerAscii(y)))
+                return false;
+        }
+        if (i == n || i == name.size()) {
+            if (i == n && i == name.size())
+                return true;
+            // One side ended while all was ASCII: the other has more characters.
+            return false;
+        }
+    }
+    return this->name().compare(name, cs) == 0;
+}
+
+bool XmlNode::attributeView(QLatin1StringView name, QUtf8StringView* value) const
+{
+    std::string converted;
+    const char* key = name.data();
+    auto size = static_cast<size_t>(name.size());
+    for (const char c : name)
+        if (c & 0x80) {
+            converted = QString(name).toStdString();
+            key = converted.c_str();
+            size = converted.size();
+            break;
+        }
+    for (pugi::xml_attribute a = toPugi(m_node).first_attribute(); a; a = a.next_attribute()) {
+        const char* own = a.name();
+        if (std::strncmp(own, key, size) == 0 && own[size] == 0) {
+            *value = QUtf8StringView(a.value());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool XmlNode::hasAttribute(const QString& name) const
@@ -1093,7 +1189,17 @@ void XmlNode::setAttribute(const QString& name, const QString& value)
     pugi::xml_attribute a = n.attribute(key.c_str());
     if (!a)
         a = n.append_attribute(key.c_str());
-    a.set_value(u8(value).c_str());
+    withUtf8(value, [&](const char* v, size_t size) { a.set_value(v, size); });
+}
+
+void XmlNode::setKnownAttribute(const char* name, int value)
+{
+    Q_ASSERT(isXmlName(QString::fromLatin1(name)));
+    pugi::xml_node n = toPugi(m_node);
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        a = n.append_attribute(name);
+    a.set_value(value);
 }
 
 XmlNode XmlNode::parent() const
@@ -1143,7 +1249,15 @@ XmlNode XmlNode::appendElement(const QString& name)
     if (!isXmlName(name))
         throw ZlError(5, QStringLiteral("Invalid element name: ") + name);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_element);
-    c.set_name(u8(name).c_str());
+    withUtf8(name, [&](const char* v, size_t) { c.set_name(v); });
+    return XmlNode(c.internal_object());
+}
+
+XmlNode XmlNode::appendKnownElement(const char* name)
+{
+    Q_ASSERT(isXmlName(QString::fromLatin1(name)));
+    pugi::xml_node c = toPugi(m_node).append_child(pugi::node_element);
+    c.set_name(name);
     return XmlNode(c.internal_object());
 }
 
@@ -1151,7 +1265,7 @@ XmlNode XmlNode::appendText(const QString& text)
 {
     checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_pcdata);
-    c.set_value(u8(text).c_str());
+    withUtf8(text, [&](const char* v, size_t size) { c.set_value(v, size); });
     return XmlNode(c.internal_object());
 }
 
@@ -1159,7 +1273,7 @@ XmlNode XmlNode::appendCData(const QString& text)
 {
     checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_cdata);
-    c.set_value(u8(text).c_str());
+    withUtf8(text, [&](const char* v, size_t size) { c.set_value(v, size); });
     return XmlNode(c.internal_object());
 }
 
