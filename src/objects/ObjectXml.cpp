@@ -78,39 +78,30 @@ bool isAsciiSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool isAscii(QUtf8StringView s)
-{
-    for (const char c : s)
-        if (c & 0x80)
-            return false;
-    return true;
-}
-
 // The same on text read in place from the document: a plain integer with ASCII blanks around it
 // is read from the bytes, anything else as above.
-int documentInt(QUtf8StringView text, int bits)
+int documentInt(const char* text, int bits)
 {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && isAsciiSpace(*p))
+    const char* p = text;
+    while (isAsciiSpace(*p))
         ++p;
-    while (end > p && isAsciiSpace(end[-1]))
-        --end;
-    const bool negative = p < end && *p == '-';
-    if (negative || (p < end && *p == '+'))
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
         ++p;
-    if (end - p > 0 && end - p <= 9) {
-        qint64 v = 0;
-        for (; p < end && *p >= '0' && *p <= '9'; ++p)
-            v = v * 10 + (*p - '0');
-        if (p == end) {
-            const qint64 max =
-                bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
-            v = negative ? -v : v;
-            if (v > max || v < -max - 1)
-                overflow();
-            return static_cast<int>(v);
-        }
+    const char* digits = p;
+    qint64 v = 0;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+        v = v * 10 + (*p++ - '0');
+    const char* end = p;
+    while (isAsciiSpace(*p))
+        ++p;
+    if (*p == 0 && end > digits && end - digits <= 9) {
+        const qint64 max =
+            bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+        v = negative ? -v : v;
+        if (v > max || v < -max - 1)
+            overflow();
+        return static_cast<int>(v);
     }
     return documentInt(QString::fromUtf8(text), bits);
 }
@@ -166,26 +157,12 @@ QString childText(const XmlNode& element)
     return out;
 }
 
-// The text of a child read in place: a child with no children or with one text node (nearly all
-// of them) gives its text as childText would; false for the others.
-bool simpleText(const XmlNode& element, QUtf8StringView& text)
+// The same, read in place when the child holds one text node.
+QString textOf(const XmlNode& element)
 {
-    text = {};
-    const XmlNode first = element.firstChild();
-    if (!first)
-        return true;
-    if (first.nextSibling())
-        return false;
-    switch (first.kind()) {
-    case XmlNode::Kind::Text:
-    case XmlNode::Kind::CData:
-        text = first.valueView();
-        return true;
-    case XmlNode::Kind::Element:
-        return false;
-    default:
-        return true;
-    }
+    if (const char* t = element.simpleText())
+        return QString::fromUtf8(t);
+    return childText(element);
 }
 
 // Line ends come back as CR LF whatever the parser delivered.
@@ -209,23 +186,27 @@ QString normalisedLines(QString text)
 
 float readFlag(const XmlNode& e)
 {
-    QUtf8StringView t;
-    if (simpleText(e, t) && isAscii(t)) {
+    if (const char* t = e.simpleText()) {
         constexpr char kTrue[] = "true";
-        if (t.size() != 4)
+        int i = 0;
+        // An ASCII character only matches a letter of "true" as that letter in either case.
+        while (i < 4 && (t[i] | 0x20) == kTrue[i])
+            ++i;
+        if (i == 4 && t[4] == 0)
+            return -1.0f;
+        bool ascii = true;
+        for (const char* c = t; *c && ascii; ++c)
+            ascii = !(*c & 0x80);
+        if (ascii)
             return 0.0f;
-        for (int i = 0; i < 4; ++i)
-            if ((t.data()[i] | 0x20) != kTrue[i])
-                return 0.0f;
-        return -1.0f;
     }
     return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
 }
 
 int documentInt(const XmlNode& e, int bits)
 {
-    QUtf8StringView t;
-    return simpleText(e, t) ? documentInt(t, bits) : documentInt(childText(e), bits);
+    const char* t = e.simpleText();
+    return t ? documentInt(t, bits) : documentInt(childText(e), bits);
 }
 
 int i32(const XmlNode& e)
@@ -297,10 +278,10 @@ constexpr Child kChildren[] = {
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
     {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
-    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); },
+    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
      [](const ObjectRecord& r, const WriteContext& c) { return c.link || hasNonBlank(r.LinkInfo.Target); }},
-    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); }, nullptr,
+    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); }, nullptr,
      nullptr},
     {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
@@ -308,16 +289,16 @@ constexpr Child kChildren[] = {
     {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
-    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = childText(e); },
+    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.Args); }},
-    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = childText(e); },
+    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.TargetFrame); }},
     {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
-    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(childText(e)); },
+    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(textOf(e)); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
     {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
@@ -354,7 +335,7 @@ constexpr Child kChildren[] = {
     {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
      [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
-    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = childText(e); },
+    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
      [](const ObjectRecord& r, const WriteContext&) {
          return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
@@ -374,10 +355,10 @@ constexpr Child kChildren[] = {
     {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
-    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = childText(e); },
+    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
-    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = childText(e); },
+    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
     {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
@@ -460,24 +441,40 @@ const Child* findChild(QStringView name)
     return nullptr;
 }
 
-// The same for an element's name, read in place when it is ASCII.
-const Child* findChild(const XmlNode& element)
+// The names of the table in lower case, made at compile time.
+struct LowerNames
 {
-    const QUtf8StringView name = element.nameView();
-    if (!isAscii(name))
-        return findChild(QStringView(element.name()));
-    const auto length = static_cast<std::size_t>(name.size());
+    std::array<std::array<char, kLongestName + 1>, kChildCount> name{};
+    constexpr LowerNames()
+    {
+        for (std::size_t i = 0; i < kChildCount; ++i)
+            for (std::size_t k = 0; kChildren[i].name[k]; ++k)
+                name[i][k] = static_cast<char>(asciiLower(static_cast<char16_t>(kChildren[i].name[k])));
+    }
+};
+constexpr LowerNames kLowerNames;
+
+// The same for an element's name, read in place when it is ASCII.
+const Child* findChild(const char* name, const XmlNode& element)
+{
+    char lower[kLongestName + 1];
+    std::size_t length = 0;
+    for (; name[length]; ++length) {
+        if (name[length] & 0x80)
+            return findChild(QStringView(element.name()));
+        if (length < kLongestName)
+            lower[length] = static_cast<char>(asciiLower(static_cast<char16_t>(name[length])));
+    }
     if (length == 0 || length > kLongestName)
         return nullptr;
-    const char* s = name.data();
     for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
-        const Child& child = kChildren[kNamesByLength.index[length][k]];
+        const std::uint8_t index = kNamesByLength.index[length][k];
+        const char* candidate = kLowerNames.name[index].data();
         std::size_t i = 0;
-        while (i < length &&
-               asciiLower(static_cast<char16_t>(s[i])) == asciiLower(static_cast<char16_t>(child.name[i])))
+        while (i < length && candidate[i] == lower[i])
             ++i;
         if (i == length)
-            return &child;
+            return &kChildren[index];
     }
     return nullptr;
 }
@@ -525,12 +522,10 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
-        if (!c.isElement())
-            continue;
-        if (const Child* child = findChild(c))
-            child->read(c, r);
-    }
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
+        if (const char* name = c.elementName())
+            if (const Child* child = findChild(name, c))
+                child->read(c, r);
 }
 
 ObjectRecord readElement(const XmlNode& element, ElementKind kind)

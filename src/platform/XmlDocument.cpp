@@ -7,12 +7,14 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <string_view>
+#include <type_traits>
 
 // Every walk over a tree below is a loop over parent and sibling links: pages come from the web
 // and may nest elements hundreds of thousands deep, which would overflow the stack of a recursion.
@@ -25,9 +27,18 @@ namespace {
 constexpr unsigned kParseOptions =
     (pugi::parse_full | pugi::parse_ws_pcdata | pugi::parse_fragment) & ~pugi::parse_escapes;
 
+// A pugixml handle is one pointer and trivially copyable; going between it and the pointer by a
+// bit copy saves two calls into the library per step, which shows when a page is read in bulk.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+
 pugi::xml_node toPugi(void* n)
 {
-    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(n));
+    return std::bit_cast<pugi::xml_node>(n);
+}
+
+void* raw(pugi::xml_node n)
+{
+    return std::bit_cast<void*>(n);
 }
 
 QString q(const pugi::char_t* s)
@@ -254,7 +265,19 @@ bool hasNul(const char* p, size_t n, Encoding e)
     // Eight bytes at a time: a 16-bit lane that is zero sets its top bit in the test below.
     constexpr std::uint64_t ones = 0x0001000100010001ull;
     constexpr std::uint64_t highs = 0x8000800080008000ull;
+    // A block of words is tested without a branch, which the compiler can vectorise; a borrow
+    // only ever starts in a zero lane, so the tests of several words can be or-ed.
     size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t hit = 0;
+        for (size_t k = 0; k < 64; k += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i + k, 8);
+            hit |= (w - ones) & ~w & highs;
+        }
+        if (hit)
+            return true;
+    }
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
         std::memcpy(&w, p + i, 8);
@@ -1147,6 +1170,26 @@ bool XmlNode::nameIs(QLatin1StringView name, Qt::CaseSensitivity cs) const
     return this->name().compare(name, cs) == 0;
 }
 
+const char* XmlNode::elementName() const
+{
+    const pugi::xml_node n = toPugi(m_node);
+    return n.type() == pugi::node_element ? n.name() : nullptr;
+}
+
+const char* XmlNode::simpleText() const
+{
+    const pugi::xml_node n = toPugi(m_node);
+    if (n.type() != pugi::node_element)
+        return nullptr;
+    const pugi::xml_node c = n.first_child();
+    if (!c)
+        return "";
+    const pugi::xml_node_type type = c.type();
+    if ((type != pugi::node_pcdata && type != pugi::node_cdata) || c.next_sibling())
+        return nullptr;
+    return c.value();
+}
+
 bool XmlNode::attributeView(QLatin1StringView name, QUtf8StringView* value) const
 {
     std::string converted;
@@ -1204,34 +1247,34 @@ void XmlNode::setKnownAttribute(const char* name, int value)
 
 XmlNode XmlNode::parent() const
 {
-    return XmlNode(toPugi(m_node).parent().internal_object());
+    return XmlNode(raw(toPugi(m_node).parent()));
 }
 
 XmlNode XmlNode::firstChild() const
 {
-    return XmlNode(toPugi(m_node).first_child().internal_object());
+    return XmlNode(raw(toPugi(m_node).first_child()));
 }
 
 XmlNode XmlNode::lastChild() const
 {
-    return XmlNode(toPugi(m_node).last_child().internal_object());
+    return XmlNode(raw(toPugi(m_node).last_child()));
 }
 
 XmlNode XmlNode::nextSibling() const
 {
-    return XmlNode(toPugi(m_node).next_sibling().internal_object());
+    return XmlNode(raw(toPugi(m_node).next_sibling()));
 }
 
 XmlNode XmlNode::previousSibling() const
 {
-    return XmlNode(toPugi(m_node).previous_sibling().internal_object());
+    return XmlNode(raw(toPugi(m_node).previous_sibling()));
 }
 
 std::vector<XmlNode> XmlNode::children() const
 {
     std::vector<XmlNode> out;
     for (pugi::xml_node c = toPugi(m_node).first_child(); c; c = c.next_sibling())
-        out.push_back(XmlNode(c.internal_object()));
+        out.push_back(XmlNode(raw(c)));
     return out;
 }
 
@@ -1240,7 +1283,7 @@ XmlNode XmlNode::firstChildElement(const QString& name) const
     const std::string key = u8(name);
     for (pugi::xml_node c = toPugi(m_node).first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element && (key.empty() || key == c.name()))
-            return XmlNode(c.internal_object());
+            return XmlNode(raw(c));
     return {};
 }
 
@@ -1250,7 +1293,7 @@ XmlNode XmlNode::appendElement(const QString& name)
         throw ZlError(5, QStringLiteral("Invalid element name: ") + name);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_element);
     withUtf8(name, [&](const char* v, size_t) { c.set_name(v); });
-    return XmlNode(c.internal_object());
+    return XmlNode(raw(c));
 }
 
 XmlNode XmlNode::appendKnownElement(const char* name)
@@ -1258,7 +1301,7 @@ XmlNode XmlNode::appendKnownElement(const char* name)
     Q_ASSERT(isXmlName(QString::fromLatin1(name)));
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_element);
     c.set_name(name);
-    return XmlNode(c.internal_object());
+    return XmlNode(raw(c));
 }
 
 XmlNode XmlNode::appendText(const QString& text)
@@ -1266,7 +1309,7 @@ XmlNode XmlNode::appendText(const QString& text)
     checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_pcdata);
     withUtf8(text, [&](const char* v, size_t size) { c.set_value(v, size); });
-    return XmlNode(c.internal_object());
+    return XmlNode(raw(c));
 }
 
 XmlNode XmlNode::appendCData(const QString& text)
@@ -1274,12 +1317,12 @@ XmlNode XmlNode::appendCData(const QString& text)
     checkStorable(text);
     pugi::xml_node c = toPugi(m_node).append_child(pugi::node_cdata);
     withUtf8(text, [&](const char* v, size_t size) { c.set_value(v, size); });
-    return XmlNode(c.internal_object());
+    return XmlNode(raw(c));
 }
 
 XmlNode XmlNode::appendCopy(const XmlNode& node)
 {
-    return XmlNode(toPugi(m_node).append_copy(toPugi(node.m_node)).internal_object());
+    return XmlNode(raw(toPugi(m_node).append_copy(toPugi(node.m_node))));
 }
 
 bool XmlNode::appendFragment(const QString& xml)
@@ -1319,7 +1362,7 @@ XmlNode XmlNode::insertProcessingInstructionBefore(const QString& target, const 
     pugi::xml_node pi = self.parent().insert_child_before(pugi::node_pi, self);
     pi.set_name(u8(target).c_str());
     pi.set_value(u8(data).c_str());
-    return XmlNode(pi.internal_object());
+    return XmlNode(raw(pi));
 }
 
 bool XmlNode::removeChild(const XmlNode& child)
@@ -1397,7 +1440,7 @@ XmlNode XmlDocument::node() const
 
 XmlNode XmlDocument::documentElement() const
 {
-    return XmlNode(m_doc->document_element().internal_object());
+    return XmlNode(raw(m_doc->document_element()));
 }
 
 bool XmlDocument::isEmpty() const

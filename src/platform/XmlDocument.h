@@ -52,6 +52,11 @@ public:
     bool nameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
     // The value of the first attribute of that name; false when there is none.
     bool attributeView(QLatin1StringView name, QUtf8StringView* value) const;
+    // The tag of an element as NUL-terminated UTF-8; null for other nodes.
+    const char* elementName() const;
+    // The text of an element that has no children or one text or CDATA child (nearly every
+    // element of a page), as NUL-terminated UTF-8; null for any other node.
+    const char* simpleText() const;
 
     // Replaces the node's children by one text node (none for the empty text). Values that XML
     // cannot hold (a NUL, a lone surrogate) throw ZlError here and in the other setters.
