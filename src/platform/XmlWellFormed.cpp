@@ -351,6 +351,9 @@ Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
     });
     if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
         return Markup::Checked;
+    // Without a "!" there is no comment to look at (most pages: their dashes need no look).
+    if (u.each('!', [](size_t) { return false; }))
+        return Markup::Plain;
     // Each "<!--" must be followed first by "-->"; any other "--" may stand in a comment, a text
     // or an attribute value, which only the parsed tree tells.
     bool inComment = false;
