@@ -441,39 +441,51 @@ const Child* findChild(QStringView name)
     return nullptr;
 }
 
-// The names of the table in lower case, made at compile time.
-struct LowerNames
+// The names of the table in lower case, packed eight letters to a word, made at compile time.
+using PackedName = std::array<std::uint64_t, 3>;
+static_assert(kLongestName < 24);
+
+struct PackedNames
 {
-    std::array<std::array<char, kLongestName + 1>, kChildCount> name{};
-    constexpr LowerNames()
+    std::array<PackedName, kChildCount> name{};
+    constexpr PackedNames()
     {
         for (std::size_t i = 0; i < kChildCount; ++i)
             for (std::size_t k = 0; kChildren[i].name[k]; ++k)
-                name[i][k] = static_cast<char>(asciiLower(static_cast<char16_t>(kChildren[i].name[k])));
+                name[i][k / 8] |= std::uint64_t(asciiLower(static_cast<char16_t>(kChildren[i].name[k])))
+                                  << (8 * (k % 8));
     }
 };
-constexpr LowerNames kLowerNames;
+constexpr PackedNames kPackedNames;
 
-// The same for an element's name, read in place when it is ASCII.
+bool hasNonAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (*s & 0x80)
+            return true;
+    return false;
+}
+
+// The same for an element's name, read in place when it is ASCII: the name is lowered and packed
+// as the table's names are, and compared with those of its length a word at a time.
 const Child* findChild(const char* name, const XmlNode& element)
 {
-    char lower[kLongestName + 1];
+    PackedName key{};
+    unsigned seen = 0;
     std::size_t length = 0;
-    for (; name[length]; ++length) {
-        if (name[length] & 0x80)
-            return findChild(QStringView(element.name()));
-        if (length < kLongestName)
-            lower[length] = static_cast<char>(asciiLower(static_cast<char16_t>(name[length])));
+    for (; length <= kLongestName && name[length]; ++length) {
+        const auto c = static_cast<unsigned char>(name[length]);
+        seen |= c;
+        const unsigned lower = static_cast<unsigned>(c - 'A') < 26u ? c | 0x20u : c;
+        key[length / 8] |= std::uint64_t(lower) << (8 * (length % 8));
     }
+    if ((seen & 0x80) || (length > kLongestName && hasNonAscii(name + length)))
+        return findChild(QStringView(element.name()));
     if (length == 0 || length > kLongestName)
         return nullptr;
     for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
         const std::uint8_t index = kNamesByLength.index[length][k];
-        const char* candidate = kLowerNames.name[index].data();
-        std::size_t i = 0;
-        while (i < length && candidate[i] == lower[i])
-            ++i;
-        if (i == length)
+        if (kPackedNames.name[index] == key)
             return &kChildren[index];
     }
     return nullptr;
