@@ -73,6 +73,39 @@ int documentInt(QStringView text, int bits)
     return roundHalfEven(v);
 }
 
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The same on text read in place from the document: a plain integer with ASCII blanks around it
+// is read from the bytes, anything else as above.
+int documentInt(const char* text, int bits)
+{
+    const char* p = text;
+    while (isAsciiSpace(*p))
+        ++p;
+    const bool negative = *p == '-';
+    if (negative || *p == '+')
+        ++p;
+    const char* digits = p;
+    qint64 v = 0;
+    while (*p >= '0' && *p <= '9' && p - digits < 10)
+        v = v * 10 + (*p++ - '0');
+    const char* end = p;
+    while (isAsciiSpace(*p))
+        ++p;
+    if (*p == 0 && end > digits && end - digits <= 9) {
+        const qint64 max =
+            bits == 16 ? std::numeric_limits<qint16>::max() : std::numeric_limits<qint32>::max();
+        v = negative ? -v : v;
+        if (v > max || v < -max - 1)
+            overflow();
+        return static_cast<int>(v);
+    }
+    return documentInt(QString::fromUtf8(text), bits);
+}
+
 // A pixel count of a document that fits its width can still overflow once it is made twips.
 int convertiblePixels(int pixels)
 {
@@ -124,6 +157,14 @@ QString childText(const XmlNode& element)
     return out;
 }
 
+// The same, read in place when the child holds one text node.
+QString textOf(const XmlNode& element)
+{
+    if (const char* t = element.simpleText())
+        return QString::fromUtf8(t);
+    return childText(element);
+}
+
 // Line ends come back as CR LF whatever the parser delivered.
 QString normalisedLines(QString text)
 {
@@ -145,17 +186,37 @@ QString normalisedLines(QString text)
 
 float readFlag(const XmlNode& e)
 {
+    if (const char* t = e.simpleText()) {
+        constexpr char kTrue[] = "true";
+        int i = 0;
+        // An ASCII character only matches a letter of "true" as that letter in either case.
+        while (i < 4 && (t[i] | 0x20) == kTrue[i])
+            ++i;
+        if (i == 4 && t[4] == 0)
+            return -1.0f;
+        bool ascii = true;
+        for (const char* c = t; *c && ascii; ++c)
+            ascii = !(*c & 0x80);
+        if (ascii)
+            return 0.0f;
+    }
     return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
+}
+
+int documentInt(const XmlNode& e, int bits)
+{
+    const char* t = e.simpleText();
+    return t ? documentInt(t, bits) : documentInt(childText(e), bits);
 }
 
 int i32(const XmlNode& e)
 {
-    return documentInt(childText(e), 32);
+    return documentInt(e, 32);
 }
 
 int i16(const XmlNode& e)
 {
-    return documentInt(childText(e), 16);
+    return documentInt(e, 16);
 }
 
 int twipsX(const XmlNode& e)
@@ -171,12 +232,11 @@ int twipsY(const XmlNode& e)
 // Appends one child element of the kind its value needs.
 struct ChildWriter
 {
-    XmlDocument& doc;
     XmlNode element;
-    const QString& name;
-    void text(const QString& v) const { AppendTextElement(doc, element, name, v); }
-    void number(int v) const { text(QString::number(v)); }
-    void color(ColorValue v) const { AppendColorElement(doc, element, name, v); }
+    const char* name;
+    void text(const QString& v) const { XmlNode(element).appendKnownElement(name).setText(v); }
+    void number(int v) const { XmlNode(element).appendKnownElement(name).setTextNumber(v); }
+    void color(ColorValue v) const { AppendKnownColorElement(element, name, v); }
     void flag(float v) const { text(flagText(v)); }
 };
 
@@ -218,10 +278,10 @@ constexpr Child kChildren[] = {
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
     {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
-    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); },
+    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
      [](const ObjectRecord& r, const WriteContext& c) { return c.link || hasNonBlank(r.LinkInfo.Target); }},
-    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = childText(e); }, nullptr,
+    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); }, nullptr,
      nullptr},
     {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
@@ -229,16 +289,16 @@ constexpr Child kChildren[] = {
     {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
-    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = childText(e); },
+    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.Args); }},
-    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = childText(e); },
+    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.TargetFrame); }},
     {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
-    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(childText(e)); },
+    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(textOf(e)); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
     {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
@@ -275,7 +335,7 @@ constexpr Child kChildren[] = {
     {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
      [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
-    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = childText(e); },
+    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
      [](const ObjectRecord& r, const WriteContext&) {
          return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
@@ -295,10 +355,10 @@ constexpr Child kChildren[] = {
     {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
-    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = childText(e); },
+    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
-    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = childText(e); },
+    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
     {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
@@ -381,32 +441,78 @@ const Child* findChild(QStringView name)
     return nullptr;
 }
 
+// The names of the table in lower case, packed eight letters to a word, made at compile time.
+using PackedName = std::array<std::uint64_t, 3>;
+static_assert(kLongestName < 24);
+
+struct PackedNames
+{
+    std::array<PackedName, kChildCount> name{};
+    constexpr PackedNames()
+    {
+        for (std::size_t i = 0; i < kChildCount; ++i)
+            for (std::size_t k = 0; kChildren[i].name[k]; ++k)
+                name[i][k / 8] |= std::uint64_t(asciiLower(static_cast<char16_t>(kChildren[i].name[k])))
+                                  << (8 * (k % 8));
+    }
+};
+constexpr PackedNames kPackedNames;
+
+bool hasNonAscii(const char* s)
+{
+    for (; *s; ++s)
+        if (*s & 0x80)
+            return true;
+    return false;
+}
+
+// The same for an element's name, read in place when it is ASCII: the name is lowered and packed
+// as the table's names are, and compared with those of its length a word at a time.
+const Child* findChild(const char* name, const XmlNode& element)
+{
+    PackedName key{};
+    unsigned seen = 0;
+    std::size_t length = 0;
+    for (; length <= kLongestName && name[length]; ++length) {
+        const auto c = static_cast<unsigned char>(name[length]);
+        seen |= c;
+        const unsigned lower = static_cast<unsigned>(c - 'A') < 26u ? c | 0x20u : c;
+        key[length / 8] |= std::uint64_t(lower) << (8 * (length % 8));
+    }
+    if ((seen & 0x80) || (length > kLongestName && hasNonAscii(name + length)))
+        return findChild(QStringView(element.name()));
+    if (length == 0 || length > kLongestName)
+        return nullptr;
+    for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
+        const std::uint8_t index = kNamesByLength.index[length][k];
+        if (kPackedNames.name[index] == key)
+            return &kChildren[index];
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace ObjectXml {
 
-void writeElement(XmlDocument& doc, XmlNode parent, const ObjectRecord& r, bool writeIndex)
+void writeElement(XmlDocument&, XmlNode parent, const ObjectRecord& r, bool writeIndex)
 {
     if (r.State != SlotState::Live)
         return;
     const WriteContext context{r.Obj.Bs.ObjectType == ObjectKind::Link, writeIndex};
-    XmlNode e = parent.appendElement(context.link ? QStringLiteral("Link") : QStringLiteral("Object"));
-    const auto& names = childNames();
-    for (std::size_t i = 0; i < kChildCount; ++i) {
-        const Child& c = kChildren[i];
+    XmlNode e = parent.appendKnownElement(context.link ? "Link" : "Object");
+    for (const Child& c : kChildren)
         if (c.write && c.when(r, context))
-            c.write(ChildWriter{doc, e, names[i]}, r);
-    }
+            c.write(ChildWriter{e, c.name}, r);
 }
 
 ElementKind elementKind(const XmlNode& node)
 {
     if (!node.isElement())
         return ElementKind::None;
-    const QString n = node.name();
-    if (n.compare(QLatin1String("Object"), Qt::CaseInsensitive) == 0)
+    if (node.nameIs(QLatin1StringView("Object"), Qt::CaseInsensitive))
         return ElementKind::Object;
-    if (n.compare(QLatin1String("Link"), Qt::CaseInsensitive) == 0)
+    if (node.nameIs(QLatin1StringView("Link"), Qt::CaseInsensitive))
         return ElementKind::Link;
     return ElementKind::None;
 }
@@ -428,12 +534,10 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling()) {
-        if (!c.isElement())
-            continue;
-        if (const Child* child = findChild(c.name()))
-            child->read(c, r);
-    }
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
+        if (const char* name = c.elementName())
+            if (const Child* child = findChild(name, c))
+                child->read(c, r);
 }
 
 ObjectRecord readElement(const XmlNode& element, ElementKind kind)

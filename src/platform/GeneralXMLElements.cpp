@@ -19,12 +19,28 @@ XmlNode AppendTextElement(XmlDocument&, XmlNode parent, const QString& name, con
     return e;
 }
 
+namespace {
+
+void setColorAttributes(XmlNode e, ColorValue color)
+{
+    e.setKnownAttribute("R", GeneralFunctions::GetRed(color));
+    e.setKnownAttribute("G", GeneralFunctions::GetGreen(color));
+    e.setKnownAttribute("B", GeneralFunctions::GetBlue(color));
+}
+
+} // namespace
+
 XmlNode AppendColorElement(XmlDocument&, XmlNode parent, const QString& name, ColorValue color)
 {
     XmlNode e = parent.appendElement(name);
-    e.setAttribute(QStringLiteral("R"), QString::number(GeneralFunctions::GetRed(color)));
-    e.setAttribute(QStringLiteral("G"), QString::number(GeneralFunctions::GetGreen(color)));
-    e.setAttribute(QStringLiteral("B"), QString::number(GeneralFunctions::GetBlue(color)));
+    setColorAttributes(e, color);
+    return e;
+}
+
+XmlNode AppendKnownColorElement(XmlNode parent, const char* name, ColorValue color)
+{
+    XmlNode e = parent.appendKnownElement(name);
+    setColorAttributes(e, color);
     return e;
 }
 
@@ -61,15 +77,51 @@ bool isDecimalNumber(QStringView t)
     return i == n;
 }
 
-int colorByte(const XmlNode& element, const char* name)
+bool isAsciiSpace(char c)
 {
-    const QString key = QString::fromLatin1(name);
-    const QString text = element.attribute(key).trimmed();
-    if (!element.hasAttribute(key) || !isDecimalNumber(text))
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A plain integer with ASCII blanks around it, read from the bytes; false for anything else.
+bool plainInteger(QUtf8StringView text, qint64& value)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && isAsciiSpace(*p))
+        ++p;
+    while (end > p && isAsciiSpace(end[-1]))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (negative || (p < end && *p == '+'))
+        ++p;
+    if (end - p <= 0 || end - p > 9)
+        return false;
+    qint64 v = 0;
+    for (; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+int colorByte(const XmlNode& element, QLatin1StringView name)
+{
+    QUtf8StringView raw;
+    if (!element.attributeView(name, &raw))
         throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
     // A number beyond the range of a double reads as infinite (or zero when tiny); the clamp
     // happens on the floating value, so nothing out of range is ever converted to an integer.
-    const double v = text.toDouble();
+    double v;
+    if (qint64 whole; plainInteger(raw, whole)) {
+        v = static_cast<double>(whole);
+    } else {
+        const QString text = QString::fromUtf8(raw).trimmed();
+        if (!isDecimalNumber(text))
+            throw ZlError(ZlErrorNumber::TypeMismatch, QStringLiteral("Type mismatch"));
+        v = text.toDouble();
+    }
     return GeneralFunctions::roundHalfEven(std::clamp(v, 0.0, 255.0));
 }
 
@@ -77,7 +129,8 @@ int colorByte(const XmlNode& element, const char* name)
 
 ColorValue ReadColorElement(const XmlNode& element)
 {
-    return Colors::rgb(colorByte(element, "R"), colorByte(element, "G"), colorByte(element, "B"));
+    return Colors::rgb(colorByte(element, QLatin1StringView("R")), colorByte(element, QLatin1StringView("G")),
+                       colorByte(element, QLatin1StringView("B")));
 }
 
 } // namespace GeneralXMLElements

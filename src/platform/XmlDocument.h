@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
+#include <QUtf8StringView>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,23 @@ public:
     QString value() const;
     // All text below the node, as the DOM's text property.
     QString text() const;
+
+    // Readers that make no string, for documents read in bulk. The views point into the
+    // document's own UTF-8 text and stay valid until the node changes or the document goes.
+    // The tag of an element, the target of a processing instruction; empty for other nodes.
+    QUtf8StringView nameView() const;
+    // The data of a text, CDATA, comment or processing-instruction node, as value() gives it.
+    QUtf8StringView valueView() const;
+    // Whether name() equals the given name.
+    bool nameIs(QLatin1StringView name, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    // The value of the first attribute of that name; false when there is none.
+    bool attributeView(QLatin1StringView name, QUtf8StringView* value) const;
+    // The tag of an element as NUL-terminated UTF-8; null for other nodes.
+    const char* elementName() const;
+    // The text of an element that has no children or one text or CDATA child (nearly every
+    // element of a page), as NUL-terminated UTF-8; null for any other node.
+    const char* simpleText() const;
+
     // Replaces the node's children by one text node (none for the empty text). Values that XML
     // cannot hold (a NUL, a lone surrogate) throw ZlError here and in the other setters.
     void setText(const QString& text);
@@ -46,6 +65,11 @@ public:
     bool hasAttribute(const QString& name) const;
     QString attribute(const QString& name) const;
     void setAttribute(const QString& name, const QString& value);
+    // A whole number as the value; the name is a fixed name of a document format (asserted, not
+    // checked, since writers call this for every element of a page).
+    void setKnownAttribute(const char* name, int value);
+    // Replaces the node's children by the decimal text of a number.
+    void setTextNumber(qint64 value);
 
     XmlNode parent() const;
     XmlNode firstChild() const;
@@ -58,6 +82,8 @@ public:
 
     // Adds a new last child element; throws ZlError on a name that is not an XML name.
     XmlNode appendElement(const QString& name);
+    // The same for a fixed name of a document format (asserted, not checked).
+    XmlNode appendKnownElement(const char* name);
     XmlNode appendText(const QString& text);
     XmlNode appendCData(const QString& text);
     // Adds a deep copy of a node, which may belong to another document.

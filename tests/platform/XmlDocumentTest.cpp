@@ -223,3 +223,59 @@ TEST(XmlDocument, DeepNestingIsWalkedWithoutRecursion)
     EXPECT_FALSE(doc.documentElement().appendFragment(QString::fromLatin1(bytes.left(kDepth * 3))));
     EXPECT_EQ(doc.documentElement().text(), QStringLiteral("x"));
 }
+
+TEST(XmlDocument, InPlaceReadersAgreeWithTheTextOnes)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(
+        doc.loadXml(QStringLiteral("<r><Link a=\"1\" a2=\" 2 \" \u00E9=\"x\">t</Link><Lin\u212A/>"
+                                   "<b>x<c/></b><d><!--c--></d><e><![CDATA[z]]></e><?pi data?></r>")));
+    const XmlNode link = doc.documentElement().firstChild();
+    struct NameCase
+    {
+        XmlNode node;
+        const char* name;
+        Qt::CaseSensitivity cs;
+    };
+    const XmlNode kelvin = link.nextSibling(); // "Lin" and the Kelvin sign
+    const XmlNode pi = doc.documentElement().lastChild();
+    const NameCase names[] = {
+        {link, "Link", Qt::CaseSensitive},    {link, "link", Qt::CaseSensitive},
+        {link, "LINK", Qt::CaseInsensitive},  {link, "Lin", Qt::CaseInsensitive},
+        {link, "Links", Qt::CaseInsensitive}, {kelvin, "link", Qt::CaseInsensitive},
+        {kelvin, "LinK", Qt::CaseSensitive},  {link.firstChild(), "#text", Qt::CaseSensitive},
+        {pi, "pi", Qt::CaseSensitive},        {doc.node(), "#document", Qt::CaseSensitive},
+        {link, "", Qt::CaseSensitive}};
+    for (const NameCase& c : names) {
+        const QLatin1StringView name(c.name);
+        EXPECT_EQ(c.node.nameIs(name, c.cs), c.node.name().compare(name, c.cs) == 0) << c.name;
+    }
+    for (const char* key : {"a", "a2", "b", "\xE9"}) {
+        const QLatin1StringView name(key);
+        QUtf8StringView value;
+        EXPECT_EQ(link.attributeView(name, &value), link.hasAttribute(QString(name))) << key;
+        EXPECT_EQ(value.toString(), link.attribute(QString(name))) << key;
+    }
+    EXPECT_STREQ(link.elementName(), "Link");
+    EXPECT_EQ(link.firstChild().elementName(), nullptr);
+    EXPECT_EQ(link.nameView(), QUtf8StringView("Link"));
+    EXPECT_EQ(link.firstChild().valueView(), QUtf8StringView("t"));
+    // Text in place only where the element holds nothing or one text or CDATA node.
+    EXPECT_STREQ(link.simpleText(), "t");
+    EXPECT_STREQ(kelvin.simpleText(), "");
+    const XmlNode b = kelvin.nextSibling();
+    EXPECT_EQ(b.simpleText(), nullptr);
+    EXPECT_EQ(b.nextSibling().simpleText(), nullptr);
+    EXPECT_STREQ(b.nextSibling().nextSibling().simpleText(), "z");
+    EXPECT_EQ(link.firstChild().simpleText(), nullptr);
+
+    XmlDocument out;
+    XmlNode root = out.node().appendKnownElement("r");
+    root.appendKnownElement("n").setTextNumber(-2147483648LL);
+    root.setKnownAttribute("R", 255);
+    root.setKnownAttribute("R", 7);
+    XmlNode replaced = root.appendKnownElement("m");
+    replaced.setText(QStringLiteral("old"));
+    replaced.setTextNumber(0);
+    EXPECT_EQ(out.xml(), QStringLiteral("<r R=\"7\"><n>-2147483648</n><m>0</m></r>"));
+}

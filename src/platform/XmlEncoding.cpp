@@ -1,0 +1,221 @@
+#include "XmlEncoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace XmlDetail {
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i]))
+            return false;
+    return true;
+}
+
+Encoding encodingForName(std::string_view name)
+{
+    for (std::string_view n : {"UTF-16", "UTF-16LE", "UTF16", "UCS-2"})
+        if (sameName(name, n))
+            return Encoding::Utf16Le;
+    if (sameName(name, "UTF-16BE"))
+        return Encoding::Utf16Be;
+    for (std::string_view n : {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "LATIN1", "LATIN-1", "L1"})
+        if (sameName(name, n))
+            return Encoding::Latin1;
+    for (std::string_view n : {"US-ASCII", "ASCII"})
+        if (sameName(name, n))
+            return Encoding::Ascii;
+    return Encoding::Utf8;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view pseudoAttribute(std::string_view data, std::string_view wanted)
+{
+    size_t i = 0;
+    const size_t n = data.size();
+    while (i < n) {
+        while (i < n && isSpace(data[i]))
+            ++i;
+        const size_t nameStart = i;
+        while (i < n && !isSpace(data[i]) && data[i] != '=')
+            ++i;
+        const std::string_view name = data.substr(nameStart, i - nameStart);
+        while (i < n && isSpace(data[i]))
+            ++i;
+        if (name.empty() || i >= n || data[i] != '=')
+            return {};
+        ++i;
+        while (i < n && isSpace(data[i]))
+            ++i;
+        if (i >= n || (data[i] != '"' && data[i] != '\''))
+            return {};
+        const char quote = data[i++];
+        const size_t valueStart = i;
+        while (i < n && data[i] != quote)
+            ++i;
+        if (i >= n)
+            return {};
+        if (name == wanted)
+            return data.substr(valueStart, i - valueStart);
+        ++i;
+    }
+    return {};
+}
+
+// One rule for loading: a byte-order mark, else the declaration's encoding, else UTF-8. A document
+// in UTF-16 without a mark shows itself by a zero byte in its first character.
+Encoding detectEncoding(const char* p, size_t n, size_t& bomSize)
+{
+    const auto b = [&](size_t i) { return i < n ? static_cast<unsigned char>(p[i]) : 0x100u; };
+    bomSize = 0;
+    if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        bomSize = 3;
+        return Encoding::Utf8;
+    }
+    if (b(0) == 0xFF && b(1) == 0xFE) {
+        bomSize = 2;
+        return Encoding::Utf16Le;
+    }
+    if (b(0) == 0xFE && b(1) == 0xFF) {
+        bomSize = 2;
+        return Encoding::Utf16Be;
+    }
+    if (n >= 2 && b(0) != 0 && b(1) == 0)
+        return Encoding::Utf16Le;
+    if (n >= 2 && b(0) == 0 && b(1) != 0)
+        return Encoding::Utf16Be;
+    std::string_view text(p, n);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    if (text.size() > 5 && text.substr(0, 5) == "<?xml" && isSpace(text[5])) {
+        const size_t end = text.find("?>");
+        if (end != std::string_view::npos) {
+            const Encoding e = encodingForName(pseudoAttribute(text.substr(5, end - 5), "encoding"));
+            // The declaration cannot name UTF-16 for bytes that are not.
+            return e == Encoding::Utf16Le || e == Encoding::Utf16Be ? Encoding::Utf8 : e;
+        }
+    }
+    return Encoding::Utf8;
+}
+
+pugi::xml_encoding toPugi(Encoding e)
+{
+    switch (e) {
+    case Encoding::Utf16Le:
+        return pugi::encoding_utf16_le;
+    case Encoding::Utf16Be:
+        return pugi::encoding_utf16_be;
+    case Encoding::Latin1:
+        return pugi::encoding_latin1;
+    case Encoding::Utf8:
+    case Encoding::Ascii:
+        break;
+    }
+    return pugi::encoding_utf8;
+}
+
+bool hasNul(const char* p, size_t n, Encoding e)
+{
+    if (e != Encoding::Utf16Le && e != Encoding::Utf16Be)
+        return std::memchr(p, 0, n) != nullptr;
+    // A UTF-16 file is whole code units; a cut one is as broken as a NUL.
+    if (n % 2)
+        return true;
+    // Eight bytes at a time: a 16-bit lane that is zero sets its top bit in the test below.
+    constexpr std::uint64_t ones = 0x0001000100010001ull;
+    constexpr std::uint64_t highs = 0x8000800080008000ull;
+    // A block of words is tested without a branch, which the compiler can vectorise; a borrow
+    // only ever starts in a zero lane, so the tests of several words can be or-ed.
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t hit = 0;
+        for (size_t k = 0; k < 64; k += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i + k, 8);
+            hit |= (w - ones) & ~w & highs;
+        }
+        if (hit)
+            return true;
+    }
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - ones) & ~w & highs)
+            return true;
+    }
+    for (; i < n; i += 2)
+        if (p[i] == 0 && p[i + 1] == 0)
+            return true;
+    return false;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+char32_t decodeUtf8(const char*& s)
+{
+    const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned c = b(0);
+    int len = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+        ++s;
+        return c;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        ++s;
+        return 0xFFFD;
+    }
+    for (int i = 1; i < len; ++i) {
+        if ((b(i) & 0xC0) != 0x80) {
+            ++s;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i) & 0x3F);
+    }
+    const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++s;
+        return 0xFFFD;
+    }
+    s += len;
+    return cp;
+}
+
+} // namespace XmlDetail

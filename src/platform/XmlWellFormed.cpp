@@ -1,0 +1,410 @@
+#include "XmlWellFormed.h"
+
+#include "XmlEncoding.h"
+
+#include <cstring>
+
+namespace XmlDetail {
+
+bool isNameChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == ':' || c == '.' || c == '-';
+}
+
+bool hasAmpersand(const char* s)
+{
+    for (; *s; ++s)
+        if (*s == '&')
+            return true;
+    return false;
+}
+
+// Decodes the references of a raw text or attribute value into out. False on a lone "&", an
+// unknown entity (let through as it stands when the document has a DOCTYPE: it is never
+// expanded) or a character reference to something that is not a character.
+bool decodeReferences(const char* s, bool allowNamed, std::string& out)
+{
+    out.clear();
+    while (*s) {
+        const char* amp = std::strchr(s, '&');
+        if (!amp) {
+            out.append(s);
+            break;
+        }
+        out.append(s, static_cast<size_t>(amp - s));
+        const char* semi = amp + 1;
+        while (*semi && *semi != ';' && *semi != '&')
+            ++semi;
+        if (*semi != ';')
+            return false;
+        const std::string_view name(amp + 1, static_cast<size_t>(semi - amp - 1));
+        if (!name.empty() && name[0] == '#') {
+            const bool hex = name.size() > 1 && name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            if (digits.empty())
+                return false;
+            char32_t c = 0;
+            for (const char d : digits) {
+                unsigned v;
+                if (d >= '0' && d <= '9')
+                    v = static_cast<unsigned>(d - '0');
+                else if (hex && d >= 'a' && d <= 'f')
+                    v = static_cast<unsigned>(d - 'a' + 10);
+                else if (hex && d >= 'A' && d <= 'F')
+                    v = static_cast<unsigned>(d - 'A' + 10);
+                else
+                    return false;
+                c = c * (hex ? 16 : 10) + v;
+                if (c > 0x10FFFF)
+                    return false;
+            }
+            if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
+                return false;
+            appendUtf8(out, c);
+        } else if (name == "amp") {
+            out += '&';
+        } else if (name == "lt") {
+            out += '<';
+        } else if (name == "gt") {
+            out += '>';
+        } else if (name == "quot") {
+            out += '"';
+        } else if (name == "apos") {
+            out += '\'';
+        } else {
+            if (!allowNamed || name.empty() || !isNameChar(name[0]) || (name[0] >= '0' && name[0] <= '9') ||
+                name[0] == '.' || name[0] == '-')
+                return false;
+            for (const char c : name)
+                if (!isNameChar(c))
+                    return false;
+            out.append(amp, static_cast<size_t>(semi - amp + 1));
+        }
+        s = semi + 1;
+    }
+    return true;
+}
+
+// Checks and decodes one node. The parser's own walker drives it over a subtree: it is a loop, and
+// it saves a call into the library per step, which shows on a page of half a million nodes.
+class NodeChecker : public pugi::xml_tree_walker
+{
+public:
+    // With decoded set, the parser has decoded the references already and only comments are left.
+    NodeChecker(bool allowNamed, QString& error, bool decoded = false)
+        : m_allowNamed(allowNamed), m_decodedByParser(decoded), m_error(error)
+    {
+    }
+
+    bool for_each(pugi::xml_node& n) override { return check(n); }
+
+    bool check(pugi::xml_node n)
+    {
+        const pugi::xml_node_type type = n.type();
+        if (m_decodedByParser && type != pugi::node_comment)
+            return true;
+        switch (type) {
+        case pugi::node_pcdata:
+            return decode(n.value(), [&](const char* v) { n.set_value(v); });
+        case pugi::node_element:
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (!decode(a.value(), [&](const char* v) { a.set_value(v); }))
+                    return false;
+            return true;
+        case pugi::node_comment: {
+            const std::string_view v = n.value();
+            if (v.find("--") != std::string_view::npos || (!v.empty() && v.back() == '-')) {
+                m_error = QStringLiteral("A comment may not hold \"--\"");
+                return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+private:
+    template <class Set> bool decode(const char* value, Set&& set)
+    {
+        if (!hasAmpersand(value))
+            return true;
+        if (!decodeReferences(value, m_allowNamed, m_decoded)) {
+            m_error = QStringLiteral("Invalid character or entity reference");
+            return false;
+        }
+        set(m_decoded.c_str());
+        return true;
+    }
+
+    bool m_allowNamed;
+    bool m_decodedByParser;
+    QString& m_error;
+    std::string m_decoded;
+};
+
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser)
+{
+    NodeChecker checker(allowNamed, error, decodedByParser);
+    return checker.check(top) && top.traverse(checker);
+}
+
+bool isBlank(const char* s)
+{
+    for (; *s; ++s)
+        if (!isSpace(*s))
+            return false;
+    return true;
+}
+
+// Declaration values are plain names and numbers: the encoding is read from the bytes before
+// parsing, and that reading must see exactly what the parsed declaration holds.
+bool isDeclarationValue(std::string_view v)
+{
+    for (const char c : v)
+        if (c <= 0x20 || c >= 0x7F || c == '&' || c == '<' || c == '>' || c == '?' || c == '"' || c == '\'')
+            return false;
+    return true;
+}
+
+bool isWellFormedDeclaration(pugi::xml_node n)
+{
+    if (std::strcmp(n.name(), "xml") != 0)
+        return false;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        if (!isDeclarationValue(a.value()))
+            return false;
+    return true;
+}
+
+// The document level: an optional declaration first, at most one DOCTYPE before the one root
+// element, comments and processing instructions; whitespace between them is dropped.
+bool checkDocumentLevel(pugi::xml_document& doc, bool& hasDoctype, QString& error)
+{
+    int elements = 0;
+    std::string decoded;
+    hasDoctype = false;
+    bool first = true;
+    for (pugi::xml_node c = doc.first_child(); c;) {
+        const pugi::xml_node next = c.next_sibling();
+        switch (c.type()) {
+        case pugi::node_pcdata:
+            // Read as the parser's own decoding reads it, so both ways of loading agree.
+            if (!(hasAmpersand(c.value())
+                      ? decodeReferences(c.value(), false, decoded) && isBlank(decoded.c_str())
+                      : isBlank(c.value()))) {
+                error = QStringLiteral("Text is only allowed inside the root element");
+                return false;
+            }
+            doc.remove_child(c);
+            c = next;
+            continue;
+        case pugi::node_cdata:
+            error = QStringLiteral("Text is only allowed inside the root element");
+            return false;
+        case pugi::node_declaration:
+            if (!first) {
+                error = QStringLiteral("An XML declaration is only allowed at the start of the document");
+                return false;
+            }
+            if (!isWellFormedDeclaration(c)) {
+                error = QStringLiteral("The XML declaration is malformed");
+                return false;
+            }
+            break;
+        case pugi::node_doctype:
+            if (hasDoctype || elements) {
+                error = QStringLiteral("A DOCTYPE is only allowed once, before the root element");
+                return false;
+            }
+            hasDoctype = true;
+            break;
+        case pugi::node_element:
+            if (++elements > 1) {
+                error = QStringLiteral("A document has only one root element");
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        first = false;
+        c = next;
+    }
+    if (!elements) {
+        error = QStringLiteral("The document has no root element");
+        return false;
+    }
+    return true;
+}
+
+// The parser takes a "<" that ends the input after text as the end of the text.
+bool endsWithOpenTag(const char* p, size_t n, pugi::xml_encoding encoding)
+{
+    switch (encoding) {
+    case pugi::encoding_utf16_le:
+        return n >= 2 && p[n - 2] == '<' && p[n - 1] == 0;
+    case pugi::encoding_utf16_be:
+        return n >= 2 && p[n - 2] == 0 && p[n - 1] == '<';
+    default:
+        return n >= 1 && p[n - 1] == '<';
+    }
+}
+
+// The code units of the input, whatever its encoding.
+class Units
+{
+public:
+    Units(const char* p, size_t n, pugi::xml_encoding e)
+        : m_p(reinterpret_cast<const unsigned char*>(p)),
+          m_wide(e == pugi::encoding_utf16_le || e == pugi::encoding_utf16_be),
+          m_le(e == pugi::encoding_utf16_le), m_size(m_wide ? n / 2 : n)
+    {
+    }
+    size_t size() const { return m_size; }
+    char32_t operator[](size_t i) const
+    {
+        if (i >= m_size)
+            return 0;
+        if (!m_wide)
+            return m_p[i];
+        const unsigned a = m_p[2 * i], b = m_p[2 * i + 1];
+        return m_le ? a | (b << 8) : (a << 8) | b;
+    }
+    // Calls f with the index of every unit that is the ASCII character c; stops when f says so.
+    template <class F> bool each(char c, F&& f) const
+    {
+        const size_t bytes = m_wide ? 2 * m_size : m_size;
+        for (const unsigned char* at = m_p; at < m_p + bytes;) {
+            at = static_cast<const unsigned char*>(std::memchr(at, c, static_cast<size_t>(m_p + bytes - at)));
+            if (!at)
+                return true;
+            const auto offset = static_cast<size_t>(at - m_p);
+            ++at;
+            if (m_wide && (offset % 2 != (m_le ? 0 : 1) || (*this)[offset / 2] != char32_t(c)))
+                continue;
+            if (!f(m_wide ? offset / 2 : offset))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const unsigned char* m_p;
+    bool m_wide;
+    bool m_le;
+    size_t m_size;
+};
+
+// A reference that the parser and decodeReferences read alike, without a DOCTYPE.
+bool isPlainReference(const Units& u, size_t amp)
+{
+    size_t i = amp + 1;
+    if (u[i] == '#') {
+        const bool hex = u[++i] == 'x';
+        if (hex)
+            ++i;
+        const size_t start = i;
+        char32_t c = 0;
+        for (;; ++i) {
+            const char32_t d = u[i];
+            unsigned v;
+            if (d >= '0' && d <= '9')
+                v = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                v = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                v = d - 'A' + 10;
+            else
+                break;
+            c = c * (hex ? 16 : 10) + v;
+            if (c > 0x10FFFF)
+                return false;
+        }
+        return i > start && u[i] == ';' && c != 0 && (c < 0xD800 || c > 0xDFFF);
+    }
+    for (const char* name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+        size_t k = 0;
+        while (name[k] && u[i + k] == char32_t(name[k]))
+            ++k;
+        if (!name[k])
+            return true;
+    }
+    return false;
+}
+
+// How much of the checking the parser can be left: Plain when every "&" starts a plain reference
+// (the parser's own decoding then gives what the wrapper's would) and no "--" stands outside the
+// delimiters of a comment; PlainReferences when only the comments need a look; else Checked.
+enum class Markup { Plain, PlainReferences, Checked };
+
+Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
+{
+    const Units u(p, n, e);
+    // A declaration holds no references; the encoding was read from its raw bytes.
+    size_t firstTagEnd = u.size();
+    u.each('>', [&](size_t i) {
+        firstTagEnd = i;
+        return false;
+    });
+    if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
+        return Markup::Checked;
+    // Without a "!" there is no comment to look at (most pages: their dashes need no look).
+    if (u.each('!', [](size_t) { return false; }))
+        return Markup::Plain;
+    // Each "<!--" must be followed first by "-->"; any other "--" may stand in a comment, a text
+    // or an attribute value, which only the parsed tree tells.
+    bool inComment = false;
+    size_t next = 0;
+    const bool plainComments = u.each('-', [&](size_t i) {
+        if (i < next || u[i + 1] != '-')
+            return true;
+        if (!inComment) {
+            if (i < 2 || u[i - 2] != '<' || u[i - 1] != '!')
+                return false;
+            inComment = true;
+            next = i + 2;
+            return true;
+        }
+        if (u[i + 2] != '>')
+            return false;
+        inComment = false;
+        next = i + 3;
+        return true;
+    });
+    return plainComments ? Markup::Plain : Markup::PlainReferences;
+}
+
+bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
+                   QString& error)
+{
+    const Markup markup = classifyMarkup(data, size, encoding);
+    const bool parserDecodes = markup != Markup::Checked;
+    const pugi::xml_parse_result r = doc.load_buffer(
+        data, size, parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
+    bool hasDoctype = false;
+    bool ok = false;
+    if (r && endsWithOpenTag(data, size, encoding))
+        error = QStringLiteral("The document ends inside a tag");
+    else if (!r)
+        error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
+    else if (checkDocumentLevel(doc, hasDoctype, error))
+        ok = markup == Markup::Plain || checkSubtree(doc, hasDoctype, error, parserDecodes);
+    if (ok)
+        error.clear();
+    else
+        doc.reset();
+    return ok;
+}
+
+bool documentHasDoctype(pugi::xml_node anyNode)
+{
+    for (pugi::xml_node c = anyNode.root().first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_doctype)
+            return true;
+    return false;
+}
+
+} // namespace XmlDetail

@@ -1,0 +1,306 @@
+#include "XmlWriter.h"
+
+#include <QStringDecoder>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace XmlDetail {
+
+namespace {
+
+// Bytes of a text or attribute value that the writer must look at; 0 ends the value.
+struct EscapeTable
+{
+    bool special[256] = {};
+    constexpr EscapeTable(bool attribute, bool narrow)
+    {
+        special[0] = special[static_cast<unsigned char>('&')] = special[static_cast<unsigned char>('<')] =
+            true;
+        special[static_cast<unsigned char>(attribute ? '"' : '>')] = true;
+        // A CR is written as a reference so that CR LF is not folded into LF on reading;
+        // attribute values keep their tabs and line breaks the same way.
+        for (int c = 1; c < 0x20; ++c)
+            special[c] = attribute || (c != '\t' && c != '\n');
+        for (int c = 0x80; c < 0x100; ++c)
+            special[c] = narrow;
+    }
+};
+
+constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
+                                        {EscapeTable(true, false), EscapeTable(true, true)}};
+
+// Writes markup as UTF-8 into a buffer that is handed on in pieces of whole nodes. Characters
+// above the limit in text and attribute values become character references, so that a save in a
+// narrower encoding loses nothing.
+template <class Sink> class MarkupWriter
+{
+public:
+    explicit MarkupWriter(Sink& sink, char32_t limit = 0x10FFFF) : m_sink(sink), m_limit(limit)
+    {
+        m_out.reserve(kChunk + 4096);
+    }
+    ~MarkupWriter() { flush(); }
+
+    void writeSubtree(pugi::xml_node top)
+    {
+        pugi::xml_node n = top;
+        for (;;) {
+            open(n);
+            if (pugi::xml_node c = n.first_child()) {
+                n = c;
+                continue;
+            }
+            while (n != top && !n.next_sibling()) {
+                n = n.parent();
+                close(n);
+            }
+            if (m_out.size() >= kChunk)
+                flush();
+            if (n == top)
+                return;
+            n = n.next_sibling();
+        }
+    }
+
+    void flush()
+    {
+        if (!m_out.empty())
+            m_sink.put(m_out);
+        m_out.clear();
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 16;
+
+    void open(pugi::xml_node n)
+    {
+        switch (n.type()) {
+        case pugi::node_element:
+            m_out += '<';
+            m_out += n.name();
+            writeAttributes(n);
+            m_out += n.first_child() ? ">" : "/>";
+            break;
+        case pugi::node_pcdata:
+            writeEscaped(n.value(), false);
+            break;
+        case pugi::node_cdata:
+            writeCData(n.value());
+            break;
+        case pugi::node_comment:
+            writeComment(n.value());
+            break;
+        case pugi::node_pi:
+            m_out += "<?";
+            m_out += n.name();
+            if (*n.value()) {
+                m_out += ' ';
+                m_out += n.value();
+            }
+            m_out += "?>";
+            break;
+        case pugi::node_declaration:
+            m_out += "<?";
+            m_out += n.name();
+            writeAttributes(n);
+            m_out += "?>";
+            break;
+        case pugi::node_doctype:
+            m_out += "<!DOCTYPE";
+            if (*n.value()) {
+                m_out += ' ';
+                m_out += n.value();
+            }
+            m_out += '>';
+            break;
+        case pugi::node_document:
+        case pugi::node_null:
+            break;
+        }
+    }
+
+    void close(pugi::xml_node n)
+    {
+        if (n.type() == pugi::node_element) {
+            m_out += "</";
+            m_out += n.name();
+            m_out += '>';
+        }
+    }
+
+    void writeAttributes(pugi::xml_node n)
+    {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            m_out += ' ';
+            m_out += a.name();
+            m_out += "=\"";
+            writeEscaped(a.value(), true);
+            m_out += '"';
+        }
+    }
+
+    void writeCharRef(unsigned c, bool twoDigits)
+    {
+        char buf[16];
+        const int len = std::snprintf(buf, sizeof buf, twoDigits ? "&#%02u;" : "&#%u;", c);
+        m_out.append(buf, static_cast<size_t>(len));
+    }
+
+    void writeEscaped(const char* s, bool attribute)
+    {
+        const bool* special = kEscapes[attribute][m_limit < 0x10FFFF].special;
+        for (;;) {
+            const char* run = s;
+            while (!special[static_cast<unsigned char>(*s)])
+                ++s;
+            m_out.append(run, static_cast<size_t>(s - run));
+            const auto c = static_cast<unsigned char>(*s);
+            switch (c) {
+            case 0:
+                return;
+            case '&':
+                m_out += "&amp;";
+                break;
+            case '<':
+                m_out += "&lt;";
+                break;
+            case '>':
+                m_out += "&gt;";
+                break;
+            case '"':
+                m_out += "&quot;";
+                break;
+            default:
+                if (c < 0x20) {
+                    writeCharRef(c, true);
+                } else {
+                    const char* start = s;
+                    const char32_t cp = decodeUtf8(s);
+                    if (cp > m_limit)
+                        writeCharRef(static_cast<unsigned>(cp), false);
+                    else
+                        m_out.append(start, static_cast<size_t>(s - start));
+                    continue;
+                }
+            }
+            ++s;
+        }
+    }
+
+    void writeCData(std::string_view v)
+    {
+        m_out += "<![CDATA[";
+        for (size_t at; (at = v.find("]]>")) != std::string_view::npos; v.remove_prefix(at + 2)) {
+            m_out.append(v.substr(0, at + 2));
+            m_out += "]]><![CDATA[";
+        }
+        m_out.append(v);
+        m_out += "]]>";
+    }
+
+    void writeComment(std::string_view v)
+    {
+        m_out += "<!--";
+        for (size_t i = 0; i < v.size(); ++i) {
+            m_out += v[i];
+            if (v[i] == '-' && (i + 1 == v.size() || v[i + 1] == '-'))
+                m_out += ' ';
+        }
+        m_out += "-->";
+    }
+
+    Sink& m_sink;
+    char32_t m_limit;
+    std::string m_out;
+};
+
+// Pieces are whole nodes, so no character is split between two of them.
+struct Utf8Sink
+{
+    QByteArray out;
+    void put(std::string_view s) { out.append(s.data(), static_cast<qsizetype>(s.size())); }
+};
+
+// UTF-16 in memory order, for a QString or the bytes of a UTF-16 LE save.
+template <class Buffer> struct Utf16Sink
+{
+    Buffer out;
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    void put(std::string_view s)
+    {
+        constexpr qsizetype unit = sizeof(typename Buffer::value_type) == 1 ? 2 : 1;
+        const qsizetype used = out.size();
+        out.resize(used + unit * static_cast<qsizetype>(s.size()));
+        auto* at = reinterpret_cast<QChar*>(out.data() + used);
+        const QChar* end =
+            decoder.appendToBuffer(at, QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+        out.truncate(used + unit * (end - at));
+    }
+};
+
+// A single-byte encoding; a character above the limit (outside values) makes the save fail.
+struct NarrowSink
+{
+    QByteArray out;
+    char32_t limit;
+    char32_t refused = 0;
+    void put(std::string_view s)
+    {
+        out.reserve(out.size() + static_cast<qsizetype>(s.size()));
+        for (const char* p = s.data(); p < s.data() + s.size();) {
+            const char32_t c = decodeUtf8(p);
+            if (c > limit && !refused)
+                refused = c;
+            out.append(static_cast<char>(c));
+        }
+    }
+};
+
+} // namespace
+
+QString markupOf(pugi::xml_node n, bool childrenOnly)
+{
+    Utf16Sink<QString> sink;
+    {
+        MarkupWriter w(sink);
+        if (!childrenOnly)
+            w.writeSubtree(n);
+        else
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+                w.writeSubtree(c);
+    }
+    return sink.out;
+}
+
+QByteArray documentBytes(const pugi::xml_document& doc, Encoding e, const QByteArray& encName, QString* error)
+{
+    if (e == Encoding::Utf8) {
+        Utf8Sink sink;
+        MarkupWriter(sink).writeSubtree(doc);
+        return sink.out;
+    }
+    if (e == Encoding::Utf16Le || e == Encoding::Utf16Be) {
+        Utf16Sink<QByteArray> sink;
+        sink.out = QByteArray("\xFF\xFE", 2);
+        MarkupWriter(sink).writeSubtree(doc);
+        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            for (qsizetype i = 2; i + 1 < sink.out.size(); i += 2)
+                std::swap(sink.out[i], sink.out[i + 1]);
+        return sink.out;
+    }
+    NarrowSink sink;
+    sink.limit = e == Encoding::Latin1 ? 0xFF : 0x7F;
+    MarkupWriter(sink, sink.limit).writeSubtree(doc);
+    if (sink.refused) {
+        if (error)
+            *error =
+                QStringLiteral("The character U+%1 cannot be written in %2 outside text and attribute values")
+                    .arg(static_cast<uint>(sink.refused), 4, 16, QLatin1Char('0'))
+                    .arg(QString::fromLatin1(encName));
+        return {};
+    }
+    return sink.out;
+}
+
+} // namespace XmlDetail
