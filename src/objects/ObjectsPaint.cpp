@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -103,6 +104,29 @@ void applyFont(cDraw& d, const ObjectRecord& r)
     d.SetFontProperties(bold, italic, r.FontName, r.FontSize, strike, underline);
 }
 
+// A remembered text. Qt's seeded string hash runs on AES instructions, which some machines execute
+// slowly enough to cost more than measuring the word; a plain byte hash, finished with a mix of the
+// process's random seed so no page can be written to make its words collide, is enough here.
+struct MeasuredText
+{
+    QString text;
+    bool operator==(const MeasuredText& other) const { return text == other.text; }
+};
+
+size_t qHash(const MeasuredText& key, size_t seed) noexcept
+{
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(key.text.constData()),
+                                   static_cast<std::size_t>(key.text.size()));
+    // The finisher of MurmurHash3: every bit of the seed reaches every bit of the bucket index.
+    std::uint64_t h = std::hash<std::u16string_view>{}(view) ^ seed;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
 // The layout of a text measures the same words and lines several times in one pass, and a page is
 // painted again after every change: widths are remembered per measurer, font and text.
 class RememberingMeasurer : public TextMeasurer
@@ -111,7 +135,7 @@ public:
     struct FontMemory
     {
         QFont font;
-        QHash<QString, int> widths;
+        QHash<MeasuredText, int> widths;
         int height = -1;
     };
     struct Memory
@@ -131,7 +155,8 @@ public:
     int width(const QFont& font, const QString& text) const override
     {
         FontMemory& f = use(font);
-        if (const auto it = f.widths.constFind(text); it != f.widths.cend())
+        const MeasuredText key{text};
+        if (const auto it = f.widths.constFind(key); it != f.widths.cend())
             return *it;
         const int w = m_inner.width(font, text);
         if (m_memory.kept >= kMaxKept) {
@@ -140,7 +165,7 @@ public:
                 each.widths.clear();
             m_memory.kept = 0;
         }
-        f.widths.insert(text, w);
+        f.widths.insert(key, w);
         ++m_memory.kept;
         return w;
     }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -320,6 +321,75 @@ TEST_F(Painting, MeasuredWidthsFollowTheMeasurer)
     EXPECT_EQ(layout(narrow), first);
     EXPECT_NE(layout(wide), first);
     EXPECT_EQ(layout(narrow), first);
+}
+
+TEST_F(Painting, RememberedWidthsChangeNoPixel)
+{
+    // With the real measurer, in several fonts: words sharing their beginnings, the same words in
+    // another order or with a blank more, words too wide for their box, line breaks, accents, other
+    // scripts and characters beyond the basic plane.
+    const QString texts[] = {
+        QStringLiteral("alpha beta gamma"),
+        QStringLiteral("beta alpha"),
+        QStringLiteral("alph"),
+        QStringLiteral("alpha "),
+        QStringLiteral("Wolkenkratzerfenster"),
+        QStringLiteral("a\r\nb c d\r\n\r\ne"),
+        QStringLiteral("office ffi fl"),
+        QString::fromUtf8("Ärger über Öl"),
+        QString::fromUtf8("日本語のテキスト"),
+        QString::fromUtf8("😀 smile 😀"),
+        QString::fromUtf8("مرحبا بالعالم"),
+        QStringLiteral("12345678901234567"),
+        QStringLiteral("1234"),
+        QStringLiteral("x"),
+        QStringLiteral("WWWW MMMM iiii"),
+        QStringLiteral("alpha beta"),
+    };
+    const std::unique_ptr<TextMeasurer> real = TextMeasurer::createReal();
+    int n = 0;
+    for (const QString& text : texts) {
+        const int o = add(ObjectKind::Text,
+                          {(n % 4) * 2500 + 100, (n / 4) * 1400 + 100, 600 + (n % 5) * 450, 1200}, text);
+        edit(o).FontSize = 7 + n % 6;
+        edit(o).FontBold = n % 3 == 0 ? -1 : 0;
+        edit(o).FontItalic = n % 4 == 1 ? -1 : 0;
+        edit(o).TextAlignment = n % 3;
+        edit(o).ForeColor = 0x102030u * (n % 5);
+        ++n;
+    }
+    // Each text laid out by the drawing alone, measured afresh every time.
+    QImage reference(image.size(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter painter(&reference);
+        cDraw d;
+        d.setTextMeasurer(real.get());
+        d.BeginDraw(DrawTargetDevice, 0, DeviceContext(&painter), QString(), 0, 0, nullptr, 1.0);
+        for (const int i : liveSlots()) {
+            const ObjectRecord& r = store.Slot(i);
+            d.SetFontProperties(r.FontBold != 0, r.FontItalic != 0, r.FontName, r.FontSize, false, false);
+            d.setForeColor(r.ForeColor);
+            ObjectPos box;
+            store.PositionText(ObjectKind::Text, r.Obj.Pos, box, false);
+            d.PrintTextToCoordinates(r.Text, box.Left, box.Top, box.Width, box.Top + box.Height,
+                                     r.TextAlignment, false, false);
+        }
+        d.EndDraw();
+    }
+    auto paintReal = [&] {
+        QImage out(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        cDraw d;
+        d.setTextMeasurer(real.get());
+        d.BeginDraw(DrawTargetDevice, 0, DeviceContext(&painter), QString(), 0, 0, nullptr, 1.0);
+        store.PrintObjects(d, false, {}, 0, 0, false);
+        d.EndDraw();
+        return out;
+    };
+    EXPECT_TRUE(paintReal() == reference); // the first paint
+    EXPECT_TRUE(paintReal() == reference); // a repaint from what was remembered
 }
 
 TEST_F(Painting, CopiedPictureAndPrinterPage)
