@@ -104,6 +104,8 @@ void Flow::Reset()
     m_strokes.assign(1, LineStrokes{});
     m_lines.assign(2, FlowLine{});
     m_lines[0].Status = LineStatus::Free;
+    m_reuseFrom = 0;
+    m_changing.clear();
     m_byObjectValid = false;
     // The markers show the selection, so no marker can outlive the lines it pointed at.
     m_selected.clear();
@@ -117,16 +119,17 @@ int Flow::AllocateLineSlot()
     const size_t lineSlots = m_lines.size() - 1;
     while (m_labels.size() < lineSlots)
         m_labels.push_back(labelWithFont(QStringLiteral("Arial")));
-    m_frames.resize(std::max(m_frames.size(), lineSlots));
-    m_strokes.resize(std::max(m_strokes.size(), lineSlots));
+    if (m_frames.size() < lineSlots)
+        m_frames.resize(lineSlots);
+    if (m_strokes.size() < lineSlots)
+        m_strokes.resize(lineSlots);
 
+    // Every caller fills the slot with a whole record at once, user data included.
     const int n = SlotCount();
-    for (int i = 0; i < n; ++i) {
-        FlowLine& l = m_lines[static_cast<size_t>(i)];
+    for (int i = std::max(m_reuseFrom, 0); i < n; ++i) {
+        const FlowLine& l = m_lines[static_cast<size_t>(i)];
         if (l.Status == LineStatus::Free || (l.Status == LineStatus::Deleted && !m_undo)) {
-            l.LongUserData.assign(2, 0);
-            l.DoubleUserData.assign(2, 0.0);
-            l.StringUserData.assign(2, QString());
+            m_reuseFrom = i + 1;
             // A line that was deleted for undo is no longer part of the selection it may be in.
             std::erase(m_selected, i);
             return i;
@@ -138,18 +141,29 @@ int Flow::AllocateLineSlot()
     while (m_labels.size() < perLine)
         m_labels.push_back(LineTextLabel{});
     m_labels[i - 1] = labelWithFont(QStringLiteral("Arial"));
-    m_frames.resize(perLine);
-    m_strokes.resize(perLine);
+    if (m_frames.size() < perLine)
+        m_frames.resize(perLine);
+    if (m_strokes.size() < perLine)
+        m_strokes.resize(perLine);
     m_lines.emplace_back();
     m_lines[i - 1].Status = LineStatus::Free;
+    m_reuseFrom = static_cast<int>(i);
     return static_cast<int>(i - 1);
+}
+
+void Flow::markChanging(int index)
+{
+    lineAt(index).Status = LineStatus::Changing;
+    m_changing.push_back(index);
 }
 
 void Flow::CommitChangedLines()
 {
-    for (FlowLine& l : m_lines)
-        if (l.Status == LineStatus::Changing)
-            l.Status = LineStatus::Shown;
+    // Only the operations that add lines leave them changing until a commit, and they say which.
+    for (const int i : m_changing)
+        if (isLineSlot(i) && m_lines[static_cast<size_t>(i)].Status == LineStatus::Changing)
+            m_lines[static_cast<size_t>(i)].Status = LineStatus::Shown;
+    m_changing.clear();
 }
 
 void Flow::SetLineBorder(int index, int style, int width, ColorValue color)
@@ -208,6 +222,7 @@ bool Flow::DeleteLine(int InternalLineID)
     if (!isLineSlot(InternalLineID))
         return false;
     lineAt(InternalLineID).Status = LineStatus::Deleted;
+    slotMayBeFree(InternalLineID);
     // A deleted line is no longer selected: its marker must not stay behind for Delete or
     // Properties to act on.
     if (std::erase(m_selected, InternalLineID) > 0)
@@ -218,8 +233,10 @@ bool Flow::DeleteLine(int InternalLineID)
 void Flow::freeDeletedLines()
 {
     for (int i = 0; i < lineSlotCount(); ++i)
-        if (m_lines[static_cast<size_t>(i)].Status == LineStatus::Deleted)
+        if (m_lines[static_cast<size_t>(i)].Status == LineStatus::Deleted) {
             m_lines[static_cast<size_t>(i)].Status = LineStatus::Free;
+            slotMayBeFree(i);
+        }
 }
 
 int Flow::ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData)
@@ -240,6 +257,13 @@ int Flow::ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData)
         }
     }
     return 0;
+}
+
+void Flow::UndoOff()
+{
+    // Lines kept for undo become free for new ones.
+    m_undo = false;
+    m_reuseFrom = 0;
 }
 
 void Flow::Undo()

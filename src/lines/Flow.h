@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -42,7 +43,7 @@ public:
     bool DeleteLine(int InternalLineID);
     int ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData);
     int ObjectMovedOrResized(const std::vector<ObjectRef>& Obj, int lNumberOfData);
-    void UndoOff() { m_undo = false; }
+    void UndoOff();
     void Undo();
     int GetNumberOfConnections(int Object_type, int Object_index, int which_connections) const;
     int GetConnections(int Object_type, int Object_index, int which_connections);
@@ -176,12 +177,16 @@ private:
 
     // Slots and commits.
     int AllocateLineSlot();
+    // A slot at or above `index` may have become free for reuse.
+    void slotMayBeFree(int index) { m_reuseFrom = std::min(m_reuseFrom, index); }
+    // The slot is in the changing state until the next commit.
+    void markChanging(int index);
     void CommitChangedLines();
     void NotifyLineChanged(int, bool) {}
     void SetLineBorder(int index, int style, int width, ColorValue color);
     void setCentres(FlowLine& l);
     void freeDeletedLines();
-    void AddLineFromRecord(const FlowLine& r);
+    void AddLineFromRecord(FlowLine&& r);
 
     // Geometry.
     void CalculateLineGeometry(int index);
@@ -230,6 +235,11 @@ private:
     std::unordered_map<std::int32_t, std::vector<int>> m_byObject;
     bool m_byObjectValid = false;
     std::vector<int> m_touched;
+    // No slot below this one can be reused, so a new line looks for a slot from here on; keeps
+    // adding many lines linear while the first free slot still wins.
+    int m_reuseFrom = 0;
+    // The slots put into the changing state since the last commit.
+    std::vector<int> m_changing;
 
 public:
     // The line style window's colour-preview box, remembered for the life of the control.

@@ -3,6 +3,7 @@
 #include "platform/GeneralFunctions.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -30,16 +31,16 @@ int Flow::GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
     return 0;
 }
 
-void Flow::AddLineFromRecord(const FlowLine& r)
+void Flow::AddLineFromRecord(FlowLine&& r)
 {
     modified = true;
     const int s = AllocateLineSlot();
     FlowLine& l = lineAt(s);
-    l = r;
+    l = std::move(r);
     m_byObjectValid = false;
     setCentres(l);
-    l.Status = LineStatus::Changing;
-    SetLineBorder(s, r.LineBorderStyle, r.LineBorderWidth, r.LineBorderColor);
+    markChanging(s);
+    SetLineBorder(s, l.LineBorderStyle, l.LineBorderWidth, l.LineBorderColor);
     CalculateLineGeometry(s);
     if (lineAt(s).lineTextPosition > 0)
         PlaceLineText(s, 1); // on the ends just computed
@@ -49,23 +50,23 @@ void Flow::PasteData(std::vector<FlowLine> PasteLineData, const std::vector<Obje
                      const std::vector<ObjectRef>& new_Obj)
 {
     modified = true;
+    // Ends are matched by the identity the document gave the objects, the first object with that
+    // identity winning; an end that matches no object keeps the reference as read.
     const size_t objects = std::min(old_FullObj.size(), new_Obj.size());
+    std::unordered_map<std::int32_t, size_t> byIdentity;
+    if (objects > 0 && !PasteLineData.empty()) {
+        byIdentity.reserve(objects);
+        for (size_t j = 0; j < objects; ++j)
+            byIdentity.emplace(old_FullObj[j].Obj.Bs.Index, j);
+    }
     for (FlowLine& r : PasteLineData) {
-        // Ends are matched by the identity the document gave the objects; an end that matches no
-        // object keeps the reference as read.
-        bool src = false, dst = false;
-        for (size_t j = 0; j < objects && !(src && dst); ++j) {
-            const std::int32_t index = old_FullObj[j].Obj.Bs.Index;
-            if (!src && r.srcObj.Bs.Index == index) {
-                r.srcObj = new_Obj[j];
-                src = true;
-            }
-            if (!dst && r.dstObj.Bs.Index == index) {
-                r.dstObj = new_Obj[j];
-                dst = true;
-            }
+        if (!byIdentity.empty()) {
+            if (const auto it = byIdentity.find(r.srcObj.Bs.Index); it != byIdentity.end())
+                r.srcObj = new_Obj[it->second];
+            if (const auto it = byIdentity.find(r.dstObj.Bs.Index); it != byIdentity.end())
+                r.dstObj = new_Obj[it->second];
         }
-        AddLineFromRecord(r);
+        AddLineFromRecord(std::move(r));
         CommitChangedLines();
     }
 }
@@ -93,7 +94,7 @@ int Flow::Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<Obje
                 l.dstObj = newObj[j];
                 m_byObjectValid = false;
                 setCentres(l);
-                l.Status = LineStatus::Changing;
+                markChanging(s);
                 l.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
                 SetLineBorder(s, original.LineBorderStyle, original.LineBorderWidth,
                               original.LineBorderColor);
