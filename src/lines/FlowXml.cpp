@@ -4,6 +4,8 @@
 
 #include "platform/GeneralFunctions.h"
 
+#include <cstring>
+
 void Flow::GenerateXMLLineDefaultsAndLines(XmlDocument& doc, XmlNode element1, bool GenerateDefaults,
                                            bool bGenerateGuids)
 {
@@ -33,8 +35,9 @@ int Flow::ParseXMLLinesToStructure(XmlDocument&, XmlNode eLines, std::vector<Flo
 {
     if (eLines.isNull())
         return 0;
-    for (const XmlNode& c : eLines.children()) {
-        if (!c.isElement() || c.name() != QLatin1String("Line"))
+    for (XmlNode c = eLines.firstChild(); c; c = c.nextSibling()) {
+        const char* name = c.elementName();
+        if (!name || std::strcmp(name, "Line") != 0)
             continue;
         // The record is in the list before it is read: a conversion error leaves it as far as read.
         fullLineData.emplace_back();

@@ -4,9 +4,12 @@
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
 
-#include <functional>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <string_view>
 
 using namespace GeneralFunctions;
 using namespace GeneralXMLElements;
@@ -32,14 +35,47 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
+bool isAsciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A whole number of the document. A plain integer with ASCII blanks around it (what pages hold)
+// is read in place from the parser's text; anything else goes through the general rule, which
+// also gives every error.
+int documentInt(const XmlNode& e, int bits)
+{
+    if (const char* t = e.simpleText()) {
+        const char* p = t;
+        while (isAsciiBlank(*p))
+            ++p;
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        const char* digits = p;
+        int v = 0;
+        while (*p >= '0' && *p <= '9' && p - digits < 9)
+            v = v * 10 + (*p++ - '0');
+        const char* end = p;
+        while (isAsciiBlank(*p))
+            ++p;
+        if (*p == 0 && end > digits) {
+            v = negative ? -v : v;
+            if (bits != 16 || (v >= -32768 && v <= 32767))
+                return v;
+        }
+    }
+    return parseDocumentInt(e.text(), bits);
+}
+
 int i32(const XmlNode& e)
 {
-    return parseDocumentInt(e.text(), 32);
+    return documentInt(e, 32);
 }
 
 int i16(const XmlNode& e)
 {
-    return parseDocumentInt(e.text(), 16);
+    return documentInt(e, 16);
 }
 
 // Old documents kept line ends in screen pixels; a value whose twips do not fit is an overflow.
@@ -50,6 +86,14 @@ int pixelsToTwips(const XmlNode& e)
     if (twips > std::numeric_limits<std::int32_t>::max() || twips < std::numeric_limits<std::int32_t>::min())
         throw ZlError(ZlErrorNumber::Overflow, QStringLiteral("Overflow"));
     return PixelsToTwipsX(pixels);
+}
+
+// The text below an element, read in place when it is a single text node.
+QString textOf(const XmlNode& e)
+{
+    if (const char* t = e.simpleText())
+        return QString::fromUtf8(t);
+    return e.text();
 }
 
 // Custom XML that holds markup is written as markup; plain text (and anything that does not parse)
@@ -72,63 +116,100 @@ void writeCustom(XmlDocument& doc, XmlNode element, const QString& custom)
 
 QString readCustom(const XmlNode& element)
 {
-    for (const XmlNode& c : element.children())
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
         if (c.kind() != XmlNode::Kind::Text)
             return element.innerXml();
     return element.text();
 }
 
-using Reader = std::function<void(const XmlNode&, FlowLine&)>;
-
-const std::unordered_map<QString, Reader>& readers()
+struct Child
 {
-    static const std::unordered_map<QString, Reader> table = [] {
-        std::unordered_map<QString, Reader> t;
-        auto add = [&t](const char* name, Reader r) { t[QString::fromLatin1(name)] = std::move(r); };
-        add("srcID", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ID = l.srcObj.Bs.Index = i32(e); });
-        add("dstID", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ID = l.dstObj.Bs.Index = i32(e); });
-        add("Text", [](const XmlNode& e, FlowLine& l) { l.Text = e.text(); });
-        add("TextFillStyle", [](const XmlNode& e, FlowLine& l) { l.LineTextFillStyle = i32(e); });
-        add("TextStyle", [](const XmlNode& e, FlowLine& l) { l.lineTextStyle = i32(e); });
-        add("TextPosition", [](const XmlNode& e, FlowLine& l) { l.lineTextPosition = i16(e); });
-        add("ForeColor", [](const XmlNode& e, FlowLine& l) { l.lineTextForeColor = ReadColorElement(e); });
-        add("BackColor", [](const XmlNode& e, FlowLine& l) { l.lineTextBackColor = ReadColorElement(e); });
-        add("BorderStyle", [](const XmlNode& e, FlowLine& l) { l.LineBorderStyle = i16(e); });
-        add("BorderWidth", [](const XmlNode& e, FlowLine& l) { l.LineBorderWidth = i16(e); });
-        add("BorderColor", [](const XmlNode& e, FlowLine& l) { l.LineBorderColor = ReadColorElement(e); });
-        add("ArrowSrc", [](const XmlNode& e, FlowLine& l) { l.LineArrowSource = i16(e); });
-        add("ArrowDst", [](const XmlNode& e, FlowLine& l) { l.LineArrowDest = i16(e); });
-        add("GUID", [](const XmlNode& e, FlowLine& l) { l.GUID = e.text(); });
-        add("Handler", [](const XmlNode& e, FlowLine& l) { l.Handler = e.text(); });
-        add("HandlerType", [](const XmlNode& e, FlowLine& l) { l.HandlerType = i32(e); });
-        add("HandlerAction", [](const XmlNode& e, FlowLine& l) { l.HandlerAction = i32(e); });
-        add("HandlerAttributes", [](const XmlNode& e, FlowLine& l) { l.HandlerAttributes = i32(e); });
-        add("Custom", [](const XmlNode& e, FlowLine& l) { l.Custom = readCustom(e); });
-        // Children of older documents, read but never written.
-        add("X1", [](const XmlNode& e, FlowLine& l) { l.points.X1 = pixelsToTwips(e); });
-        add("Y1", [](const XmlNode& e, FlowLine& l) { l.points.Y1 = pixelsToTwips(e); });
-        add("X2", [](const XmlNode& e, FlowLine& l) { l.points.X2 = pixelsToTwips(e); });
-        add("Y2", [](const XmlNode& e, FlowLine& l) { l.points.Y2 = pixelsToTwips(e); });
-        add("srcOID", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ID = i32(e); });
-        add("dstOID", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ID = i32(e); });
-        add("srcIndex", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.Index = i32(e); });
-        add("dstIndex", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.Index = i32(e); });
-        add("srcObjectType", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ObjectType = i32(e); });
-        add("dstObjectType", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ObjectType = i32(e); });
-        add("srcAttributes", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.Attributes = i32(e); });
-        add("dstAttributes", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.Attributes = i32(e); });
-        add("srcLeft", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Left = i32(e); });
-        add("srcTop", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Top = i32(e); });
-        add("srcWidth", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Width = i32(e); });
-        add("srcHeight", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Height = i32(e); });
-        add("dstLeft", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Left = i32(e); });
-        add("dstTop", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Top = i32(e); });
-        add("dstWidth", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Width = i32(e); });
-        add("dstHeight", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Height = i32(e); });
-        add("UserLineID", [](const XmlNode& e, FlowLine& l) { l.UserLineID = i32(e); });
-        return t;
-    }();
-    return table;
+    std::string_view name;
+    void (*read)(const XmlNode&, FlowLine&);
+};
+
+constexpr Child kChildren[] = {
+    {"srcID", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ID = l.srcObj.Bs.Index = i32(e); }},
+    {"dstID", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ID = l.dstObj.Bs.Index = i32(e); }},
+    {"Text", [](const XmlNode& e, FlowLine& l) { l.Text = textOf(e); }},
+    {"TextFillStyle", [](const XmlNode& e, FlowLine& l) { l.LineTextFillStyle = i32(e); }},
+    {"TextStyle", [](const XmlNode& e, FlowLine& l) { l.lineTextStyle = i32(e); }},
+    {"TextPosition", [](const XmlNode& e, FlowLine& l) { l.lineTextPosition = i16(e); }},
+    {"ForeColor", [](const XmlNode& e, FlowLine& l) { l.lineTextForeColor = ReadColorElement(e); }},
+    {"BackColor", [](const XmlNode& e, FlowLine& l) { l.lineTextBackColor = ReadColorElement(e); }},
+    {"BorderStyle", [](const XmlNode& e, FlowLine& l) { l.LineBorderStyle = i16(e); }},
+    {"BorderWidth", [](const XmlNode& e, FlowLine& l) { l.LineBorderWidth = i16(e); }},
+    {"BorderColor", [](const XmlNode& e, FlowLine& l) { l.LineBorderColor = ReadColorElement(e); }},
+    {"ArrowSrc", [](const XmlNode& e, FlowLine& l) { l.LineArrowSource = i16(e); }},
+    {"ArrowDst", [](const XmlNode& e, FlowLine& l) { l.LineArrowDest = i16(e); }},
+    {"GUID", [](const XmlNode& e, FlowLine& l) { l.GUID = textOf(e); }},
+    {"Handler", [](const XmlNode& e, FlowLine& l) { l.Handler = textOf(e); }},
+    {"HandlerType", [](const XmlNode& e, FlowLine& l) { l.HandlerType = i32(e); }},
+    {"HandlerAction", [](const XmlNode& e, FlowLine& l) { l.HandlerAction = i32(e); }},
+    {"HandlerAttributes", [](const XmlNode& e, FlowLine& l) { l.HandlerAttributes = i32(e); }},
+    {"Custom", [](const XmlNode& e, FlowLine& l) { l.Custom = readCustom(e); }},
+    // Children of older documents, read but never written.
+    {"X1", [](const XmlNode& e, FlowLine& l) { l.points.X1 = pixelsToTwips(e); }},
+    {"Y1", [](const XmlNode& e, FlowLine& l) { l.points.Y1 = pixelsToTwips(e); }},
+    {"X2", [](const XmlNode& e, FlowLine& l) { l.points.X2 = pixelsToTwips(e); }},
+    {"Y2", [](const XmlNode& e, FlowLine& l) { l.points.Y2 = pixelsToTwips(e); }},
+    {"srcOID", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ID = i32(e); }},
+    {"dstOID", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ID = i32(e); }},
+    {"srcIndex", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.Index = i32(e); }},
+    {"dstIndex", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.Index = i32(e); }},
+    {"srcObjectType", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.ObjectType = i32(e); }},
+    {"dstObjectType", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.ObjectType = i32(e); }},
+    {"srcAttributes", [](const XmlNode& e, FlowLine& l) { l.srcObj.Bs.Attributes = i32(e); }},
+    {"dstAttributes", [](const XmlNode& e, FlowLine& l) { l.dstObj.Bs.Attributes = i32(e); }},
+    {"srcLeft", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Left = i32(e); }},
+    {"srcTop", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Top = i32(e); }},
+    {"srcWidth", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Width = i32(e); }},
+    {"srcHeight", [](const XmlNode& e, FlowLine& l) { l.srcObj.Pos.Height = i32(e); }},
+    {"dstLeft", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Left = i32(e); }},
+    {"dstTop", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Top = i32(e); }},
+    {"dstWidth", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Width = i32(e); }},
+    {"dstHeight", [](const XmlNode& e, FlowLine& l) { l.dstObj.Pos.Height = i32(e); }},
+    {"UserLineID", [](const XmlNode& e, FlowLine& l) { l.UserLineID = i32(e); }},
+};
+
+constexpr std::size_t kChildCount = std::size(kChildren);
+constexpr std::size_t kLongestName = [] {
+    std::size_t n = 0;
+    for (const Child& c : kChildren)
+        n = std::max(n, c.name.size());
+    return n;
+}();
+
+// The children of the table by the length of their names, so a name is compared only with the
+// few of its length.
+struct NamesByLength
+{
+    std::array<std::array<std::uint8_t, kChildCount>, kLongestName + 1> index{};
+    std::array<std::uint8_t, kLongestName + 1> count{};
+    constexpr NamesByLength()
+    {
+        for (std::size_t i = 0; i < kChildCount; ++i) {
+            const std::size_t n = kChildren[i].name.size();
+            index[n][count[n]++] = static_cast<std::uint8_t>(i);
+        }
+    }
+};
+constexpr NamesByLength kNamesByLength;
+
+// The child the element name stands for, compared exactly; null for names the table lacks.
+const Child* findChild(const char* name)
+{
+    std::size_t length = 0;
+    while (length <= kLongestName && name[length])
+        ++length;
+    if (length > kLongestName)
+        return nullptr;
+    for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
+        const Child& c = kChildren[kNamesByLength.index[length][k]];
+        if (std::memcmp(c.name.data(), name, length) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -202,14 +283,10 @@ void writeElement(XmlDocument& doc, XmlNode parent, const FlowLine& l)
 void readElement(const XmlNode& element, FlowLine& l)
 {
     setBuiltInDefaults(l);
-    const auto& table = readers();
-    for (const XmlNode& c : element.children()) {
-        if (!c.isElement())
-            continue;
-        const auto it = table.find(c.name());
-        if (it != table.end())
-            it->second(c, l);
-    }
+    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
+        if (const char* name = c.elementName())
+            if (const Child* child = findChild(name))
+                child->read(c, l);
 }
 
 void writeDefaults(XmlDocument& doc, XmlNode parent, const LineDefaultStyle& s)
