@@ -192,6 +192,7 @@ private:
     void CalculateLineGeometry(int index);
     void PlaceLineText(int index, int mode);
     void measureText(const QString& text, int& width, int& height) const;
+    QFont labelFont() const;
     const std::vector<int>& linesAtObject(std::int32_t id);
 
     // Picking.
@@ -240,6 +241,16 @@ private:
     int m_reuseFrom = 0;
     // The slots put into the changing state since the last commit.
     std::vector<int> m_changing;
+    // While lines are added in bulk: the label font made once and the size of an empty text
+    // measured once, as neither the measurer nor the screen changes within one such call.
+    struct BulkMeasure
+    {
+        QFont font;
+        bool hasEmpty = false;
+        int emptyWidth = 0;
+        int emptyHeight = 0;
+    };
+    mutable std::optional<BulkMeasure> m_bulk;
 
 public:
     // The line style window's colour-preview box, remembered for the life of the control.

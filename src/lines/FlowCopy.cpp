@@ -12,6 +12,26 @@ bool isCopyable(const FlowLine& l)
     return l.Status != LineStatus::Free && l.Status != LineStatus::Deleted;
 }
 
+// Room for that many elements, growing geometrically so that many small pastes stay linear.
+template <class T> void reserveFor(std::vector<T>& v, size_t n)
+{
+    if (n > v.capacity())
+        v.reserve(std::max(n, 2 * v.capacity()));
+}
+
+// Measures in bulk for the life of one call, whichever way the call ends.
+template <class Bulk> class BulkScope
+{
+public:
+    BulkScope(std::optional<Bulk>& bulk, const QFont& font) : m_bulk(bulk) { m_bulk.emplace(Bulk{font}); }
+    ~BulkScope() { m_bulk.reset(); }
+    BulkScope(const BulkScope&) = delete;
+    BulkScope& operator=(const BulkScope&) = delete;
+
+private:
+    std::optional<Bulk>& m_bulk;
+};
+
 } // namespace
 
 int Flow::GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
@@ -59,6 +79,12 @@ void Flow::PasteData(std::vector<FlowLine> PasteLineData, const std::vector<Obje
         for (size_t j = 0; j < objects; ++j)
             byIdentity.emplace(old_FullObj[j].Obj.Bs.Index, j);
     }
+    const size_t wanted = m_lines.size() + PasteLineData.size();
+    reserveFor(m_lines, wanted);
+    reserveFor(m_labels, wanted);
+    reserveFor(m_frames, wanted);
+    reserveFor(m_strokes, wanted);
+    const BulkScope bulk(m_bulk, labelFont());
     for (FlowLine& r : PasteLineData) {
         if (!byIdentity.empty()) {
             if (const auto it = byIdentity.find(r.srcObj.Bs.Index); it != byIdentity.end())

@@ -80,16 +80,38 @@ void Flow::CalculateLineGeometry(int index)
     }
 }
 
-void Flow::measureText(const QString& text, int& width, int& height) const
+QFont Flow::labelFont() const
 {
     // The control's own font, whatever font the line is painted in: MS Sans Serif 8, as a pixel
     // size the way the drawing layer makes its fonts.
     QFont font;
     font.setFamily(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(std::max(1, nearest(kLabelPoints * 20.0 / m_tppY)));
+    return font;
+}
+
+void Flow::measureText(const QString& text, int& width, int& height) const
+{
     const TextMeasurer& m = m_measurer ? *m_measurer : TextMeasurer::get();
-    width = nearest(m.width(font, text) * m_tppX);
-    height = nearest(m.height(font, text) * m_tppY);
+    if (!m_bulk) {
+        const QFont font = labelFont();
+        width = nearest(m.width(font, text) * m_tppX);
+        height = nearest(m.height(font, text) * m_tppY);
+        return;
+    }
+    BulkMeasure& bulk = *m_bulk;
+    if (text.isEmpty() && bulk.hasEmpty) {
+        width = bulk.emptyWidth;
+        height = bulk.emptyHeight;
+        return;
+    }
+    width = nearest(m.width(bulk.font, text) * m_tppX);
+    height = nearest(m.height(bulk.font, text) * m_tppY);
+    if (text.isEmpty()) {
+        bulk.hasEmpty = true;
+        bulk.emptyWidth = width;
+        bulk.emptyHeight = height;
+    }
 }
 
 void Flow::PlaceLineText(int index, int mode)
