@@ -126,6 +126,17 @@ void StageOnly(benchmark::State& state)
     }
 }
 
+// What StageOnly does besides the element readers: the root's children searched for the general
+// section.
+void SectionsOnly(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    XmlDocument doc;
+    doc.loadFile(f.file);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MapPageReader::FindMapPageSections(doc));
+}
+
 // The two halves of StageOnly that the stores' element readers do.
 void ObjectElementsOnly(benchmark::State& state)
 {
@@ -207,6 +218,7 @@ BENCHMARK(ReadPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadPugi)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWrapperOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(StageOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(SectionsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectElementsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(LineElementsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillObjectsOnly)->Unit(benchmark::kMillisecond);

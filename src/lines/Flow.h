@@ -84,6 +84,9 @@ public:
     int GenerateXMLLinesFromStructure(XmlDocument& doc, XmlNode element1,
                                       const std::vector<FlowLine>& fullLineData) const;
     int ParseXMLLinesToStructure(XmlDocument& doc, XmlNode eLines, std::vector<FlowLine>& fullLineData) const;
+    // The same for the Line elements a page reader has already picked out, in their order.
+    int ParseXMLLinesToStructure(const std::vector<XmlNode>& lineElements,
+                                 std::vector<FlowLine>& fullLineData) const;
     int ParseXMLLineDefaults(XmlDocument& doc, XmlNode eLineDefaults);
 
     // Copy, paste and duplicate with the objects the lines join.

@@ -46,6 +46,17 @@ int Flow::ParseXMLLinesToStructure(XmlDocument&, XmlNode eLines, std::vector<Flo
     return 0;
 }
 
+int Flow::ParseXMLLinesToStructure(const std::vector<XmlNode>& lineElements,
+                                   std::vector<FlowLine>& fullLineData) const
+{
+    fullLineData.reserve(fullLineData.size() + lineElements.size());
+    for (const XmlNode& c : lineElements) {
+        fullLineData.emplace_back();
+        LineXml::readElement(c, fullLineData.back());
+    }
+    return 0;
+}
+
 int Flow::ParseXMLLineDefaults(XmlDocument&, XmlNode eLineDefaults)
 {
     if (eLineDefaults.isNull())

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -46,13 +47,37 @@ QString dialogFilter(const QString& filter)
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
 // objects just made, the first object read with that identity winning. Done here in one pass so
-// that the lines control gets ends that need no further matching.
+// that the lines control gets ends that need no further matching. Identities are nearly always
+// the numbers 0 to n - 1, so a table indexed by identity serves; scattered ones go through a map.
 void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRecord>& read,
                     const std::vector<ObjectRef>& made)
 {
-    std::unordered_map<std::int32_t, std::size_t> byIdentity;
-    byIdentity.reserve(read.size());
     const std::size_t n = std::min(read.size(), made.size());
+    if (n == 0 || lines.empty())
+        return;
+    std::int64_t low = read[0].Obj.Bs.Index, high = low;
+    for (std::size_t j = 1; j < n; ++j) {
+        low = std::min<std::int64_t>(low, read[j].Obj.Bs.Index);
+        high = std::max<std::int64_t>(high, read[j].Obj.Bs.Index);
+    }
+    if (high - low < 4 * static_cast<std::int64_t>(n) + 64) {
+        constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> byIdentity(static_cast<std::size_t>(high - low + 1), kNone);
+        for (std::size_t j = n; j-- > 0;) // backwards, so the first object of an identity stays
+            byIdentity[static_cast<std::size_t>(read[j].Obj.Bs.Index - low)] = static_cast<std::uint32_t>(j);
+        auto attach = [&](ObjectRef& end) {
+            const std::int64_t k = std::int64_t(end.Bs.Index) - low;
+            if (k >= 0 && k <= high - low && byIdentity[static_cast<std::size_t>(k)] != kNone)
+                end = made[byIdentity[static_cast<std::size_t>(k)]];
+        };
+        for (FlowLine& l : lines) {
+            attach(l.srcObj);
+            attach(l.dstObj);
+        }
+        return;
+    }
+    std::unordered_map<std::int32_t, std::size_t> byIdentity;
+    byIdentity.reserve(n);
     for (std::size_t j = 0; j < n; ++j)
         byIdentity.emplace(read[j].Obj.Bs.Index, j);
     for (FlowLine& l : lines) {

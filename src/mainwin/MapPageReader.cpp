@@ -7,6 +7,8 @@
 #include "platform/MsgBox.h"
 #include "platform/ZlError.h"
 
+#include <cstring>
+
 namespace MapPageReader {
 
 namespace {
@@ -54,19 +56,22 @@ std::int32_t number(const XmlNode& e)
     return GeneralFunctions::parseDocumentInt(e.text(), 32);
 }
 
+// Names are compared in place: every object and line of a page is a child of the root.
+bool isSectionName(const char* name)
+{
+    return name && name[0] == 'G' &&
+           (std::strcmp(name, "General") == 0 || std::strcmp(name, "GeneralData") == 0);
+}
+
 } // namespace
 
 XmlNode FindMapPageSections(const XmlDocument& doc)
 {
     XmlNode found;
     const XmlNode root = doc.documentElement();
-    for (XmlNode c = root ? root.firstChild() : XmlNode(); c; c = c.nextSibling()) {
-        if (!c.isElement())
-            continue;
-        const QString name = c.name();
-        if (name == QLatin1String("General") || name == QLatin1String("GeneralData"))
+    for (XmlNode c = root ? root.firstChild() : XmlNode(); c; c = c.nextSibling())
+        if (isSectionName(c.elementName()))
             found = c;
-    }
     return found;
 }
 
@@ -120,8 +125,21 @@ StagedMapPage stage(XmlDocument& doc, const Objects& objects, const Flow& flow)
     if (!root || root.name() != QLatin1String("MapPage"))
         notValid();
 
+    // One walk over the root's children finds the general section (the last one counts) and the
+    // line elements; a page has tens of thousands of children, so every walk counts.
+    XmlNode section;
+    std::vector<XmlNode> lineElements;
+    for (XmlNode c = root.firstChild(); c; c = c.nextSibling()) {
+        const char* name = c.elementName();
+        if (!name)
+            continue;
+        if (std::strcmp(name, "Line") == 0)
+            lineElements.push_back(c);
+        else if (isSectionName(name))
+            section = c;
+    }
+
     StagedMapPage page;
-    const XmlNode section = FindMapPageSections(doc);
     if (!section)
         throw ZlError(91, QStringLiteral("Object variable or With block variable not set"));
     page.general.clear();
@@ -137,7 +155,7 @@ StagedMapPage stage(XmlDocument& doc, const Objects& objects, const Flow& flow)
     }
 
     objects.ParseXMLObjectsToStructure(doc, root, page.objects);
-    flow.ParseXMLLinesToStructure(doc, root, page.lines);
+    flow.ParseXMLLinesToStructure(lineElements, page.lines);
     return page;
 }
 
