@@ -141,6 +141,24 @@ TEST_F(FlowTest, DeletedSlotsAreReusedOnlyOnceUndoIsOff)
     EXPECT_EQ(draw(A, C), 0); // the lowest deleted slot
 }
 
+TEST_F(FlowTest, TheLowestFreeSlotIsTakenWhicheverWasFreedLast)
+{
+    for (int i = 0; i < 4; ++i)
+        draw(A, B);
+    flow.DeleteLine(2);
+    EXPECT_EQ(draw(A, C), 2);
+    flow.DeleteLine(3);
+    flow.DeleteLine(0);
+    EXPECT_EQ(draw(A, C), 0);
+    // Pasted lines fill the remaining free slot first, then grow the store.
+    FlowLine record = flow.Line(1);
+    flow.PasteData({record, record}, {}, {});
+    EXPECT_EQ(flow.Line(3).Status, LineStatus::Shown);
+    EXPECT_EQ(flow.Line(4).Status, LineStatus::Shown);
+    EXPECT_EQ(flow.SlotCount(), 6);
+    EXPECT_EQ(draw(A, C), 5);
+}
+
 TEST_F(FlowTest, DeleteLineChecksOnlyTheSlotRange)
 {
     draw(A, B);

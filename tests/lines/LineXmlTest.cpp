@@ -281,6 +281,67 @@ TEST_F(LineElements, BadNumbersStopTheReadingAfterTheGoodLines)
     }
 }
 
+TEST_F(LineElements, NumbersInEveryFormReadAsTheGeneralRuleReadsThem)
+{
+    struct Case
+    {
+        const char* text; // of a 16-bit and a 32-bit child
+        int width;
+        int handlerType;
+    };
+    const Case cases[] = {
+        {"7", 7, 7},
+        {" \t12\r\n", 12, 12},
+        {"-7", -7, -7},
+        {"-0", 0, 0},
+        {"007", 7, 7},
+        {"+5", 5, 5},
+        {"2.5", 2, 2},
+        {"1e3", 1000, 1000},
+        {"32767", 32767, 32767},
+        {"-32768", -32768, -32768},
+        {"<![CDATA[ 9 ]]>", 9, 9},
+        {"1<!-- c -->2", 12, 12},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        XmlDocument doc = parse(QStringLiteral("<MapPage><Line><BorderWidth>") + text +
+                                QStringLiteral("</BorderWidth><HandlerType>") + text +
+                                QStringLiteral("</HandlerType></Line></MapPage>"));
+        const std::vector<FlowLine> lines = read(doc);
+        ASSERT_EQ(lines.size(), 1u) << c.text;
+        EXPECT_EQ(lines[0].LineBorderWidth, c.width) << c.text;
+        EXPECT_EQ(lines[0].HandlerType, c.handlerType) << c.text;
+    }
+
+    const struct
+    {
+        const char* child;
+        long error;
+    } errors[] = {
+        {"<HandlerType>2147483647</HandlerType>", 0},
+        {"<HandlerType>2147483648</HandlerType>", ZlErrorNumber::Overflow},
+        {"<HandlerType>-2147483649</HandlerType>", ZlErrorNumber::Overflow},
+        {"<BorderWidth>32768</BorderWidth>", ZlErrorNumber::Overflow},
+        {"<BorderWidth>-32769</BorderWidth>", ZlErrorNumber::Overflow},
+        {"<BorderWidth></BorderWidth>", ZlErrorNumber::TypeMismatch},
+        {"<BorderWidth>-</BorderWidth>", ZlErrorNumber::TypeMismatch},
+        {"<BorderWidth>1 2</BorderWidth>", ZlErrorNumber::TypeMismatch},
+        {"<BorderWidth>\xd9\xa3</BorderWidth>", ZlErrorNumber::TypeMismatch},
+    };
+    for (const auto& c : errors) {
+        XmlDocument doc = parse(QStringLiteral("<MapPage><Line>") + QString::fromUtf8(c.child) +
+                                QStringLiteral("</Line></MapPage>"));
+        long error = 0;
+        try {
+            read(doc);
+        } catch (const ZlError& e) {
+            error = e.number;
+        }
+        EXPECT_EQ(error, c.error) << c.child;
+    }
+}
+
 TEST_F(LineElements, LineDefaultsElement)
 {
     XmlDocument out = parse(QStringLiteral("<MapPage><General/></MapPage>"));
