@@ -49,22 +49,22 @@ QString dialogFilter(const QString& filter)
 // objects just made, the first object read with that identity winning. Done here in one pass so
 // that the lines control gets ends that need no further matching. Identities are nearly always
 // the numbers 0 to n - 1, so a table indexed by identity serves; scattered ones go through a map.
-void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRecord>& read,
+void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRef>& read,
                     const std::vector<ObjectRef>& made)
 {
     const std::size_t n = std::min(read.size(), made.size());
     if (n == 0 || lines.empty())
         return;
-    std::int64_t low = read[0].Obj.Bs.Index, high = low;
+    std::int64_t low = read[0].Bs.Index, high = low;
     for (std::size_t j = 1; j < n; ++j) {
-        low = std::min<std::int64_t>(low, read[j].Obj.Bs.Index);
-        high = std::max<std::int64_t>(high, read[j].Obj.Bs.Index);
+        low = std::min<std::int64_t>(low, read[j].Bs.Index);
+        high = std::max<std::int64_t>(high, read[j].Bs.Index);
     }
     if (high - low < 4 * static_cast<std::int64_t>(n) + 64) {
         constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
         std::vector<std::uint32_t> byIdentity(static_cast<std::size_t>(high - low + 1), kNone);
         for (std::size_t j = n; j-- > 0;) // backwards, so the first object of an identity stays
-            byIdentity[static_cast<std::size_t>(read[j].Obj.Bs.Index - low)] = static_cast<std::uint32_t>(j);
+            byIdentity[static_cast<std::size_t>(read[j].Bs.Index - low)] = static_cast<std::uint32_t>(j);
         auto attach = [&](ObjectRef& end) {
             const std::int64_t k = std::int64_t(end.Bs.Index) - low;
             if (k >= 0 && k <= high - low && byIdentity[static_cast<std::size_t>(k)] != kNone)
@@ -79,7 +79,7 @@ void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRecord
     std::unordered_map<std::int32_t, std::size_t> byIdentity;
     byIdentity.reserve(n);
     for (std::size_t j = 0; j < n; ++j)
-        byIdentity.emplace(read[j].Obj.Bs.Index, j);
+        byIdentity.emplace(read[j].Bs.Index, j);
     for (FlowLine& l : lines) {
         if (const auto it = byIdentity.find(l.srcObj.Bs.Index); it != byIdentity.end())
             l.srcObj = made[it->second];
@@ -134,8 +134,13 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     m_flow.Reset();
     if (!page.objects.empty()) {
         std::vector<ObjectRef> made;
-        m_objects.PasteData(page.objects, made, 0, 0);
-        attachLineEnds(page.lines, page.objects, made);
+        // The read identities are kept aside so that the records themselves can move into the store.
+        std::vector<ObjectRef> read;
+        read.reserve(page.objects.size());
+        for (const ObjectRecord& r : page.objects)
+            read.push_back(r.Obj);
+        m_objects.PasteData(std::move(page.objects), made, 0, 0);
+        attachLineEnds(page.lines, read, made);
         m_flow.PasteData(std::move(page.lines), {}, {});
     }
     m_objects.modified = false;

@@ -127,6 +127,8 @@ public:
                                    std::vector<ObjectRecord>& out_ObjectData, int modX, int modY) const;
     void PasteData(const std::vector<ObjectRecord>& CopyOfObjects, std::vector<ObjectRef>& out_NewObj,
                    int modX, int modY);
+    void PasteData(std::vector<ObjectRecord>&& CopyOfObjects, std::vector<ObjectRef>& out_NewObj, int modX,
+                   int modY);
     int Duplicate(const std::vector<ObjectRef>& SelectedObj, std::vector<ObjectRef>& out_NewObj,
                   bool bGenerateGuids);
 
@@ -207,8 +209,7 @@ private:
     void raiseChangeObject(ObjectRecord& r);
     static void applyTextDefaults(ObjectRecord& r, const TextDefaults& d);
     // Takes a record in as a new live object in a new slot; -1 when a handler emptied the store.
-    int addCopy(const ObjectRecord& source, int dx, int dy, std::vector<ObjectRef>& out_NewObj,
-                std::size_t i);
+    int addCopy(ObjectRecord source, int dx, int dy, std::vector<ObjectRef>& out_NewObj, std::size_t i);
     void paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb);
     // The text widths painting has measured, kept from pass to pass (ObjectsPaint.cpp).
     struct MeasureMemory;

@@ -56,15 +56,14 @@ void Objects::GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedOb
     out_ObjectData = std::move(copies);
 }
 
-int Objects::addCopy(const ObjectRecord& source, int dx, int dy, std::vector<ObjectRef>& out_NewObj,
-                     std::size_t i)
+int Objects::addCopy(ObjectRecord source, int dx, int dy, std::vector<ObjectRef>& out_NewObj, std::size_t i)
 {
     const unsigned resets = m_resetCount;
     const int index = allocateSlot(source.Obj.Bs.ObjectType);
     if (resets != m_resetCount)
         return -1;
     ObjectRecord& r = m_slots[index];
-    r = source;
+    r = std::move(source);
     r.Obj.Bs.Index = index;
     r.Obj.Bs.ID = index;
     r.State = SlotState::Live;
@@ -96,10 +95,18 @@ void Objects::PasteData(const std::vector<ObjectRecord>& CopyOfObjects, std::vec
                         int modX, int modY)
 {
     modified = true;
-    const std::vector<ObjectRecord> records = CopyOfObjects; // handlers may change the caller's array
+    // Handlers may change the caller's array, so the store works on its own copy.
+    PasteData(std::vector<ObjectRecord>(CopyOfObjects), out_NewObj, modX, modY);
+}
+
+void Objects::PasteData(std::vector<ObjectRecord>&& CopyOfObjects, std::vector<ObjectRef>& out_NewObj,
+                        int modX, int modY)
+{
+    modified = true;
+    std::vector<ObjectRecord> records = std::move(CopyOfObjects);
     out_NewObj.resize(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (addCopy(records[i], modX, modY, out_NewObj, i) < 0)
+        if (addCopy(std::move(records[i]), modX, modY, out_NewObj, i) < 0)
             return;
 }
 
@@ -113,7 +120,7 @@ int Objects::Duplicate(const std::vector<ObjectRef>& SelectedObj, std::vector<Ob
         ObjectRecord source = Slot(selected[i].Bs.Index);
         // A duplicate never carries the identity of what it copies.
         source.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
-        if (addCopy(source, kDuplicateOffset, kDuplicateOffset, out_NewObj, i) < 0)
+        if (addCopy(std::move(source), kDuplicateOffset, kDuplicateOffset, out_NewObj, i) < 0)
             break;
     }
     return 0;
