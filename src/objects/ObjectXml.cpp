@@ -17,6 +17,8 @@ using namespace GeneralXMLElements;
 
 namespace {
 
+using Element = XmlNode::ChildElement;
+
 constexpr ColorValue kDefaultBorderColor = 0x646464;
 constexpr ColorValue kDefaultBackColor = 0xFFFFFF;
 
@@ -158,11 +160,11 @@ QString childText(const XmlNode& element)
 }
 
 // The same, read in place when the child holds one text node.
-QString textOf(const XmlNode& element)
+QString textOf(const Element& e)
 {
-    if (const char* t = element.simpleText())
-        return QString::fromUtf8(t);
-    return childText(element);
+    if (e.simpleText)
+        return QString::fromUtf8(e.simpleText);
+    return childText(e.node());
 }
 
 // Line ends come back as CR LF whatever the parser delivered.
@@ -184,9 +186,34 @@ QString normalisedLines(QString text)
     return text;
 }
 
-float readFlag(const XmlNode& e)
+// The text of a Text child with CR LF line ends. Read in place, the text is scanned for line ends
+// as it is measured and converted only once when it already has them.
+QString readLines(const Element& e)
 {
-    if (const char* t = e.simpleText()) {
+    const char* t = e.simpleText;
+    if (!t)
+        return normalisedLines(childText(e.node()));
+    const char* p = t;
+    bool crlf = true;
+    for (; *p; ++p) {
+        if (*p == '\r') {
+            if (p[1] == '\n')
+                ++p;
+            else
+                crlf = false;
+        } else if (*p == '\n') {
+            crlf = false;
+        }
+    }
+    QString text = QString::fromUtf8(t, p - t);
+    if (crlf)
+        return text;
+    return normalisedLines(std::move(text));
+}
+
+float readFlag(const Element& e)
+{
+    if (const char* t = e.simpleText) {
         constexpr char kTrue[] = "true";
         int i = 0;
         // An ASCII character only matches a letter of "true" as that letter in either case.
@@ -200,33 +227,38 @@ float readFlag(const XmlNode& e)
         if (ascii)
             return 0.0f;
     }
-    return childText(e).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
+    return childText(e.node()).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ? -1.0f : 0.0f;
 }
 
-int documentInt(const XmlNode& e, int bits)
+int documentInt(const Element& e, int bits)
 {
-    const char* t = e.simpleText();
-    return t ? documentInt(t, bits) : documentInt(childText(e), bits);
+    return e.simpleText ? documentInt(e.simpleText, bits) : documentInt(childText(e.node()), bits);
 }
 
-int i32(const XmlNode& e)
+int i32(const Element& e)
 {
     return documentInt(e, 32);
 }
 
-int i16(const XmlNode& e)
+int i16(const Element& e)
 {
     return documentInt(e, 16);
 }
 
-int twipsX(const XmlNode& e)
+// Pixels of the document made twips at its fixed scale.
+int twips(const Element& e)
 {
-    return PixelsToTwipsX(convertiblePixels(i32(e)));
+    return roundHalfEven(convertiblePixels(i32(e)) * kDocumentTwipsPerPixel);
 }
 
-int twipsY(const XmlNode& e)
+int twipsX(const Element& e)
 {
-    return PixelsToTwipsY(convertiblePixels(i32(e)));
+    return twips(e);
+}
+
+int twipsY(const Element& e)
+{
+    return twips(e);
 }
 
 // Appends one child element of the kind its value needs.
@@ -251,7 +283,7 @@ struct WriteContext
 struct Child
 {
     const char* name;
-    void (*read)(const XmlNode&, ObjectRecord&);
+    void (*read)(const Element&, ObjectRecord&);
     void (*write)(const ChildWriter&, const ObjectRecord&);
     bool (*when)(const ObjectRecord&, const WriteContext&);
 };
@@ -259,118 +291,118 @@ struct Child
 constexpr auto always = [](const ObjectRecord&, const WriteContext&) { return true; };
 
 constexpr Child kChildren[] = {
-    {"ID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = r.Obj.Bs.ID = i32(e); },
+    {"ID", [](const Element& e, ObjectRecord& r) { r.Obj.Bs.Index = r.Obj.Bs.ID = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ID); }, always},
-    {"OID", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); }, nullptr, nullptr},
-    {"Index", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); },
+    {"OID", [](const Element& e, ObjectRecord& r) { r.Obj.Bs.ID = i32(e); }, nullptr, nullptr},
+    {"Index", [](const Element& e, ObjectRecord& r) { r.Obj.Bs.Index = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.Index); },
      [](const ObjectRecord&, const WriteContext& c) { return c.writeIndex; }},
-    {"Type", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); },
+    {"Type", [](const Element& e, ObjectRecord& r) { r.Obj.Bs.ObjectType = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.Obj.Bs.ObjectType); },
      [](const ObjectRecord&, const WriteContext& c) { return !c.link; }},
-    {"X", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); },
+    {"X", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Left)); }, always},
-    {"Left", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); }, nullptr, nullptr},
-    {"Y", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); },
+    {"Left", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Left = twipsX(e); }, nullptr, nullptr},
+    {"Y", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Top)); }, always},
-    {"Top", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); }, nullptr, nullptr},
-    {"Width", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Width = twipsX(e); },
+    {"Top", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Top = twipsY(e); }, nullptr, nullptr},
+    {"Width", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Width = twipsX(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsX(r.Obj.Pos.Width)); }, always},
-    {"Height", [](const XmlNode& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
+    {"Height", [](const Element& e, ObjectRecord& r) { r.Obj.Pos.Height = twipsY(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(TwipsToPixelsY(r.Obj.Pos.Height)); }, always},
-    {"Address", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); },
+    {"Address", [](const Element& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Target); },
      [](const ObjectRecord& r, const WriteContext& c) { return c.link || hasNonBlank(r.LinkInfo.Target); }},
-    {"LinkTarget", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); }, nullptr,
+    {"LinkTarget", [](const Element& e, ObjectRecord& r) { r.LinkInfo.Target = textOf(e); }, nullptr,
      nullptr},
-    {"LinkClickAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
+    {"LinkClickAction", [](const Element& e, ObjectRecord& r) { r.LinkInfo.ClickAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.ClickAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.ClickAction != 0; }},
-    {"LinkType", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
+    {"LinkType", [](const Element& e, ObjectRecord& r) { r.LinkInfo.Type = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.Type); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.Type != LinkType::Open; }},
-    {"Args", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.Args = textOf(e); },
+    {"Args", [](const Element& e, ObjectRecord& r) { r.LinkInfo.Args = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.Args); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.Args); }},
-    {"Target", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = textOf(e); },
+    {"Target", [](const Element& e, ObjectRecord& r) { r.LinkInfo.TargetFrame = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.LinkInfo.TargetFrame); },
      [](const ObjectRecord& r, const WriteContext&) { return hasNonBlank(r.LinkInfo.TargetFrame); }},
-    {"TargetAction", [](const XmlNode& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
+    {"TargetAction", [](const Element& e, ObjectRecord& r) { r.LinkInfo.TargetAction = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.LinkInfo.TargetAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.LinkInfo.TargetAction != 0; }},
-    {"Text", [](const XmlNode& e, ObjectRecord& r) { r.Text = normalisedLines(textOf(e)); },
+    {"Text", [](const Element& e, ObjectRecord& r) { r.Text = readLines(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Text); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Text.isEmpty(); }},
-    {"BorderStyle", [](const XmlNode& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
+    {"BorderStyle", [](const Element& e, ObjectRecord& r) { r.BorderStyle = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderStyle); },
      [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderStyle != 1; }},
-    {"BorderWidth", [](const XmlNode& e, ObjectRecord& r) { r.BorderWidth = i16(e); },
+    {"BorderWidth", [](const Element& e, ObjectRecord& r) { r.BorderWidth = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.BorderWidth); },
      [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.BorderWidth != 1; }},
-    {"ObjBorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); },
+    {"ObjBorderColor", [](const Element& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e.node()); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BorderColor); },
      [](const ObjectRecord& r, const WriteContext& c) {
          return !c.link && r.BorderColor != kDefaultBorderColor;
      }},
-    {"BorderColor", [](const XmlNode& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e); }, nullptr,
-     nullptr},
-    {"ObjBackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); },
+    {"BorderColor", [](const Element& e, ObjectRecord& r) { r.BorderColor = ReadColorElement(e.node()); },
+     nullptr, nullptr},
+    {"ObjBackColor", [](const Element& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e.node()); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.BackColor); },
      [](const ObjectRecord& r, const WriteContext& c) {
          return !c.link && r.BackColor != kDefaultBackColor;
      }},
-    {"BackColor", [](const XmlNode& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e); }, nullptr,
-     nullptr},
-    {"TextAlign", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); },
+    {"BackColor", [](const Element& e, ObjectRecord& r) { r.BackColor = ReadColorElement(e.node()); },
+     nullptr, nullptr},
+    {"TextAlign", [](const Element& e, ObjectRecord& r) { r.TextAlignment = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextAlignment); },
      [](const ObjectRecord& r, const WriteContext& c) { return !c.link && r.TextAlignment != 2; }},
-    {"TextAlignment", [](const XmlNode& e, ObjectRecord& r) { r.TextAlignment = i16(e); }, nullptr, nullptr},
-    {"ObjForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); },
+    {"TextAlignment", [](const Element& e, ObjectRecord& r) { r.TextAlignment = i16(e); }, nullptr, nullptr},
+    {"ObjForeColor", [](const Element& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e.node()); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.color(r.ForeColor); },
      [](const ObjectRecord& r, const WriteContext& c) {
          return r.ForeColor != (c.link ? Colors::Black : Colors::WindowText);
      }},
-    {"ForeColor", [](const XmlNode& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e); }, nullptr,
-     nullptr},
-    {"TextStyle", [](const XmlNode& e, ObjectRecord& r) { r.TextStyle = i32(e); },
+    {"ForeColor", [](const Element& e, ObjectRecord& r) { r.ForeColor = ReadColorElement(e.node()); },
+     nullptr, nullptr},
+    {"TextStyle", [](const Element& e, ObjectRecord& r) { r.TextStyle = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.TextStyle); },
      [](const ObjectRecord& r, const WriteContext&) { return r.TextStyle != 0; }},
-    {"FontName", [](const XmlNode& e, ObjectRecord& r) { r.FontName = textOf(e); },
+    {"FontName", [](const Element& e, ObjectRecord& r) { r.FontName = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.FontName); },
      [](const ObjectRecord& r, const WriteContext&) {
          return r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0;
      }},
-    {"FontSize", [](const XmlNode& e, ObjectRecord& r) { r.FontSize = i16(e); },
+    {"FontSize", [](const Element& e, ObjectRecord& r) { r.FontSize = i16(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.FontSize); },
      [](const ObjectRecord& r, const WriteContext& c) { return r.FontSize != (c.link ? 9 : 10); }},
-    {"FontBold", [](const XmlNode& e, ObjectRecord& r) { r.FontBold = readFlag(e); },
+    {"FontBold", [](const Element& e, ObjectRecord& r) { r.FontBold = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontBold); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontBold != 0; }},
-    {"FontItalic", [](const XmlNode& e, ObjectRecord& r) { r.FontItalic = readFlag(e); },
+    {"FontItalic", [](const Element& e, ObjectRecord& r) { r.FontItalic = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontItalic); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontItalic != 0; }},
-    {"FontStrikethru", [](const XmlNode& e, ObjectRecord& r) { r.FontStrikethru = readFlag(e); },
+    {"FontStrikethru", [](const Element& e, ObjectRecord& r) { r.FontStrikethru = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontStrikethru); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontStrikethru != 0; }},
-    {"FontUnderline", [](const XmlNode& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
+    {"FontUnderline", [](const Element& e, ObjectRecord& r) { r.FontUnderline = readFlag(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.flag(r.FontUnderline); },
      [](const ObjectRecord& r, const WriteContext&) { return r.FontUnderline != 0; }},
-    {"GUID", [](const XmlNode& e, ObjectRecord& r) { r.GUID = textOf(e); },
+    {"GUID", [](const Element& e, ObjectRecord& r) { r.GUID = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.GUID); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.GUID.isEmpty(); }},
-    {"Handler", [](const XmlNode& e, ObjectRecord& r) { r.Handler = textOf(e); },
+    {"Handler", [](const Element& e, ObjectRecord& r) { r.Handler = textOf(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.text(r.Handler); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Handler.isEmpty(); }},
-    {"HandlerType", [](const XmlNode& e, ObjectRecord& r) { r.HandlerType = i32(e); },
+    {"HandlerType", [](const Element& e, ObjectRecord& r) { r.HandlerType = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerType); },
      [](const ObjectRecord& r, const WriteContext&) { return r.HandlerType != 0; }},
-    {"HandlerAction", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAction = i32(e); },
+    {"HandlerAction", [](const Element& e, ObjectRecord& r) { r.HandlerAction = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAction); },
      [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAction != 0; }},
-    {"HandlerAttributes", [](const XmlNode& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); },
+    {"HandlerAttributes", [](const Element& e, ObjectRecord& r) { r.HandlerAttributes = i32(e); },
      [](const ChildWriter& w, const ObjectRecord& r) { w.number(r.HandlerAttributes); },
      [](const ObjectRecord& r, const WriteContext&) { return r.HandlerAttributes != 0; }},
-    {"Custom", [](const XmlNode& e, ObjectRecord& r) { r.Custom = CustomXml::read(e); },
+    {"Custom", [](const Element& e, ObjectRecord& r) { r.Custom = CustomXml::read(e.node()); },
      [](const ChildWriter& w, const ObjectRecord& r) { CustomXml::write(w.element, r.Custom); },
      [](const ObjectRecord& r, const WriteContext&) { return !r.Custom.isEmpty(); }},
 };
@@ -468,19 +500,29 @@ bool hasNonAscii(const char* s)
 
 // The same for an element's name, read in place when it is ASCII: the name is lowered and packed
 // as the table's names are, and compared with those of its length a word at a time.
-const Child* findChild(const char* name, const XmlNode& element)
+const Child* findChild(const char* name, const Element& element)
 {
+    // Each word is built in a register; building the key in place costs a store per letter.
     PackedName key{};
     unsigned seen = 0;
     std::size_t length = 0;
-    for (; length <= kLongestName && name[length]; ++length) {
-        const auto c = static_cast<unsigned char>(name[length]);
-        seen |= c;
-        const unsigned lower = static_cast<unsigned>(c - 'A') < 26u ? c | 0x20u : c;
-        key[length / 8] |= std::uint64_t(lower) << (8 * (length % 8));
+    bool ended = false;
+    for (std::size_t w = 0; w < key.size() && !ended; ++w) {
+        std::uint64_t word = 0;
+        for (unsigned k = 0; k < 8; ++k, ++length) {
+            const auto c = static_cast<unsigned char>(name[length]);
+            if (c == 0) {
+                ended = true;
+                break;
+            }
+            seen |= c;
+            const unsigned lower = static_cast<unsigned>(c - 'A') < 26u ? c | 0x20u : c;
+            word |= std::uint64_t(lower) << (8 * k);
+        }
+        key[w] = word;
     }
     if ((seen & 0x80) || (length > kLongestName && hasNonAscii(name + length)))
-        return findChild(QStringView(element.name()));
+        return findChild(QStringView(element.node().name()));
     if (length == 0 || length > kLongestName)
         return nullptr;
     for (std::uint8_t k = 0; k < kNamesByLength.count[length]; ++k) {
@@ -508,8 +550,31 @@ void writeElement(XmlDocument&, XmlNode parent, const ObjectRecord& r, bool writ
 
 ElementKind elementKind(const XmlNode& node)
 {
-    if (!node.isElement())
+    const char* name = node.elementName();
+    if (!name)
         return ElementKind::None;
+    // A name whose first seven letters are ASCII is told apart in place (seven such letters are
+    // neither name); any other is compared as text.
+    std::size_t n = 0;
+    unsigned seen = 0;
+    while (n < 7 && name[n])
+        seen |= static_cast<unsigned char>(name[n++]);
+    if (!(seen & 0x80)) {
+        auto is = [&](const char* lowerName) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(name[i]);
+                if ((static_cast<unsigned>(c - 'A') < 26u ? c | 0x20u : c) !=
+                    static_cast<unsigned char>(lowerName[i]))
+                    return false;
+            }
+            return true;
+        };
+        if (n == 6 && is("object"))
+            return ElementKind::Object;
+        if (n == 4 && is("link"))
+            return ElementKind::Link;
+        return ElementKind::None;
+    }
     if (node.nameIs(QLatin1StringView("Object"), Qt::CaseInsensitive))
         return ElementKind::Object;
     if (node.nameIs(QLatin1StringView("Link"), Qt::CaseInsensitive))
@@ -534,10 +599,10 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     r.LinkInfo.ClickAction = 0;
     r.LinkInfo.Type = LinkType::Open;
 
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
-        if (const char* name = c.elementName())
-            if (const Child* child = findChild(name, c))
-                child->read(c, r);
+    element.forEachChildElement([&r](const Element& e) {
+        if (const Child* child = findChild(e.name, e))
+            child->read(e, r);
+    });
 }
 
 ObjectRecord readElement(const XmlNode& element, ElementKind kind)

@@ -20,7 +20,7 @@ double usableScale(double twipsPerPixel)
 
 namespace GeneralFunctions {
 
-int roundHalfEven(double value)
+int roundHalfEvenChecked(double value)
 {
     // Halves of the two extremes round to even integers outside the range (2147483648) or inside
     // it (-2147483648).

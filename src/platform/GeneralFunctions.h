@@ -13,7 +13,18 @@ constexpr double kDocumentTwipsPerPixel = 15.0;
 // The one rounding rule of the program: to the nearest integer, halves to the even one, whatever
 // the floating-point rounding mode. Throws ZlError 6 (overflow) for a value that is not a number,
 // is infinite or rounds outside a signed 32-bit integer.
-int roundHalfEven(double value);
+int roundHalfEvenChecked(double value);
+inline int roundHalfEven(double value)
+{
+    // A whole value in range, the usual case (pixels made twips), needs no rounding and no checks;
+    // anything else, a NaN included, takes the full rule.
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        const int whole = static_cast<int>(value);
+        if (static_cast<double>(whole) == value)
+            return whole;
+    }
+    return roundHalfEvenChecked(value);
+}
 // Twips as whole pixels at the document scale, rounded by that rule.
 inline int px(double twips)
 {

@@ -242,6 +242,25 @@ const char* XmlNode::simpleText() const
     return c.value();
 }
 
+void XmlNode::forEachChildElement(ChildVisitor visit, void* context) const
+{
+    // Handles are tested as pointers: the library's own tests are calls it cannot inline.
+    for (pugi::xml_node n = toPugi(m_node).first_child(); raw(n); n = n.next_sibling()) {
+        if (n.type() != pugi::node_element)
+            continue;
+        ChildElement e{n.name(), nullptr, raw(n)};
+        const pugi::xml_node c = n.first_child();
+        if (!raw(c)) {
+            e.simpleText = "";
+        } else {
+            const pugi::xml_node_type type = c.type();
+            if ((type == pugi::node_pcdata || type == pugi::node_cdata) && !raw(c.next_sibling()))
+                e.simpleText = c.value();
+        }
+        visit(context, e);
+    }
+}
+
 bool XmlNode::attributeView(QLatin1StringView name, QUtf8StringView* value) const
 {
     std::string converted;

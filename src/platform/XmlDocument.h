@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUtf8StringView>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace pugi {
@@ -57,6 +58,26 @@ public:
     // The text of an element that has no children or one text or CDATA child (nearly every
     // element of a page), as NUL-terminated UTF-8; null for any other node.
     const char* simpleText() const;
+
+    // One child element as a bulk reader sees it: its tag (NUL-terminated UTF-8) and its text as
+    // simpleText() gives it.
+    struct ChildElement
+    {
+        XmlNode node() const { return XmlNode(raw); }
+        const char* name;
+        const char* simpleText;
+        void* raw;
+    };
+    using ChildVisitor = void (*)(void* context, const ChildElement& child);
+    // Calls visit for every child element in order, skipping other nodes; a whole walk is one call,
+    // where reading child by child takes several per node.
+    void forEachChildElement(ChildVisitor visit, void* context) const;
+    template <class F> void forEachChildElement(F&& f) const
+    {
+        forEachChildElement(
+            [](void* c, const ChildElement& e) { (*static_cast<std::remove_reference_t<F>*>(c))(e); },
+            const_cast<void*>(static_cast<const void*>(&f)));
+    }
 
     // Replaces the node's children by one text node (none for the empty text). Values that XML
     // cannot hold (a NUL, a lone surrogate) throw ZlError here and in the other setters.
