@@ -1,6 +1,8 @@
 // A page of 10,000 objects and 5,000 lines made through the stores: read from its file into the
 // filled stores, and written back to a file, each next to bare pugixml doing the same work on the
 // same bytes in the same run.
+#include "BenchSupport.h"
+
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
@@ -225,24 +227,6 @@ BENCHMARK(FillObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePage)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                perIteration[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !perIteration.count(name))
-                perIteration[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // API: picking a line at a point, moving one object, and painting every line next to bare QPainter
 // drawing the same primitives in the same run.
 
+#include "BenchSupport.h"
+
 #include "lines/Flow.h"
 #include "render/cDraw.h"
 
@@ -216,18 +218,6 @@ void BM_BareQPainter(benchmark::State& state)
         paintBare(canvas());
 }
 BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
-
-template <class F> double medianMs(F f, int rounds)
-{
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 } // namespace
 

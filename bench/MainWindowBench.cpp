@@ -3,6 +3,8 @@
 // repainted offscreen), and a full page render next to painting the objects alone and the lines
 // alone on the same image in the same run.
 
+#include "BenchSupport.h"
+
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
@@ -188,18 +190,6 @@ void BM_LinesAlone(benchmark::State& state)
         paintLinesAlone();
 }
 BENCHMARK(BM_LinesAlone)->Unit(benchmark::kMillisecond);
-
-template <class F> double medianMs(F f, int rounds)
-{
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 } // namespace
 

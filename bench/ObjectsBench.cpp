@@ -2,6 +2,8 @@
 // bare QPainter drawing the same primitives in the same run, repainting a 300 x 300 twip region,
 // and finding the object under a point.
 
+#include "BenchSupport.h"
+
 #include "objects/Objects.h"
 #include "render/FileIcons.h"
 #include "render/cDraw.h"
@@ -201,18 +203,6 @@ void BM_BareHitTest(benchmark::State& state)
         benchmark::DoNotOptimize(bareHit(page().store, 15100, 9050));
 }
 BENCHMARK(BM_BareHitTest)->Unit(benchmark::kMicrosecond);
-
-template <class F> double medianMs(F f, int rounds)
-{
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 // A 10,000-object page made through the object store: loading it from its bytes into records, and
 // writing records back to bytes, each next to bare pugixml doing the same work on the same bytes.
+#include "BenchSupport.h"
+
 #include "objects/Objects.h"
 #include "platform/GeneralXMLElements.h"
 
@@ -171,25 +173,6 @@ BENCHMARK(WriteProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildElementsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveWrapperOnly)->Unit(benchmark::kMillisecond);
-
-// Keeps the time per iteration of every run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the median stands for the benchmark, else its one run.
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                perIteration[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !perIteration.count(name))
-                perIteration[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
