@@ -468,12 +468,14 @@ bool XmlDocument::loadBytes(const QByteArray& bytes)
     const auto n = static_cast<size_t>(bytes.size());
     size_t bom = 0;
     const Encoding e = detectEncoding(p, n, bom);
-    if (hasNul(p + bom, n - bom, e)) {
+    bool nul = false;
+    const Markup markup = classifyMarkup(p + bom, n - bom, toPugi(e), &nul);
+    if (nul) {
         m_doc->reset();
         m_error = QStringLiteral("The document holds a NUL character");
         return false;
     }
-    return parseDocument(*m_doc, p + bom, n - bom, toPugi(e), m_error);
+    return parseDocument(*m_doc, p + bom, n - bom, toPugi(e), markup, m_error);
 }
 
 bool XmlDocument::loadFile(const QString& path)

@@ -2,7 +2,12 @@
 
 #include "XmlEncoding.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace XmlDetail {
 
@@ -335,13 +340,96 @@ bool isPlainReference(const Units& u, size_t amp)
     return false;
 }
 
-// How much of the checking the parser can be left: Plain when every "&" starts a plain reference
-// (the parser's own decoding then gives what the wrapper's would) and no "--" stands outside the
-// delimiters of a comment; PlainReferences when only the comments need a look; else Checked.
-enum class Markup { Plain, PlainReferences, Checked };
-
-Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
+// Calls f(index, unit) for every unit of the input equal to one of three; stops when f says so.
+// The units sought are rare next to the input's size: sixteen bytes are tested at a time where
+// the processor can.
+template <class Unit, class F>
+bool eachOf(const unsigned char* p, size_t units, const Unit (&wanted)[3], F&& f)
 {
+    const auto unitAt = [&](size_t i) {
+        Unit u;
+        std::memcpy(&u, p + i * sizeof(Unit), sizeof u);
+        return u;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    constexpr size_t kStep = 16 / sizeof(Unit);
+    const auto splat = [](Unit w) {
+        if constexpr (sizeof(Unit) == 1)
+            return _mm_set1_epi8(static_cast<char>(w));
+        else
+            return _mm_set1_epi16(static_cast<short>(w));
+    };
+    const auto equal = [](__m128i x, __m128i y) {
+        if constexpr (sizeof(Unit) == 1)
+            return _mm_cmpeq_epi8(x, y);
+        else
+            return _mm_cmpeq_epi16(x, y);
+    };
+    const __m128i w0 = splat(wanted[0]), w1 = splat(wanted[1]), w2 = splat(wanted[2]);
+    const auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at * sizeof(Unit)));
+        return _mm_or_si128(_mm_or_si128(equal(v, w0), equal(v, w1)), equal(v, w2));
+    };
+    const auto visit = [&](size_t at) {
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits(at)));
+        while (mask) {
+            const int bit = std::countr_zero(mask);
+            const size_t k = at + static_cast<size_t>(bit) / sizeof(Unit);
+            if (!f(k, unitAt(k)))
+                return false;
+            // A matching lane sets one mask bit per byte.
+            mask &= ~((sizeof(Unit) == 1 ? 1u : 3u) << bit);
+        }
+        return true;
+    };
+    // Sixty-four bytes are passed over at once while nothing is found in them.
+    for (; i + 4 * kStep <= units; i += 4 * kStep) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(hits(i), hits(i + kStep)),
+                                         _mm_or_si128(hits(i + 2 * kStep), hits(i + 3 * kStep)));
+        if (_mm_movemask_epi8(any) == 0)
+            continue;
+        for (size_t part = 0; part < 4; ++part)
+            if (!visit(i + part * kStep))
+                return false;
+    }
+    for (; i + kStep <= units; i += kStep)
+        if (!visit(i))
+            return false;
+#endif
+    for (; i < units; ++i) {
+        const Unit u = unitAt(i);
+        if ((u == wanted[0] || u == wanted[1] || u == wanted[2]) && !f(i, u))
+            return false;
+    }
+    return true;
+}
+
+// The value a unit of the input has when loaded as a host-order integer.
+template <class Unit> Unit unitOf(char c, bool wide, bool le)
+{
+    if (!wide)
+        return static_cast<Unit>(static_cast<unsigned char>(c));
+    const auto b = static_cast<unsigned char>(c);
+    const unsigned char bytes[2] = {le ? b : static_cast<unsigned char>(0),
+                                    le ? static_cast<unsigned char>(0) : b};
+    Unit u;
+    std::memcpy(&u, bytes, sizeof u);
+    return u;
+}
+
+Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e, bool* nul)
+{
+    const bool wide = e == pugi::encoding_utf16_le || e == pugi::encoding_utf16_be;
+    const bool le = e == pugi::encoding_utf16_le;
+    if (nul)
+        *nul = false;
+    // A UTF-16 input is whole code units; a cut one is as broken as a NUL.
+    if (wide && n % 2) {
+        if (nul)
+            *nul = true;
+        return Markup::Checked;
+    }
     const Units u(p, n, e);
     // A declaration holds no references; the encoding was read from its raw bytes.
     size_t firstTagEnd = u.size();
@@ -349,10 +437,45 @@ Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
         firstTagEnd = i;
         return false;
     });
-    if (!u.each('&', [&](size_t i) { return i > firstTagEnd && isPlainReference(u, i); }))
+    // One pass finds a NUL, every "&" and whether there is a "!" at all.
+    bool checked = false;
+    bool bang = false;
+    bool zero = false;
+    size_t stop = 0;
+    const auto visit = [&](size_t i, auto unit) {
+        if (unit == decltype(unit)(0)) {
+            zero = true;
+            return false;
+        }
+        if (unit == unitOf<decltype(unit)>('!', wide, le)) {
+            bang = true;
+            return true;
+        }
+        if (i > firstTagEnd && isPlainReference(u, i))
+            return true;
+        checked = true;
+        stop = i + 1;
+        return false;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(p);
+    if (wide) {
+        const std::uint16_t wanted[3] = {0, unitOf<std::uint16_t>('&', true, le),
+                                         unitOf<std::uint16_t>('!', true, le)};
+        eachOf(bytes, u.size(), wanted, visit);
+    } else {
+        const unsigned char wanted[3] = {0, '&', '!'};
+        eachOf(bytes, u.size(), wanted, visit);
+    }
+    // Past a reference that needs the wrapper's reading, only a NUL is still looked for.
+    if (checked && !zero)
+        zero = hasNul(p + stop * (wide ? 2 : 1), n - stop * (wide ? 2 : 1),
+                      wide ? (le ? Encoding::Utf16Le : Encoding::Utf16Be) : Encoding::Utf8);
+    if (nul)
+        *nul = zero;
+    if (checked || zero)
         return Markup::Checked;
     // Without a "!" there is no comment to look at (most pages: their dashes need no look).
-    if (u.each('!', [](size_t) { return false; }))
+    if (!bang)
         return Markup::Plain;
     // Each "<!--" must be followed first by "-->"; any other "--" may stand in a comment, a text
     // or an attribute value, which only the parsed tree tells.
@@ -380,7 +503,12 @@ Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e)
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
 {
-    const Markup markup = classifyMarkup(data, size, encoding);
+    return parseDocument(doc, data, size, encoding, classifyMarkup(data, size, encoding, nullptr), error);
+}
+
+bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
+                   Markup markup, QString& error)
+{
     const bool parserDecodes = markup != Markup::Checked;
     const pugi::xml_parse_result r = doc.load_buffer(
         data, size, parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
