@@ -8,8 +8,8 @@
 #include "objects/Objects.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/MsgBox.h"
+#include "platform/TextMeasurer.h"
 #include "platform/ZlError.h"
-#include "render/TextMeasurer.h"
 
 #include <QApplication>
 #include <cstdint>

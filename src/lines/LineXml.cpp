@@ -1,5 +1,6 @@
 #include "LineXml.h"
 
+#include "platform/CustomXml.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
@@ -96,32 +97,6 @@ QString textOf(const XmlNode& e)
     return e.text();
 }
 
-// Custom XML that holds markup is written as markup; plain text (and anything that does not parse)
-// as character data, so that reading can tell the two apart and give back exactly what was stored.
-void writeCustom(XmlDocument& doc, XmlNode element, const QString& custom)
-{
-    XmlDocument parsed = CreateXMLDocument();
-    if (parsed.loadXml(QStringLiteral("<Custom>") + custom + QStringLiteral("</Custom>"))) {
-        const XmlNode root = parsed.documentElement();
-        bool markup = false;
-        for (const XmlNode& c : root.children())
-            markup = markup || c.kind() != XmlNode::Kind::Text;
-        if (markup) {
-            element.appendCopy(root);
-            return;
-        }
-    }
-    AppendTextElement(doc, element, QStringLiteral("Custom"), custom);
-}
-
-QString readCustom(const XmlNode& element)
-{
-    for (XmlNode c = element.firstChild(); c; c = c.nextSibling())
-        if (c.kind() != XmlNode::Kind::Text)
-            return element.innerXml();
-    return element.text();
-}
-
 struct Child
 {
     std::string_view name;
@@ -147,7 +122,7 @@ constexpr Child kChildren[] = {
     {"HandlerType", [](const XmlNode& e, FlowLine& l) { l.HandlerType = i32(e); }},
     {"HandlerAction", [](const XmlNode& e, FlowLine& l) { l.HandlerAction = i32(e); }},
     {"HandlerAttributes", [](const XmlNode& e, FlowLine& l) { l.HandlerAttributes = i32(e); }},
-    {"Custom", [](const XmlNode& e, FlowLine& l) { l.Custom = readCustom(e); }},
+    {"Custom", [](const XmlNode& e, FlowLine& l) { l.Custom = CustomXml::read(e); }},
     // Children of older documents, read but never written.
     {"X1", [](const XmlNode& e, FlowLine& l) { l.points.X1 = pixelsToTwips(e); }},
     {"Y1", [](const XmlNode& e, FlowLine& l) { l.points.Y1 = pixelsToTwips(e); }},
@@ -277,7 +252,7 @@ void writeElement(XmlDocument& doc, XmlNode parent, const FlowLine& l)
     if (l.HandlerAttributes != 0)
         text("HandlerAttributes", num(l.HandlerAttributes));
     if (!l.Custom.isEmpty())
-        writeCustom(doc, e, l.Custom);
+        CustomXml::write(e, l.Custom);
 }
 
 void readElement(const XmlNode& element, FlowLine& l)

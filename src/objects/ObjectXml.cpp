@@ -1,6 +1,6 @@
 #include "ObjectXml.h"
 
-#include "CustomXml.h"
+#include "platform/CustomXml.h"
 
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"

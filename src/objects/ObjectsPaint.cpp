@@ -2,7 +2,7 @@
 
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
-#include "render/TextMeasurer.h"
+#include "platform/TextMeasurer.h"
 #include "render/cDraw.h"
 
 #include <QFont>

@@ -7,7 +7,7 @@
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageRenderer.h"
 #include "mainwin/PrintableArea.h"
-#include "render/TextMeasurer.h"
+#include "platform/TextMeasurer.h"
 #include "selection/Select.h"
 
 #include <QClipboard>

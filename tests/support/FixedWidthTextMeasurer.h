@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TextMeasurer.h"
+#include "platform/TextMeasurer.h"
 
 // Every character is equally wide and every line equally high, whatever the font: layouts that
 // can be computed by hand.
