@@ -130,16 +130,9 @@ int Flow::GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std:
 std::optional<QRectF> Flow::clipInTwips(const cDraw& d)
 {
     // Only painters with a clip region skip anything; recorders and documents get every line.
-    const QPainter* painter = d.TargetDC();
-    if (!painter || !painter->hasClipping() || !d.UseTwips ||
-        (d.CurrentTarget != DrawTargetDevice && d.CurrentTarget != DrawTargetPrinter))
+    if (d.CurrentTarget != DrawTargetDevice && d.CurrentTarget != DrawTargetPrinter)
         return std::nullopt;
-    // The clip in twips, through the target's own scale, two pixels larger for rounding.
-    const double tx = d.PToTX(1000) / 1000.0;
-    const double ty = d.PToTY(1000) / 1000.0;
-    const QRectF clip = painter->clipBoundingRect();
-    return QRectF(clip.left() * tx, clip.top() * ty, clip.width() * tx, clip.height() * ty)
-        .adjusted(-2 * tx, -2 * ty, 2 * tx, 2 * ty);
+    return d.clipInTwips();
 }
 
 bool Flow::outsideClip(const QRectF& clip, int index, long long ox, long long oy) const

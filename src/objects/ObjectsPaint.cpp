@@ -204,18 +204,10 @@ private:
     mutable FontMemory* m_current = nullptr;
 };
 
-// The painter's clip in twips of the drawing, when a screen painter has one.
+// Only a screen painter with a clip region skips objects; every other target gets them all.
 std::optional<QRectF> clipInTwips(const cDraw& d)
 {
-    const QPainter* painter = d.TargetDC();
-    if (!painter || !painter->hasClipping() || !d.UseTwips || d.CurrentTarget != DrawTargetDevice)
-        return std::nullopt;
-    const double tx = d.PToTX(1000) / 1000.0;
-    const double ty = d.PToTY(1000) / 1000.0;
-    const QRectF clip = painter->clipBoundingRect();
-    // Two pixels more for the rounding of twips to pixels.
-    return QRectF(clip.left() * tx, clip.top() * ty, clip.width() * tx, clip.height() * ty)
-        .adjusted(-2 * tx, -2 * ty, 2 * tx, 2 * ty);
+    return d.CurrentTarget == DrawTargetDevice ? d.clipInTwips() : std::nullopt;
 }
 
 // Everything an object can put on the page lies within this box: its shape and pen, its text

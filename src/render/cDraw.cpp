@@ -343,3 +343,15 @@ const TextMeasurer& cDraw::measurer() const
 {
     return m_measurer ? *m_measurer : TextMeasurer::get();
 }
+
+std::optional<QRectF> cDraw::clipInTwips() const
+{
+    const QPainter* painter = TargetDC();
+    if (!painter || !painter->hasClipping() || !UseTwips)
+        return std::nullopt;
+    const double tx = PToTX(1000) / 1000.0;
+    const double ty = PToTY(1000) / 1000.0;
+    const QRectF clip = painter->clipBoundingRect();
+    return QRectF(clip.left() * tx, clip.top() * ty, clip.width() * tx, clip.height() * ty)
+        .adjusted(-2 * tx, -2 * ty, 2 * tx, 2 * ty);
+}

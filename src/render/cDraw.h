@@ -8,9 +8,11 @@
 
 #include <QFont>
 #include <QPen>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -155,6 +157,9 @@ public:
 
     // The painter of the current drawing (none between drawings and on targets without a device).
     QPainter* TargetDC() const { return m_targetDC; }
+    // The painter's clip in twips, two pixels larger for the rounding of twips to pixels; none
+    // without a painter clip or when drawing in pixels. Painting skips what lies outside it.
+    std::optional<QRectF> clipInTwips() const;
     // The error a printer reported while its document started.
     long LastErrorNumber() const { return m_lastErrorNumber; }
     QString LastErrorDescription() const { return m_lastErrorDescription; }
