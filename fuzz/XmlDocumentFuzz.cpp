@@ -1,11 +1,14 @@
 // Loads bytes as a document; whatever loads must save and read back identically, in its declared
 // encoding, in UTF-8 and in UTF-16, and each element's inner markup must be a fragment that the
-// wrapper takes back unchanged.
+// wrapper takes back unchanged. UTF-16 read in place and UTF-16 left to the parser to convert
+// (bytes at an odd address) must give the same tree and the same error.
 #include "platform/XmlDocument.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,7 +39,19 @@ void checkReload(const XmlDocument& doc, const char* what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     XmlDocument doc;
-    if (!doc.loadBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))))
+    const bool loaded =
+        doc.loadBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    std::vector<char> shifted(size + 1);
+    if (size)
+        std::memcpy(shifted.data() + 1, data, size);
+    XmlDocument parserConverted;
+    const bool alsoLoaded =
+        parserConverted.loadBytes(QByteArray::fromRawData(shifted.data() + 1, static_cast<qsizetype>(size)));
+    if (alsoLoaded != loaded || parserConverted.parseError() != doc.parseError())
+        fail("conversion roads differ in errors", doc.parseError(), parserConverted.parseError());
+    if (parserConverted.xml() != doc.xml())
+        fail("conversion roads differ", doc.xml(), parserConverted.xml());
+    if (!loaded)
         return 0;
     checkReload(doc, "declared encoding");
 

@@ -1,7 +1,14 @@
 #include "XmlEncoding.h"
 
+#include <QStringView>
+#include <QSysInfo>
+
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace XmlDetail {
 
@@ -124,6 +131,46 @@ pugi::xml_encoding toPugi(Encoding e)
         break;
     }
     return pugi::encoding_utf8;
+}
+
+namespace {
+
+bool hasSurrogate(const char* p, size_t units)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; i + 32 <= units; i += 32) {
+        __m128i any = _mm_setzero_si128();
+        for (size_t k = 0; k < 32; k += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * (i + k)));
+            any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate));
+        }
+        if (_mm_movemask_epi8(any))
+            return true;
+    }
+#endif
+    for (; i < units; ++i) {
+        std::uint16_t u;
+        std::memcpy(&u, p + 2 * i, 2);
+        if ((u & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QByteArray> hostUtf16AsUtf8(const char* p, size_t n, pugi::xml_encoding e)
+{
+    constexpr pugi::xml_encoding host =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? pugi::encoding_utf16_le : pugi::encoding_utf16_be;
+    // Bytes at an odd address (a view into other data) cannot be read as code units in place.
+    if (e != host || n % 2 || reinterpret_cast<std::uintptr_t>(p) % alignof(char16_t) ||
+        hasSurrogate(p, n / 2))
+        return std::nullopt;
+    return QStringView(reinterpret_cast<const char16_t*>(p), static_cast<qsizetype>(n / 2)).toUtf8();
 }
 
 bool hasNul(const char* p, size_t n, Encoding e)

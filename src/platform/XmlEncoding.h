@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cstddef>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -22,6 +25,10 @@ Encoding detectEncoding(const char* p, size_t n, size_t& bomSize);
 pugi::xml_encoding toPugi(Encoding e);
 // A NUL character in the bytes, or a cut code unit of UTF-16.
 bool hasNul(const char* p, size_t n, Encoding e);
+// UTF-16 in the host's byte order as UTF-8, for the parser to read directly: the library's own
+// conversion is several times slower. Nothing when the input is in another encoding or holds a
+// surrogate, whose unpaired forms the parser reads its own way.
+std::optional<QByteArray> hostUtf16AsUtf8(const char* p, size_t n, pugi::xml_encoding e);
 void appendUtf8(std::string& out, char32_t c);
 // Decodes one UTF-8 character and moves past it; a broken sequence counts as U+FFFD of one byte.
 char32_t decodeUtf8(const char*& s);

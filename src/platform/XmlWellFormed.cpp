@@ -510,8 +510,12 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
                    Markup markup, QString& error)
 {
     const bool parserDecodes = markup != Markup::Checked;
-    const pugi::xml_parse_result r = doc.load_buffer(
-        data, size, parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions, encoding);
+    const unsigned options = parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions;
+    const std::optional<QByteArray> utf8 = hostUtf16AsUtf8(data, size, encoding);
+    const pugi::xml_parse_result r =
+        utf8 ? doc.load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), options,
+                               pugi::encoding_utf8)
+             : doc.load_buffer(data, size, options, encoding);
     bool hasDoctype = false;
     bool ok = false;
     if (r && endsWithOpenTag(data, size, encoding))

@@ -164,6 +164,42 @@ TEST(XmlDocument, WritesWhatItReads)
     }
 }
 
+// UTF-16 in the host's order is converted before parsing; the parser converts the rest itself.
+// Both roads must give the same tree and the same errors as the text read in UTF-8.
+TEST(XmlDocument, ReadsUtf16AsItsUtf8Form)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString asRead; // the text as the tree holds it, when it differs
+    };
+    const QString lead = QString(QChar(0xD83D)), trail = QString(QChar(0xDE00));
+    const Case cases[] = {
+        {"ASCII", QStringLiteral("<a b=\"1\">x&amp;y<!--c--></a>"), {}},
+        {"Latin-1 and CJK", QStringLiteral("<\u00E9 b=\"\u4E2D\">\u00E9\u4E2D\r\n</\u00E9>"),
+         QStringLiteral("<\u00E9 b=\"\u4E2D\">\u00E9\u4E2D\n</\u00E9>")},
+        {"a pair of surrogates", QStringLiteral("<a>") + lead + trail + QStringLiteral("</a>"), {}},
+        {"an unpaired lead is dropped", QStringLiteral("<a>x") + lead + QStringLiteral("y</a>"),
+         QStringLiteral("<a>xy</a>")},
+        {"an unpaired trail is dropped", QStringLiteral("<a>x") + trail + QStringLiteral("y</a>"),
+         QStringLiteral("<a>xy</a>")},
+        {"a second mark", QStringLiteral("\uFEFF<a/>"), QStringLiteral("<a/>")},
+        {"broken after non-ASCII", QStringLiteral("<a>\u4E2D\u00E9</b>"), {}},
+        {"two roots", QStringLiteral("<a>\u00E9</a><b/>"), {}},
+    };
+    for (const Case& c : cases) {
+        const QString expected = c.asRead.isNull() ? c.text : c.asRead;
+        XmlDocument wide, narrow;
+        const bool ok = wide.loadBytes(utf16le(c.text));
+        EXPECT_EQ(ok, narrow.loadBytes(expected.toUtf8())) << c.name;
+        EXPECT_EQ(wide.parseError(), narrow.parseError()) << c.name;
+        EXPECT_EQ(wide.xml(), narrow.xml()) << c.name;
+        if (ok)
+            EXPECT_EQ(wide.xml(), expected) << c.name;
+    }
+}
+
 TEST(XmlDocument, RefusesValuesXmlCannotHold)
 {
     XmlDocument doc;
