@@ -1,14 +1,16 @@
 // Loads bytes as a document; whatever loads must save and read back identically, in its declared
 // encoding, in UTF-8 and in UTF-16, and each element's inner markup must be a fragment that the
-// wrapper takes back unchanged. UTF-16 read in place and UTF-16 left to the parser to convert
-// (bytes at an odd address) must give the same tree and the same error.
+// wrapper takes back unchanged. The converter that turns UTF-16 into the parser's UTF-8 must
+// agree with Qt's.
 #include "platform/XmlDocument.h"
+#include "platform/XmlEncoding.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -41,16 +43,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     XmlDocument doc;
     const bool loaded =
         doc.loadBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    std::vector<char> shifted(size + 1);
-    if (size)
-        std::memcpy(shifted.data() + 1, data, size);
-    XmlDocument parserConverted;
-    const bool alsoLoaded =
-        parserConverted.loadBytes(QByteArray::fromRawData(shifted.data() + 1, static_cast<qsizetype>(size)));
-    if (alsoLoaded != loaded || parserConverted.parseError() != doc.parseError())
-        fail("conversion roads differ in errors", doc.parseError(), parserConverted.parseError());
-    if (parserConverted.xml() != doc.xml())
-        fail("conversion roads differ", doc.xml(), parserConverted.xml());
+    // The bytes as UTF-16 code units: the converter that feeds the parser agrees with Qt's.
+    if (const size_t units = size / 2; units) {
+        QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+        std::memcpy(text.data(), data, units * 2);
+        if (const std::optional<size_t> utf8 =
+                XmlDetail::utf8SizeOfUtf16(reinterpret_cast<const char*>(data), units)) {
+            std::string out(*utf8, '\0');
+            XmlDetail::writeUtf8OfUtf16(reinterpret_cast<const char*>(data), units, out.data());
+            if (QByteArray::fromStdString(out) != text.toUtf8())
+                fail("UTF-16 conversion", QString::fromUtf8(text.toUtf8()), QString::fromStdString(out));
+        } else {
+            bool surrogate = false;
+            for (const QChar c : text)
+                surrogate = surrogate || c.isSurrogate();
+            if (!surrogate)
+                fail("UTF-16 conversion refused", text, QString());
+        }
+    }
     if (!loaded)
         return 0;
     checkReload(doc, "declared encoding");

@@ -1,8 +1,9 @@
 #include "XmlEncoding.h"
 
-#include <QStringView>
 #include <QSysInfo>
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -135,42 +136,106 @@ pugi::xml_encoding toPugi(Encoding e)
 
 namespace {
 
-bool hasSurrogate(const char* p, size_t units)
+std::uint16_t unitAt(const char* p, size_t i)
 {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i mask = _mm_set1_epi16(static_cast<short>(0xF800));
-    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
-    for (; i + 32 <= units; i += 32) {
-        __m128i any = _mm_setzero_si128();
-        for (size_t k = 0; k < 32; k += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * (i + k)));
-            any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_and_si128(v, mask), surrogate));
-        }
-        if (_mm_movemask_epi8(any))
-            return true;
-    }
-#endif
-    for (; i < units; ++i) {
-        std::uint16_t u;
-        std::memcpy(&u, p + 2 * i, 2);
-        if ((u & 0xF800) == 0xD800)
-            return true;
-    }
-    return false;
+    std::uint16_t u;
+    std::memcpy(&u, p + 2 * i, 2);
+    return u;
 }
 
 } // namespace
 
-std::optional<QByteArray> hostUtf16AsUtf8(const char* p, size_t n, pugi::xml_encoding e)
+std::optional<size_t> utf8SizeOfUtf16(const char* p, size_t units)
+{
+    size_t size = units;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i notTwoBytes = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [p](size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * at));
+    };
+    for (; i + 32 <= units; i += 32) {
+        const __m128i v[4] = {load(i), load(i + 8), load(i + 16), load(i + 24)};
+        const __m128i any = _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3]));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(any, notAscii), zero)) == 0xFFFF)
+            continue; // ASCII only: a byte each
+        for (const __m128i& x : v) {
+            const __m128i high = _mm_and_si128(x, notTwoBytes);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, surrogate)))
+                return std::nullopt;
+            // Each lane sets two mask bits: one more byte from U+0080, another from U+0800.
+            const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(x, notAscii), zero));
+            const int twoBytes = _mm_movemask_epi8(_mm_cmpeq_epi16(high, zero));
+            size += (32 - std::popcount(static_cast<unsigned>(ascii)) -
+                     std::popcount(static_cast<unsigned>(twoBytes))) /
+                    2;
+        }
+    }
+#endif
+    for (; i < units; ++i) {
+        const std::uint16_t u = unitAt(p, i);
+        if ((u & 0xF800) == 0xD800)
+            return std::nullopt;
+        size += (u >= 0x80) + (u >= 0x800);
+    }
+    return size;
+}
+
+void writeUtf8OfUtf16(const char* p, size_t units, char* out)
+{
+    size_t i = 0;
+    while (i < units) {
+#if defined(__SSE2__)
+        // Sixteen ASCII units are sixteen bytes: the store never reaches past the exact size.
+        if (i + 16 <= units) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i + 16));
+            const __m128i high =
+                _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+                out += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
+        for (const size_t end = std::min(units, i + 16); i < end; ++i) {
+            const std::uint16_t u = unitAt(p, i);
+            if (u < 0x80) {
+                *out++ = static_cast<char>(u);
+            } else if (u < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (u >> 6));
+                *out++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xE0 | (u >> 12));
+                *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (u & 0x3F));
+            }
+        }
+    }
+}
+
+bool loadHostUtf16(pugi::xml_document& doc, const char* p, size_t n, pugi::xml_encoding e, unsigned options,
+                   pugi::xml_parse_result& result)
 {
     constexpr pugi::xml_encoding host =
         QSysInfo::ByteOrder == QSysInfo::LittleEndian ? pugi::encoding_utf16_le : pugi::encoding_utf16_be;
-    // Bytes at an odd address (a view into other data) cannot be read as code units in place.
-    if (e != host || n % 2 || reinterpret_cast<std::uintptr_t>(p) % alignof(char16_t) ||
-        hasSurrogate(p, n / 2))
-        return std::nullopt;
-    return QStringView(reinterpret_cast<const char16_t*>(p), static_cast<qsizetype>(n / 2)).toUtf8();
+    if (e != host || n % 2)
+        return false;
+    const std::optional<size_t> size = utf8SizeOfUtf16(p, n / 2);
+    if (!size)
+        return false;
+    // Allocated as the parser allocates, since the document frees it.
+    auto* out = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(*size, 1)));
+    if (!out)
+        return false;
+    writeUtf8OfUtf16(p, n / 2, out);
+    result = doc.load_buffer_inplace_own(out, *size, options, pugi::encoding_utf8);
+    return true;
 }
 
 bool hasNul(const char* p, size_t n, Encoding e)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <cstddef>
 #include <optional>
 #include <pugixml.hpp>
@@ -25,10 +23,15 @@ Encoding detectEncoding(const char* p, size_t n, size_t& bomSize);
 pugi::xml_encoding toPugi(Encoding e);
 // A NUL character in the bytes, or a cut code unit of UTF-16.
 bool hasNul(const char* p, size_t n, Encoding e);
-// UTF-16 in the host's byte order as UTF-8, for the parser to read directly: the library's own
-// conversion is several times slower. Nothing when the input is in another encoding or holds a
-// surrogate, whose unpaired forms the parser reads its own way.
-std::optional<QByteArray> hostUtf16AsUtf8(const char* p, size_t n, pugi::xml_encoding e);
+// The UTF-8 form of UTF-16 code units (host byte order): its size, nothing when a surrogate is
+// among them (the parser reads the unpaired ones its own way); then the bytes themselves.
+std::optional<size_t> utf8SizeOfUtf16(const char* p, size_t units);
+void writeUtf8OfUtf16(const char* p, size_t units, char* out);
+// Parses UTF-16 in the host's byte order as its UTF-8 form, converted straight into the buffer the
+// document keeps: the parser's own conversion takes as long as the parse. False, with nothing
+// done, for other input.
+bool loadHostUtf16(pugi::xml_document& doc, const char* p, size_t n, pugi::xml_encoding e, unsigned options,
+                   pugi::xml_parse_result& result);
 void appendUtf8(std::string& out, char32_t c);
 // Decodes one UTF-8 character and moves past it; a broken sequence counts as U+FFFD of one byte.
 char32_t decodeUtf8(const char*& s);

@@ -511,11 +511,9 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
 {
     const bool parserDecodes = markup != Markup::Checked;
     const unsigned options = parserDecodes ? kParseOptions | pugi::parse_escapes : kParseOptions;
-    const std::optional<QByteArray> utf8 = hostUtf16AsUtf8(data, size, encoding);
-    const pugi::xml_parse_result r =
-        utf8 ? doc.load_buffer(utf8->constData(), static_cast<size_t>(utf8->size()), options,
-                               pugi::encoding_utf8)
-             : doc.load_buffer(data, size, options, encoding);
+    pugi::xml_parse_result r;
+    if (!loadHostUtf16(doc, data, size, encoding, options, r))
+        r = doc.load_buffer(data, size, options, encoding);
     bool hasDoctype = false;
     bool ok = false;
     if (r && endsWithOpenTag(data, size, encoding))

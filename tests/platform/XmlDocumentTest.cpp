@@ -1,4 +1,5 @@
 #include "platform/XmlDocument.h"
+#include "platform/XmlEncoding.h"
 #include "platform/ZlError.h"
 
 #include <QTemporaryDir>
@@ -198,6 +199,37 @@ TEST(XmlDocument, ReadsUtf16AsItsUtf8Form)
         if (ok)
             EXPECT_EQ(wide.xml(), expected) << c.name;
     }
+}
+
+// The converter works sixteen and thirty-two units at a time: every length around those blocks,
+// with each kind of character at each place, must give what Qt gives.
+TEST(XmlDocument, ConvertsUtf16BlocksAsQtDoes)
+{
+    const char16_t kinds[] = {u'a', 0x7F, 0x80, 0xE9, 0x7FF, 0x800, 0x4E2D, 0xFFFF};
+    for (int length = 0; length <= 70; ++length)
+        for (const char16_t kind : kinds)
+            for (int at = 0; at < std::max(length, 1); at += 7) {
+                QString text(length, QLatin1Char('x'));
+                if (length)
+                    text[at] = QChar(kind);
+                const std::optional<size_t> size =
+                    XmlDetail::utf8SizeOfUtf16(reinterpret_cast<const char*>(text.utf16()), text.size());
+                const QByteArray expected = text.toUtf8();
+                ASSERT_TRUE(size) << length;
+                ASSERT_EQ(*size, static_cast<size_t>(expected.size()))
+                    << length << " " << int(kind) << " " << at;
+                std::string out(*size, '\0');
+                XmlDetail::writeUtf8OfUtf16(reinterpret_cast<const char*>(text.utf16()), text.size(),
+                                            out.data());
+                EXPECT_EQ(QByteArray::fromStdString(out), expected)
+                    << length << " " << int(kind) << " " << at;
+                // Any surrogate sends the text to the parser's own conversion.
+                if (length) {
+                    text[at] = QChar(0xDC00);
+                    EXPECT_FALSE(
+                        XmlDetail::utf8SizeOfUtf16(reinterpret_cast<const char*>(text.utf16()), text.size()));
+                }
+            }
 }
 
 TEST(XmlDocument, RefusesValuesXmlCannotHold)
