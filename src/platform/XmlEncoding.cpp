@@ -1,7 +1,5 @@
 #include "XmlEncoding.h"
 
-#include <QSysInfo>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -217,25 +215,6 @@ void writeUtf8OfUtf16(const char* p, size_t units, char* out)
             }
         }
     }
-}
-
-bool loadHostUtf16(pugi::xml_document& doc, const char* p, size_t n, pugi::xml_encoding e, unsigned options,
-                   pugi::xml_parse_result& result)
-{
-    constexpr pugi::xml_encoding host =
-        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? pugi::encoding_utf16_le : pugi::encoding_utf16_be;
-    if (e != host || n % 2)
-        return false;
-    const std::optional<size_t> size = utf8SizeOfUtf16(p, n / 2);
-    if (!size)
-        return false;
-    // Allocated as the parser allocates, since the document frees it.
-    auto* out = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(*size, 1)));
-    if (!out)
-        return false;
-    writeUtf8OfUtf16(p, n / 2, out);
-    result = doc.load_buffer_inplace_own(out, *size, options, pugi::encoding_utf8);
-    return true;
 }
 
 bool hasNul(const char* p, size_t n, Encoding e)

@@ -27,11 +27,6 @@ bool hasNul(const char* p, size_t n, Encoding e);
 // among them (the parser reads the unpaired ones its own way); then the bytes themselves.
 std::optional<size_t> utf8SizeOfUtf16(const char* p, size_t units);
 void writeUtf8OfUtf16(const char* p, size_t units, char* out);
-// Parses UTF-16 in the host's byte order as its UTF-8 form, converted straight into the buffer the
-// document keeps: the parser's own conversion takes as long as the parse. False, with nothing
-// done, for other input.
-bool loadHostUtf16(pugi::xml_document& doc, const char* p, size_t n, pugi::xml_encoding e, unsigned options,
-                   pugi::xml_parse_result& result);
 void appendUtf8(std::string& out, char32_t c);
 // Decodes one UTF-8 character and moves past it; a broken sequence counts as U+FFFD of one byte.
 char32_t decodeUtf8(const char*& s);

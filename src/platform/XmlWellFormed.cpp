@@ -2,6 +2,9 @@
 
 #include "XmlEncoding.h"
 
+#include <QSysInfo>
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -499,6 +502,32 @@ Markup classifyMarkup(const char* p, size_t n, pugi::xml_encoding e, bool* nul)
     });
     return plainComments ? Markup::Plain : Markup::PlainReferences;
 }
+
+namespace {
+
+// Parses UTF-16 in the host's byte order as its UTF-8 form, converted straight into the buffer the
+// document keeps: the parser's own conversion takes as long as the parse. False, with nothing
+// done, for other input.
+bool loadHostUtf16(pugi::xml_document& doc, const char* p, size_t n, pugi::xml_encoding e, unsigned options,
+                   pugi::xml_parse_result& result)
+{
+    constexpr pugi::xml_encoding host =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? pugi::encoding_utf16_le : pugi::encoding_utf16_be;
+    if (e != host || n % 2)
+        return false;
+    const std::optional<size_t> size = utf8SizeOfUtf16(p, n / 2);
+    if (!size)
+        return false;
+    // Allocated as the parser allocates, since the document frees it.
+    auto* out = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(*size, 1)));
+    if (!out)
+        return false;
+    writeUtf8OfUtf16(p, n / 2, out);
+    result = doc.load_buffer_inplace_own(out, *size, options, pugi::encoding_utf8);
+    return true;
+}
+
+} // namespace
 
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    QString& error)
