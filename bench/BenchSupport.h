@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -39,4 +41,24 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // Prints ours / bare of two benchmarks that ran, with the target when there is one.
+    void printRatio(const char* ours, const char* bare, double target = 0) const
+    {
+        const auto a = perIteration.find(ours);
+        const auto b = perIteration.find(bare);
+        if (a == perIteration.end() || b == perIteration.end() || b->second <= 0)
+            return;
+        if (target > 0)
+            std::printf("%s / %s = %.2fx (target <= %gx)\n", ours, bare, a->second / b->second, target);
+        else
+            std::printf("%s / %s = %.2fx\n", ours, bare, a->second / b->second);
+    }
+};
+
+// Collects what pugixml saves, for the bare baselines.
+struct BytesWriter : pugi::xml_writer
+{
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };

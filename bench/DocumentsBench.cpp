@@ -237,17 +237,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* bare, double target) {
-        const auto a = reporter.perIteration.find(ours);
-        const auto b = reporter.perIteration.find(bare);
-        if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
-            return;
-        std::printf("%s / %s = %.2fx (target <= %.1fx)\n", ours, bare, a->second / b->second, target);
-    };
     std::printf("page: 10000 objects, 5000 lines, %lld bytes\n",
                 static_cast<long long>(fixture().bytes.size()));
-    ratio("ReadPage", "ReadPugi", 2.5);
-    ratio("WritePage", "WritePugi", 5);
+    reporter.printRatio("ReadPage", "ReadPugi", 2.5);
+    reporter.printRatio("WritePage", "WritePugi", 5);
     benchmark::Shutdown();
     return 0;
 }

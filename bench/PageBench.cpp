@@ -57,12 +57,6 @@ const Page& page()
     return p;
 }
 
-struct BytesWriter : pugi::xml_writer
-{
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
 void LoadProject(benchmark::State& state)
 {
     const Page& p = page();
@@ -113,16 +107,22 @@ void LoadPugi(benchmark::State& state)
     }
 }
 
+// The page document of the records, as saving builds it.
+XmlDocument buildPage(const Objects& store, const std::vector<ObjectRecord>& records)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    doc.loadXml(kEmptyPage);
+    store.GenerateXMLObjectsFromStructure(doc, doc.documentElement(), records);
+    return doc;
+}
+
 void WriteProject(benchmark::State& state)
 {
     const Page& p = page();
     Objects store;
     store.Init(0, 0);
     for (auto _ : state) {
-        XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
-        doc.loadXml(kEmptyPage);
-        store.GenerateXMLObjectsFromStructure(doc, doc.documentElement(), p.records);
-        const QByteArray bytes = doc.toBytes();
+        const QByteArray bytes = buildPage(store, p.records).toBytes();
         benchmark::DoNotOptimize(bytes.constData());
     }
 }
@@ -134,9 +134,7 @@ void BuildElementsOnly(benchmark::State& state)
     Objects store;
     store.Init(0, 0);
     for (auto _ : state) {
-        XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
-        doc.loadXml(kEmptyPage);
-        store.GenerateXMLObjectsFromStructure(doc, doc.documentElement(), p.records);
+        const XmlDocument doc = buildPage(store, p.records);
         benchmark::DoNotOptimize(doc.documentElement().lastChild());
     }
 }
@@ -181,24 +179,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* ours, const char* bare, double target) {
-        const auto a = reporter.perIteration.find(ours);
-        const auto b = reporter.perIteration.find(bare);
-        if (a == reporter.perIteration.end() || b == reporter.perIteration.end() || b->second <= 0)
-            return;
-        if (target > 0)
-            std::printf("%s / %s = %.2fx (target <= %.0fx)\n", ours, bare, a->second / b->second, target);
-        else
-            std::printf("%s / %s = %.2fx\n", ours, bare, a->second / b->second);
-    };
     std::printf("page: %zu objects, %lld bytes\n", page().records.size(),
                 static_cast<long long>(page().bytes.size()));
-    ratio("LoadProject", "LoadPugi", 2);
-    ratio("WriteProject", "WritePugi", 5);
-    ratio("LoadWrapperOnly", "LoadPugi", 0);
-    ratio("ReadRecordsOnly", "LoadPugi", 0);
-    ratio("BuildElementsOnly", "WritePugi", 0);
-    ratio("SaveWrapperOnly", "WritePugi", 0);
+    reporter.printRatio("LoadProject", "LoadPugi", 2);
+    reporter.printRatio("WriteProject", "WritePugi", 5);
+    reporter.printRatio("LoadWrapperOnly", "LoadPugi");
+    reporter.printRatio("ReadRecordsOnly", "LoadPugi");
+    reporter.printRatio("BuildElementsOnly", "WritePugi");
+    reporter.printRatio("SaveWrapperOnly", "WritePugi");
     benchmark::Shutdown();
     return 0;
 }

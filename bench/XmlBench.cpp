@@ -1,5 +1,7 @@
 // The XML wrapper next to bare pugixml on a large page document (10,000 objects, UTF-16): loading
 // the bytes, and saving the loaded document back to bytes. Prints the wrapper/bare ratios.
+#include "BenchSupport.h"
+
 #include "platform/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -65,15 +67,8 @@ const QByteArray& checkedPageBytes()
     return bytes;
 }
 
-struct BytesWriter : pugi::xml_writer
+void loadThroughWrapper(benchmark::State& state, const QByteArray& bytes)
 {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
-void WrapperLoad(benchmark::State& state)
-{
-    const QByteArray& bytes = pageBytes();
     for (auto _ : state) {
         XmlDocument doc;
         if (!doc.loadBytes(bytes))
@@ -83,16 +78,14 @@ void WrapperLoad(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+void WrapperLoad(benchmark::State& state)
+{
+    loadThroughWrapper(state, pageBytes());
+}
+
 void WrapperLoadChecked(benchmark::State& state)
 {
-    const QByteArray& bytes = checkedPageBytes();
-    for (auto _ : state) {
-        XmlDocument doc;
-        if (!doc.loadBytes(bytes))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    loadThroughWrapper(state, checkedPageBytes());
 }
 
 void BareLoad(benchmark::State& state)
@@ -135,26 +128,6 @@ BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(WrapperSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps the time per iteration of each benchmark for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // The fastest repetition: the machine may be busy with other work.
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0)
-                continue;
-            const std::string& name = r.run_name.function_name;
-            const double t = r.GetAdjustedRealTime();
-            if (!times.count(name) || t < times[name])
-                times[name] = t;
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,13 +136,9 @@ int main(int argc, char** argv)
     std::printf("page document: %lld bytes (UTF-16)\n", static_cast<long long>(pageBytes().size()));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* a, const char* b, double goal) {
-        if (reporter.times.count(a) && reporter.times.count(b) && reporter.times[b] > 0)
-            std::printf("%s / %s = %.2f (goal <= %.1f)\n", a, b, reporter.times[a] / reporter.times[b], goal);
-    };
-    ratio("WrapperLoad", "BareLoad", 1.3);
-    ratio("WrapperLoadChecked", "BareLoad", 1.3);
-    ratio("WrapperSave", "BareSave", 2.0);
+    reporter.printRatio("WrapperLoad", "BareLoad", 1.3);
+    reporter.printRatio("WrapperLoadChecked", "BareLoad", 1.3);
+    reporter.printRatio("WrapperSave", "BareSave", 2.0);
     benchmark::Shutdown();
     return 0;
 }
