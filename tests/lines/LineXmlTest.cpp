@@ -3,6 +3,7 @@
 #include "lines/LineXml.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
+#include "support/CustomXmlSamples.h"
 
 #include <QFile>
 
@@ -181,21 +182,7 @@ TEST_F(LineElements, MissingGuidsAreMadeOnceAndKept)
 
 TEST_F(LineElements, CustomXmlSurvivesRepeatedSaving)
 {
-    const char* customs[] = {
-        "<a>x &amp; y</a>",
-        "a & b",
-        "<a>1 &lt; 2 &gt; 0</a>",
-        "x &amp; y",
-        "a < b",
-        "<a/><b>t</b> tail",
-        "<![CDATA[raw & <stuff>]]>",
-        "<!-- note -->",
-        "<a>unclosed",
-        "  spaced  ",
-        "<a>\n\t\ttabbed</a>",
-        "line\n\tindented &lt; text",
-    };
-    for (const char* custom : customs) {
+    for (const char* custom : kCustomXmlSamples) {
         const QString original = QString::fromUtf8(custom);
         FlowLine l;
         l.Status = LineStatus::Shown;

@@ -2,6 +2,7 @@
 
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
+#include "support/CustomXmlSamples.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -196,24 +197,7 @@ TEST_F(ObjectElements, FontFlagsAndLineEnds)
 
 TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
 {
-    const char* customs[] = {
-        "<a>x &amp; y</a>",
-        "a & b",
-        "<a>1 &lt; 2 &gt; 0</a>",
-        "x &amp; y",
-        "a < b",
-        "<a/><b>t</b> tail",
-        "<![CDATA[raw & <stuff>]]>",
-        "<!-- note -->",
-        "<a>unclosed",
-        "  spaced  ",
-        "one\r\ntwo",
-        "<a>one\r\ntwo</a>",
-        "<a b=\"x\r\ny\tz\">\r</a>",
-        "<a>x</a><!-- one\r\ntwo -->",
-        "<![CDATA[\r\n]]>",
-    };
-    for (const char* custom : customs) {
+    for (const char* custom : kCustomXmlSamples) {
         const QString original = QString::fromUtf8(custom);
         store.Reset();
         const int i = store.CreateObject(ObjectKind::Rectangle, 1, {0, 0, 1425, 630}, false);

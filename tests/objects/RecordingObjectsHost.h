@@ -12,30 +12,15 @@ public:
 
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
     {
-        events << QStringLiteral("ObjectMouseDown %1 %2 %3 %4 %5")
-                      .arg(Obj.Bs.Index)
-                      .arg(Button)
-                      .arg(Shift)
-                      .arg(X)
-                      .arg(Y);
+        mouse("ObjectMouseDown", Obj, Button, Shift, X, Y);
     }
     void ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
     {
-        events << QStringLiteral("ObjectMouseMove %1 %2 %3 %4 %5")
-                      .arg(Obj.Bs.Index)
-                      .arg(Button)
-                      .arg(Shift)
-                      .arg(X)
-                      .arg(Y);
+        mouse("ObjectMouseMove", Obj, Button, Shift, X, Y);
     }
     void ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y) override
     {
-        events << QStringLiteral("ObjectMouseUp %1 %2 %3 %4 %5")
-                      .arg(Obj.Bs.Index)
-                      .arg(Button)
-                      .arg(Shift)
-                      .arg(X)
-                      .arg(Y);
+        mouse("ObjectMouseUp", Obj, Button, Shift, X, Y);
     }
     void UndoObject(ObjectRef& Obj) override { events << QStringLiteral("UndoObject %1").arg(Obj.Bs.Index); }
     void UndoObjectEnd() override { events << QStringLiteral("UndoObjectEnd"); }
@@ -92,5 +77,17 @@ public:
                       .arg(int(Italic))
                       .arg(int(Strikethru))
                       .arg(int(Underline));
+    }
+
+private:
+    void mouse(const char* event, const ObjectRef& Obj, int Button, int Shift, float X, float Y)
+    {
+        events << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                      .arg(QLatin1String(event))
+                      .arg(Obj.Bs.Index)
+                      .arg(Button)
+                      .arg(Shift)
+                      .arg(X)
+                      .arg(Y);
     }
 };
