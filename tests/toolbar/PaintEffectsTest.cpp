@@ -7,15 +7,7 @@
 
 namespace {
 
-constexpr ColorValue Ground = 0x123456u;
 constexpr ColorValue Magenta = 0xFF00FFu;
-
-QImage groundImage(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(rgbOf(Ground));
-    return img;
-}
 
 TEST(PaintEffects, MaskColourIsTransparentOnlyWhenExact)
 {

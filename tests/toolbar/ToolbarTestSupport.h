@@ -33,6 +33,15 @@ inline QRgb rgbOf(ColorValue c)
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
+// A surface in one colour no drawing uses, so untouched pixels show.
+constexpr ColorValue Ground = 0x123456u;
+inline QImage groundImage(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(rgbOf(Ground));
+    return img;
+}
+
 // The colour value (red in the low byte) of a surface pixel.
 inline ColorValue pixelAt(const QImage& img, int x, int y)
 {

@@ -5,15 +5,6 @@
 
 namespace {
 
-constexpr ColorValue Ground = 0x123456u;
-
-QImage ground(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(rgbOf(Ground));
-    return img;
-}
-
 TEST(basGDI, TranslateColorResolvesOrRefuses)
 {
     struct Case
@@ -32,7 +23,7 @@ TEST(basGDI, TranslateColorResolvesOrRefuses)
 
 TEST(basGDI, LinesLeaveOutTheirEndPoint)
 {
-    QImage img = ground(10, 10);
+    QImage img = groundImage(10, 10);
     basGDI::Line(img, 2, 1, 6, 1, 0x0000FF);
     basGDI::Line(img, 6, 3, 2, 3, 0x0000FF); // right to left
     basGDI::Line(img, -50, 5, 50, 5, 0x00FF00);
@@ -48,7 +39,7 @@ TEST(basGDI, LinesLeaveOutTheirEndPoint)
 
 TEST(basGDI, Draw3DRectCornersAndFill)
 {
-    QImage img = ground(10, 10);
+    QImage img = groundImage(10, 10);
     basGDI::Draw3DRect(img, 1, 1, 6, 5, 0xFFFFFFu, 0x808080u, 0x0000FF);
     struct Probe
     {
@@ -67,7 +58,7 @@ TEST(basGDI, Draw3DRectCornersAndFill)
 
 TEST(basGDI, FillSolidRectLeavesOutRightColumnAndBottomRow)
 {
-    QImage img = ground(10, 10);
+    QImage img = groundImage(10, 10);
     basGDI::FillSolidRect(img, 2, 2, 4, 3, 0x0000FFu);
     int filled = 0;
     for (int y = 0; y < 10; ++y)
@@ -81,7 +72,7 @@ TEST(basGDI, FillSolidRectLeavesOutRightColumnAndBottomRow)
 
 TEST(basGDI, BoxesCoverBothCorners)
 {
-    QImage img = ground(10, 10);
+    QImage img = groundImage(10, 10);
     basGDI::BoxOutline(img, 1, 1, 5, 4, 0x0000FF);
     EXPECT_EQ(pixelAt(img, 1, 1), 0x0000FFu);
     EXPECT_EQ(pixelAt(img, 5, 4), 0x0000FFu);
