@@ -81,7 +81,7 @@ void MainMenus::build(QMenuBar* bar)
     add(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save &As..."));
     add(file, QStringLiteral("mnuAutoSave"), QStringLiteral("Auto Save Changes"), true)->setCheckable(true);
     separator(file);
-    add(file, QStringLiteral("mnuExportSVG"), QStringLiteral("&Export SVG..."));
+    add(file, QStringLiteral("mnuExportSVG"), QStringLiteral("&Export SVG for WebBrowser..."));
     add(file, QStringLiteral("mnuWebViewSVG"), QStringLiteral("View E&xported SVG..."));
     add(file, QStringLiteral("mnuWebPreviewSVG"), QStringLiteral("Previe&w SVG..."));
     add(file, QStringLiteral("mnuAutoExportSVG"), QStringLiteral("Auto Expor&t SVG for WebBrowser"), true)

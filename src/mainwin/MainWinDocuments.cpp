@@ -157,6 +157,7 @@ void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
     m_w.mediator().EnableMenus(0, 0, QString(), numberOfObjects);
+    EnableWebViewSVG();
     m_w.UpdateCaption();
 }
 
@@ -173,6 +174,18 @@ void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 void MainWinDocuments::PageRenamed(const QString&, const QString&)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
+}
+
+void MainWinDocuments::ExportSVG(const QString& sFileName)
+{
+    if (exportSVG)
+        exportSVG(sFileName);
+}
+
+void MainWinDocuments::EnableWebViewSVG()
+{
+    if (enableWebViewSVG)
+        enableWebViewSVG();
 }
 
 // --- what the options document asks of the window ---

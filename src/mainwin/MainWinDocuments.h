@@ -4,6 +4,8 @@
 #include "MapPageDocuments.h"
 #include "MapPageDocumentsEvents.h"
 
+#include <functional>
+
 class frmMainWin;
 
 // The window's side of its two documents: it owns the open page as a document (read, write, Save,
@@ -37,6 +39,12 @@ public:
     void ShowAddress(const QString& sAddress) override;
     void SetBrowserMode(bool bBrowserMode) override;
     void PageRenamed(const QString& sPreviousAddress, const QString& sNewName) override;
+    void ExportSVG(const QString& sFileName) override;
+    void EnableWebViewSVG() override;
+
+    // The export after a save and View Exported SVG's enabling, given by the window's output.
+    std::function<void(const QString&)> exportSVG;
+    std::function<void()> enableWebViewSVG;
 
     // GeneralOptionsEvents
     void CollectGrid(int& GridX, int& GridY, bool& UseGrid) override;

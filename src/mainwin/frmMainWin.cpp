@@ -4,6 +4,7 @@
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
 #include "PageMediator.h"
+#include "PageOutput.h"
 #include "PageView.h"
 #include "PrintableArea.h"
 
@@ -44,7 +45,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     setWindowTitle(kProgram);
     setAcceptDrops(true);
     if (!m_setup.printableArea)
-        m_setup.printableArea = [] { return PrintableArea::defaultPrinter(); };
+        m_setup.printableArea = [this] {
+            return m_output ? m_output->printableArea() : PrintableArea::defaultPrinter();
+        };
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
@@ -64,6 +67,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
+    m_output = std::make_unique<PageOutput>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
     m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
@@ -88,6 +92,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
     m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
     wireMenus();
+    m_output->wire();
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -107,6 +112,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
 frmMainWin::~frmMainWin()
 {
+    m_output.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);

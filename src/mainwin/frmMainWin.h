@@ -27,6 +27,7 @@ class Flow;
 class MouseWheel;
 class PageLines;
 class PageMediator;
+class PageOutput;
 class PageView;
 class QComboBox;
 class QLabel;
@@ -81,6 +82,7 @@ public:
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
     MainWinDocuments& documents() { return *m_documents; }
+    PageOutput& output() { return *m_output; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -129,6 +131,7 @@ private:
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<PageOutput> m_output;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

@@ -204,10 +204,12 @@ private:
     mutable FontMemory* m_current = nullptr;
 };
 
-// Only a screen painter with a clip region skips objects; every other target gets them all.
+// Only a screen or printer painter with a clip region skips objects; every other target gets them
+// all.
 std::optional<QRectF> clipInTwips(const cDraw& d)
 {
-    return d.CurrentTarget == DrawTargetDevice ? d.clipInTwips() : std::nullopt;
+    return d.CurrentTarget == DrawTargetDevice || d.CurrentTarget == DrawTargetPrinter ? d.clipInTwips()
+                                                                                       : std::nullopt;
 }
 
 // Everything an object can put on the page lies within this box: its shape and pen, its text

@@ -155,7 +155,7 @@ bool cCommonDlg::VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool Disabl
     return ok;
 }
 
-bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool)
+bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool, bool bPageRange)
 {
     if (!m_printer.isValid())
         return false;
@@ -164,10 +164,16 @@ bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool)
     scratch.setPrintRange(QPrinter::AllPages);
     CommonDialog::PrintRequest request;
     request.parent = frmOwner;
+    request.allowPageRange = bPageRange;
     if (!CommonDialog::get().printDialog(scratch, request))
         return false;
     takeOver(scratch);
-    m_printer.setPrintRange(QPrinter::AllPages);
+    if (bPageRange && scratch.printRange() == QPrinter::PageRange && scratch.fromPage() > 0) {
+        m_printer.setPrintRange(QPrinter::PageRange);
+        m_printer.setFromTo(scratch.fromPage(), std::max(scratch.fromPage(), scratch.toPage()));
+    } else {
+        m_printer.setPrintRange(QPrinter::AllPages);
+    }
     Flags = PD_NOSELECTION;
     if (scratch.collateCopies())
         Flags |= PD_COLLATE;

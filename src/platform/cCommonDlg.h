@@ -55,8 +55,9 @@ public:
     // The same with whole numbers (halves to the even one).
     bool VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool DisableOrientation, bool DisablePaper,
                         bool DisablePrinter, Margins<int>& margins, int Units);
-    // The Selection and page-range choices are always off: the whole document prints.
-    bool ShowPrinter(QWidget* frmOwner, bool bSelection);
+    // The Selection choice is always off. With bPageRange the pages chosen become the printer's
+    // print range; otherwise the whole document prints.
+    bool ShowPrinter(QWidget* frmOwner, bool bSelection, bool bPageRange = false);
 
     // The name of the installed printer to make current: the last one in the list whose name
     // equals the wanted one apart from case; the current one when it is the wanted one already

@@ -1,0 +1,325 @@
+#include "PageOutput.h"
+
+#include "MainWinDocuments.h"
+#include "frmMainWin.h"
+
+#include "dialogs/PrinterMetrics.h"
+#include "dialogs/frmPrintPreview.h"
+#include "dialogs/frmSingleExport.h"
+#include "lines/Flow.h"
+#include "objects/Objects.h"
+#include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/LocalFs.h"
+#include "platform/MainWindowServices.h"
+#include "platform/ModalRunner.h"
+#include "platform/MsgBox.h"
+#include "platform/SystemInfo.h"
+#include "platform/ZlError.h"
+#include "platform/cCommonDlg.h"
+#include "render/cDraw.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+constexpr int Tpp = MainWinState::TwipsPerPixel;
+constexpr int kMarginPixels = 15;
+constexpr int kFileAccessError = 75;
+const QString kProgram = QStringLiteral("zenLattice");
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+PageOutput::PageOutput(frmMainWin& w)
+    : m_w(w), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    printerInstalled = [this] {
+        // Without a system printer the printer writes a PDF file, which is a printer too.
+        return !QPrinterInfo::availablePrinterNames().isEmpty() ||
+               m_printer->outputFormat() == QPrinter::PdfFormat;
+    };
+    browse = [](const QString& address) { MainWindowServices::get().WWWBrowse(address, false); };
+    m_timerNormalCursor.setSingleShot(true);
+    m_timerNormalCursor.setInterval(500);
+    connect(&m_timerNormalCursor, &QTimer::timeout, this, [this] { m_w.unsetCursor(); });
+}
+
+PageOutput::~PageOutput()
+{
+    removePreviewFiles();
+}
+
+void PageOutput::wire()
+{
+    MainMenus& menus = m_w.menus();
+    const std::pair<const char*, void (PageOutput::*)()> commands[] = {
+        {"mnuPageSetup", &PageOutput::mnuPageSetup_Click},
+        {"mnuPrint", &PageOutput::mnuPrint_Click},
+        {"mnuPrintPreview", &PageOutput::mnuPrintPreview_Click},
+        {"mnuExportSVG", &PageOutput::mnuExportSVG_Click},
+        {"mnuWebViewSVG", &PageOutput::mnuWebViewSVG_Click},
+        {"mnuWebPreviewSVG", &PageOutput::mnuWebPreviewSVG_Click},
+        {"mnuViewSource", &PageOutput::mnuViewSource_Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        const QString item = QString::fromLatin1(name);
+        menus.markBuilt(item);
+        // View Exported SVG waits for a page that was read or written.
+        if (item != QLatin1String("mnuWebViewSVG"))
+            menus.setEnabled(item, true);
+        connect(m_w.item(item), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    }
+    m_w.item(QStringLiteral("mnuPrint"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MainWinDocuments& documents = m_w.documents();
+    documents.exportSVG = [this](const QString& sFileName) { ExportSVG(sFileName, 0, 1); };
+    documents.enableWebViewSVG = [this] { m_w.menus().setEnabled(QStringLiteral("mnuWebViewSVG"), true); };
+}
+
+std::optional<QSize> PageOutput::printableArea() const
+{
+    const std::optional<PrinterMetrics> m = PrinterMetrics::read(*m_printer);
+    if (!m)
+        return std::nullopt;
+    return QSize(m->printableWidth, m->printableHeight);
+}
+
+// --- printing ---
+
+void PageOutput::ShowNoPrinterMessage()
+{
+    MsgBox::ask(QStringLiteral("Before you can print or change page settings you need to install a printer"),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+}
+
+void PageOutput::ShowPrinterInfoError()
+{
+    MsgBox::ask(QStringLiteral("Can not get printer information. ") + kCrLf +
+                    QStringLiteral("Use page setup to change your printer settings."),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+}
+
+void PageOutput::mnuPageSetup_Click()
+{
+    if (!printerInstalled()) {
+        ShowNoPrinterMessage();
+        return;
+    }
+    cCommonDlg dlg(*m_printer);
+    cCommonDlg::Margins<int> margins;
+    dlg.VBPageSetupDlg(&m_w, true, false, false, false, margins, 0);
+    m_w.UpdatePrintableAreaLines();
+}
+
+void PageOutput::mnuPrint_Click()
+{
+    if (!printerInstalled()) {
+        ShowNoPrinterMessage();
+        return;
+    }
+    cCommonDlg dlg(*m_printer);
+    if (dlg.ShowPrinter(&m_w, false, true)) {
+        const SelectionRect extent = m_w.ObjectStorage().GetMinMaxCoordinates();
+        frmPrintPreview preview(*m_printer, &m_w);
+        const MapPageGeneralData& data = m_w.state().PageGeneralData();
+        preview.InitValues(extent.X2, extent.Y2, m_w.ObjectStorage(), m_w.Flow1(), data.UseDefaultBackground,
+                           data.PageBackColor);
+        // The pages chosen in the dialog, or all of them.
+        const bool printed = m_printer->printRange() == QPrinter::PageRange
+                                 ? preview.PrintPagesToPrinter(m_printer->fromPage(), m_printer->toPage())
+                                 : preview.PrintPageToPrinter(-1);
+        if (!printed) {
+            preview.ShowPrinterErrorMsg();
+            return;
+        }
+    }
+    m_w.UpdatePrintableAreaLines();
+}
+
+void PageOutput::mnuPrintPreview_Click()
+{
+    if (!printerInstalled()) {
+        ShowNoPrinterMessage();
+        return;
+    }
+    if (!PrinterMetrics::read(*m_printer) || !m_printer->isValid()) {
+        ShowPrinterInfoError();
+        return;
+    }
+    const SelectionRect extent = m_w.ObjectStorage().GetMinMaxCoordinates();
+    frmPrintPreview preview(*m_printer, &m_w);
+    const MapPageGeneralData& data = m_w.state().PageGeneralData();
+    preview.InitValues(extent.X2, extent.Y2, m_w.ObjectStorage(), m_w.Flow1(), data.UseDefaultBackground,
+                       data.PageBackColor);
+    preview.drawSheet();
+    preview.setWindowState(Qt::WindowMaximized);
+    ModalRunner::run(preview);
+}
+
+// --- SVG export ---
+
+QSize PageOutput::svgCanvasSize(int X2, int Y2)
+{
+    // Whole pixels that fit the 16 bits the size is written with.
+    const auto pixels = [](int twips) {
+        return std::clamp(roundHalfEven(double(twips) / Tpp) + kMarginPixels, 0, 32767);
+    };
+    return QSize(pixels(X2), pixels(Y2));
+}
+
+void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget)
+{
+    Objects& objects = m_w.ObjectStorage();
+    const SelectionRect extent = objects.GetMinMaxCoordinates();
+    const QSize canvas = svgCanvasSize(extent.X2, extent.Y2);
+    const MapPageGeneralData& data = m_w.state().PageGeneralData();
+
+    cDraw d;
+    d.XmlEncoding = m_w.state().options.XmlEncoding;
+    d.BeginDraw(DrawTargetSvg, SubTarget, nullptr, QString(), canvas.width(), canvas.height(), nullptr, 1.0);
+    if (!data.UseDefaultBackground) {
+        // The page colour covers the whole canvas, margin included, behind everything else.
+        d.setFillColor(data.PageBackColor);
+        d.setDrawWidth(0);
+        d.Rectangle(0, 0, extent.X2 + kMarginPixels * Tpp, extent.Y2 + kMarginPixels * Tpp);
+    }
+    d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
+    objects.PrintObjects(d, false, {}, 0, 0, false);
+    m_w.Flow1().PrintLines(d, false, {}, 0, 0);
+    d.EndDraw();
+
+    if (iTargetDst == 0) {
+        const QString path = LocalFs::nativePath(sFileName);
+        if (path.isEmpty() || CPath::IsUrl(sFileName))
+            throw ZlError(52, QStringLiteral("Bad file name or number"));
+        QString error;
+        if (!d.docSVG.save(path, &error))
+            throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + error);
+    } else if (iTargetDst == 1) {
+        const QString text = d.docSVG.xml();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            throw ZlError(521, QStringLiteral("Can't open Clipboard"));
+        clipboard->clear();
+        clipboard->setText(text);
+        // The clipboard belongs to the system: only what can be read back was delivered.
+        if (clipboard->text() != text)
+            throw ZlError(521, QStringLiteral("Can't open Clipboard"));
+    }
+}
+
+void PageOutput::reportExportFailure(const QString& what, const QString& description)
+{
+    MsgBox::ask(what + kCrLf + description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+}
+
+void PageOutput::mnuExportSVG_Click()
+{
+    frmSingleExport dlg(&m_w);
+    const QString& current = m_w.state().sCurrentDocument();
+    if (!current.isEmpty())
+        dlg.setFileName(CPath::ResolveHTMLSVGExportName(current, 6));
+    dlg.move(m_w.pos() + QPoint(1400 / Tpp, 1500 / Tpp));
+    ModalRunner::run(dlg);
+    if (dlg.exportTag().isEmpty())
+        return;
+    const int target = dlg.target();
+    try {
+        ExportSVG(dlg.fileName(), target, 1);
+    } catch (const ZlError& e) {
+        reportExportFailure(target == 0 ? QStringLiteral("Can not export SVG: ") + dlg.fileName()
+                                        : QStringLiteral("Can not copy SVG to the clipboard."),
+                            e.description);
+    }
+}
+
+void PageOutput::showBusyPointer()
+{
+    m_w.setCursor(Qt::BusyCursor);
+    m_timerNormalCursor.start();
+}
+
+void PageOutput::mnuWebViewSVG_Click()
+{
+    const QString& current = m_w.state().sCurrentDocument();
+    const QString name = CPath::ResolveHTMLSVGExportName(current, 6);
+    if (!CPath::IsUrl(current) && !CPath::FileExists(name)) {
+        MsgBox::ask(
+            QStringLiteral("Exported SVG version does not exist.") + kCrLf + kCrLf + name + kCrLf + kCrLf +
+                QStringLiteral("Please save and use \"File -> Export SVG for WebBrowser\" to create SVG "
+                               "version"),
+            MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_w);
+        return;
+    }
+    showBusyPointer();
+    browse(name);
+}
+
+QString PageOutput::newPreviewFile(const QString& prefix, const QString& suffix)
+{
+    const QString folder = SystemInfo::get().tempFolder();
+    if (folder.isEmpty())
+        throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: no temporary folder"));
+    // Made exclusively under a name nobody can guess, readable by the user alone.
+    auto file =
+        std::make_unique<QTemporaryFile>(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX") + suffix));
+    if (!file->open())
+        throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + file->errorString());
+    file->close();
+    const QString name = file->fileName();
+    m_previews.push_back(std::move(file));
+    return name;
+}
+
+QStringList PageOutput::previewFiles() const
+{
+    QStringList names;
+    for (const auto& f : m_previews)
+        names << f->fileName();
+    return names;
+}
+
+void PageOutput::removePreviewFiles()
+{
+    for (const auto& f : m_previews)
+        f->remove();
+    m_previews.clear();
+}
+
+void PageOutput::mnuWebPreviewSVG_Click()
+{
+    showBusyPointer();
+    QString path;
+    try {
+        path = newPreviewFile(QStringLiteral("SVGPreview"), QStringLiteral(".svg"));
+        m_w.state().sSVGPreviewFile = path;
+        ExportSVG(path, 0, 1);
+    } catch (const ZlError& e) {
+        reportExportFailure(QStringLiteral("Can not preview SVG: ") + path, e.description);
+        return;
+    }
+    CPath::StartDefaultBrowser(&m_w, path);
+}
+
+void PageOutput::mnuViewSource_Click()
+{
+    QString path;
+    try {
+        path = newPreviewFile(QStringLiteral("XMLPreview"), QStringLiteral(".xml"));
+    } catch (const ZlError& e) {
+        MsgBox::ask(QStringLiteral("Error. Can not view source: ") + QString::number(e.number) +
+                        QLatin1Char(' ') + e.description,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+        return;
+    }
+    m_w.state().sXMLPreviewFile = path;
+    // A copy: the page's own file, date, mode and export stay as they are; a failed write says so.
+    m_w.page().WriteMapPageXml(path, false, true, nullptr, false);
+    CPath::StartDefaultBrowser(&m_w, path);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+class QTemporaryFile;
+class frmMainWin;
+
+// The open page on paper and for web browsers: page setup, print preview and printing on the
+// current printer; the SVG export (a file or the clipboard, on request or after every save); the
+// previews of the SVG and of the page's XML source, and the page's exported SVG, in the default
+// browser.
+class PageOutput : public QObject
+{
+public:
+    explicit PageOutput(frmMainWin& w);
+    ~PageOutput() override;
+
+    // Connects the File and View items to the commands and the save's export to ExportSVG.
+    void wire();
+
+    // The current printer of the window; the dialogs change it.
+    QPrinter& printer() { return *m_printer; }
+    // The printable area of one printer page in twips, for the guide lines.
+    std::optional<QSize> printableArea() const;
+    // Whether a printer is there to print on (a PDF file counts).
+    std::function<bool()> printerInstalled;
+    // Shows an address in the default browser.
+    std::function<void(const QString&)> browse;
+
+    void mnuPageSetup_Click();
+    void mnuPrint_Click();
+    void mnuPrintPreview_Click();
+    void ShowNoPrinterMessage();
+    void ShowPrinterInfoError();
+
+    // Draws the whole page into a new SVG document and saves it under sFileName (target 0) or
+    // puts its text on the clipboard (target 1). Throws ZlError when it cannot be delivered.
+    void ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget);
+    // The SVG canvas in pixels: the page's extent from its origin and a margin of 15 pixels.
+    static QSize svgCanvasSize(int X2, int Y2);
+
+    void mnuExportSVG_Click();
+    void mnuWebViewSVG_Click();
+    void mnuWebPreviewSVG_Click();
+    void mnuViewSource_Click();
+
+    // Every preview file made so far; all are deleted when the window goes.
+    QStringList previewFiles() const;
+    void removePreviewFiles();
+
+private:
+    // A new owner-only file in the temporary folder, named with the prefix and the suffix; kept
+    // until removePreviewFiles. Throws ZlError when it cannot be made.
+    QString newPreviewFile(const QString& prefix, const QString& suffix);
+    void showBusyPointer();
+    void reportExportFailure(const QString& what, const QString& description);
+
+    frmMainWin& m_w;
+    std::unique_ptr<QPrinter> m_printer;
+    std::vector<std::unique_ptr<QTemporaryFile>> m_previews;
+    QTimer m_timerNormalCursor;
+};

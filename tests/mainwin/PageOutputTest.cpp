@@ -1,0 +1,396 @@
+#include "MainWinTestSupport.h"
+
+#include "dialogs/frmPrintPreview.h"
+#include "dialogs/frmSingleExport.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageOutput.h"
+#include "platform/ModalRunner.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 4 x 5 inch sheet: the printable area is 5760 x 7200 twips without margins.
+constexpr int kPageW = 4 * 1440;
+constexpr int kPageH = 5 * 1440;
+
+class PageOutputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        doubles.reset();
+        w = startedWindow();
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QPrinter& p = w->output().printer();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        p.setPageSize(QPageSize(QSizeF(4, 5), QPageSize::Inch));
+        p.setPageOrientation(QPageLayout::Portrait);
+        p.setFullPage(false);
+        p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    }
+
+    int addObject(int type, ObjectPos pos, const QString& text = {})
+    {
+        Objects& store = w->ObjectStorage();
+        const int attributes = type == ObjectKind::Link ? store.LinkAttribute() : ObjectAttributeFlags::Shape;
+        const int index = store.CreateObject(type, attributes, pos, false);
+        if (!text.isEmpty())
+            store.SetText(type, index, text);
+        return index;
+    }
+
+    // A rectangle whose right and bottom edges make the page's extent.
+    void extentTo(int right, int bottom)
+    {
+        addObject(ObjectKind::Rectangle, {right - 600, bottom - 600, 600, 600});
+    }
+
+    int pdfPages() const
+    {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QString text = QString::fromLatin1(f.readAll());
+        return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+    }
+
+    QString exportText(const QString& name)
+    {
+        const QString file = dir.filePath(name);
+        w->output().ExportSVG(file, 0, 1);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        return bytes.startsWith("\xFF\xFE")
+                   ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                        (bytes.size() - 2) / 2)
+                   : QString::fromUtf8(bytes);
+    }
+
+    TestDoubles& doubles = testDoubles();
+    QTemporaryDir dir;
+    QString pdf;
+    std::unique_ptr<frmMainWin> w;
+};
+
+TEST_F(PageOutputTest, PrintCutsTheExtentIntoAsManyPagesAsItNeeds)
+{
+    const struct
+    {
+        int right, bottom, pages;
+    } cases[] = {
+        {0, 0, 1},                         // an empty page prints one sheet
+        {kPageW, kPageH, 1},               // exactly one page: no blank column or row
+        {kPageW + 1, kPageH, 2},           // one twip more takes a second column
+        {2 * kPageW, 2 * kPageH, 4},       // exact multiples
+        {2 * kPageW + 15, kPageH + 15, 6}, // three columns, two rows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.right << " x " << c.bottom);
+        SetUp(); // a new window and printer for each case
+        if (c.right > 0)
+            extentTo(c.right, c.bottom);
+        QFile::remove(pdf);
+        doubles.dialogs.prints = {true};
+        w->output().mnuPrint_Click();
+        EXPECT_EQ(pdfPages(), c.pages);
+        EXPECT_TRUE(doubles.msgBox.shown.empty());
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_TRUE(doubles.dialogs.printRequests[0].allowPageRange);
+    }
+}
+
+TEST_F(PageOutputTest, PrintHonoursTheChosenPageRange)
+{
+    extentTo(2 * kPageW, 2 * kPageH); // four pages
+    const struct
+    {
+        int from, to, pages;
+    } cases[] = {{2, 3, 2}, {4, 4, 1}, {3, 9, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
+        QFile::remove(pdf);
+        doubles.dialogs.prints = {true};
+        doubles.dialogs.onPrint = [&](QPrinter& p) {
+            p.setPrintRange(QPrinter::PageRange);
+            p.setFromTo(c.from, c.to);
+        };
+        w->output().mnuPrint_Click();
+        EXPECT_EQ(pdfPages(), c.pages);
+    }
+    // A later print without a range prints everything again.
+    QFile::remove(pdf);
+    doubles.dialogs.prints = {true};
+    doubles.dialogs.onPrint = nullptr;
+    w->output().mnuPrint_Click();
+    EXPECT_EQ(pdfPages(), 4);
+}
+
+TEST_F(PageOutputTest, PrintCancelledOrFailedOrWithoutPrinter)
+{
+    extentTo(1000, 1000);
+    doubles.dialogs.prints = {false};
+    w->output().mnuPrint_Click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+
+    // A printer that cannot start its job says so.
+    w->output().printer().setOutputFileName(dir.filePath(QStringLiteral("missing/folder/out.pdf")));
+    doubles.dialogs.prints = {true};
+    w->output().mnuPrint_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(
+        QStringLiteral("Can not print. Check printer and cable.\r\n")));
+    EXPECT_EQ(doubles.msgBox.shown[0].icon, MsgBox::Icon::Critical);
+
+    doubles.reset();
+    w->output().printerInstalled = [] { return false; };
+    w->output().mnuPrint_Click();
+    w->output().mnuPageSetup_Click();
+    w->output().mnuPrintPreview_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 3u);
+    for (const auto& shown : doubles.msgBox.shown)
+        EXPECT_EQ(
+            shown.text,
+            QStringLiteral("Before you can print or change page settings you need to install a printer"));
+    EXPECT_TRUE(doubles.dialogs.calls.empty());
+}
+
+TEST_F(PageOutputTest, PageSetupGreysTheMarginsAndChangesThePrinter)
+{
+    doubles.dialogs.pageSetups = {true};
+    doubles.dialogs.onPageSetup = [](QPrinter& p) { p.setPageOrientation(QPageLayout::Landscape); };
+    w->output().mnuPageSetup_Click();
+    ASSERT_EQ(doubles.dialogs.pageSetupRequests.size(), 1u);
+    EXPECT_TRUE(doubles.dialogs.pageSetupRequests[0].disableMargins);
+    EXPECT_FALSE(doubles.dialogs.pageSetupRequests[0].disablePaper);
+    EXPECT_EQ(w->output().printableArea(), QSize(kPageH, kPageW));
+}
+
+TEST_F(PageOutputTest, PreviewWalksThePagesRowByRow)
+{
+    extentTo(2 * kPageW, 2 * kPageH);
+    w->page().PageGeneralData.UseDefaultBackground = false;
+    w->page().PageGeneralData.PageBackColor = 0x80C0FFu;
+    w->output().printer().setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+    // Printable 3 x 4 inches: the extent of 8 x 10 inches takes 3 columns and 3 rows.
+    bool ran = false;
+    ModalRunner::Scope runner([&](QDialog& d) {
+        ran = true;
+        auto& p = dynamic_cast<frmPrintPreview&>(d);
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("Print Preview"));
+        EXPECT_EQ(p.TotalPages, 9);
+        EXPECT_EQ(p.lblCurrentPage->text(), QStringLiteral("Page: 1/9"));
+        EXPECT_FALSE(p.cmdPreviousPage->isEnabled());
+        EXPECT_TRUE(p.cmdNextPage->isEnabled());
+        // The sheet is the paper at 96 pixels per inch; the page colour fills the printable area only.
+        EXPECT_EQ(p.sheet().size(), QSize(384, 480));
+        EXPECT_EQ(p.sheet().pixel(100, 100), qRgb(255, 192, 128));
+        EXPECT_EQ(p.sheet().pixel(10, 10), qRgb(255, 255, 255));
+        EXPECT_EQ(p.sheet().pixel(380, 470), qRgb(255, 255, 255));
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(p.cmdNextPage, Qt::LeftButton);
+        EXPECT_EQ(p.currentPage(), 4);
+        EXPECT_EQ(p.currentColumn(), 1);
+        EXPECT_EQ(p.currentRow(), 2);
+        EXPECT_EQ(p.lblCurrentPage->text(), QStringLiteral("Page: 4/9"));
+        QTest::mouseClick(p.cmdPreviousPage, Qt::LeftButton);
+        EXPECT_EQ(p.currentColumn(), 3);
+        EXPECT_EQ(p.currentRow(), 1);
+        for (int i = 0; i < 6; ++i)
+            QTest::mouseClick(p.cmdNextPage, Qt::LeftButton);
+        EXPECT_EQ(p.currentPage(), 9);
+        EXPECT_FALSE(p.cmdNextPage->isEnabled());
+        // Print Current: a job of the one page shown.
+        QTest::mouseClick(p.cmdPrintCurrent, Qt::LeftButton);
+        EXPECT_EQ(pdfPages(), 1);
+        QTest::mouseClick(p.cmbPrint, Qt::LeftButton);
+        EXPECT_EQ(pdfPages(), 9);
+    });
+    w->output().mnuPrintPreview_Click();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+}
+
+TEST_F(PageOutputTest, PreviewOfAOnePageDocument)
+{
+    ModalRunner::Scope runner([&](QDialog& d) {
+        auto& p = dynamic_cast<frmPrintPreview&>(d);
+        EXPECT_EQ(p.lblCurrentPage->text(), QStringLiteral("Page: 1/1"));
+        EXPECT_FALSE(p.cmdPreviousPage->isEnabled());
+        EXPECT_FALSE(p.cmdNextPage->isEnabled());
+    });
+    w->output().mnuPrintPreview_Click();
+}
+
+TEST_F(PageOutputTest, SvgCanvasFromThePageOriginWithAMargin)
+{
+    EXPECT_EQ(PageOutput::svgCanvasSize(0, 0), QSize(15, 15));
+    EXPECT_EQ(PageOutput::svgCanvasSize(30000, 18000), QSize(2015, 1215));
+
+    QString svg = exportText(QStringLiteral("empty.svg"));
+    EXPECT_TRUE(svg.contains(QStringLiteral("width=\"15\" height=\"15\""))) << svg.toStdString();
+    EXPECT_FALSE(svg.contains(QStringLiteral("<rect")));
+
+    // The page colour fills the canvas behind everything else.
+    w->page().PageGeneralData.UseDefaultBackground = false;
+    w->page().PageGeneralData.PageBackColor = 0x0000FFu;
+    addObject(ObjectKind::Rectangle, {28800, 600, 1200, 600});
+    svg = exportText(QStringLiteral("edge.svg"));
+    EXPECT_TRUE(svg.contains(QStringLiteral("width=\"2015\" height=\"95\""))) << svg.toStdString();
+    const int background = int(svg.indexOf(QStringLiteral("<rect")));
+    ASSERT_GE(background, 0);
+    EXPECT_TRUE(svg.mid(background, 120).contains(QStringLiteral("width=\"2015\" height=\"95\"")))
+        << svg.toStdString();
+}
+
+TEST_F(PageOutputTest, SvgLinksToMapPagesNameTheirExports)
+{
+    const int link = addObject(ObjectKind::Link, {600, 600, 1215, 1035}, QStringLiteral("Next"));
+    w->ObjectStorage().SetLink(ObjectKind::Link, link, QStringLiteral("Projects\\Next.wvm"));
+    w->page().PageGeneralData.DefaultFrameTarget = QStringLiteral("  main  ");
+    const QString svg = exportText(QStringLiteral("links.svg"));
+    EXPECT_TRUE(svg.contains(QStringLiteral("Next.svg"))) << svg.toStdString();
+    EXPECT_FALSE(svg.contains(QStringLiteral("Next.wvm")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("  main")));
+}
+
+TEST_F(PageOutputTest, SvgFileIsWrittenInTheEncodingTheOptionNames)
+{
+    const QString file = dir.filePath(QStringLiteral("enc.svg"));
+    const struct
+    {
+        QString option;
+        QByteArray start;
+    } cases[] = {
+        {QStringLiteral("encoding=\"UTF-16\""), QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12)},
+        {QStringLiteral("encoding=\"UTF-8\""), QByteArray("<?xml version='1.0' encoding=\"UTF-8\"")},
+    };
+    for (const auto& c : cases) {
+        w->options().XmlEncoding = c.option;
+        w->output().ExportSVG(file, 0, 1);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(c.start)) << c.option.toStdString();
+    }
+}
+
+TEST_F(PageOutputTest, ExportDialogToFileOrClipboardAndItsFailures)
+{
+    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600});
+    const QString file = dir.filePath(QStringLiteral("dialog.svg"));
+    int target = 0;
+    QString name = file;
+    bool cancel = false;
+    ModalRunner::Scope runner([&](QDialog& d) {
+        auto& e = dynamic_cast<frmSingleExport&>(d);
+        EXPECT_TRUE(e.fileName().isEmpty()); // a page never saved has no export name
+        EXPECT_FALSE(e.cmdExport->isEnabled());
+        if (cancel) {
+            QTest::mouseClick(e.cmdClose, Qt::LeftButton);
+            return;
+        }
+        if (target == 1)
+            QTest::mouseClick(e.optTarget[1], Qt::LeftButton);
+        else
+            e.txtFileName->setText(name);
+        QTest::mouseClick(e.cmdExport, Qt::LeftButton);
+    });
+
+    cancel = true;
+    w->output().mnuExportSVG_Click();
+    EXPECT_FALSE(QFile::exists(file));
+    cancel = false;
+    w->output().mnuExportSVG_Click();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+
+    // The clipboard's whole content is replaced by the SVG text.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    target = 1;
+    w->output().mnuExportSVG_Click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("<svg")));
+
+    // A file that cannot be written says so.
+    target = 0;
+    name = dir.filePath(QStringLiteral("no/such/folder/x.svg"));
+    w->output().mnuExportSVG_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(QStringLiteral("Can not export SVG: ") + name));
+}
+
+TEST_F(PageOutputTest, SaveWithAutoExportWritesTheSvgBesideThePage)
+{
+    w->options().AutoExportSVG = true;
+    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600});
+    const QString page = dir.filePath(QStringLiteral("Auto.wvm"));
+    ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Auto.svg"))));
+    EXPECT_TRUE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+}
+
+TEST_F(PageOutputTest, ViewExportedSvg)
+{
+    const QString page = dir.filePath(QStringLiteral("View.wvm"));
+    w->page().sCurrentDocument = page;
+    w->output().mnuWebViewSVG_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_TRUE(
+        doubles.msgBox.shown[0].text.startsWith(QStringLiteral("Exported SVG version does not exist.")));
+    EXPECT_TRUE(doubles.shell.calls.empty());
+
+    w->output().ExportSVG(dir.filePath(QStringLiteral("View.svg")), 0, 1);
+    w->output().mnuWebViewSVG_Click();
+    ASSERT_EQ(doubles.shell.calls.size(), 1u);
+    EXPECT_TRUE(doubles.shell.calls[0].target.endsWith(QStringLiteral("View.svg")));
+}
+
+TEST_F(PageOutputTest, PreviewFilesAreOwnerOnlyAndAllGoWithTheWindow)
+{
+    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600}, QStringLiteral("source"));
+    w->output().mnuWebPreviewSVG_Click();
+    w->output().mnuWebPreviewSVG_Click();
+    w->output().mnuViewSource_Click();
+    const QStringList files = w->output().previewFiles();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral(".svg")));
+    EXPECT_TRUE(files[2].endsWith(QStringLiteral(".xml")));
+    EXPECT_NE(files[0], files[1]);
+    ASSERT_EQ(doubles.shell.calls.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        EXPECT_EQ(QFile::permissions(files[i]) &
+                      ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+                  QFile::Permissions());
+        EXPECT_GT(QFileInfo(files[i]).size(), 0);
+        EXPECT_TRUE(doubles.shell.calls[i].target.endsWith(QFileInfo(files[i]).fileName()));
+    }
+    QFile source(files[2]);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray xml = source.readAll();
+    EXPECT_TRUE(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(xml.constData() + 2), (xml.size() - 2) / 2)
+            .contains(QStringLiteral("source")));
+    EXPECT_TRUE(w->page().sCurrentDocument.isEmpty()); // a copy: the page keeps no name
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+
+    w.reset();
+    for (const QString& f : files)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+}
+
+} // namespace
