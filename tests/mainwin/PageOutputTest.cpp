@@ -184,6 +184,8 @@ TEST_F(PageOutputTest, PageSetupGreysTheMarginsAndChangesThePrinter)
 TEST_F(PageOutputTest, PreviewWalksThePagesRowByRow)
 {
     extentTo(2 * kPageW, 2 * kPageH);
+    // An object near the top-left corner of the second printer page (column 2, row 1).
+    addObject(ObjectKind::Rectangle, {3 * 1440 + 300, 300, 600, 600});
     w->page().PageGeneralData.UseDefaultBackground = false;
     w->page().PageGeneralData.PageBackColor = 0x80C0FFu;
     w->output().printer().setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
@@ -202,6 +204,12 @@ TEST_F(PageOutputTest, PreviewWalksThePagesRowByRow)
         EXPECT_EQ(p.sheet().pixel(100, 100), qRgb(255, 192, 128));
         EXPECT_EQ(p.sheet().pixel(10, 10), qRgb(255, 255, 255));
         EXPECT_EQ(p.sheet().pixel(380, 470), qRgb(255, 255, 255));
+        // On the sheet the object lies at the printable area's offset plus its place on its page.
+        EXPECT_EQ(p.sheet().pixel(68, 88), qRgb(255, 192, 128));
+        QTest::mouseClick(p.cmdNextPage, Qt::LeftButton);
+        EXPECT_NE(p.sheet().pixel(68, 88), qRgb(255, 192, 128));
+        EXPECT_EQ(p.sheet().pixel(66, 88), qRgb(255, 192, 128));
+        QTest::mouseClick(p.cmdPreviousPage, Qt::LeftButton);
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(p.cmdNextPage, Qt::LeftButton);
         EXPECT_EQ(p.currentPage(), 4);

@@ -1,0 +1,157 @@
+// The window's output of a page of 10,000 objects and 5,000 lines: the SVG export next to writing
+// the page document, and printing every printer page to a PDF file next to painting the page on
+// the screen's back buffer. Both sides of each pair run on the same page in the same run, warmed
+// and interleaved; the median of the per-round ratios is printed.
+
+#include "BenchSupport.h"
+
+#include "dialogs/frmPrintPreview.h"
+#include "lines/Flow.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageOutput.h"
+#include "mainwin/frmMainWin.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+constexpr int kColumns = 100;
+constexpr int kRows = 100;
+
+struct Page
+{
+    QTemporaryDir dir;
+    std::unique_ptr<frmMainWin> window;
+
+    Page()
+    {
+        frmMainWin::Setup setup;
+        setup.probes = {6, true, true};
+        setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
+        window = std::make_unique<frmMainWin>(setup);
+        window->Load();
+        window->resize(1400, 900);
+        window->show();
+        Objects& store = window->ObjectStorage();
+        const int types[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
+                             ObjectKind::Text};
+        std::vector<ObjectRef> objects;
+        for (int id = 0; id < kColumns * kRows; ++id) {
+            const ObjectPos pos{(id % kColumns) * 300 + 30, (id / kColumns) * 180 + 30, 240, 120};
+            const int type = types[id % 4];
+            const int index = store.CreateObject(type, ObjectAttributeFlags::Shape, pos, false);
+            if (id % 3 == 0)
+                store.SetText(type, index, QStringLiteral("o%1").arg(id));
+            ObjectRef r;
+            store.GetObjectData(index, r);
+            objects.push_back(r);
+        }
+        Flow& flow = window->Flow1();
+        for (int k = 0; k < 5000; ++k) {
+            const int row = (k / 50) % kRows;
+            const int col = (k % 50) * 2;
+            const int src = row * kColumns + col;
+            const int dst = (k % 2 && row + 1 < kRows) ? src + kColumns : src + 1;
+            flow.DrawLine(321, objects[size_t(src)], objects[size_t(dst)]);
+        }
+        QPrinter& p = window->output().printer();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        window->RenderPage();
+    }
+
+    void exportSvg() { window->output().ExportSVG(dir.filePath(QStringLiteral("page.svg")), 0, 1); }
+    void writePage()
+    {
+        window->page().WriteMapPageXml(dir.filePath(QStringLiteral("page.wvm")), false, true);
+    }
+    void printPdf()
+    {
+        frmPrintPreview preview(window->output().printer());
+        const SelectionRect extent = window->ObjectStorage().GetMinMaxCoordinates();
+        preview.InitValues(extent.X2, extent.Y2, window->ObjectStorage(), window->Flow1(), true, 0xFFFFFFu);
+        preview.PrintPageToPrinter(-1);
+    }
+    void paintScreen() { window->RenderPage(); }
+};
+
+std::unique_ptr<Page>& pageHolder()
+{
+    static std::unique_ptr<Page> p;
+    return p;
+}
+
+Page& page()
+{
+    if (!pageHolder())
+        pageHolder() = std::make_unique<Page>();
+    return *pageHolder();
+}
+
+void BM_ExportSvg(benchmark::State& state)
+{
+    for (auto _ : state)
+        page().exportSvg();
+}
+BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond);
+
+void BM_WritePage(benchmark::State& state)
+{
+    for (auto _ : state)
+        page().writePage();
+}
+BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+void BM_PrintPdf(benchmark::State& state)
+{
+    for (auto _ : state)
+        page().printPdf();
+}
+BENCHMARK(BM_PrintPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PaintScreen(benchmark::State& state)
+{
+    for (auto _ : state)
+        page().paintScreen();
+}
+BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
+
+// The median over rounds of ours / bare, each side the median of a few runs within the round.
+template <class A, class B> double medianRatio(A ours, B bare, int rounds)
+{
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double a = medianMs(ours, 3);
+        const double b = medianMs(bare, 3);
+        ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    page();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double svg = medianRatio([] { page().exportSvg(); }, [] { page().writePage(); }, 9);
+    const double pdf = medianRatio([] { page().printPdf(); }, [] { page().paintScreen(); }, 9);
+    std::printf("\nSVG export / writing the page document: %.2fx (goal <= 3x)\n", svg);
+    std::printf("printing to PDF / painting on the screen: %.2fx (goal <= 2x)\n", pdf);
+    std::fflush(stdout);
+    pageHolder().reset(); // the window goes before the application
+    return 0;
+}
