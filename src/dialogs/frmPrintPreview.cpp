@@ -120,9 +120,9 @@ void frmPrintPreview::sizeSheet()
     lblPrinterName->setText(QStringLiteral("Printer: ") + name);
     if (!m)
         return;
-    m_sheet = QImage(std::max(1, px(m->paperWidth)), std::max(1, px(m->paperHeight)), QImage::Format_RGB32);
-    m_sheet.fill(Qt::white);
-    picPrintPreview->setFixedSize(m_sheet.size());
+    // The image itself is made when the sheet is first drawn: a window that only prints needs none.
+    m_sheetSize = QSize(std::max(1, px(m->paperWidth)), std::max(1, px(m->paperHeight)));
+    picPrintPreview->setFixedSize(m_sheetSize);
 }
 
 void frmPrintPreview::InitValues(int DrawAreaWidth, int DrawAreaHeight, Objects& ObjectInstance,
@@ -241,8 +241,10 @@ void frmPrintPreview::PrintPage(int XCoordinate, int YCoordinate, int target, QP
 
 void frmPrintPreview::drawSheet()
 {
-    if (m_sheet.isNull())
+    if (m_sheetSize.isEmpty())
         return;
+    if (m_sheet.size() != m_sheetSize)
+        m_sheet = QImage(m_sheetSize, QImage::Format_RGB32);
     m_sheet.fill(Qt::white);
     QPainter painter(&m_sheet);
     try {

@@ -94,6 +94,7 @@ private:
     int m_currentPage = 1;
     int m_currentColumn = 1;
     int m_currentRow = 1;
+    QSize m_sheetSize;
     QImage m_sheet;
     long m_errorNumber = 0;
     QString m_errorDescription;
