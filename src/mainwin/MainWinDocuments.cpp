@@ -156,6 +156,7 @@ void MainWinDocuments::UpdateCaption()
 void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
+    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
     m_w.mediator().EnableMenus(0, 0, QString(), numberOfObjects);
     m_w.UpdateCaption();
 }
@@ -173,6 +174,7 @@ void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 void MainWinDocuments::PageRenamed(const QString&, const QString&)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
+    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
 }
 
 // --- what the options document asks of the window ---
