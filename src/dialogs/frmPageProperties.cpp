@@ -75,10 +75,9 @@ frmPageProperties::frmPageProperties(QWidget* parent)
         bDialogResultOK = -1;
         accept();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        bDialogResultOK = 0;
-        reject();
-    });
+    // Cancel and Esc alike.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { bDialogResultOK = 0; });
     useDefaultClicked();
 
     setFixedSize(499, 281); // 7485 x 4215 twips
