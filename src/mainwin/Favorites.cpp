@@ -101,6 +101,15 @@ void Favorites::ClearFavoritesMenu()
     m_addresses.clear();
 }
 
+void Favorites::EnableUserInterface(bool bEnable)
+{
+    const bool hasAddress = currentDocument && !currentDocument().isEmpty();
+    m_menus.setEnabled(QStringLiteral("mnuAddToFavorites"), bEnable && hasAddress);
+    m_menus.setEnabled(QStringLiteral("mnuOrganizeFavorites"), bEnable);
+    for (QAction* item : m_items)
+        item->setEnabled(bEnable);
+}
+
 QString Favorites::fileName()
 {
     try {

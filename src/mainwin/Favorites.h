@@ -44,6 +44,10 @@ public:
     // False when the document could not be written; the user has been told.
     bool XMLSaveFavorites();
 
+    // While a page loads, Add, Organize and every favourite are off; afterwards Add comes back
+    // only for a page that has an address.
+    void EnableUserInterface(bool bEnable);
+
     void mnuAddtoFavorites_Click();
     void mnuOrganizeFavorites_Click();
 

@@ -441,6 +441,8 @@ void frmMainWin::UpdatePasteMenu()
 void frmMainWin::EnableUserInterface(bool bEnable)
 {
     m_busy.EnableUserInterface(bEnable);
+    if (m_dialogCommands)
+        m_dialogCommands->favorites().EnableUserInterface(bEnable);
 }
 
 void frmMainWin::AutoScrollToPoint(float x, float y)
