@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +30,11 @@ QPixmap logoPicture(QSize size)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QFont f(QStringLiteral("Times"));
-    f.setPixelSize(size.height() * 5 / 10);
+    f.setPixelSize(size.height() / 2);
+    // The name fills most of the width, whatever face the system gives for Times.
+    const int width = QFontMetrics(f).horizontalAdvance(QStringLiteral("zenLattice"));
+    if (width > size.width() * 9 / 10)
+        f.setPixelSize(std::max(1, f.pixelSize() * size.width() * 9 / 10 / width));
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("zenLattice"));
