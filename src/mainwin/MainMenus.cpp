@@ -135,7 +135,7 @@ void MainMenus::build(QMenuBar* bar)
     QMenu* fav = addMenu(bar, QStringLiteral("mnuFavorites"), QStringLiteral("F&avorites"));
     add(fav, QStringLiteral("mnuAddToFavorites"), QStringLiteral("&Add to Favorites..."));
     add(fav, QStringLiteral("mnuOrganizeFavorites"), QStringLiteral("&Organize Favorites..."));
-    separator(fav, QStringLiteral("mnuFavoritesSeparator"));
+    separator(fav, QStringLiteral("mnuSeparatorFavorites"));
 
     QMenu* format = addMenu(bar, QStringLiteral("mnuFormat"), QStringLiteral("F&ormat"));
     QAction* props = add(format, QStringLiteral("mnuProperties"), QStringLiteral("&Properties..."));
@@ -177,9 +177,18 @@ void MainMenus::build(QMenuBar* bar)
     add(tools, QStringLiteral("mnuOptions"), QStringLiteral("&Options..."));
 
     QMenu* help = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
-    add(help, QStringLiteral("mnuTutorial"), QStringLiteral("&Tutorial"));
-    add(help, QStringLiteral("mnuWebSite"), QStringLiteral("zenLattice on the &Web"));
-    add(help, QStringLiteral("mnuCheckForUpdate"), QStringLiteral("&Check for Update"));
-    separator(help);
-    add(help, QStringLiteral("mnuAbout"), QStringLiteral("&About zenLattice..."));
+    submenu(
+        help, QStringLiteral("mnuVideoTutorials"), QStringLiteral("Video tutorials"),
+        {{QStringLiteral("mnuIntroductionTozenLattice"),
+          QStringLiteral("Introduction to zenLattice desktop...")},
+         {QStringLiteral("mnuLinkTutorial"), QStringLiteral("How to create links to websites and files...")},
+         {QStringLiteral("mnuDrawTutorial"), QStringLiteral("How to draw diagrams...")},
+         {QStringLiteral("mnuSVGExportTutorial"), QStringLiteral("How to export SVG for browsers...")}});
+    separator(help, QStringLiteral("mnuAboutSeparator1"));
+    add(help, QStringLiteral("mnuWebSite"), QStringLiteral("zenLattice Web Site..."));
+    add(help, QStringLiteral("mnuCheckForUpdates"), QStringLiteral("Check For Updates"));
+    // No help file exists: the item is never shown.
+    add(help, QStringLiteral("mnuHelpTopics"), QStringLiteral("Help..."))->setVisible(false);
+    separator(help, QStringLiteral("mnuHelpTopicsSeparator"));
+    add(help, QStringLiteral("mnuAbout"), QStringLiteral("&About..."));
 }

@@ -156,6 +156,7 @@ void MainWinDocuments::UpdateCaption()
 void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
+    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
     m_w.mediator().EnableMenus(0, 0, QString(), numberOfObjects);
     EnableWebViewSVG();
     m_w.UpdateCaption();
@@ -174,6 +175,7 @@ void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 void MainWinDocuments::PageRenamed(const QString&, const QString&)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
+    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
 }
 
 void MainWinDocuments::ExportSVG(const QString& sFileName)

@@ -1,5 +1,6 @@
 #include "frmMainWin.h"
 
+#include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
@@ -93,6 +94,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
     wireMenus();
     m_output->wire();
+    m_dialogCommands = std::make_unique<DialogCommands>(*this);
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -113,6 +115,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 frmMainWin::~frmMainWin()
 {
     m_output.reset();
+    m_dialogCommands.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -290,7 +293,8 @@ bool frmMainWin::Load()
         trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
         m_setup.documents->MigrateHomePagePath(*this);
-        m_setup.documents->XMLReadFavorites(*this);
+        trace(QStringLiteral("XMLReadFavorites"));
+        m_dialogCommands->favorites().XMLReadFavorites();
     }
     m_state.bTextBoxHasFocus = false;
     m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
@@ -310,10 +314,11 @@ bool frmMainWin::Load()
         if (m_state.options.ShowSplashScreen) {
             m_panes.drawPlane->hide();
             if (m_setup.documents) {
-                m_setup.documents->AddFavoriteMenuItem(*this, QStringLiteral("Notes and Styles"),
-                                                       QCoreApplication::applicationDirPath() +
-                                                           QStringLiteral("\\Styles.") + kExtension);
-                m_setup.documents->XMLSaveFavorites(*this);
+                m_dialogCommands->favorites().AddFavoriteMenuItem(
+                    QStringLiteral("Notes and Styles"),
+                    QCoreApplication::applicationDirPath() + QStringLiteral("\\Styles.") + kExtension);
+                trace(QStringLiteral("XMLSaveFavorites"));
+                m_dialogCommands->favorites().XMLSaveFavorites();
             }
         }
         // Shown here; the window does not wait for pending events.
@@ -442,6 +447,8 @@ void frmMainWin::UpdatePasteMenu()
 void frmMainWin::EnableUserInterface(bool bEnable)
 {
     m_busy.EnableUserInterface(bEnable);
+    if (m_dialogCommands)
+        m_dialogCommands->favorites().EnableUserInterface(bEnable);
 }
 
 void frmMainWin::AutoScrollToPoint(float x, float y)
@@ -534,7 +541,8 @@ bool frmMainWin::Unload()
     m_wheel = nullptr;
     if (m_setup.documents) {
         m_setup.documents->SaveRecentFiles(*this);
-        m_setup.documents->XMLSaveFavorites(*this);
+        trace(QStringLiteral("XMLSaveFavorites"));
+        m_dialogCommands->favorites().XMLSaveFavorites();
         trace(QStringLiteral("XMLSaveGeneralOptions"));
         m_documents->XMLSaveGeneralOptions();
     }

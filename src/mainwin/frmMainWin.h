@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class DialogCommands;
 class DocumentsHook;
 class DrawPlane;
 class MainWinDocuments;
@@ -83,6 +84,9 @@ public:
     CommandState& commands() { return m_commands; }
     MainWinDocuments& documents() { return *m_documents; }
     PageOutput& output() { return *m_output; }
+    DialogCommands& dialogCommands() { return *m_dialogCommands; }
+    // Whether the window reads and writes its settings documents.
+    bool keepsSettings() const { return m_setup.documents != nullptr; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
     std::unique_ptr<PageOutput> m_output;
+    std::unique_ptr<DialogCommands> m_dialogCommands;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

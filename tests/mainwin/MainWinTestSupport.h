@@ -47,12 +47,6 @@ public:
     void LoadRecentFiles(frmMainWin&) override { calls << QStringLiteral("LoadRecentFiles"); }
     void SaveRecentFiles(frmMainWin&) override { calls << QStringLiteral("SaveRecentFiles"); }
     void MigrateHomePagePath(frmMainWin&) override { calls << QStringLiteral("MigrateHomePagePath"); }
-    void XMLReadFavorites(frmMainWin&) override { calls << QStringLiteral("XMLReadFavorites"); }
-    void XMLSaveFavorites(frmMainWin&) override { calls << QStringLiteral("XMLSaveFavorites"); }
-    void AddFavoriteMenuItem(frmMainWin&, const QString& sName, const QString&) override
-    {
-        calls << QStringLiteral("AddFavoriteMenuItem ") + sName;
-    }
     void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };
 

@@ -1,6 +1,7 @@
 #include "MainWinTestSupport.h"
 
 #include "mainwin/ComponentCheck.h"
+#include "mainwin/DialogCommands.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
 #include "selection/Select.h"
@@ -137,9 +138,10 @@ TEST(Startup, FirstRunAddsTheSamplePageAndLoadsTheHomePage)
     ASSERT_TRUE(w->Load());
     EXPECT_TRUE(w->options().ShowSplashScreen);
     EXPECT_EQ(w->options().HomePage, GeneralOptions::GetDefaultHomePagePath());
-    const qsizetype fav = host.calls.indexOf(QStringLiteral("AddFavoriteMenuItem Notes and Styles"));
+    // The sample page is the first favourite, saved before the window shows.
+    EXPECT_EQ(w->dialogCommands().favorites().names(), QStringList{QStringLiteral("Notes and Styles")});
+    const qsizetype fav = host.calls.indexOf(QStringLiteral("XMLSaveFavorites"));
     ASSERT_GE(fav, 0);
-    EXPECT_EQ(host.calls.value(fav + 1), QStringLiteral("XMLSaveFavorites"));
     EXPECT_LT(fav, host.calls.indexOf(QStringLiteral("Show")));
     EXPECT_FALSE(w->drawPlane()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.calls.contains(QStringLiteral("timerLoadHomePage")); }));

@@ -1,0 +1,83 @@
+#include "OptionsCommand.h"
+
+#include "DrawPlane.h"
+#include "frmMainWin.h"
+
+#include "dialogs/frmOptions.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/ModalRunner.h"
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+#include "selection/Select.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+constexpr double Tpp = MainWinState::TwipsPerPixel;
+
+QString optionsFile()
+{
+    try {
+        return GeneralOptions::fileName();
+    } catch (const ZlError&) {
+        return {}; // no user name: the reason the write failed
+    }
+}
+} // namespace
+
+void OptionsCommand::mnuOptions_Click()
+{
+    GeneralOptions& o = m_w.options();
+    if (m_w.keepsSettings())
+        o.XMLReadSharedGeneralOptionsIfNeeded();
+    Select* sel = m_w.SelectStorage();
+
+    frmOptions dlg(&m_w);
+    dlg.txtGridX->setText(frmOptions::gridToText(sel->GridX(), Tpp));
+    dlg.txtGridY->setText(frmOptions::gridToText(sel->GridY(), Tpp));
+    dlg.chkUseGrid->setChecked(sel->UseGrid());
+    dlg.txtLinkAddress->setText(o.HomePage);
+    dlg.chkInternetExplorer->setChecked(o.UseInternetExplorer);
+    dlg.chkShowPrintableArea->setChecked(o.ShowPrintableArea);
+    dlg.chkPlaySounds->setChecked(o.PlaySounds);
+    dlg.txtBrowser->setText(o.BrowserPath);
+    dlg.chkSecurityWarningRun->setChecked(o.SecurityWarningRun);
+    dlg.chkGenerateGuids->setChecked(o.GenerateGuids);
+    dlg.chkEnableCustomXML->setChecked(o.EnableCustomXML);
+    dlg.LinkAddressText = m_w.LinkAddress()->currentText();
+    dlg.DefaultHomePage = GeneralOptions::GetDefaultHomePagePath();
+    dlg.move(m_w.pos() + QPoint(GeneralFunctions::px(1400), GeneralFunctions::px(1500)));
+    dlg.optXmlEncoding[o.XmlEncoding == frmOptions::utf8EncodingText() ? 0 : 1]->setChecked(true);
+    ModalRunner::run(dlg);
+    if (dlg.cmdOkTag != QLatin1String("OK"))
+        return;
+
+    o.HomePage = dlg.txtLinkAddress->text();
+    sel->setGridX(frmOptions::gridFromText(dlg.txtGridX->text(), Tpp));
+    sel->setGridY(frmOptions::gridFromText(dlg.txtGridY->text(), Tpp));
+    sel->setUseGrid(dlg.chkUseGrid->isChecked());
+    o.GridX = sel->GridX();
+    o.GridY = sel->GridY();
+    o.UseGrid = sel->UseGrid();
+    o.UseInternetExplorer = dlg.chkInternetExplorer->isChecked();
+    o.ShowPrintableArea = dlg.chkShowPrintableArea->isChecked();
+    if (o.ShowPrintableArea)
+        m_w.UpdatePrintableAreaLines();
+    o.PlaySounds = dlg.chkPlaySounds->isChecked();
+    o.SecurityWarningRun = dlg.chkSecurityWarningRun->isChecked();
+    o.GenerateGuids = dlg.chkGenerateGuids->isChecked();
+    o.EnableCustomXML = dlg.chkEnableCustomXML->isChecked();
+    // Without a printer there is no printable area to show.
+    const bool lines = o.bPrinterInstalled && o.ShowPrintableArea;
+    m_w.drawPlane()->lineMargin(0)->setVisible(lines);
+    m_w.drawPlane()->lineMargin(1)->setVisible(lines);
+    o.BrowserPath = dlg.txtBrowser->text();
+    o.XmlEncoding =
+        dlg.optXmlEncoding[0]->isChecked() ? frmOptions::utf8EncodingText() : frmOptions::utf16EncodingText();
+    if (m_w.keepsSettings() && !o.XMLSaveGeneralOptions())
+        MsgBox::ask(QStringLiteral("Can not save options: ") + QStringLiteral("\r\n") + optionsFile(),
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, QStringLiteral("zenLattice"), 0, &m_w);
+}

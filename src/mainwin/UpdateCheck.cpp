@@ -1,0 +1,89 @@
+#include "UpdateCheck.h"
+
+#include "dialogs/ProgramVersion.h"
+#include "platform/CSimpleXML.h"
+#include "platform/MsgBox.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QWidget>
+
+namespace {
+const QString kProgram = QStringLiteral("zenLattice");
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner) {}
+
+UpdateCheck::~UpdateCheck()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+QUrl UpdateCheck::documentUrl(const QString& server)
+{
+    QString s = server;
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return QUrl(s + QStringLiteral("/LatestZenLatticeVersion.xml"));
+}
+
+void UpdateCheck::mnuCheckForUpdates_Click(const QUrl& document)
+{
+    if (isRunning())
+        return;
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request(document);
+    request.setTransferTimeout(timeoutMs);
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::replyFinished);
+}
+
+void UpdateCheck::replyFinished()
+{
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    if (!reply)
+        return;
+    reply->deleteLater();
+    QByteArray bytes;
+    if (reply->error() == QNetworkReply::NoError)
+        bytes = reply->readAll();
+    report(bytes);
+    emit finished();
+}
+
+void UpdateCheck::report(const QByteArray& document)
+{
+    CSimpleXML xml;
+    if (!document.isEmpty())
+        xml.document().loadBytes(document);
+    xml.ActivateHeaderElement(QStringLiteral("VersionInformation"));
+    const QString latest = xml.GetFirstHeaderSubElement(QStringLiteral("LatestVersion"));
+    const QString message = xml.GetFirstHeaderSubElement(QStringLiteral("Message"));
+
+    if (latest.isEmpty()) {
+        MsgBox::ask(QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
+                    MsgBox::Icon::Exclamation, kProgram, 0, m_owner);
+        return;
+    }
+    if (latest != versionText) {
+        const QString text = QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
+                             QStringLiteral("New version: ") + latest + kCrLf + message + kCrLf + kCrLf +
+                             QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
+                             QStringLiteral("Would you like to go to the zenLattice web site?");
+        if (MsgBox::ask(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner) ==
+                MsgBox::Answer::Yes &&
+            openWebSite)
+            openWebSite();
+        return;
+    }
+    MsgBox::ask(QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
+                    versionText,
+                MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QWidget;
+
+// Help > Check For Updates: fetches the update information document in the background, with a
+// time limit, and compares its LatestVersion with the program's version. The window keeps
+// working meanwhile; the answer comes as a message box when the document is there or the fetch
+// failed.
+class UpdateCheck : public QObject
+{
+    Q_OBJECT
+public:
+    // The owner is the parent of the message boxes.
+    explicit UpdateCheck(QWidget* owner);
+    ~UpdateCheck() override;
+
+    // The document's place on the maker's web server.
+    static QUrl documentUrl(const QString& server);
+
+    // Opens the maker's web site after Yes in the new-version question.
+    std::function<void()> openWebSite;
+    // The time limit of one fetch.
+    int timeoutMs = 20000;
+    // The version the document is compared with.
+    QString versionText;
+
+    // Starts a check; a check already running is left to finish and no second one starts.
+    void mnuCheckForUpdates_Click(const QUrl& document);
+    bool isRunning() const { return !m_reply.isNull(); }
+    // The answer to a document that was fetched; empty bytes when the fetch failed.
+    void report(const QByteArray& document);
+
+signals:
+    void finished();
+
+private:
+    void replyFinished();
+
+    QWidget* m_owner;
+    QNetworkAccessManager* m_network = nullptr;
+    QPointer<QNetworkReply> m_reply;
+};

@@ -1,0 +1,258 @@
+#include "MainWinTestSupport.h"
+
+#include "dialogs/frmAddFavorites.h"
+#include "dialogs/frmOrganizeFavorites.h"
+#include "mainwin/DialogCommands.h"
+#include "mainwin/Favorites.h"
+#include "mainwin/FileDates.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/MainWinDocuments.h"
+#include "mainwin/MapPageDocuments.h"
+#include "platform/CSimpleXML.h"
+#include "platform/ModalRunner.h"
+#include "platform/XmlDocument.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Favorites menu of a menu bar of its own, with a favourites list on it.
+class FavoritesFixture : public ::testing::Test
+{
+protected:
+    ScopedHome home;
+    QMenuBar bar;
+    MainMenus menus;
+    QWidget owner;
+    std::unique_ptr<Favorites> fav;
+    std::function<void(QDialog&)> work;
+    ModalRunner::Scope runner{[this](QDialog& d) {
+        d.show();
+        if (work)
+            work(d);
+        if (d.isVisible())
+            d.reject();
+    }};
+
+    void SetUp() override
+    {
+        menus.build(&bar);
+        fav = std::make_unique<Favorites>(menus, &owner);
+    }
+    QAction* separator() const { return menus.item(QStringLiteral("mnuSeparatorFavorites")); }
+    // The header's children as "Name=text" in document order.
+    static QStringList fileContent()
+    {
+        XmlDocument doc;
+        if (!doc.loadFile(Favorites::fileName()))
+            return {QStringLiteral("no file")};
+        QStringList out;
+        const XmlNode header = doc.documentElement().firstChildElement(QStringLiteral("DefaultAddressList"));
+        if (doc.documentElement().name() != QLatin1String("Favorites") || !header)
+            return {QStringLiteral("no header")};
+        for (const XmlNode& c : header.children())
+            if (c.isElement())
+                out << c.name() + QLatin1Char('=') + c.text();
+        return out;
+    }
+    // What another instance writes, with a modification time of its own.
+    static void writeAsAnotherInstance(const QStringList& pairs)
+    {
+        CSimpleXML xml;
+        xml.CreateDocAndHeaderElement(QStringLiteral("Favorites"), QStringLiteral("DefaultAddressList"));
+        for (const QString& p : pairs) {
+            const QStringList kv = p.split(QLatin1Char('='));
+            xml.CreateHeaderSubElement(kv[0], kv.value(1));
+        }
+        xml.Save(Favorites::fileName());
+        QFile f(Favorites::fileName());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    void addPage(const QString& address, const QString& name = {})
+    {
+        fav->currentDocument = [address] { return address; };
+        work = [name](QDialog& d) {
+            auto& add = dynamic_cast<frmAddFavorites&>(d);
+            if (!name.isEmpty())
+                add.txtName->setText(name);
+            add.cmdOk->click();
+        };
+        fav->mnuAddtoFavorites_Click();
+        work = nullptr;
+    }
+};
+
+} // namespace
+
+TEST(FavoriteNames, ProposalFromTheAddress)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Maps\\Projects.wvm", "Projects"},
+        {"C:\\Maps\\zenLattice.wvm", "C:\\Maps\\"},
+        {"D:\\Work\\Plan.WVM", "Plan.WVM"},
+        {"/home/me/maps/Plan.wvm", "Plan"},
+        {"http://example.com/home.wvm", "home"},
+        {"http://example.com/zenLattice.wvm", "zenLattice"},
+        {"http://example.com/maps/", "http://example.com/maps/"},
+        {"Projects.wvm", "Projects.wvm"},
+        {"C:\\Maps\\.wvm", ".wvm"},
+    };
+    for (const auto& [address, name] : cases)
+        EXPECT_EQ(Favorites::ProposedName(QString::fromLatin1(address)), QString::fromLatin1(name))
+            << address;
+}
+
+TEST_F(FavoritesFixture, AddShowsTheItemAndWritesTheFileCancelWritesToo)
+{
+    EXPECT_FALSE(separator()->isVisible());
+    EXPECT_FALSE(fav->mnuFavoritesElement(0)->isVisible());
+
+    fav->currentDocument = [] { return QStringLiteral("/maps/Projects.wvm"); };
+    work = [](QDialog& d) {
+        auto& add = dynamic_cast<frmAddFavorites&>(d);
+        EXPECT_EQ(add.txtName->text(), QStringLiteral("Projects"));
+        EXPECT_EQ(add.txtName->selectedText(), QStringLiteral("Projects"));
+        add.cmdCancel->click();
+    };
+    fav->mnuAddtoFavorites_Click();
+    EXPECT_EQ(fav->count(), 0);
+    EXPECT_EQ(fileContent(), QStringList());
+
+    addPage(QStringLiteral("/maps/Projects.wvm"), QStringLiteral("My & projects"));
+    EXPECT_TRUE(separator()->isVisible());
+    EXPECT_EQ(fav->mnuFavoritesElement(0)->text(), QStringLiteral("My && projects"));
+    addPage(QStringLiteral("http://example.com/home.wvm"));
+    EXPECT_EQ(fileContent(), (QStringList{"Name=My & projects", "Address=/maps/Projects.wvm", "Name=home",
+                                          "Address=http://example.com/home.wvm"}));
+    // The own write is not read again.
+    EXPECT_EQ(fav->sFavoritesFileDate, FileDates::GetFileDateLastModified(Favorites::fileName()));
+}
+
+TEST_F(FavoritesFixture, OrganizeMovesAndDeletesThenWrites)
+{
+    addPage(QStringLiteral("/m/a.wvm"));
+    addPage(QStringLiteral("/m/b.wvm"));
+    addPage(QStringLiteral("/m/c.wvm"));
+    work = [](QDialog& d) {
+        auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
+        EXPECT_EQ(org.names(), (QStringList{"a", "b", "c"}));
+        org.lstFavorites->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+        org.cmdUp->click();
+        org.lstFavorites->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+        org.cmdDelete->click();
+        org.cmdClose->click();
+    };
+    fav->mnuOrganizeFavorites_Click();
+    EXPECT_EQ(fav->names(), (QStringList{"c", "b"}));
+    EXPECT_EQ(fileContent(), (QStringList{"Name=c", "Address=/m/c.wvm", "Name=b", "Address=/m/b.wvm"}));
+
+    // Deleting the last one empties the menu and writes an empty list.
+    work = [](QDialog& d) {
+        auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
+        for (int i = 0; i < 2; ++i) {
+            org.lstFavorites->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            org.cmdDelete->click();
+        }
+    };
+    fav->mnuOrganizeFavorites_Click();
+    EXPECT_EQ(fav->count(), 0);
+    EXPECT_FALSE(separator()->isVisible());
+    EXPECT_FALSE(fav->mnuFavoritesElement(0)->isVisible());
+    EXPECT_EQ(fav->mnuFavoritesElement(1), nullptr);
+    EXPECT_EQ(fileContent(), QStringList());
+}
+
+TEST_F(FavoritesFixture, AnotherWritersFileIsReadWhenTheMenuOpensSkippingEmptyAddresses)
+{
+    addPage(QStringLiteral("/m/mine.wvm"));
+    writeAsAnotherInstance({"Name=first", "Address=/m/1.wvm", "Name=no address", "Address=", "Name=",
+                            "Address=/m/unnamed.wvm", "Name=last", "Address=/m/last.wvm"});
+    emit menus.menu(QStringLiteral("mnuFavorites"))->aboutToShow();
+    EXPECT_TRUE(fav->TimerFavorites.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fav->count() != 1; }));
+    EXPECT_EQ(fav->names(), (QStringList{"first", "", "last"}));
+    EXPECT_EQ(fav->FavoritesAddressList(), (QStringList{"/m/1.wvm", "/m/unnamed.wvm", "/m/last.wvm"}));
+    // The next save keeps everything behind the refused entry.
+    ASSERT_TRUE(fav->XMLSaveFavorites());
+    EXPECT_EQ(fileContent(), (QStringList{"Name=first", "Address=/m/1.wvm", "Name=", "Address=/m/unnamed.wvm",
+                                          "Name=last", "Address=/m/last.wvm"}));
+}
+
+TEST_F(FavoritesFixture, EmptyAddressesAreRefused)
+{
+    EXPECT_FALSE(fav->AddFavoriteMenuItem(QStringLiteral("nothing"), QString()));
+    EXPECT_EQ(fav->count(), 0);
+    fav->currentDocument = [] { return QString(); };
+    work = [](QDialog&) { ADD_FAILURE() << "no dialog for a page without an address"; };
+    fav->mnuAddtoFavorites_Click();
+    EXPECT_EQ(fav->count(), 0);
+}
+
+TEST_F(FavoritesFixture, AFailedSaveSaysSoAndKeepsTheList)
+{
+    addPage(QStringLiteral("/m/a.wvm"));
+    // A folder where the file should be: nothing can replace it.
+    ASSERT_TRUE(QFile::remove(Favorites::fileName()));
+    ASSERT_TRUE(QDir().mkpath(Favorites::fileName()));
+    testDoubles().msgBox.reset();
+    EXPECT_FALSE(fav->XMLSaveFavorites());
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    const MsgBox::Request& box = testDoubles().msgBox.shown.front();
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Can not save favorites: \r\n")))
+        << box.text.toStdString();
+    EXPECT_EQ(box.icon, MsgBox::Icon::Exclamation);
+    EXPECT_EQ(box.title, QStringLiteral("zenLattice"));
+    EXPECT_EQ(fav->names(), QStringList{"a"});
+}
+
+TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    RecordingHost host;
+    auto w = startedWindow(&host);
+    Favorites& fav = w->dialogCommands().favorites();
+    QAction* add = w->item(QStringLiteral("mnuAddToFavorites"));
+    EXPECT_FALSE(add->isEnabled());
+    // A page read enables Add to Favorites.
+    const QString page = home.path() + QStringLiteral("/p.wvm");
+    ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
+    ASSERT_TRUE(w->documents().LoadAddress(page));
+    EXPECT_TRUE(add->isEnabled());
+
+    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("one"), QStringLiteral("/m/1.wvm")));
+    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("two"), QStringLiteral("/m/2.wvm")));
+    QStringList opened;
+    fav.navigate = [&](const QString& a) {
+        opened << a;
+        return true;
+    };
+    fav.mnuFavoritesElement(1)->trigger();
+    EXPECT_EQ(opened, QStringList{"/m/2.wvm"});
+    // While a page loads the favourites wait.
+    w->EnableUserInterface(false);
+    for (const char* name : {"mnuAddToFavorites", "mnuOrganizeFavorites"})
+        EXPECT_FALSE(w->item(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_FALSE(fav.mnuFavoritesElement(0)->isEnabled());
+    w->EnableUserInterface(true);
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_TRUE(fav.mnuFavoritesElement(1)->isEnabled());
+    EXPECT_TRUE(w->close());
+    // Shutdown writes them; the next start reads them back.
+    auto next = startedWindow(&host);
+    EXPECT_EQ(next->dialogCommands().favorites().names(), (QStringList{"one", "two"}));
+    next->state().bStartupFailed = true;
+    next->close();
+}

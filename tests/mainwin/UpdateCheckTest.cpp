@@ -1,0 +1,238 @@
+#include "MainWinTestSupport.h"
+
+#include "dialogs/ProgramVersion.h"
+#include "dialogs/frmAbout.h"
+#include "mainwin/DialogCommands.h"
+#include "mainwin/HelpLinks.h"
+#include "mainwin/UpdateCheck.h"
+#include "platform/ModalRunner.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// A web server on the loopback interface that answers every request with one document, or with
+// 404 when there is none, or never when told to stay silent.
+class LoopbackServer
+{
+public:
+    std::optional<QByteArray> document;
+    bool silent = false;
+    int requests = 0;
+
+    LoopbackServer()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+        });
+    }
+    QString server() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    void answer(QTcpSocket* s)
+    {
+        m_request += s->readAll();
+        if (!m_request.contains("\r\n\r\n"))
+            return;
+        ++requests;
+        EXPECT_TRUE(m_request.startsWith("GET /LatestZenLatticeVersion.xml HTTP/1.1"))
+            << m_request.constData();
+        m_request.clear();
+        if (silent)
+            return;
+        const QByteArray body = document.value_or("Not found");
+        s->write((document ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                 QByteArray("Content-Type: text/xml\r\nConnection: close\r\nContent-Length: ") +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+    QTcpServer m_server;
+    QByteArray m_request;
+};
+
+QByteArray updateDocument(const QString& latest, const char* message = nullptr,
+                          const char* root = "zenLattice", bool declaration = true)
+{
+    QByteArray xml = declaration ? "<?xml version='1.0' encoding='UTF-8'?>" : "";
+    xml += "<" + QByteArray(root) + "><VersionInformation><LatestVersion>" + latest.toUtf8() +
+           "</LatestVersion>";
+    if (message)
+        xml += "<Message>" + QByteArray(message) + "</Message>";
+    xml += "</VersionInformation></" + QByteArray(root) + ">";
+    return xml;
+}
+
+// Runs one check against the server and returns the box it ended in.
+MsgBox::Request check(UpdateCheck& u, const LoopbackServer& server)
+{
+    testDoubles().msgBox.shown.clear();
+    u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(server.server()));
+    EXPECT_TRUE(u.isRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !testDoubles().msgBox.shown.empty(); }, 10000));
+    EXPECT_FALSE(u.isRunning());
+    return testDoubles().msgBox.shown.empty() ? MsgBox::Request{} : testDoubles().msgBox.shown.back();
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+TEST(UpdateCheckTest, EqualVersionSaysUpToDate)
+{
+    LoopbackServer server;
+    QWidget owner;
+    UpdateCheck u(&owner);
+    server.document = updateDocument(ProgramVersion::text(), "ignored");
+    const MsgBox::Request box = check(u, server);
+    EXPECT_EQ(box.text, QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
+                            ProgramVersion::text());
+    EXPECT_EQ(box.icon, MsgBox::Icon::Information);
+    EXPECT_EQ(box.buttons, MsgBox::Buttons::Ok);
+    EXPECT_EQ(box.title, QStringLiteral("zenLattice"));
+}
+
+TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
+{
+    LoopbackServer server;
+    QWidget owner;
+    UpdateCheck u(&owner);
+    u.versionText = QStringLiteral("10.0.85");
+    int opened = 0;
+    u.openWebSite = [&] { ++opened; };
+    struct Case
+    {
+        const char* latest;
+        const char* message;
+        const char* root;
+        MsgBox::Answer answer;
+    };
+    const Case cases[] = {
+        {"10.0.86", "Faster drawing.", "zenLattice", MsgBox::Answer::Yes},
+        {"10.0.085", "Leading zero.", "Other", MsgBox::Answer::No}, // any root name is read
+        {"9.0.1", nullptr, "zenLattice", MsgBox::Answer::No},       // older, without a message
+    };
+    for (const Case& c : cases) {
+        server.document = updateDocument(QString::fromLatin1(c.latest), c.message, c.root);
+        testDoubles().msgBox.script = {c.answer};
+        const MsgBox::Request box = check(u, server);
+        EXPECT_EQ(box.text, QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
+                                QStringLiteral("New version: ") + QString::fromLatin1(c.latest) + kCrLf +
+                                QString::fromLatin1(c.message ? c.message : "") + kCrLf + kCrLf +
+                                QStringLiteral("Current version: 10.0.85") + kCrLf + kCrLf +
+                                QStringLiteral("Would you like to go to the zenLattice web site?"))
+            << c.latest;
+        EXPECT_EQ(box.icon, MsgBox::Icon::Exclamation);
+        EXPECT_EQ(box.buttons, MsgBox::Buttons::YesNo);
+    }
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(UpdateCheckTest, MissingOrUnreadableDocumentsFail)
+{
+    LoopbackServer server;
+    QWidget owner;
+    UpdateCheck u(&owner);
+    const std::optional<QByteArray> documents[] = {
+        std::nullopt,                                                          // 404
+        updateDocument(QStringLiteral("1.0.0"), nullptr, "zenLattice", false), // no declaration
+        updateDocument(QString()),                                             // empty LatestVersion
+        QByteArray("<?xml version='1.0'?><zenLattice><Other/></zenLattice>"),
+        QByteArray("not xml at all"),
+    };
+    for (const auto& doc : documents) {
+        server.document = doc;
+        const MsgBox::Request box = check(u, server);
+        EXPECT_EQ(box.text, QStringLiteral("Check for updates failed."));
+        EXPECT_EQ(box.icon, MsgBox::Icon::Exclamation);
+    }
+}
+
+TEST(UpdateCheckTest, AServerThatNeverAnswersEndsAtTheTimeLimit)
+{
+    LoopbackServer server;
+    server.silent = true;
+    QWidget owner;
+    UpdateCheck u(&owner);
+    u.timeoutMs = 300;
+    const MsgBox::Request box = check(u, server);
+    EXPECT_EQ(box.text, QStringLiteral("Check for updates failed."));
+    EXPECT_EQ(server.requests, 1);
+}
+
+TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
+{
+    LoopbackServer server;
+    server.document = updateDocument(ProgramVersion::text());
+    auto w = startedWindow();
+    HelpLinks& links = w->dialogCommands().helpLinks();
+    links.addresses.UpdateServer = server.server();
+    const std::pair<const char*, QString WebAddresses::*> items[] = {
+        {"mnuIntroductionTozenLattice", &WebAddresses::IntroductionTutorial},
+        {"mnuLinkTutorial", &WebAddresses::LinkTutorial},
+        {"mnuDrawTutorial", &WebAddresses::DrawTutorial},
+        {"mnuSVGExportTutorial", &WebAddresses::SVGExportTutorial},
+        {"mnuWebSite", &WebAddresses::WebSite},
+        {"mnuInternetExplorer", &WebAddresses::WebSearch},
+    };
+    for (const auto& [item, address] : items) {
+        links.addresses.*address = QStringLiteral("https://example.com/") + QString::fromLatin1(item);
+        testDoubles().shell.calls.clear();
+        w->item(QString::fromLatin1(item))->trigger();
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << item;
+        EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("openUrl"));
+        EXPECT_EQ(testDoubles().shell.calls[0].target, links.addresses.*address);
+    }
+    EXPECT_FALSE(w->item(QStringLiteral("mnuHelpTopics"))->isVisible());
+
+    w->item(QStringLiteral("mnuCheckForUpdates"))->trigger();
+    // The window goes on while the document comes.
+    EXPECT_TRUE(links.updateCheck().isRunning());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.shown.empty(); }, 10000));
+    EXPECT_TRUE(
+        testDoubles().msgBox.shown.back().text.startsWith(QStringLiteral("zenLattice is up to date.")));
+}
+
+TEST(HelpLinksTest, AboutBoxShowsAfreshEachTime)
+{
+    auto w = startedWindow();
+    int shown = 0;
+    ModalRunner::Scope runner([&](QDialog& d) {
+        auto& about = dynamic_cast<frmAbout&>(d);
+        ++shown;
+        about.show();
+        EXPECT_EQ(about.lblVersion->text(), QStringLiteral("v") + ProgramVersion::text());
+        EXPECT_NEAR(about.windowOpacity(), 243.0 / 255.0, 0.01);
+        QTest::keyClick(&about, Qt::Key_Escape);
+        EXPECT_FALSE(about.isVisible());
+    });
+    w->item(QStringLiteral("mnuAbout"))->trigger();
+    w->item(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_EQ(shown, 2);
+}
+
+TEST(HelpLinksTest, AddressesAreSettings)
+{
+    ScopedHome home;
+    const WebAddresses builtIn = WebAddresses::builtIn();
+    EXPECT_EQ(WebAddresses::fromSettings().UpdateServer, builtIn.UpdateServer);
+    Registry().setValue(
+        {Registry::RootKey::CurrentUser, QStringLiteral("Software\\zenLattice\\WebAddresses")},
+        QStringLiteral("UpdateServer"), {Registry::Type::Text, QStringLiteral("http://mirror.example")});
+    const WebAddresses set = WebAddresses::fromSettings();
+    EXPECT_EQ(set.UpdateServer, QStringLiteral("http://mirror.example"));
+    EXPECT_EQ(set.WebSite, builtIn.WebSite);
+    EXPECT_EQ(UpdateCheck::documentUrl(set.UpdateServer).toString(),
+              QStringLiteral("http://mirror.example/LatestZenLatticeVersion.xml"));
+}
