@@ -37,6 +37,7 @@ public:
     void ShowAddress(const QString& sAddress) override;
     void SetBrowserMode(bool bBrowserMode) override;
     void PageRenamed(const QString& sPreviousAddress, const QString& sNewName) override;
+    void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument) override;
 
     // GeneralOptionsEvents
     void CollectGrid(int& GridX, int& GridY, bool& UseGrid) override;

@@ -10,7 +10,6 @@
 
 namespace {
 const QString kFavorites = QStringLiteral("Favorites");
-const QString kRecent = QStringLiteral("MostRecentlyUsed");
 
 QString fileOf(const QString& document)
 {
@@ -32,30 +31,6 @@ void save(CSimpleXML& x, const QString& file)
     }
 }
 } // namespace
-
-void SettingsDocuments::LoadRecentFiles(frmMainWin& w)
-{
-    m_recent.clear();
-    const QString file = fileOf(kRecent);
-    if (file.isEmpty())
-        return;
-    CSimpleXML x;
-    x.ReadDoc(file);
-    x.ActivateHeaderElement(QStringLiteral("MRU"));
-    for (QString a = x.GetFirstHeaderSubElement(QStringLiteral("Address"));
-         !a.isEmpty() && m_recent.size() < 10; a = x.GetNextHeaderSubElement(QStringLiteral("Address")))
-        m_recent << a;
-    w.state().iMruCount = int(m_recent.size()) - 1;
-}
-
-void SettingsDocuments::SaveRecentFiles(frmMainWin&)
-{
-    CSimpleXML x;
-    x.CreateDocAndHeaderElement(kRecent, QStringLiteral("MRU"));
-    for (const QString& a : m_recent)
-        x.CreateHeaderSubElement(QStringLiteral("Address"), a);
-    save(x, fileOf(kRecent));
-}
 
 void SettingsDocuments::XMLReadFavorites(frmMainWin&)
 {

@@ -25,6 +25,7 @@ class MainWinDocuments;
 class MapPageDocuments;
 class Flow;
 class MouseWheel;
+class Navigation;
 class PageLines;
 class PageMediator;
 class PageView;
@@ -81,6 +82,9 @@ public:
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
     MainWinDocuments& documents() { return *m_documents; }
+    Navigation& navigation() { return *m_navigation; }
+    // Whether the window reads and writes its settings documents.
+    bool keepsSettings() const { return m_setup.documents != nullptr; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -129,6 +133,7 @@ private:
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<Navigation> m_navigation;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;
