@@ -17,6 +17,8 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
     homePagePath = [] { return GeneralOptions::GetDefaultHomePagePath(); };
     m_box->setInsertPolicy(QComboBox::NoInsert);
     m_box->installEventFilter(this);
+    // The box takes the focus for its line, which gets the keys.
+    m_box->installEventFilter(this);
     if (QLineEdit* edit = m_box->lineEdit())
         edit->installEventFilter(this);
     m_timerAddressComplete.setSingleShot(true);
@@ -100,14 +102,14 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == m_box->lineEdit()) {
+        if (!m_state.bTextBoxHasFocus) {
             m_state.bTextBoxHasFocus = true;
             if (clearSelections)
                 clearSelections();
         }
         break;
     case QEvent::FocusOut:
-        if (watched == m_box->lineEdit())
+        if (!m_box->hasFocus() && !(m_box->lineEdit() && m_box->lineEdit()->hasFocus()))
             m_state.bTextBoxHasFocus = false;
         break;
     case QEvent::KeyPress: {
