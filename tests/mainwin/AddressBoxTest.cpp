@@ -153,6 +153,9 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
         EXPECT_TRUE(loads.isEmpty());
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_EQ(loads, QStringList{c.loaded}) << c.typed.toStdString();
+        box->setEditText(c.typed);
+        emit w->Toolbar2()->ButtonClick(1, QStringLiteral("Go"));
+        EXPECT_EQ(loads, (QStringList{c.loaded, c.loaded})) << c.typed.toStdString();
     }
     // The address box shows a www address as it is opened.
     box->setEditText(QStringLiteral("www.example.com/map.wvm"));

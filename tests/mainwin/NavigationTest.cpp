@@ -5,6 +5,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageView.h"
+#include "mainwin/RecentFiles.h"
 
 #include "objects/Objects.h"
 #include "toolbar/qvtToolbar.h"
@@ -289,6 +290,21 @@ TEST_F(NavigationWindow, ACancelledSaveQuestionKeepsThePageAndTheHistory)
     EXPECT_EQ(links(nav.history().BackList), pages);
     EXPECT_EQ(testDoubles().msgBox.shown.size(), 3u);
     w->ObjectStorage().modified = false;
+}
+
+TEST_F(NavigationWindow, SaveAsRenewsTheCurrentEntryAndPutsTheNewNameOnTopOfTheRecentFiles)
+{
+    const QStringList pages = visit(3);
+    nav.mnuBack_Click();
+    const QString copy = folder.path() + QStringLiteral("/copy.wvm");
+    testDoubles().dialogs.saveFiles = {copy};
+    w->item(QStringLiteral("mnuSaveAs"))->trigger();
+    EXPECT_EQ(w->page().sCurrentDocument, copy);
+    EXPECT_EQ(links(nav.history().BackList), (QStringList{pages[0], copy}));
+    EXPECT_TRUE(nav.history().ForwardList.isEmpty());
+    EXPECT_FALSE(forwardEnabled());
+    EXPECT_EQ(nav.recentFiles().caption(0), copy);
+    EXPECT_EQ(w->LinkAddress()->currentText(), copy);
 }
 
 } // namespace
