@@ -38,7 +38,8 @@ QString dialogFilter(const QString& filter)
 
 Navigation::Navigation(frmMainWin& w)
     : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
-      m_recentFiles(std::make_unique<RecentFiles>(w.menus())), m_view(std::make_unique<BrowserModeView>(w))
+      m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
+      m_view(std::make_unique<BrowserModeView>(w))
 {
     m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
     m_addressBox->openWithSaveCheck = [this](const QString& a, bool noAsk) {

@@ -15,8 +15,10 @@ const QString kHeader = QStringLiteral("AddressList");
 const QString kAddress = QStringLiteral("Address");
 } // namespace
 
-RecentFiles::RecentFiles(MainMenus& menus, QObject* parent) : QObject(parent), m_menus(menus)
+RecentFiles::RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent)
+    : QObject(parent), m_menus(menus), m_iMruCount(iMruCount)
 {
+    m_iMruCount = -1;
     if (QAction* sub = m_menus.item(QStringLiteral("mnuRecentFiles")))
         m_menu = sub->menu();
 }
@@ -73,6 +75,7 @@ void RecentFiles::InsertRecentFile(const QString& sAddress)
                 mnuMRU_Click(index);
         });
         m_items << a;
+        m_iMruCount = iMruCount();
     }
     // With ten entries the oldest falls off the end.
     const QString newest = sAddress;

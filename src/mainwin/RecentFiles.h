@@ -19,7 +19,8 @@ public:
     static constexpr int kMaxEntries = 10;
 
     // The items go into the window's File menu, which holds the hidden separator and submenu.
-    explicit RecentFiles(MainMenus& menus, QObject* parent = nullptr);
+    // iMruCount is the window's copy of the index of the last entry in use, kept up to date here.
+    RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent = nullptr);
 
     // An entry was chosen from the menu.
     std::function<void(int Index)> mnuMRU_Click;
@@ -43,6 +44,7 @@ public:
 
 private:
     MainMenus& m_menus;
+    int& m_iMruCount;
     QMenu* m_menu = nullptr;
     QList<QAction*> m_items;
 };

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +191,19 @@ TEST(BrowserMode, StopOnlyAsksTheLoadToStop)
     w->page().bStopLoading = false;
     w->navigation().Toolbar1_ButtonClick(QStringLiteral("Stop"));
     EXPECT_TRUE(w->page().bStopLoading);
+}
+
+TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
+{
+    auto w = startedWindow();
+    BrowserModeView& view = w->navigation().view();
+    view.startNormalCursorTimer();
+    view.startNormalCursorTimer(); // a second hand-over only restarts the timer
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(view.TimerNormalCursor().interval(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.TimerNormalCursor().isActive(); }, 2000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         RecentFiles& recent = w->navigation().recentFiles();
         EXPECT_EQ(recent.addresses(), expected);
         EXPECT_EQ(recent.iMruCount(), 9);
+        EXPECT_EQ(w->state().iMruCount, 9);
         EXPECT_TRUE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
         EXPECT_TRUE(w->item(QStringLiteral("mnuSeparatorMRU"))->isVisible());
 
@@ -117,7 +118,8 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
         MainMenus menus;
         QMenuBar bar;
         menus.build(&bar);
-        RecentFiles recent(menus);
+        int iMruCount = 0;
+        RecentFiles recent(menus, iMruCount);
         recent.LoadRecentFiles();
         EXPECT_EQ(recent.addresses(), c.read) << c.name;
         EXPECT_EQ(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible(), !c.read.isEmpty()) << c.name;
@@ -126,9 +128,11 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    RecentFiles recent(menus);
+    int iMruCount = 0;
+    RecentFiles recent(menus, iMruCount);
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.iMruCount(), -1);
+    EXPECT_EQ(iMruCount, -1);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 
     // An empty list is written as an empty address list.
@@ -147,7 +151,8 @@ TEST(RecentFiles, AListThatCannotBeWrittenSaysSo)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    RecentFiles recent(menus);
+    int iMruCount = 0;
+    RecentFiles recent(menus, iMruCount);
     recent.AddRecentFile(QStringLiteral("/m/one.wvm"));
     recent.SaveRecentFiles();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
