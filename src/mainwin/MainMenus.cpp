@@ -1,6 +1,7 @@
 #include "MainMenus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -73,9 +74,12 @@ void MainMenus::build(QMenuBar* bar)
 {
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
     add(file, QStringLiteral("mnuNew"), QStringLiteral("&New"));
-    add(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."));
-    add(file, QStringLiteral("mnuOpenFolder"), QStringLiteral("Open &Folder..."));
-    add(file, QStringLiteral("mnuOpenWebLocation"), QStringLiteral("Open &Web Location..."));
+    add(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."))
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    add(file, QStringLiteral("mnuOpenPath"), QStringLiteral("Open &Folder..."));
+    // Hidden for good; its Ctrl+L stays.
+    add(file, QStringLiteral("mnuOpenWebLocation"), QStringLiteral("Open Web &Location..."))
+        ->setVisible(false);
     separator(file);
     add(file, QStringLiteral("mnuSave"), QStringLiteral("&Save"));
     add(file, QStringLiteral("mnuSaveAs"), QStringLiteral("Save &As..."));
@@ -90,15 +94,18 @@ void MainMenus::build(QMenuBar* bar)
     add(file, QStringLiteral("mnuPageSetup"), QStringLiteral("Page Set&up..."));
     add(file, QStringLiteral("mnuPrintPreview"), QStringLiteral("Print Pre&view..."));
     add(file, QStringLiteral("mnuPrint"), QStringLiteral("&Print..."));
+    // The recent files show once the first address is added.
+    separator(file, QStringLiteral("mnuSeparatorMRU"))->setVisible(false);
+    submenu(file, QStringLiteral("mnuRecentFiles"), QStringLiteral("Recent Files"), {})->setVisible(false);
     separator(file);
     add(file, QStringLiteral("mnuPageProperties"), QStringLiteral("Page Propert&ies..."));
-    separator(file, QStringLiteral("mnuMRUSeparator"));
+    separator(file);
     add(file, QStringLiteral("mnuExit"), QStringLiteral("E&xit"), true);
 
     QMenu* edit = addMenu(bar, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     QAction* undo = add(edit, QStringLiteral("mnuUndo"), QStringLiteral("Can't Undo"));
     setTag(undo, false);
-    separator(edit);
+    separator(edit, QStringLiteral("mnuEditSepa1"));
     add(edit, QStringLiteral("mnuCut"), QStringLiteral("Cu&t"));
     add(edit, QStringLiteral("mnuCopy"), QStringLiteral("&Copy"));
     add(edit, QStringLiteral("mnuPaste"), QStringLiteral("&Paste"));
@@ -113,24 +120,35 @@ void MainMenus::build(QMenuBar* bar)
     QMenu* view = addMenu(bar, QStringLiteral("mnuView"), QStringLiteral("&View"));
     add(view, QStringLiteral("mnuToolbar"), QStringLiteral("&Toolbar"), true)->setCheckable(true);
     add(view, QStringLiteral("mnuToolbox"), QStringLiteral("Tool&box"), true)->setCheckable(true);
-    add(view, QStringLiteral("mnuStatusBar"), QStringLiteral("&Status Bar"), true)->setCheckable(true);
+    QAction* status = add(view, QStringLiteral("mnuStatusBar"), QStringLiteral("Status Bar"), true);
+    status->setCheckable(true);
+    status->setVisible(false);
     separator(view, QStringLiteral("mnuViewSepa1"));
     add(view, QStringLiteral("mnuBrowserMode"), QStringLiteral("&Browser Mode"), true)->setCheckable(true);
-    add(view, QStringLiteral("mnuAlwaysBrowserMode"), QStringLiteral("&Always Browser Mode"))
-        ->setCheckable(true);
+    QAction* always =
+        add(view, QStringLiteral("mnuAlwaysBrowserMode"), QStringLiteral("&Always Browser Mode"));
+    always->setCheckable(true);
+    always->setShortcut(QKeySequence(Qt::Key_F9));
     separator(view, QStringLiteral("mnuAlwaysBrowserModeSeparator"));
-    add(view, QStringLiteral("mnuOpacity"), QStringLiteral("&Opacity"));
+    submenu(view, QStringLiteral("mnuOpacity"), QStringLiteral("&Opacity"),
+            {{QStringLiteral("mnuOpacityChoice0"), QStringLiteral("20%")},
+             {QStringLiteral("mnuOpacityChoice1"), QStringLiteral("40%")},
+             {QStringLiteral("mnuOpacityChoice2"), QStringLiteral("60%")},
+             {QStringLiteral("mnuOpacityChoice3"), QStringLiteral("80%")},
+             {QStringLiteral("mnuOpacityChoice4"), QStringLiteral("Opaque")}});
+    for (int i = 0; i < 5; ++i)
+        item(QStringLiteral("mnuOpacityChoice%1").arg(i))->setCheckable(true);
+    item(QStringLiteral("mnuOpacityChoice4"))->setChecked(true);
     add(view, QStringLiteral("mnuStop"), QStringLiteral("Sto&p"));
     add(view, QStringLiteral("mnuRefresh"), QStringLiteral("&Refresh"));
+    QAction* goTo =
+        submenu(view, QStringLiteral("mnuGoTo"), QStringLiteral("G&o to"),
+                {{QStringLiteral("mnuBack"), QStringLiteral("&Back             Alt+Left Arrow")},
+                 {QStringLiteral("mnuForward"), QStringLiteral("&Forward         Alt+Right Arrow")}});
+    separator(goTo->menu());
+    add(goTo->menu(), QStringLiteral("mnuHomePage"), QStringLiteral("&Home Page"));
     separator(view);
     add(view, QStringLiteral("mnuViewSource"), QStringLiteral("View zenLattice XML Source..."));
-
-    QMenu* go = addMenu(bar, QStringLiteral("mnuGo"), QStringLiteral("&Go"));
-    add(go, QStringLiteral("mnuBack"), QStringLiteral("&Back"));
-    add(go, QStringLiteral("mnuForward"), QStringLiteral("&Forward"));
-    add(go, QStringLiteral("mnuUp"), QStringLiteral("&Up One Level"));
-    separator(go);
-    add(go, QStringLiteral("mnuHomePage"), QStringLiteral("&Home Page"));
 
     QMenu* fav = addMenu(bar, QStringLiteral("mnuFavorites"), QStringLiteral("F&avorites"));
     add(fav, QStringLiteral("mnuAddToFavorites"), QStringLiteral("&Add to Favorites..."));

@@ -1,8 +1,11 @@
 #include "MainWinDocuments.h"
 
+#include "AddressBox.h"
 #include "DrawPlane.h"
 #include "MapPageReader.h"
+#include "Navigation.h"
 #include "PageMediator.h"
+#include "RecentFiles.h"
 #include "frmMainWin.h"
 
 #include "lines/Flow.h"
@@ -70,6 +73,7 @@ bool MainWinDocuments::LoadAddress(const QString& sAddress)
     if (loaded) {
         m_page.sCurrentDocument = sAddress;
         ShowAddress(sAddress);
+        m_w.navigation().recentFiles().AddRecentFile(sAddress);
         SetBrowserMode(options().AlwaysBrowserMode);
     }
     s.bRepaintEnabled = true;
@@ -164,7 +168,7 @@ void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 
 void MainWinDocuments::ShowAddress(const QString& sAddress)
 {
-    m_w.LinkAddress()->setEditText(sAddress);
+    m_w.navigation().addressBox().ShowAddress(sAddress);
 }
 
 void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
@@ -172,10 +176,16 @@ void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
     m_w.SetBrowserMode(bBrowserMode);
 }
 
-void MainWinDocuments::PageRenamed(const QString&, const QString&)
+void MainWinDocuments::PageRenamed(const QString&, const QString& sNewName)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
     m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
+    m_w.navigation().recentFiles().AddRecentFile(sNewName);
+}
+
+void MainWinDocuments::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)
+{
+    m_w.navigation().SaveAsHistory(sPreviousAddress, sCurrentDocument);
 }
 
 void MainWinDocuments::ExportSVG(const QString& sFileName)

@@ -45,6 +45,7 @@ public:
     // The export after a save and View Exported SVG's enabling, given by the window's output.
     std::function<void(const QString&)> exportSVG;
     std::function<void()> enableWebViewSVG;
+    void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument) override;
 
     // GeneralOptionsEvents
     void CollectGrid(int& GridX, int& GridY, bool& UseGrid) override;

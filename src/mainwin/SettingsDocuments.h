@@ -2,19 +2,8 @@
 
 #include "DocumentsHook.h"
 
-#include <QStringList>
-
-// The recent files the window keeps between runs, in their per-user settings document of the
-// settings folder, until navigation is built. The general options (GeneralOptions) and the
-// favourites (Favorites) are the window's own.
+// The hook of a window that keeps its settings between runs. The settings documents themselves
+// (options, favourites, recent files) are read and written by the window's own classes.
 class SettingsDocuments : public DocumentsHook
 {
-public:
-    void LoadRecentFiles(frmMainWin& w) override;
-    void SaveRecentFiles(frmMainWin& w) override;
-
-    const QStringList& recentFiles() const { return m_recent; }
-
-private:
-    QStringList m_recent;
 };

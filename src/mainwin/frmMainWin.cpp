@@ -1,13 +1,16 @@
 #include "frmMainWin.h"
 
+#include "BrowserModeView.h"
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
+#include "Navigation.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
 #include "PageView.h"
 #include "PrintableArea.h"
+#include "RecentFiles.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -95,6 +98,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     wireMenus();
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
+    m_navigation = std::make_unique<Navigation>(*this);
+    m_navigation->loadAddress = [this](const QString& a) { return m_documents->LoadAddress(a); };
+    m_navigation->wire();
+    m_dialogCommands->favorites().navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -116,6 +123,7 @@ frmMainWin::~frmMainWin()
 {
     m_output.reset();
     m_dialogCommands.reset();
+    m_navigation.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -145,23 +153,6 @@ void frmMainWin::trace(const QString& step)
 void frmMainWin::wireMenus()
 {
     connect(item(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
-    QAction* toolbar = item(QStringLiteral("mnuToolbar"));
-    QAction* toolbox = item(QStringLiteral("mnuToolbox"));
-    QAction* status = item(QStringLiteral("mnuStatusBar"));
-    toolbar->setChecked(true);
-    toolbox->setChecked(true);
-    connect(toolbar, &QAction::toggled, this, [this](bool on) {
-        m_state.options.ToolBar = on;
-        Layout();
-    });
-    connect(toolbox, &QAction::toggled, this, [this](bool on) {
-        m_state.options.ToolBox = on;
-        Layout();
-    });
-    connect(status, &QAction::toggled, this, [this](bool on) {
-        m_state.options.StatusBar = on;
-        Layout();
-    });
     connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
             [this](bool on) { SetBrowserMode(on); });
     // The two save options are written at once.
@@ -182,14 +173,6 @@ void frmMainWin::wireMenus()
     connect(item(QStringLiteral("mnuSave")), &QAction::triggered, this, [this] { page().mnuSave_Click(); });
     connect(item(QStringLiteral("mnuSaveAs")), &QAction::triggered, this,
             [this] { page().mnuSaveAs_Click(); });
-    // The toolbar's Save is File > Save; the other navigation buttons wait for navigation.
-    for (int i = 1; i <= m_panes.Toolbar1->ButtonCount(); ++i)
-        if (m_panes.Toolbar1->ButtonKey(i) == QLatin1String("Save"))
-            m_panes.Toolbar1->setButtonEnabled(i, true);
-    connect(m_panes.Toolbar1, &qvtToolbar::ButtonClick, this, [this](int, const QString& key) {
-        if (key == QLatin1String("Save"))
-            page().mnuSave_Click();
-    });
     // The shared options another instance may have changed are taken over when Tools opens.
     connect(m_menus.menu(QStringLiteral("mnuTools")), &QMenu::aboutToShow, this, [this] {
         if (m_setup.documents)
@@ -287,9 +270,9 @@ bool frmMainWin::Load()
     CreateBackBuffer();
     trace(QStringLiteral("RenderPage"));
     RenderPage();
-    m_state.iMruCount = -1;
     if (m_setup.documents) {
-        m_setup.documents->LoadRecentFiles(*this);
+        trace(QStringLiteral("LoadRecentFiles"));
+        m_navigation->recentFiles().LoadRecentFiles();
         trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
         m_setup.documents->MigrateHomePagePath(*this);
@@ -372,22 +355,7 @@ void frmMainWin::SetEditingMenusVisible(bool bVisible)
 
 void frmMainWin::SetBrowserMode(bool bBrowserMode)
 {
-    if (page().bBrowserMode == bBrowserMode)
-        return;
-    page().bBrowserMode = bBrowserMode;
-    m_state.bReadOnly = bBrowserMode;
-    {
-        const QSignalBlocker block(item(QStringLiteral("mnuBrowserMode")));
-        item(QStringLiteral("mnuBrowserMode"))->setChecked(bBrowserMode);
-    }
-    m_panes.picToolBox->setVisible(!bBrowserMode && m_state.options.ToolBox);
-    SetEditingMenusVisible(!bBrowserMode);
-    m_panes.SelectStorage->setEnableResize(!bBrowserMode);
-    m_commands.ResetUndoMenu();
-    UpdateCaption();
-    Layout();
-    if (m_state.bRepaintEnabled)
-        RenderPage();
+    m_navigation->view().SetBrowserMode(bBrowserMode);
 }
 
 // --- the page ---
@@ -540,7 +508,8 @@ bool frmMainWin::Unload()
     delete m_wheel;
     m_wheel = nullptr;
     if (m_setup.documents) {
-        m_setup.documents->SaveRecentFiles(*this);
+        trace(QStringLiteral("SaveRecentFiles"));
+        m_navigation->recentFiles().SaveRecentFiles();
         trace(QStringLiteral("XMLSaveFavorites"));
         m_dialogCommands->favorites().XMLSaveFavorites();
         trace(QStringLiteral("XMLSaveGeneralOptions"));

@@ -26,6 +26,7 @@ class MainWinDocuments;
 class MapPageDocuments;
 class Flow;
 class MouseWheel;
+class Navigation;
 class PageLines;
 class PageMediator;
 class PageOutput;
@@ -85,6 +86,7 @@ public:
     MainWinDocuments& documents() { return *m_documents; }
     PageOutput& output() { return *m_output; }
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
+    Navigation& navigation() { return *m_navigation; }
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const { return m_setup.documents != nullptr; }
     MapPageDocuments& page();
@@ -137,6 +139,7 @@ private:
     std::unique_ptr<MainWinDocuments> m_documents;
     std::unique_ptr<PageOutput> m_output;
     std::unique_ptr<DialogCommands> m_dialogCommands;
+    std::unique_ptr<Navigation> m_navigation;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

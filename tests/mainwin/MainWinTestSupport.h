@@ -44,8 +44,6 @@ public:
     QStringList calls;
 
     void trace(const QString& step) override { calls << step; }
-    void LoadRecentFiles(frmMainWin&) override { calls << QStringLiteral("LoadRecentFiles"); }
-    void SaveRecentFiles(frmMainWin&) override { calls << QStringLiteral("SaveRecentFiles"); }
     void MigrateHomePagePath(frmMainWin&) override { calls << QStringLiteral("MigrateHomePagePath"); }
     void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };

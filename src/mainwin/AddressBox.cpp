@@ -1,0 +1,132 @@
+#include "AddressBox.h"
+
+#include "GeneralOptions.h"
+#include "MainWinState.h"
+
+#include "platform/CPath.h"
+#include "platform/WindowsHelpers.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent)
+    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state)
+{
+    homePagePath = [] { return GeneralOptions::GetDefaultHomePagePath(); };
+    m_box->setInsertPolicy(QComboBox::NoInsert);
+    m_box->installEventFilter(this);
+    // The box takes the focus for its line, which gets the keys.
+    m_box->installEventFilter(this);
+    if (QLineEdit* edit = m_box->lineEdit())
+        edit->installEventFilter(this);
+    m_timerAddressComplete.setSingleShot(true);
+    m_timerAddressComplete.setInterval(10);
+    connect(&m_timerAddressComplete, &QTimer::timeout, this, &AddressBox::applyCompletion);
+}
+
+std::optional<AddressBox::Completion> AddressBox::Complete(const QString& text, bool withHomePage)
+{
+    const QString t = text.trimmed().toLower();
+    const auto done = [](const QString& s) { return Completion{s, int(s.size())}; };
+    for (const char* s : {"h", "ht", "htt", "http", "http:", "http:/"})
+        if (t == QLatin1String(s))
+            return done(QStringLiteral("http://"));
+    for (const char* s : {"http://", "http://w", "http://ww", "http://www"})
+        if (t == QLatin1String(s))
+            return done(QStringLiteral("http://www."));
+    if (t == QLatin1String("http://l"))
+        return done(QStringLiteral("http://localhost/"));
+    if (withHomePage && t == QLatin1String("m"))
+        return done(kHomeName);
+    return std::nullopt;
+}
+
+bool AddressBox::IsDefaultHomePage(const QString& sAddress, const QString& homePagePath)
+{
+    return CPath::GetPath(sAddress).compare(CPath::GetPath(homePagePath), Qt::CaseInsensitive) == 0 &&
+           CPath::GetFileName(sAddress).compare(CPath::GetFileName(homePagePath), Qt::CaseInsensitive) == 0;
+}
+
+QString AddressBox::text() const
+{
+    return m_box->currentText();
+}
+
+void AddressBox::ShowAddress(const QString& sAddress)
+{
+    if (CPath::IsUrl(sAddress)) {
+        m_box->setEditText(sAddress);
+        m_toolbar1->setButtonToolTipText(QStringLiteral("Up"), kHomeName);
+        return;
+    }
+    const bool home = IsDefaultHomePage(sAddress, homePagePath());
+    m_box->setEditText(home ? kHomeName : sAddress);
+    m_toolbar1->setButtonEnabled(QStringLiteral("Up"), !home);
+    m_toolbar1->setButtonToolTipText(QStringLiteral("Up"), QStringLiteral("Up"));
+}
+
+bool AddressBox::KeyPressEnter()
+{
+    QString t = text();
+    if (m_state.options.PlaySounds)
+        GeneralFunctions::PlayClickSound();
+    if (autoSaveOrAskSaveChanges && !autoSaveOrAskSaveChanges())
+        return false;
+    // Saving may have shown the page's own address in the box.
+    m_box->setEditText(t);
+    if (t.compare(kHomeName, Qt::CaseInsensitive) == 0)
+        t = homePagePath();
+    if (CPath::IsUrl(t) && t.startsWith(QLatin1String("www."))) {
+        t = QStringLiteral("http://") + t;
+        ShowAddress(t);
+    }
+    if (openWithSaveCheck)
+        openWithSaveCheck(t, true);
+    return true;
+}
+
+void AddressBox::applyCompletion()
+{
+    m_timerAddressComplete.stop();
+    const std::optional<Completion> c = Complete(text(), true);
+    if (!c)
+        return;
+    m_box->setEditText(c->text);
+    if (QLineEdit* edit = m_box->lineEdit())
+        edit->setCursorPosition(c->caret);
+}
+
+bool AddressBox::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!m_state.bTextBoxHasFocus) {
+            m_state.bTextBoxHasFocus = true;
+            if (clearSelections)
+                clearSelections();
+        }
+        break;
+    case QEvent::FocusOut:
+        if (!m_box->hasFocus() && !(m_box->lineEdit() && m_box->lineEdit()->hasFocus()))
+            m_state.bTextBoxHasFocus = false;
+        break;
+    case QEvent::KeyPress: {
+        if (watched != m_box->lineEdit())
+            break;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+            if (Complete(text(), true))
+                m_timerAddressComplete.start();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return KeyPressEnter();
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+struct MainWinState;
+class QComboBox;
+class qvtToolbar;
+
+// The address box of the toolbar strip: shows the open page's address (the default home page by
+// its name), completes a typed beginning of a web address with Ctrl+Space and opens what was
+// typed with Enter or Go.
+class AddressBox : public QObject
+{
+    Q_OBJECT
+public:
+    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent = nullptr);
+
+    // What Enter needs of the window: the save question (false: stay), opening an address as a
+    // new step of the history, and emptying the page's selections when the box takes the focus.
+    std::function<bool()> autoSaveOrAskSaveChanges;
+    std::function<bool(const QString&, bool)> openWithSaveCheck;
+    std::function<void()> clearSelections;
+    // The default home page's file.
+    std::function<QString()> homePagePath;
+
+    // The display name of the default home page.
+    static inline const QString kHomeName = QStringLiteral("zenLattice Home");
+
+    struct Completion
+    {
+        QString text;
+        int caret = 0;
+    };
+    // The completed address for a box text (trimmed, any case), or none. The "m" row (the home
+    // page's name) is the address box's own; the web-location dialog leaves it out.
+    static std::optional<Completion> Complete(const QString& text, bool withHomePage);
+    // True when the address names the default home page file, in any letter case.
+    static bool IsDefaultHomePage(const QString& sAddress, const QString& homePagePath);
+
+    void ShowAddress(const QString& sAddress);
+    // Enter in the box (also Go): false when the save question was cancelled and the key is left
+    // to the box.
+    bool KeyPressEnter();
+    QTimer& timerAddressComplete() { return m_timerAddressComplete; }
+    QString text() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyCompletion();
+
+    QComboBox* m_box;
+    qvtToolbar* m_toolbar1;
+    MainWinState& m_state;
+    QTimer m_timerAddressComplete;
+};

@@ -1,0 +1,73 @@
+#include "CExplore.h"
+
+void CExplore::clearForward()
+{
+    ForwardList.clear();
+    m_forwardExist = false;
+}
+
+void CExplore::DocScrollPosition(int vertical, int horizontal)
+{
+    if (BackList.isEmpty())
+        return;
+    BackList.last()->VScrollPosition = vertical;
+    BackList.last()->HScrollPosition = horizontal;
+}
+
+void CExplore::removeCurrent()
+{
+    if (!BackList.isEmpty())
+        BackList.removeLast();
+}
+
+void CExplore::addLink(const QString& sLink)
+{
+    auto entry = std::make_shared<CLink>();
+    entry->sLink = sLink;
+    // A page begun with New is replaced by the next visit.
+    if (!BackList.isEmpty() && BackList.last()->sLink.isEmpty())
+        BackList.removeLast();
+    BackList.append(entry);
+    ForwardList.clear();
+    UpdateExistFlags();
+}
+
+CExplore::Entry CExplore::getBack(int iAmount)
+{
+    Entry result;
+    for (int i = 0; i < iAmount; ++i) {
+        if (BackList.isEmpty()) {
+            m_backExist = false;
+            continue;
+        }
+        if (BackList.size() >= 2)
+            result = BackList.at(BackList.size() - 2);
+        else
+            m_backExist = false;
+        // Forward never returns to an unsaved new page.
+        if (!BackList.last()->sLink.isEmpty())
+            ForwardList.append(BackList.last());
+        BackList.removeLast();
+    }
+    UpdateExistFlags();
+    return result;
+}
+
+CExplore::Entry CExplore::getForward(int iAmount)
+{
+    Entry result;
+    for (int i = 0; i < iAmount; ++i) {
+        if (ForwardList.isEmpty())
+            continue;
+        result = ForwardList.takeLast();
+        BackList.append(result);
+    }
+    UpdateExistFlags();
+    return result;
+}
+
+void CExplore::UpdateExistFlags()
+{
+    m_backExist = BackList.size() >= 2;
+    m_forwardExist = !ForwardList.isEmpty();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// One visited page: the address as it was asked for ("" for an unsaved new page) and where the
+// page was scrolled when it was left.
+class CLink
+{
+public:
+    QString sLink;
+    int VScrollPosition = 0;
+    int HScrollPosition = 0;
+};
+
+// The browsing history of the window, in memory only. BackList runs oldest first and ends with
+// the page now shown; ForwardList ends with the page Forward returns to. An entry moves between
+// the lists as one object, keeping its scroll position.
+class CExplore
+{
+public:
+    using Entry = std::shared_ptr<CLink>;
+
+    QList<Entry> BackList;
+    QList<Entry> ForwardList;
+
+    void clearForward();
+    // Stores the scroll position in the current entry; nothing while the history is empty.
+    void DocScrollPosition(int vertical, int horizontal);
+    void removeCurrent();
+    void addLink(const QString& sLink);
+    // Moves up to iAmount entries; the entry now current, or null when none moved.
+    Entry getForward(int iAmount);
+    Entry getBack(int iAmount);
+    bool getBackExist() const { return m_backExist; }
+    bool getForwardExist() const { return m_forwardExist; }
+
+private:
+    void UpdateExistFlags();
+
+    bool m_backExist = false;
+    bool m_forwardExist = false;
+};

@@ -1,0 +1,440 @@
+#include "Navigation.h"
+
+#include "AddressBox.h"
+#include "BrowserModeView.h"
+#include "GeneralOptions.h"
+#include "MapPageDocuments.h"
+#include "PageLines.h"
+#include "PageView.h"
+#include "RecentFiles.h"
+#include "frmMainWin.h"
+#include "frmOpenWebLocation.h"
+
+#include "platform/CPath.h"
+#include "platform/CommonDialog.h"
+#include "platform/WindowsHelpers.h"
+#include "selection/Select.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QShortcut>
+
+namespace {
+const QString kFolderMap = QStringLiteral("zenLattice.wvm");
+
+// "Name (*.a)|*.a|All (*.*)|*.*" as the file dialog takes it: "Name (*.a);;All (*.*)".
+QString dialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        names << parts[i];
+    return names.join(QStringLiteral(";;"));
+}
+} // namespace
+
+Navigation::Navigation(frmMainWin& w)
+    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
+      m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
+      m_view(std::make_unique<BrowserModeView>(w))
+{
+    m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
+    m_addressBox->openWithSaveCheck = [this](const QString& a, bool noAsk) {
+        return OpenWithSaveCheck(a, noAsk);
+    };
+    m_addressBox->clearSelections = [&w] {
+        w.SelectStorage()->ClearSelectedObjects();
+        w.lines().ClearSelectedLines();
+    };
+    m_recentFiles->mnuMRU_Click = [this](int i) { mnuMRU_Click(i); };
+}
+
+void Navigation::wire()
+{
+    MainMenus& menus = m_w.menus();
+    const auto command = [this, &menus](const char* name, auto slot) {
+        QAction* a = m_w.item(QString::fromLatin1(name));
+        menus.markBuilt(a->objectName());
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    command("mnuBack", [this] { mnuBack_Click(); });
+    command("mnuForward", [this] { mnuForward_Click(); });
+    command("mnuOpen", [this] { mnuOpen_Click(); })->setEnabled(true);
+    command("mnuOpenPath", [this] { mnuOpenPath_Click(); })->setEnabled(true);
+    QAction* web = command("mnuOpenWebLocation", [this] { mnuOpenWebLocation_Click(); });
+    web->setEnabled(true);
+    // A hidden item takes no shortcut of its own: the window keeps Ctrl+L for it.
+    auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &m_w);
+    connect(ctrlL, &QShortcut::activated, web, &QAction::trigger);
+    for (const char* name : {"mnuGoTo", "mnuRecentFiles"}) {
+        menus.markBuilt(QString::fromLatin1(name));
+        m_w.item(QString::fromLatin1(name))->setEnabled(true);
+    }
+
+    qvtToolbar* tb1 = m_w.Toolbar1();
+    for (const char* key : {"Up", "Stop", "Refresh", "Home", "Open", "Save"})
+        tb1->setButtonEnabled(QString::fromLatin1(key), true);
+    connect(tb1, &qvtToolbar::ButtonClick, this,
+            [this](int, const QString& key) { Toolbar1_ButtonClick(key); });
+    connect(tb1, &qvtToolbar::ButtonRightClick, this, [this](int, const QString& key, bool& cancelBeep) {
+        Toolbar1_ButtonRightClick(key, cancelBeep);
+    });
+    qvtToolbar* tb2 = m_w.Toolbar2();
+    tb2->setButtonEnabled(QStringLiteral("Go"), true);
+    connect(tb2, &qvtToolbar::ButtonClick, this,
+            [this](int, const QString&) { m_addressBox->KeyPressEnter(); });
+    UpdateBackForward();
+    m_view->wire();
+}
+
+Navigation::~Navigation()
+{
+    delete m_popUpBack;
+    delete m_popUpForward;
+}
+
+// --- the visit step and the toolbar state ---
+
+bool Navigation::load(const QString& sAddress)
+{
+    return loadAddress && loadAddress(sAddress);
+}
+
+bool Navigation::autoSaveOrAsk()
+{
+    return m_w.page().AutoSaveOrAskSaveChanges();
+}
+
+int Navigation::vScroll() const
+{
+    return m_w.DrawBase()->VScroll()->value();
+}
+
+int Navigation::hScroll() const
+{
+    return m_w.DrawBase()->HScroll()->value();
+}
+
+void Navigation::setScroll(int vertical, int horizontal)
+{
+    m_w.DrawBase()->VScroll()->setValue(vertical);
+    m_w.DrawBase()->HScroll()->setValue(horizontal);
+}
+
+void Navigation::clickSound()
+{
+    if (m_w.options().PlaySounds)
+        GeneralFunctions::PlayClickSound();
+}
+
+void Navigation::VisitStep(const QString& sAddress)
+{
+    // Loading leaves the bars alone: they still say where the page left was scrolled.
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    m_history.addLink(sAddress);
+    ClearForwardHistory();
+    UpdateBackForward();
+    setScroll(0, 0);
+}
+
+void Navigation::UpdateBackForward()
+{
+    m_w.menus().setEnabled(QStringLiteral("mnuBack"), m_history.getBackExist());
+    m_w.menus().setEnabled(QStringLiteral("mnuForward"), m_history.getForwardExist());
+    qvtToolbar* tb = m_w.Toolbar1();
+    tb->setButtonEnabled(QStringLiteral("Back"), m_history.getBackExist());
+    tb->setButtonEnabled(QStringLiteral("Forward"), m_history.getForwardExist());
+    tb->Refresh();
+}
+
+void Navigation::ClearForwardHistory()
+{
+    m_history.clearForward();
+    UpdateBackForward();
+}
+
+// --- Back and Forward ---
+
+void Navigation::mnuBack_Click()
+{
+    if (!m_history.getBackExist())
+        return;
+    if (!autoSaveOrAsk())
+        return;
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    const CExplore::Entry e = m_history.getBack(1);
+    clickSound();
+    // A page that cannot be loaded (deleted since) keeps its entry: its message is shown and the
+    // history stays whole, so Back and Forward still reach every other page.
+    if (e && load(e->sLink))
+        setScroll(e->VScrollPosition, e->HScrollPosition);
+    UpdateBackForward();
+}
+
+void Navigation::mnuForward_Click()
+{
+    if (!m_history.getForwardExist())
+        return;
+    clickSound();
+    if (!autoSaveOrAsk())
+        return;
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    const CExplore::Entry e = m_history.getForward(1);
+    if (e)
+        load(e->sLink);
+    UpdateBackForward();
+    if (e)
+        setScroll(e->VScrollPosition, e->HScrollPosition);
+}
+
+QMenu* Navigation::showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back)
+{
+    if (!menu) {
+        menu = new QMenu(&m_w);
+        menu->setObjectName(back ? QStringLiteral("mnuPopUpBack") : QStringLiteral("mnuPopUpForward"));
+    }
+    // The items of the last pop-up are dropped when the next one is made.
+    menu->clear();
+    for (int k = 0; k < captions.size(); ++k) {
+        QString text = captions[k];
+        // An address's own "&" is shown, not taken as an accelerator.
+        QAction* a = menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setObjectName((back ? QStringLiteral("mnuBackMenu") : QStringLiteral("mnuForwardMenu")) +
+                         QString::number(k));
+        connect(a, &QAction::triggered, this, [this, k, back] {
+            if (back)
+                mnuBackMenu_Click(k);
+            else
+                mnuForwardMenu_Click(k);
+        });
+    }
+    menu->popup(pos);
+    return menu;
+}
+
+QMenu* Navigation::showBackPopup(QPoint globalPos)
+{
+    const qsizetype c = m_history.BackList.size();
+    const qsizetype m = std::min<qsizetype>(c, 15) - 1;
+    if (m < 1)
+        return nullptr;
+    QStringList captions;
+    for (qsizetype k = 0; k < m; ++k)
+        captions << m_history.BackList.at(c - 2 - k)->sLink;
+    return showPopup(m_popUpBack, captions, globalPos, true);
+}
+
+QMenu* Navigation::showForwardPopup(QPoint globalPos)
+{
+    const qsizetype f = m_history.ForwardList.size();
+    const qsizetype m = std::min<qsizetype>(f, 16);
+    if (m < 1)
+        return nullptr;
+    QStringList captions;
+    for (qsizetype k = 0; k < m; ++k)
+        captions << m_history.ForwardList.at(f - 1 - k)->sLink;
+    return showPopup(m_popUpForward, captions, globalPos, false);
+}
+
+void Navigation::mnuBackMenu_Click(int Index)
+{
+    if (Index < 0 || Index + 1 >= m_history.BackList.size())
+        return;
+    if (!autoSaveOrAsk())
+        return;
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    const CExplore::Entry e = m_history.getBack(Index + 1);
+    if (!e)
+        return;
+    setScroll(e->VScrollPosition, e->HScrollPosition);
+    load(e->sLink);
+    UpdateBackForward();
+}
+
+void Navigation::mnuForwardMenu_Click(int Index)
+{
+    if (Index < 0 || Index >= m_history.ForwardList.size())
+        return;
+    if (!autoSaveOrAsk())
+        return;
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    const CExplore::Entry e = m_history.getForward(Index + 1);
+    if (!e)
+        return;
+    setScroll(e->VScrollPosition, e->HScrollPosition);
+    load(e->sLink);
+    UpdateBackForward();
+}
+
+// --- the navigation toolbars ---
+
+void Navigation::Toolbar1_ButtonClick(const QString& key)
+{
+    const auto trigger = [this](const char* name) {
+        if (QAction* a = m_w.item(QString::fromLatin1(name)))
+            a->trigger();
+    };
+    if (key == QLatin1String("Back"))
+        mnuBack_Click();
+    else if (key == QLatin1String("Forward"))
+        mnuForward_Click();
+    else if (key == QLatin1String("Up"))
+        Up();
+    else if (key == QLatin1String("Stop"))
+        trigger("mnuStop");
+    else if (key == QLatin1String("Refresh"))
+        trigger("mnuRefresh");
+    else if (key == QLatin1String("Home")) {
+        clickSound();
+        trigger("mnuHomePage");
+    } else if (key == QLatin1String("Open"))
+        mnuOpen_Click();
+    else if (key == QLatin1String("Save"))
+        trigger("mnuSave");
+}
+
+void Navigation::Toolbar1_ButtonRightClick(const QString& key, bool& CancelBeep)
+{
+    if (key == QLatin1String("Back")) {
+        showBackPopup(QCursor::pos());
+        CancelBeep = true;
+    } else if (key == QLatin1String("Forward")) {
+        showForwardPopup(QCursor::pos());
+        CancelBeep = true;
+    } else if (key == QLatin1String("Home")) {
+        if (QAction* a = m_w.item(QStringLiteral("mnuOptions")))
+            a->trigger();
+        CancelBeep = true;
+    }
+}
+
+QString Navigation::UpTarget(const QString& A, const QString& homePage, QString* explorerFolder)
+{
+    if (A.isEmpty())
+        return homePage;
+    if (!A.endsWith(kFolderMap)) {
+        if (CPath::IsUrl(A))
+            return homePage;
+        return CPath::GetPath(A) + kFolderMap;
+    }
+    // A folder map in the root of a drive, or at the top of a network share, has no folder
+    // above it. The root is asked of the path itself, since on this system a drive root is one
+    // character long and a length rule would take /a/zenLattice.wvm for a root.
+    const QString folder = CPath::GetPath(A);
+    const bool driveRoot = !folder.startsWith(QLatin1String("\\\\")) && CPath::IsPathARoot(folder);
+    const bool shareTop = A.startsWith(QLatin1String("\\\\")) && A.count(QLatin1Char('\\')) == 4;
+    if (driveRoot || shareTop) {
+        if (shareTop && explorerFolder)
+            *explorerFolder = CPath::GetPath(folder.left(folder.size() - 1));
+        return homePage;
+    }
+    return CPath::GetAbsolutePath(A, QStringLiteral("..\\"));
+}
+
+void Navigation::Up()
+{
+    QString server;
+    const QString target =
+        UpTarget(m_w.page().sCurrentDocument, GeneralOptions::GetDefaultHomePagePath(), &server);
+    if (!server.isEmpty())
+        CPath::ShowWindowsExplorer(server, false);
+    clickSound();
+    NavigateTo(target);
+}
+
+// --- opening an address as a new step ---
+
+bool Navigation::NavigateTo(const QString& sLink)
+{
+    if (!autoSaveOrAsk())
+        return false;
+    addressBox().ShowAddress(sLink);
+    if (!load(sLink))
+        return false;
+    VisitStep(sLink);
+    return true;
+}
+
+bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave)
+{
+    const QString boxText = m_w.LinkAddress()->currentText();
+    if (!DoNotAskSave && !m_w.page().AskSaveChanges())
+        return false;
+    addressBox().ShowAddress(boxText);
+    if (!load(sAddress))
+        return false;
+    VisitStep(sAddress);
+    return true;
+}
+
+void Navigation::mnuOpen_Click()
+{
+    MapPageDocuments& page = m_w.page();
+    if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
+        page.AutoSaveOrAskSaveChanges();
+    if (!page.AskSaveChanges())
+        return;
+    CommonDialog::FileRequest request;
+    request.filter = dialogFilter(m_w.state().sOpenFileFilter);
+    request.parent = &m_w;
+    const QString& current = page.sCurrentDocument;
+    if (!current.isEmpty() && !CPath::IsUrl(current))
+        request.initialDir = CPath::GetPath(current);
+    const std::optional<QString> chosen = CommonDialog::get().openFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (load(*chosen))
+        VisitStep(*chosen);
+}
+
+void Navigation::mnuOpenPath_Click()
+{
+    const QString folder =
+        GeneralFunctions::BrowseForFolder(&m_w, QStringLiteral("Browse Folders"), QString());
+    if (folder.isEmpty())
+        return;
+    if (!autoSaveOrAsk())
+        return;
+    if (!load(folder))
+        return;
+    VisitStep(folder);
+}
+
+void Navigation::mnuOpenWebLocation_Click()
+{
+    const std::optional<QString> address = frmOpenWebLocation::ask(&m_w);
+    if (!address)
+        return;
+    addressBox().ShowAddress(*address);
+    addressBox().KeyPressEnter();
+}
+
+void Navigation::mnuMRU_Click(int Index)
+{
+    const QString A = recentFiles().caption(Index);
+    if (A.isEmpty())
+        return;
+    if (Index == 0 && A == m_w.page().sCurrentDocument)
+        return; // that page is open
+    if (!autoSaveOrAsk())
+        return;
+    if (!load(A))
+        return;
+    VisitStep(A);
+}
+
+void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)
+{
+    // A page from the web stays as the entry before its saved copy.
+    if (CPath::IsUrl(sPreviousAddress) && sPreviousAddress != sCurrentDocument) {
+        m_history.DocScrollPosition(vScroll(), hScroll());
+        m_history.addLink(sCurrentDocument);
+    }
+    m_history.removeCurrent();
+    m_history.addLink(sCurrentDocument);
+    ClearForwardHistory();
+}

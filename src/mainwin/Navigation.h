@@ -1,0 +1,91 @@
+#pragma once
+
+#include "CExplore.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class AddressBox;
+class BrowserModeView;
+class RecentFiles;
+class frmMainWin;
+class QMenu;
+class QWidget;
+
+// Browser-style moving from page to page: the history with Back and Forward and their pop-ups,
+// the navigation toolbar, Up, the open commands of the File menu and the two roads by which
+// other commands open an address as a new step of the history (NavigateTo, OpenWithSaveCheck).
+class Navigation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Navigation(frmMainWin& w);
+    ~Navigation() override;
+
+    // Loads an address as the open page; true when it is now open. The window wires it to its
+    // loading road.
+    std::function<bool(const QString&)> loadAddress;
+
+    // Connects the menus and toolbars of the window to the commands below.
+    void wire();
+
+    CExplore& history() { return m_history; }
+    AddressBox& addressBox() { return *m_addressBox; }
+    RecentFiles& recentFiles() { return *m_recentFiles; }
+    BrowserModeView& view() { return *m_view; }
+
+    // Records a successful visit of an address as a new step: the page left keeps its scroll
+    // position, the forward list is emptied and the new page starts at its top-left corner.
+    void VisitStep(const QString& sAddress);
+    void UpdateBackForward();
+    void ClearForwardHistory();
+
+    void mnuBack_Click();
+    void mnuForward_Click();
+    // The history pop-ups of the Back and Forward buttons; the menu shown, or null.
+    QMenu* showBackPopup(QPoint globalPos);
+    QMenu* showForwardPopup(QPoint globalPos);
+    void mnuBackMenu_Click(int Index);
+    void mnuForwardMenu_Click(int Index);
+    void Toolbar1_ButtonClick(const QString& ButtonKey);
+    void Toolbar1_ButtonRightClick(const QString& ButtonKey, bool& CancelBeep);
+
+    // Where Up goes from the address A; explorerFolder gets the server of a network share whose
+    // top folder map A is, else stays empty.
+    static QString UpTarget(const QString& A, const QString& homePage, QString* explorerFolder = nullptr);
+    void Up();
+
+    // Saves or asks, shows the address, loads it and records the visit. False when nothing opened.
+    bool NavigateTo(const QString& sLink);
+    // Asks about unsaved changes unless told not to, loads the address and records the visit.
+    bool OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave);
+
+    void mnuOpen_Click();
+    void mnuOpenPath_Click();
+    void mnuOpenWebLocation_Click();
+    // A recent file chosen from the File menu.
+    void mnuMRU_Click(int Index);
+
+    // Save As renews the current entry for the page's address as it now stands.
+    void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument);
+
+private:
+    bool load(const QString& sAddress);
+    bool autoSaveOrAsk();
+    void setScroll(int vertical, int horizontal);
+    int vScroll() const;
+    int hScroll() const;
+    void clickSound();
+    QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
+
+    frmMainWin& m_w;
+    CExplore m_history;
+    std::unique_ptr<AddressBox> m_addressBox;
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    std::unique_ptr<BrowserModeView> m_view;
+    QMenu* m_popUpBack = nullptr;
+    QMenu* m_popUpForward = nullptr;
+};

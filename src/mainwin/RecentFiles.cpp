@@ -1,0 +1,139 @@
+#include "RecentFiles.h"
+
+#include "MainMenus.h"
+
+#include "platform/CSimpleXML.h"
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const QString kDocument = QStringLiteral("MostRecentlyUsed");
+const QString kHeader = QStringLiteral("AddressList");
+const QString kAddress = QStringLiteral("Address");
+} // namespace
+
+RecentFiles::RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent)
+    : QObject(parent), m_menus(menus), m_iMruCount(iMruCount)
+{
+    m_iMruCount = -1;
+    if (QAction* sub = m_menus.item(QStringLiteral("mnuRecentFiles")))
+        m_menu = sub->menu();
+}
+
+QString RecentFiles::fileName()
+{
+    try {
+        return CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(kDocument, 1);
+    } catch (const ZlError&) {
+        return {};
+    }
+}
+
+QString RecentFiles::caption(int index) const
+{
+    return index >= 0 && index < m_items.size() ? m_items[index]->data().toString() : QString();
+}
+
+QStringList RecentFiles::addresses() const
+{
+    QStringList out;
+    for (int i = 0; i < m_items.size(); ++i)
+        out << caption(i);
+    return out;
+}
+
+void RecentFiles::AddRecentFile(const QString& sAddress)
+{
+    const int i = FindRecentFile(sAddress);
+    if (i == -1)
+        InsertRecentFile(sAddress);
+    else
+        MoveRecentFileToTop(sAddress, i);
+}
+
+int RecentFiles::FindRecentFile(const QString& sAddress) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (caption(i).compare(sAddress, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void RecentFiles::InsertRecentFile(const QString& sAddress)
+{
+    if (!m_menu)
+        return;
+    if (m_items.size() < kMaxEntries) {
+        QAction* a = m_menu->addAction(QString());
+        const int index = int(m_items.size());
+        a->setObjectName(QStringLiteral("mnuMRU%1").arg(index));
+        connect(a, &QAction::triggered, this, [this, index] {
+            if (mnuMRU_Click)
+                mnuMRU_Click(index);
+        });
+        m_items << a;
+        m_iMruCount = iMruCount();
+    }
+    // With ten entries the oldest falls off the end.
+    const QString newest = sAddress;
+    for (int n = int(m_items.size()) - 1; n >= 1; --n) {
+        m_items[n]->setData(m_items[n - 1]->data());
+        m_items[n]->setText(m_items[n - 1]->text());
+    }
+    MoveRecentFileToTop(newest, 0);
+    for (const char* name : {"mnuSeparatorMRU", "mnuRecentFiles"})
+        if (QAction* a = m_menus.item(QString::fromLatin1(name)))
+            a->setVisible(true);
+}
+
+void RecentFiles::MoveRecentFileToTop(const QString& sAddress, int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    for (int n = index; n >= 1; --n) {
+        m_items[n]->setData(m_items[n - 1]->data());
+        m_items[n]->setText(m_items[n - 1]->text());
+    }
+    // The spelling of the latest call wins. An address's own "&" is shown, not an accelerator.
+    m_items[0]->setData(sAddress);
+    m_items[0]->setText(QString(sAddress).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void RecentFiles::LoadRecentFiles()
+{
+    const QString file = fileName();
+    if (file.isEmpty())
+        return;
+    CSimpleXML x;
+    x.ReadDoc(file);
+    x.ActivateHeaderElement(kHeader);
+    // Every Address element counts, whatever white space or comments a hand edit left between
+    // them; an empty one ends the list.
+    QStringList read;
+    for (QString a = x.GetFirstHeaderSubElement(kAddress); !a.isEmpty();
+         a = x.GetNextHeaderSubElement(kAddress))
+        read << a;
+    for (qsizetype i = read.size() - 1; i >= 0; --i)
+        AddRecentFile(read[i]);
+}
+
+void RecentFiles::SaveRecentFiles()
+{
+    try {
+        CSimpleXML x;
+        x.CreateDocAndHeaderElement(kDocument, kHeader);
+        for (int i = 0; i < m_items.size(); ++i)
+            x.CreateHeaderSubElement(kAddress, caption(i));
+        const QString file = fileName();
+        if (file.isEmpty())
+            throw ZlError(ZlErrorNumber::ObjectBase + 1, QStringLiteral("The user name is not available."));
+        x.Save(file);
+    } catch (const ZlError& e) {
+        MsgBox::ask(QStringLiteral("Error: Can not save MRU list\r\n") + QString::number(e.number) +
+                        QLatin1Char(' ') + e.description,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"));
+    }
+}

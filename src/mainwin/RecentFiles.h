@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class MainMenus;
+class QAction;
+class QMenu;
+
+// The last ten pages opened or saved, newest first, under File > Recent Files; kept in the
+// per-user settings document MostRecentlyUsed<user>.xml, read at start-up and written at exit.
+// The menu items are the list: there is no other copy.
+class RecentFiles : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxEntries = 10;
+
+    // The items go into the window's File menu, which holds the hidden separator and submenu.
+    // iMruCount is the window's copy of the index of the last entry in use, kept up to date here.
+    RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent = nullptr);
+
+    // An entry was chosen from the menu.
+    std::function<void(int Index)> mnuMRU_Click;
+
+    void AddRecentFile(const QString& sAddress);
+    // The index of the entry naming the address in any letter case, or -1.
+    int FindRecentFile(const QString& sAddress) const;
+    void InsertRecentFile(const QString& sAddress);
+    void MoveRecentFileToTop(const QString& sAddress, int index);
+
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+
+    // Index of the last entry in use, -1 while the list is empty.
+    int iMruCount() const { return int(m_items.size()) - 1; }
+    QString caption(int index) const;
+    QStringList addresses() const;
+    QList<QAction*> items() const { return m_items; }
+
+    static QString fileName();
+
+private:
+    MainMenus& m_menus;
+    int& m_iMruCount;
+    QMenu* m_menu = nullptr;
+    QList<QAction*> m_items;
+};

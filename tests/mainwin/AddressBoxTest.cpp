@@ -1,0 +1,214 @@
+#include "NavigationTestSupport.h"
+
+#include "mainwin/AddressBox.h"
+#include "mainwin/GeneralOptions.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
+#include "mainwin/PageView.h"
+#include "mainwin/frmOpenWebLocation.h"
+
+#include "platform/ModalRunner.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AddressBox, CompletionTable)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* box;    // the address box; "" when nothing changes
+        const char* dialog; // the web-location dialog
+    };
+    const Case cases[] = {
+        {"h", "http://", "http://"},
+        {"HT", "http://", "http://"},
+        {" htt ", "http://", "http://"},
+        {"http", "http://", "http://"},
+        {"http:", "http://", "http://"},
+        {"http:/", "http://", "http://"},
+        {"http://", "http://www.", "http://www."},
+        {"http://w", "http://www.", "http://www."},
+        {"HTTP://WW", "http://www.", "http://www."},
+        {"http://www", "http://www.", "http://www."},
+        {"http://l", "http://localhost/", "http://localhost/"},
+        {"m", "zenLattice Home", ""},
+        {"M", "zenLattice Home", ""},
+        {"f", "", ""},
+        {"x", "", ""},
+        {"http://www.", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        for (const bool box : {true, false}) {
+            const QString want = QString::fromLatin1(box ? c.box : c.dialog);
+            const auto got = AddressBox::Complete(typed, box);
+            if (want.isEmpty()) {
+                EXPECT_FALSE(got) << c.typed;
+                continue;
+            }
+            ASSERT_TRUE(got) << c.typed;
+            EXPECT_EQ(got->text, want);
+            EXPECT_EQ(got->caret, want.size()); // 7, 11, 17 and 15: the caret ends the text
+        }
+    }
+}
+
+class AddressBoxWindow : public ::testing::Test
+{
+protected:
+    PageFolder folder;
+    std::unique_ptr<frmMainWin> w = startedWindow();
+    Navigation& nav = w->navigation();
+    QComboBox* box = w->LinkAddress();
+    QLineEdit* edit = box->lineEdit();
+    QStringList loads;
+
+    void recordLoads(bool result)
+    {
+        nav.loadAddress = [this, result](const QString& a) {
+            loads << a;
+            return result;
+        };
+    }
+    void ctrlSpace()
+    {
+        QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(nav.addressBox().timerAddressComplete().isActive());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.addressBox().timerAddressComplete().isActive(); }));
+    }
+    bool upEnabled() { return w->Toolbar1()->ButtonEnabled(QStringLiteral("Up")); }
+};
+
+TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
+{
+    edit->setFocus();
+    box->setEditText(QString());
+    QTest::keyClicks(edit, QStringLiteral("H"));
+    ctrlSpace();
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://"));
+    EXPECT_EQ(edit->cursorPosition(), 7);
+    ctrlSpace();
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://www."));
+    EXPECT_EQ(edit->cursorPosition(), 11);
+    box->setEditText(QStringLiteral("m"));
+    ctrlSpace();
+    EXPECT_EQ(box->currentText(), QStringLiteral("zenLattice Home"));
+    EXPECT_EQ(edit->cursorPosition(), 15);
+    box->setEditText(QStringLiteral("notes"));
+    QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(nav.addressBox().timerAddressComplete().isActive());
+    EXPECT_EQ(box->currentText(), QStringLiteral("notes"));
+}
+
+TEST_F(AddressBoxWindow, TheDefaultHomePageIsShownByNameAndDisablesUp)
+{
+    const QString home = GeneralOptions::GetDefaultHomePagePath();
+    nav.addressBox().ShowAddress(home.toUpper());
+    EXPECT_EQ(box->currentText(), QStringLiteral("zenLattice Home"));
+    EXPECT_FALSE(upEnabled());
+    // A web address leaves Up as it was.
+    nav.addressBox().ShowAddress(QStringLiteral("http://example.com/page.wvm"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://example.com/page.wvm"));
+    EXPECT_FALSE(upEnabled());
+    EXPECT_EQ(w->Toolbar1()->ButtonToolTipText(QStringLiteral("Up")), QStringLiteral("zenLattice Home"));
+    nav.addressBox().ShowAddress(QStringLiteral("/maps/plan.wvm"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("/maps/plan.wvm"));
+    EXPECT_TRUE(upEnabled());
+}
+
+TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
+{
+    const QString page = folder.page(QStringLiteral("typed.wvm"));
+    edit->setFocus();
+    box->setEditText(page);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(w->page().sCurrentDocument, page);
+    EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+
+    struct Case
+    {
+        QString typed;
+        QString loaded;
+    };
+    const Case cases[] = {
+        {QStringLiteral("www.example.com/map.wvm"), QStringLiteral("http://www.example.com/map.wvm")},
+        {QStringLiteral("WWW.example.com/map.wvm"), QStringLiteral("WWW.example.com/map.wvm")},
+        {QStringLiteral("ZENLATTICE home"), GeneralOptions::GetDefaultHomePagePath()},
+    };
+    w->options().HomePage = QStringLiteral("/somewhere/else.wvm");
+    for (const Case& c : cases) {
+        loads.clear();
+        recordLoads(false);
+        box->setEditText(c.typed);
+        nav.Toolbar1_ButtonClick(QStringLiteral("Go")); // not Toolbar1's: nothing happens
+        EXPECT_TRUE(loads.isEmpty());
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(loads, QStringList{c.loaded}) << c.typed.toStdString();
+        box->setEditText(c.typed);
+        emit w->Toolbar2()->ButtonClick(1, QStringLiteral("Go"));
+        EXPECT_EQ(loads, (QStringList{c.loaded, c.loaded})) << c.typed.toStdString();
+    }
+    // The address box shows a www address as it is opened.
+    box->setEditText(QStringLiteral("www.example.com/map.wvm"));
+    nav.addressBox().KeyPressEnter();
+    EXPECT_EQ(box->currentText(), QStringLiteral("http://www.example.com/map.wvm"));
+    // A failed load records nothing.
+    EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+}
+
+TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)
+{
+    w->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(w->state().bTextBoxHasFocus);
+    w->DrawBase()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->hasFocus(); }));
+    EXPECT_FALSE(w->state().bTextBoxHasFocus);
+}
+
+TEST_F(AddressBoxWindow, OpenWebLocationOpensWhatTheDialogGives)
+{
+    recordLoads(false);
+    const QString local = folder.page(QStringLiteral("browsed.wvm"));
+    testDoubles().dialogs.openFiles = {local};
+    int shown = 0;
+    ModalRunner::Scope runner([&](QDialog& d) {
+        auto& dlg = static_cast<frmOpenWebLocation&>(d);
+        ++shown;
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Open"));
+        EXPECT_EQ(dlg.txtAddress->text(), QStringLiteral("http://"));
+        EXPECT_EQ(dlg.txtAddress->cursorPosition(), 7);
+        dlg.txtAddress->clear();
+        EXPECT_FALSE(dlg.cmdOK->isEnabled());
+        if (shown == 1) {
+            dlg.cmdCancel->click();
+            return;
+        }
+        dlg.txtAddress->setText(QStringLiteral("http://w"));
+        QTest::keyClick(dlg.txtAddress, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.timerAddressComplete.isActive(); }));
+        EXPECT_EQ(dlg.txtAddress->text(), QStringLiteral("http://www."));
+        dlg.cmdBrowse->click();
+        EXPECT_EQ(dlg.txtAddress->text(), local);
+        EXPECT_TRUE(dlg.cmdOK->isEnabled());
+        dlg.cmdOK->click();
+    });
+    w->item(QStringLiteral("mnuOpenWebLocation"))->trigger();
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_FALSE(w->item(QStringLiteral("mnuOpenWebLocation"))->isVisible());
+    w->item(QStringLiteral("mnuOpenWebLocation"))->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(loads, QStringList{local});
+}
+
+} // namespace

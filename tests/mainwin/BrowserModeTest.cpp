@@ -1,0 +1,209 @@
+#include "NavigationTestSupport.h"
+
+#include "mainwin/BrowserModeView.h"
+#include "mainwin/DrawPlane.h"
+#include "mainwin/MainMenus.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
+#include "mainwin/SettingsDocuments.h"
+
+#include "objects/Objects.h"
+#include "platform/WindowsHelpers.h"
+#include "selection/Select.h"
+#include "selection/ToolBox.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BrowserMode, Matrix)
+{
+    auto w = startedWindow();
+    const QStringList always{"mnuNew",         "mnuSaveAs",
+                             "mnuProperties",  "mnuLinkDefaultStyle",
+                             "mnuCopy",        "mnuFind",
+                             "mnuSelectAll",   "mnuPrintPreview",
+                             "mnuSelectLines", "mnuAlwaysBrowserMode",
+                             "mnuMyComputer",  "mnuInternetExplorer"};
+    const QStringList editingOnly{"mnuUndo",
+                                  "mnuEditSepa1",
+                                  "mnuCut",
+                                  "mnuPaste",
+                                  "mnuDelete",
+                                  "mnuFormatSepa1",
+                                  "mnuAlignMain",
+                                  "mnuMakeSameSizeMain",
+                                  "mnuMakeSame",
+                                  "mnuOrder",
+                                  "mnuArrange",
+                                  "mnuWebPreviewSVG",
+                                  "mnuAutoExportSVG",
+                                  "mnuAutoSave",
+                                  "mnuSave",
+                                  "mnuObjectDefaultStyle",
+                                  "mnuLineDefaultStyle",
+                                  "mnuToolbox"};
+    w->ToolBox1()->setActiveTool(2);
+    w->state().iActiveTool = 2;
+    for (const bool on : {true, false, true}) {
+        w->SetBrowserMode(on);
+        const std::string mode = on ? "browser mode" : "editing";
+        for (const QString& n : always)
+            EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString() << " " << mode;
+        for (const QString& n : editingOnly)
+            EXPECT_EQ(w->item(n)->isVisible(), !on) << n.toStdString() << " " << mode;
+        EXPECT_EQ(w->state().bBrowserMode(), on);
+        EXPECT_EQ(w->state().bReadOnly, on);
+        EXPECT_EQ(w->picToolBox()->isVisibleTo(w.get()), !on);
+        EXPECT_EQ(w->drawPlane()->acceptDrops(), !on);
+        EXPECT_EQ(w->SelectStorage()->EnableResize(), !on);
+        EXPECT_EQ(w->windowTitle(),
+                  on ? QStringLiteral("zenLattice [Browser Mode]") : QStringLiteral("zenLattice"));
+        if (on) {
+            EXPECT_EQ(w->ToolBox1()->ActiveTool(), 0);
+            EXPECT_EQ(w->state().iActiveTool, 0);
+            for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain", "mnuCut", "mnuDelete"})
+                EXPECT_FALSE(w->item(QString::fromLatin1(n))->isEnabled()) << n;
+            for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain"})
+                EXPECT_EQ(MainMenus::tag(w->item(QString::fromLatin1(n))), QStringLiteral("False")) << n;
+        }
+    }
+}
+
+TEST(BrowserMode, TheSameStateAgainDoesNothing)
+{
+    auto w = startedWindow();
+    QAction* undo = w->item(QStringLiteral("mnuUndo"));
+    undo->setText(QStringLiteral("Undo Move"));
+    w->SetBrowserMode(false);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
+    w->SetBrowserMode(true);
+    EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
+    undo->setText(QStringLiteral("Undo Move"));
+    w->SetBrowserMode(true);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
+}
+
+TEST(BrowserMode, AlwaysBrowserModeOnAWebPageAsksNothingAndTheWebPageStaysInIt)
+{
+    auto w = startedWindow();
+    w->page().sCurrentDocument = QStringLiteral("http://example.com/maps/page.wvm");
+    w->SetBrowserMode(true);
+    w->ObjectStorage().modified = true;
+    QAction* always = w->item(QStringLiteral("mnuAlwaysBrowserMode"));
+    always->trigger();
+    EXPECT_TRUE(always->isChecked());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_FALSE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_TRUE(w->state().bBrowserMode());
+    EXPECT_TRUE(w->options().AlwaysBrowserMode);
+    always->trigger();
+    EXPECT_FALSE(always->isChecked());
+    EXPECT_TRUE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_TRUE(w->state().bBrowserMode());
+    w->ObjectStorage().modified = false;
+}
+
+TEST(BrowserMode, CancellingTheSaveQuestionLeavesAlwaysBrowserModeOffAndTheOptionsUnwritten)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    SettingsDocuments settings;
+    auto w = startedWindow(&settings);
+    ASSERT_TRUE(QFile::remove(GeneralOptions::fileName()));
+    w->page().sCurrentDocument = QStringLiteral("/maps/plan.wvm");
+    w->ObjectStorage().modified = true;
+    testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
+    QAction* always = w->item(QStringLiteral("mnuAlwaysBrowserMode"));
+    always->trigger();
+    EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_FALSE(always->isChecked());
+    EXPECT_FALSE(w->state().bBrowserMode());
+    EXPECT_FALSE(QFile::exists(GeneralOptions::fileName()));
+
+    // Answered No: the page goes into browser mode and the options are written.
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
+    always->trigger();
+    EXPECT_TRUE(always->isChecked());
+    EXPECT_TRUE(w->state().bBrowserMode());
+    EXPECT_FALSE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_TRUE(QFile::exists(GeneralOptions::fileName()));
+    w->state().bStartupFailed = true;
+}
+
+TEST(BrowserMode, ViewTogglesSwitchTheirPanesAndKeepTheirStates)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    SettingsDocuments settings;
+    auto w = startedWindow(&settings);
+    w->item(QStringLiteral("mnuToolbox"))->trigger();
+    EXPECT_FALSE(w->options().ToolBox);
+    EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
+    w->item(QStringLiteral("mnuToolbar"))->trigger();
+    EXPECT_FALSE(w->picToolBar()->isVisibleTo(w.get()));
+    w->item(QStringLiteral("mnuStatusBar"))->trigger();
+    EXPECT_TRUE(w->StatusBar()->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->item(QStringLiteral("mnuStatusBar"))->isVisible());
+    // Each toggle is written at once.
+    GeneralOptions stored;
+    stored.XMLReadGeneralOptions(false, false);
+    EXPECT_FALSE(stored.ToolBox);
+    EXPECT_FALSE(stored.ToolBar);
+    EXPECT_TRUE(stored.StatusBar);
+
+    // Leaving browser mode keeps the tool box as the View menu has it.
+    w->SetBrowserMode(true);
+    w->SetBrowserMode(false);
+    EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->item(QStringLiteral("mnuToolbox"))->isVisible());
+    EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
+    w->state().bStartupFailed = true;
+}
+
+TEST(BrowserMode, OpacityChoices)
+{
+    auto w = startedWindow();
+    const auto choose = [&](int i) { w->item(QStringLiteral("mnuOpacityChoice%1").arg(i))->trigger(); };
+    EXPECT_TRUE(w->item(QStringLiteral("mnuOpacityChoice4"))->isChecked());
+    choose(1);
+    EXPECT_TRUE(GeneralFunctions::IsWindowLayered(w.get()));
+    EXPECT_NEAR(w->windowOpacity(), 102 / 255.0, 0.01);
+    choose(4);
+    EXPECT_FALSE(GeneralFunctions::IsWindowLayered(w.get()));
+    EXPECT_DOUBLE_EQ(w->windowOpacity(), 1.0);
+    choose(1);
+    EXPECT_TRUE(GeneralFunctions::IsWindowLayered(w.get()));
+    EXPECT_NEAR(w->windowOpacity(), 102 / 255.0, 0.01);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->item(QStringLiteral("mnuOpacityChoice%1").arg(i))->isChecked(), i == 1) << i;
+}
+
+TEST(BrowserMode, StopOnlyAsksTheLoadToStop)
+{
+    auto w = startedWindow();
+    w->item(QStringLiteral("mnuStop"))->trigger();
+    EXPECT_TRUE(w->page().bStopLoading);
+    w->page().bStopLoading = false;
+    w->navigation().Toolbar1_ButtonClick(QStringLiteral("Stop"));
+    EXPECT_TRUE(w->page().bStopLoading);
+}
+
+TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
+{
+    auto w = startedWindow();
+    BrowserModeView& view = w->navigation().view();
+    view.startNormalCursorTimer();
+    view.startNormalCursorTimer(); // a second hand-over only restarts the timer
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_EQ(view.TimerNormalCursor().interval(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.TimerNormalCursor().isActive(); }, 2000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
