@@ -6,6 +6,7 @@
 #include "PageMediator.h"
 #include "PageView.h"
 #include "PrintableArea.h"
+#include "ToolPad.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -48,11 +49,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
-    for (qvtToolbar* tb : m_panes.tbDirections)
-        connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {
-            // New connected objects come with the keyboard's connected-object command.
-        });
-
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
                             m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
@@ -66,7 +62,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_documents = std::make_unique<MainWinDocuments>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
-    m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
+    m_mediator->toolPad().setPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
+    m_mediator->updatePasteMenu = [this] { UpdatePasteMenu(); };
+    m_mediator->updatePrintableAreaLines = [this] { UpdatePrintableAreaLines(); };
+    m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
         m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
     };
@@ -85,8 +84,14 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
+    m_commands.selectedObjectCount = [this] { return m_panes.SelectStorage->GetNumberOfSelectedObjects(); };
+    m_commands.objectCount = [this] { return m_objectStorage.GetNumberOfObjects(); };
+    m_commands.clearSelectedObjects = [this] { m_panes.SelectStorage->ClearSelectedObjects(); };
+    m_commands.objectsUndoOff = [this] { m_objectStorage.UndoOff(); };
+    m_busy.setWidgets(
+        {m_panes.drawPlane, m_panes.Toolbar1, m_panes.Toolbar2, m_panes.ToolBox1, m_panes.LinkAddress});
     m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
+    m_busy.selectedObjectCount = m_commands.selectedObjectCount;
     wireMenus();
 
     m_timerLoad.setSingleShot(true);
