@@ -17,35 +17,15 @@ const QString HomeCaption = QStringLiteral("zenLattice Home");
 
 // The plain items: off while busy, on again afterwards (an item whose command is not there yet
 // stays off).
-const char* const kPlainItems[] = {"mnuWebViewSVG",
-                                   "mnuWebPreviewSVG",
-                                   "mnuAutoExportSVG",
-                                   "mnuNew",
-                                   "mnuOpen",
-                                   "mnuOpenFolder",
-                                   "mnuOpenWebLocation",
-                                   "mnuSave",
-                                   "mnuSaveAs",
-                                   "mnuAutoSave",
-                                   "mnuPrint",
-                                   "mnuPrintPreview",
-                                   "mnuPageSetup",
-                                   "mnuExit",
-                                   "mnuRecentFiles",
-                                   "mnuFind",
-                                   "mnuFindNext",
-                                   "mnuSelectAll",
-                                   "mnuRefresh",
-                                   "mnuLinkDefaultStyle",
-                                   "mnuObjectDefaultStyle",
-                                   "mnuLineDefaultStyle",
-                                   "mnuAlwaysBrowserMode",
-                                   "mnuAddToFavorites",
-                                   "mnuOrganizeFavorites",
-                                   "mnuOptions",
-                                   "mnuAbout",
-                                   "mnuHelpTopics",
-                                   "mnuGoTo"};
+const char* const kPlainItems[] = {
+    "mnuWebViewSVG", "mnuWebPreviewSVG", "mnuAutoExportSVG", "mnuNew", "mnuOpen", "mnuOpenFolder",
+    "mnuOpenWebLocation", "mnuSave", "mnuSaveAs", "mnuAutoSave", "mnuPrint", "mnuPrintPreview",
+    "mnuPageSetup", "mnuExit", "mnuRecentFiles", "mnuFind", "mnuFindNext", "mnuSelectAll", "mnuRefresh",
+    "mnuLinkDefaultStyle", "mnuObjectDefaultStyle", "mnuLineDefaultStyle", "mnuAlwaysBrowserMode",
+    "mnuAddToFavorites", "mnuOrganizeFavorites", "mnuOptions", "mnuAbout", "mnuHelpTopics", "mnuGoTo",
+    // Commands that change or replace the page, beside those above.
+    "mnuExportSVG", "mnuPageProperties", "mnuViewSource", "mnuBrowserMode", "mnuUp", "mnuHomePage",
+    "mnuBringToFront", "mnuSendToBack", "mnuDrawLines"};
 // Arrays of items that other parts of the window add: recent files and favourites.
 const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 } // namespace
