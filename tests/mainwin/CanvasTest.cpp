@@ -9,12 +9,14 @@
 #include "mainwin/PageMediator.h"
 #include "mainwin/PlaneMouseRouter.h"
 #include "mainwin/ToolPad.h"
+#include "platform/ModalRunner.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
 #include "selection/ToolPicture.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,13 @@ protected:
         QTest::mouseMove(plane, (from + to) / 2);
         QTest::mouseMove(plane, to);
         QTest::mouseRelease(plane, Qt::LeftButton, releaseMods, to);
+    }
+    // A click, then the second press as a double click, then its release.
+    void dclick(QPoint p)
+    {
+        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(w->drawPlane(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w->drawPlane(), Qt::LeftButton, {}, p);
     }
     std::unique_ptr<frmMainWin> w;
     int a = 0, b = 0;
@@ -292,6 +301,88 @@ TEST_F(Canvas, DirectionPadAddsAJoinedObjectInEachDirection)
     w->mediator().toolPad().ButtonClick(QStringLiteral("NW"));
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), n);
     EXPECT_EQ(testDoubles().sound.beeps, 1);
+}
+
+// The titles of the modal windows that opened, each closed at once.
+class Dialogs
+{
+public:
+    QStringList titles;
+
+private:
+    ModalRunner::Scope m_scope{[this](QDialog& d) {
+        titles << d.windowTitle();
+        d.reject();
+    }};
+};
+
+TEST_F(Canvas, RightClicksOnToolsAndThePadOpenTheDefaultStyles)
+{
+    Dialogs dialogs;
+    for (int tool : {0, 1, 6, 7})
+        QTest::mouseClick(w->ToolBox1()->toolPicture(tool), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_EQ(dialogs.titles.size(), 4);
+    EXPECT_TRUE(dialogs.titles[0].endsWith(QStringLiteral("Object Default Style")));
+    EXPECT_TRUE(dialogs.titles[1].endsWith(QStringLiteral("Line Default Style")));
+    EXPECT_TRUE(dialogs.titles[2].endsWith(QStringLiteral("Link Default Style")));
+    EXPECT_TRUE(dialogs.titles[3].endsWith(QStringLiteral("Object Default Style")));
+    // The palette's tool does not change on a right click.
+    EXPECT_EQ(w->state().iActiveTool, 0);
+
+    // The greyed pad: a right press opens the object defaults, a left one nothing.
+    ASSERT_TRUE(w->picDirectionDisabled()->isVisible());
+    QTest::mousePress(w->picDirectionDisabled(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(w->picDirectionDisabled(), Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_EQ(dialogs.titles.size(), 5);
+    EXPECT_TRUE(dialogs.titles[4].endsWith(QStringLiteral("Object Default Style")));
+}
+
+TEST_F(Canvas, DoubleClicksFollowLinksOrOpenTheStyleWindows)
+{
+    const int l = add(ObjectKind::Link, {9000, 6000, 1215, 1035});
+    w->ObjectStorage().SetLink(ObjectKind::Link, l, QStringLiteral("other.wvm"));
+    w->Flow1().DrawLine(1, ref(a), ref(b));
+    w->RenderPage();
+    std::vector<int> followed;
+    w->mediator().followLink = [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); };
+    Dialogs dialogs;
+    dclick(pixel(9500, 6500));
+    EXPECT_EQ(followed, std::vector<int>{l});
+    EXPECT_TRUE(dialogs.titles.isEmpty());
+    dclick(pixel(2000, 1800));
+    ASSERT_EQ(dialogs.titles.size(), 1);
+    EXPECT_TRUE(dialogs.titles[0].endsWith(QStringLiteral("Object Properties")));
+    EXPECT_EQ(w->SelectStorage()->GetActiveObject().Bs.Index, a);
+    EXPECT_TRUE(w->state().bRepaintEnabled);
+    const FlowLine& line = w->Flow1().Line(0);
+    dclick(pixel((line.points.X1 + line.points.X2) / 2, (line.points.Y1 + line.points.Y2) / 2));
+    ASSERT_EQ(dialogs.titles.size(), 2);
+    EXPECT_TRUE(dialogs.titles[1].endsWith(QStringLiteral("Line Properties")));
+}
+
+TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
+{
+    w->Flow1().DrawLine(1, ref(a), ref(b));
+    w->RenderPage();
+    QStringList raised;
+    PageMediator& m = w->mediator();
+    m.showObjectPopup = [&](const ObjectRef& o, QPoint) {
+        raised << QStringLiteral("object %1").arg(o.Bs.Index);
+    };
+    m.showPagePopup = [&](float x, float y, QPoint) { raised << QStringLiteral("page %1 %2").arg(x).arg(y); };
+    m.showLinePopup = [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); };
+    QWidget* plane = w->drawPlane();
+    QTest::mouseClick(plane, Qt::RightButton, {}, pixel(2000, 1800));
+    QTest::mouseClick(plane, Qt::RightButton, {}, pixel(12000, 9000));
+    const FlowLine& line = w->Flow1().Line(0);
+    QTest::mouseClick(plane, Qt::RightButton, {},
+                      pixel((line.points.X1 + line.points.X2) / 2, (line.points.Y1 + line.points.Y2) / 2));
+    // A right release on the object's edge shows no menu.
+    QTest::mouseClick(plane, Qt::RightButton, {}, pixel(1500, 1800));
+    EXPECT_EQ(raised, (QStringList{QStringLiteral("object %1").arg(a), QStringLiteral("page 12000 9000"),
+                                   QStringLiteral("line 0")}));
+    EXPECT_EQ(w->state().sngPopupX, 12000);
+    EXPECT_EQ(w->state().sngPopupY, 9000);
 }
 
 TEST(LatestOnly, AValueArrivingWhileOneIsHandledWaitsAndOnlyTheNewestRuns)
