@@ -102,6 +102,10 @@ int NewObjects::createForTool(ObjectPos Pos, int ToolId, bool bSelect)
         break;
     }
     p.commands.ResetUndoMenu();
+    // The lines' control under everything on the page, the selection's over it.
+    if (QWidget* flow = p.lines.widget())
+        flow->lower();
+    p.select.raise();
     m_m.refreshPlane();
     return index;
 }

@@ -211,6 +211,25 @@ TEST_F(Canvas, NewPageToolCopiesTheTemplateAndLinksToItRelatively)
     EXPECT_EQ(w->mediator().CreateNewObject({9000, 9000, 1215, 1035}, 7, true), 0);
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+
+    // A file of that name is replaced by the template.
+    QFile old(dir.path() + QStringLiteral("/old.wvm"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    testDoubles().dialogs.saveFiles.push_back(old.fileName());
+    EXPECT_EQ(w->mediator().CreateNewObject({9000, 9000, 1215, 1035}, 7, true), 3);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_NE(old.readAll(), QByteArray("old"));
+
+    // A copy that fails is told, and the link is made all the same.
+    const QString nowhere = dir.path() + QStringLiteral("/missing/new.wvm");
+    testDoubles().dialogs.saveFiles.push_back(nowhere);
+    EXPECT_EQ(w->mediator().CreateNewObject({9000, 12000, 1215, 1035}, 7, true), 4);
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("Can not copy :/NewPage.xml to ") + nowhere);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].icon, MsgBox::Icon::Exclamation);
+    EXPECT_EQ(w->ObjectStorage().GetLink(4).Target, QStringLiteral("missing\\new.wvm"));
 }
 
 TEST_F(Canvas, NewObjectsAndDropsStayOnThePlane)
