@@ -322,6 +322,36 @@ TEST_F(Canvas, DirectionPadAddsAJoinedObjectInEachDirection)
     EXPECT_EQ(testDoubles().sound.beeps, 1);
 }
 
+TEST_F(Canvas, AToolDraggedOutOfThePaletteBecomesAnObjectWhereItIsDropped)
+{
+    QWidget* picture = w->ToolBox1()->toolPicture(4);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(picture, QPoint(9, 9));
+    ASSERT_TRUE(w->mediator().dragging());
+    EXPECT_EQ(w->state().iActiveTool, 4);
+    QWidget* plane = w->drawPlane();
+    QTest::mouseMove(plane, pixel(9000, 7500));
+    EXPECT_TRUE(w->drawPlane()->DragRect()->isVisible());
+    QTest::mouseRelease(plane, Qt::LeftButton, {}, pixel(9000, 7500));
+    EXPECT_FALSE(w->mediator().dragging());
+    ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
+    EXPECT_EQ(w->ObjectStorage().GetObjectType(2), ObjectKind::Ellipse);
+    const int dw = w->ObjectStorage().ObjectDefaultWidth(), dh = w->ObjectStorage().ObjectDefaultHeight();
+    EXPECT_EQ(pos(2).Left, 9030 - dw / 2);
+    EXPECT_EQ(pos(2).Top, 7530 - dh / 2);
+    EXPECT_EQ(w->state().iActiveTool, 0);
+    EXPECT_EQ(w->ToolBox1()->ActiveTool(), 0);
+
+    // Dropped beside the page, the tool makes nothing.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(picture, QPoint(9, 9));
+    ASSERT_TRUE(w->mediator().dragging());
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(9, 9));
+    EXPECT_FALSE(w->mediator().dragging());
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
+    EXPECT_FALSE(w->state().bCreatingByDrag);
+}
+
 // The titles of the modal windows that opened, each closed at once.
 class Dialogs
 {
