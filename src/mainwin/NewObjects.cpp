@@ -47,9 +47,17 @@ bool copyTemplate(const QString& target)
 }
 } // namespace
 
-QString NewObjects::templatePath()
+// The shipped resources live in this static library: they are registered before the first use.
+static bool registerResources()
 {
     Q_INIT_RESOURCE(resources);
+    return true;
+}
+
+QString NewObjects::templatePath()
+{
+    static const bool registered = registerResources();
+    Q_UNUSED(registered);
     return QStringLiteral(":/NewPage.xml");
 }
 
