@@ -1,12 +1,12 @@
 #include "frmMainWin.h"
 
+#include "CanvasWiring.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
 #include "PageMediator.h"
 #include "PageView.h"
 #include "PrintableArea.h"
-#include "ToolPad.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -62,10 +62,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_documents = std::make_unique<MainWinDocuments>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
-    m_mediator->toolPad().setPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
-    m_mediator->updatePasteMenu = [this] { UpdatePasteMenu(); };
-    m_mediator->updatePrintableAreaLines = [this] { UpdatePrintableAreaLines(); };
-    m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
         m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
     };
@@ -84,14 +80,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    m_commands.selectedObjectCount = [this] { return m_panes.SelectStorage->GetNumberOfSelectedObjects(); };
-    m_commands.objectCount = [this] { return m_objectStorage.GetNumberOfObjects(); };
-    m_commands.clearSelectedObjects = [this] { m_panes.SelectStorage->ClearSelectedObjects(); };
-    m_commands.objectsUndoOff = [this] { m_objectStorage.UndoOff(); };
-    m_busy.setWidgets(
-        {m_panes.drawPlane, m_panes.Toolbar1, m_panes.Toolbar2, m_panes.ToolBox1, m_panes.LinkAddress});
-    m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
-    m_busy.selectedObjectCount = m_commands.selectedObjectCount;
+    CanvasWiring::wire(*this);
     wireMenus();
 
     m_timerLoad.setSingleShot(true);

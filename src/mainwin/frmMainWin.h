@@ -80,6 +80,7 @@ public:
     PageRenderer& renderer() { return m_renderer; }
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
+    BusySwitch& busy() { return m_busy; }
     MainWinDocuments& documents() { return *m_documents; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
