@@ -315,6 +315,11 @@ TEST_F(Canvas, DirectionPadAddsAJoinedObjectInEachDirection)
     EXPECT_EQ(w->Flow1().GetNumberOfLines(), 8);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->ToolBox1()->ActiveTool() == 0; }));
     EXPECT_EQ(w->state().iActiveTool, 0);
+    // The pad's own click reaches the same answer.
+    emit w->tbDirections(2)->ButtonClick(1, QStringLiteral("E"));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), ++n);
+    EXPECT_EQ(pos(n - 1).Left, 13425 + gx);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->state().iActiveTool == 0; }));
     // A joined object that would leave the drawing area is refused with a beep.
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(2000, 1800));
     w->mediator().toolPad().ButtonClick(QStringLiteral("NW"));
@@ -377,6 +382,13 @@ TEST_F(Canvas, RightClicksOnToolsAndThePadOpenTheDefaultStyles)
     EXPECT_TRUE(dialogs.titles[3].endsWith(QStringLiteral("Object Default Style")));
     // The palette's tool does not change on a right click.
     EXPECT_EQ(w->state().iActiveTool, 0);
+
+    // A right click on a pad button opens them too, without the toolbar's beep.
+    bool cancelBeep = false;
+    emit w->tbDirections(0)->ButtonRightClick(1, QStringLiteral("NW"), cancelBeep);
+    EXPECT_TRUE(cancelBeep);
+    ASSERT_EQ(dialogs.titles.size(), 5);
+    dialogs.titles.removeLast();
 
     // The greyed pad: a right press opens the object defaults, a left one nothing.
     ASSERT_TRUE(w->picDirectionDisabled()->isVisible());
