@@ -1,30 +1,53 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
 struct MainWinState;
+class CommandState;
 class MainMenus;
+class QComboBox;
 class QWidget;
+class ToolBox;
+class qvtToolbar;
 
-// Switches the page, the menus and the toolbars off while a page loads and on again, giving each
-// command its state back: the tagged items from their tags, the others simply re-enabled.
+// Switches the page, the menus, the toolbars, the tool box, the direction pad and the address box
+// off while a page loads and on again, leaving Stop alone so that a load can always be stopped.
+// Switching on gives each command its state back: the tagged items from their tags, Paste and the
+// history commands re-evaluated, the buttons as they were.
 class BusySwitch
 {
 public:
-    BusySwitch(MainWinState& state, MainMenus& menus) : m_state(state), m_menus(menus) {}
-    void setWidgets(QWidget* plane, const QList<QWidget*>& bars)
+    BusySwitch(MainWinState& state, MainMenus& menus, CommandState& commands)
+        : m_state(state), m_menus(menus), m_commands(commands)
     {
-        m_plane = plane;
-        m_bars = bars;
     }
+    struct Widgets
+    {
+        QWidget* plane = nullptr;
+        qvtToolbar* Toolbar1 = nullptr;
+        qvtToolbar* Toolbar2 = nullptr;
+        ToolBox* toolBox = nullptr;
+        QComboBox* LinkAddress = nullptr;
+    };
+    void setWidgets(const Widgets& w) { m_w = w; }
     std::function<void()> updatePasteMenu;
+    // Sets Back and Forward (menu items and buttons) from the history.
+    std::function<void()> updateBackForward;
+    std::function<int()> selectedObjectCount;
 
     void EnableUserInterface(bool bEnable);
 
 private:
+    void menuItems(bool bEnable);
+    void toolbars(bool bEnable);
+
     MainWinState& m_state;
     MainMenus& m_menus;
-    QWidget* m_plane = nullptr;
-    QList<QWidget*> m_bars;
+    CommandState& m_commands;
+    Widgets m_w;
+    // The navigation buttons' states when the interface went off, by key.
+    QHash<QString, bool> m_buttons;
+    bool m_off = false;
 };

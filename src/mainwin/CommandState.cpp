@@ -6,6 +6,24 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
+#include <QWidget>
+
+namespace {
+const QString Undo = QStringLiteral("mnuUndo");
+const QString Properties = QStringLiteral("mnuProperties");
+const QString Order = QStringLiteral("mnuOrder");
+const QString Arrange = QStringLiteral("mnuArrange");
+const QString Align = QStringLiteral("mnuAlignMain");
+const QString MakeSameSize = QStringLiteral("mnuMakeSameSizeMain");
+const QString MakeSame = QStringLiteral("mnuMakeSame");
+const QString Delete = QStringLiteral("mnuDelete");
+const QString Cut = QStringLiteral("mnuCut");
+const QString Copy = QStringLiteral("mnuCopy");
+const QString SelectLines = QStringLiteral("mnuSelectLines");
+const QString PU1Delete = QStringLiteral("mnuPU1Delete");
+const QString PU1Order = QStringLiteral("mnuPU1Order");
+const QString PU1DrawLines = QStringLiteral("mnuPU1DrawLinesToOtherObjects");
+} // namespace
 
 CommandState::CommandState(MainWinState& state, MainMenus& menus) : m_state(state), m_menus(menus) {}
 
@@ -29,9 +47,16 @@ void CommandState::enableTagged(const QString& name, bool on)
     MainMenus::setTag(a, on);
 }
 
+void CommandState::enablePopup(const QString& name, bool on)
+{
+    m_popup.insert(name, on);
+    if (QAction* a = m_menus.item(name))
+        a->setEnabled(on);
+}
+
 void CommandState::ResetUndoMenu()
 {
-    QAction* undo = m_menus.item(QStringLiteral("mnuUndo"));
+    QAction* undo = m_menus.item(Undo);
     undo->setText(QStringLiteral("Can't Undo"));
     undo->setEnabled(false);
     MainMenus::setTag(undo, false);
@@ -46,6 +71,7 @@ void CommandState::setDirectionPadEnabled(bool enabled)
         for (int i = 1; i <= tb->ButtonCount(); ++i)
             if (tb->ButtonEnabled(i) != enabled)
                 tb->setButtonEnabled(i, enabled);
+        tb->Refresh();
     }
     if (m_padCover) {
         m_padCover->setVisible(!enabled);
@@ -54,57 +80,128 @@ void CommandState::setDirectionPadEnabled(bool enabled)
     }
 }
 
-void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText)
+void CommandState::undoCaption(int lUndoStatus, const QString& sUndoText)
 {
-    const bool ro = m_state.bReadOnly;
-    switch (lSelection) {
-    case -1: {
-        QAction* undo = m_menus.item(QStringLiteral("mnuUndo"));
-        undo->setText(sUndoText);
-        m_state.UndoSource = 1;
-        enableTagged(QStringLiteral("mnuUndo"), lUndoStatus != 0);
+    m_menus.item(Undo)->setText(sUndoText);
+    m_state.UndoSource = 1;
+    enableTagged(Undo, lUndoStatus != 0);
+    if (lUndoStatus != 0 && objectsUndoOff)
+        objectsUndoOff();
+}
+
+void CommandState::statusText(int lSelection, int NumberOfSelected)
+{
+    if (!setStatusText)
+        return;
+    if (lSelection == 0) {
+        const int n = objectCount ? objectCount() : 0;
+        setStatusText(n == 0 ? QStringLiteral("Ready")
+                             : QString::number(n) +
+                                   (n == 1 ? QStringLiteral(" object") : QStringLiteral(" objects")));
+    } else if (lSelection == 1) {
+        setStatusText(QStringLiteral("1 object selected"));
+    } else {
+        setStatusText(QString::number(NumberOfSelected) + QStringLiteral(" objects selected"));
+    }
+}
+
+void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText,
+                               int NumberOfSelected)
+{
+    if (lSelection == -1) {
+        undoCaption(lUndoStatus, sUndoText);
         return;
     }
+    if (lSelection < 0 || lSelection > 3)
+        return;
+    const bool editable = !m_state.bReadOnly;
+    switch (lSelection) {
     case 0:
-        enableTagged(QStringLiteral("mnuProperties"), selectedLineCount && selectedLineCount() > 0);
-        for (const char* n : {"mnuArrange", "mnuOrder", "mnuAlignMain"})
-            enableTagged(QString::fromLatin1(n), false);
-        for (const char* n :
-             {"mnuMakeSameSizeMain", "mnuMakeSame", "mnuDelete", "mnuCut", "mnuCopy", "mnuSelectLines"})
-            enable(QString::fromLatin1(n), false);
+        enableTagged(Properties, selectedLineCount && selectedLineCount() >= 1);
+        enableTagged(Order, false);
+        enablePopup(PU1Order, false);
+        enableTagged(Arrange, false);
+        enableTagged(Align, false);
+        enable(MakeSameSize, false);
+        enable(MakeSame, false);
+        enable(Delete, false);
+        enablePopup(PU1Delete, false);
+        enable(Cut, false);
+        enable(Copy, false);
+        enable(SelectLines, false);
         break;
     case 1:
-        enableTagged(QStringLiteral("mnuProperties"), true);
-        enableTagged(QStringLiteral("mnuOrder"), true);
-        enableTagged(QStringLiteral("mnuArrange"), false);
-        enableTagged(QStringLiteral("mnuAlignMain"), false);
-        for (const char* n : {"mnuDrawLines", "mnuMakeSameSizeMain", "mnuMakeSame"})
-            enable(QString::fromLatin1(n), false);
-        enable(QStringLiteral("mnuCopy"), true);
-        enable(QStringLiteral("mnuSelectLines"), true);
-        enable(QStringLiteral("mnuDelete"), !ro);
-        enable(QStringLiteral("mnuCut"), !ro);
+        enableTagged(Properties, true);
+        enableTagged(Order, true);
+        enablePopup(PU1Order, true);
+        enableTagged(Arrange, false);
+        enablePopup(PU1DrawLines, false);
+        enableTagged(Align, false);
+        enable(MakeSameSize, false);
+        enable(MakeSame, false);
+        enable(Delete, editable);
+        enablePopup(PU1Delete, editable);
+        enable(Cut, editable);
+        enable(Copy, true);
+        enable(SelectLines, true);
         break;
-    case 2:
-    case 3:
-        enableTagged(QStringLiteral("mnuProperties"), lSelection == 2);
-        enable(QStringLiteral("mnuMakeSame"), lSelection == 2);
-        enableTagged(QStringLiteral("mnuOrder"), !ro);
-        enableTagged(QStringLiteral("mnuArrange"), !ro);
-        enableTagged(QStringLiteral("mnuAlignMain"), !ro);
-        enable(QStringLiteral("mnuMakeSameSizeMain"), !ro);
-        enable(QStringLiteral("mnuDelete"), !ro);
-        enable(QStringLiteral("mnuCut"), !ro);
-        enable(QStringLiteral("mnuCopy"), true);
-        enable(QStringLiteral("mnuSelectLines"), true);
+    default: // 2 several, 3 several with a link among them
+        enableTagged(Properties, lSelection == 2);
+        enableTagged(Order, editable);
+        enableTagged(Arrange, editable);
+        enableTagged(Align, editable);
+        enable(MakeSameSize, editable);
+        enable(MakeSame, lSelection == 2);
+        enable(Delete, editable);
+        enablePopup(PU1Delete, editable);
+        enable(Cut, editable);
+        enable(Copy, true);
+        enable(SelectLines, true);
+        break;
+    }
+    // The pad is switched only when it is not already as wanted, and a tool being dragged onto
+    // the page keeps it on.
+    const bool padOn = m_pad[0] && m_pad[0]->ButtonCount() >= 1 && m_pad[0]->ButtonEnabled(1);
+    if (lSelection == 1) {
+        if (!padOn)
+            setDirectionPadEnabled(true);
+    } else if (padOn && !m_state.bCreatingByDrag) {
+        setDirectionPadEnabled(false);
+    }
+    statusText(lSelection, NumberOfSelected);
+}
+
+void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText)
+{
+    const bool editable = !m_state.bReadOnly;
+    switch (lSelection) {
+    case -1:
+        undoCaption(lUndoStatus, sUndoText);
+        break;
+    case 0:
+        enableTagged(Properties, selectedObjectCount && selectedObjectCount() > 0);
+        for (const QString& n : {Order, Arrange, Align})
+            enableTagged(n, editable);
+        enable(MakeSameSize, editable);
+        enable(MakeSame, editable);
+        enable(Delete, false);
+        enablePopup(PU1Delete, false);
+        break;
+    case 1:
+        enableTagged(Properties, true);
+        for (const QString& n : {Order, Arrange, Align})
+            enableTagged(n, false);
+        enable(MakeSameSize, false);
+        enable(MakeSame, false);
+        // The object selection goes; its own event runs the state 0 column meanwhile.
+        if (clearSelectedObjects)
+            clearSelectedObjects();
+        enable(Delete, editable);
+        enablePopup(PU1Delete, editable);
         break;
     default:
-        return;
+        break;
     }
-    if (lSelection == 1)
-        setDirectionPadEnabled(true);
-    else if (!m_state.bCreatingByDrag)
-        setDirectionPadEnabled(false);
 }
 
 void CommandState::UpdatePasteMenu(bool planeEnabled, bool clipboardHasData)

@@ -36,6 +36,17 @@ bool FlowLines::PlaneClick(int& Button, int& Shift, float& x, float& Y)
     return m_flow->PlaneClick(Button, Shift, x, Y);
 }
 
+void FlowLines::PlaneDblClick(float& x, float& Y)
+{
+    m_flow->PlaneDblClick(x, Y);
+}
+
+int FlowLines::Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,
+                         bool bGenerateGuids)
+{
+    return m_flow->Duplicate(oldObj, newObj, bGenerateGuids);
+}
+
 void FlowLines::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
                            int modX, int modY)
 {
@@ -99,14 +110,22 @@ void FlowLines::loadLines(XmlDocument& doc, XmlNode root, const std::vector<Obje
 QRect FlowLines::linesExtent(const std::vector<int>& objectIndexes) const
 {
     QRect r;
+    if (objectIndexes.empty())
+        return r;
+    // The moved slots marked once, so each line is looked at once whatever the number moved.
+    const int top = *std::max_element(objectIndexes.begin(), objectIndexes.end());
+    if (top < 0)
+        return r;
+    std::vector<char> moved(std::size_t(top) + 1, 0);
+    for (int k : objectIndexes)
+        if (k >= 0)
+            moved[std::size_t(k)] = 1;
+    const auto isMoved = [&](int k) { return k >= 0 && k <= top && moved[std::size_t(k)]; };
     for (int i = 0; i < m_flow->SlotCount(); ++i) {
         const FlowLine& l = m_flow->Line(i);
         if (l.Status != LineStatus::Shown && l.Status != LineStatus::Hidden)
             continue;
-        const bool touches = std::any_of(objectIndexes.begin(), objectIndexes.end(), [&](int k) {
-            return l.srcObj.Bs.Index == k || l.dstObj.Bs.Index == k;
-        });
-        if (!touches)
+        if (!isMoved(l.srcObj.Bs.Index) && !isMoved(l.dstObj.Bs.Index))
             continue;
         QRect e = QRect(QPoint(l.points.X1, l.points.Y1), QPoint(l.points.X2, l.points.Y2)).normalized();
         const LineStrokes& s = m_flow->Strokes(i);
@@ -134,6 +153,12 @@ void FlowLines::LineClicked(int InternalLineID, int& Button, int& Shift)
 {
     if (m_mediator)
         m_mediator->LineClicked(InternalLineID, Button, Shift);
+}
+
+void FlowLines::LineDoubleClicked(int InternalLineID)
+{
+    if (m_mediator)
+        m_mediator->LineDoubleClicked(InternalLineID);
 }
 
 void FlowLines::Connections(std::vector<std::int32_t>& InternalLineID, int, std::vector<std::int32_t>&,

@@ -21,6 +21,9 @@ public:
     QWidget* widget() override;
     void Init(int select_width, int select_height) override;
     bool PlaneClick(int& Button, int& Shift, float& x, float& Y) override;
+    void PlaneDblClick(float& x, float& Y) override;
+    int Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,
+                  bool bGenerateGuids) override;
     void PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,
                     int modY) override;
     void ObjectMovedOrResized(const std::vector<ObjectRef>& Obj, int lNumberOfData) override;
@@ -40,6 +43,7 @@ public:
     // FlowEvents
     void EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText) override;
     void LineClicked(int InternalLineID, int& Button, int& Shift) override;
+    void LineDoubleClicked(int InternalLineID) override;
     void Connections(std::vector<std::int32_t>& InternalLineID, int UserLineID,
                      std::vector<std::int32_t>& srcObject_type, std::vector<std::int32_t>& srcObject_Index,
                      std::vector<std::int32_t>& destObject_type,

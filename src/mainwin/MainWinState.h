@@ -40,6 +40,8 @@ struct MainWinState
     float sngLastPlaneY = 0;
     float sngObjectDownX = -1;
     float sngObjectDownY = -1;
+    float sngPopupX = 0; // the page point of the last right press on an empty spot (the page's mouse)
+    float sngPopupY = 0;
     // The general options, read at start-up and written at shutdown when the window keeps settings.
     GeneralOptions options;
     // The open page as a document owns its address, browser mode and general data; the window's

@@ -18,6 +18,14 @@ public:
     virtual QWidget* widget() { return nullptr; }
     virtual void Init(int /*select_width*/, int /*select_height*/) {}
     virtual bool PlaneClick(int& /*Button*/, int& /*Shift*/, float& /*x*/, float& /*Y*/) { return false; }
+    // A double click on the page: a line at the point gets its style window.
+    virtual void PlaneDblClick(float& /*x*/, float& /*Y*/) {}
+    // Copies the lines between copied objects to their copies.
+    virtual int Duplicate(const std::vector<ObjectRef>& /*oldObj*/, const std::vector<ObjectRef>& /*newObj*/,
+                          bool /*bGenerateGuids*/)
+    {
+        return 0;
+    }
     virtual void PrintLines(cDraw& /*DstPicObj*/, bool /*OnlySelected*/,
                             const std::vector<ObjectRef>& /*SelectedObj*/, int /*modX*/, int /*modY*/)
     {

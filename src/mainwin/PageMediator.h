@@ -7,26 +7,33 @@
 #include "selection/ToolBoxEvents.h"
 
 #include <QObject>
-#include <QPointF>
+#include <QPoint>
 #include <QRect>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 struct MainWinState;
 class CommandState;
+class ConnectedObject;
 class DrawPlane;
+class ManualDrag;
+class NewObjects;
 class PageLines;
 class Objects;
 class PageRenderer;
 class PageView;
+class PlaneMouseRouter;
 class Select;
 class ToolBox;
+class ToolPad;
 class QWidget;
 
 // The go-between of the page components: answers the events of the object store, the selection
-// control and the tool palette (and of the lines control through its port), routes the mouse on
-// the page, runs the manual drag of the selection frame or of a new object, and decides what to
-// render again after a change.
+// control and the tool palette (and of the lines control through its port). The page's mouse,
+// the manual drag, new objects and the tool box with the direction pad are classes of their own
+// that it owns and hands the events to.
 class PageMediator : public QObject,
                      public ObjectsEvents,
                      public SelectEvents,
@@ -49,6 +56,7 @@ public:
     };
     explicit PageMediator(const Parts& parts, QObject* parent = nullptr);
     ~PageMediator() override;
+    const Parts& parts() const { return m_p; }
 
     // The size of a new link object in twips (81 x 69 pixels).
     static int LinkIconWidth();
@@ -56,26 +64,47 @@ public:
 
     // Makes the object of a tool at Pos; the new slot, or 0 when the tool makes nothing.
     int CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect);
+    // An object of the active tool beside the selected one, joined to it by a line.
+    int AddConnectedObject(int direction, int mode);
     void ChangeToolToPointerIfNeeded();
     // Starts the manual drag of the frame over the page (twips).
     void DragObject(const QRect& twips);
-    bool dragging() const { return m_dragging; }
+    bool dragging() const;
     // A drag over the page at a page point, and the drop.
     void DragOver(float x, float y);
     void DragDrop(float x, float y);
     void AutoScrollToPoint(float x, float y);
-    QTimer& TimerNoScroll() { return m_timerNoScroll; }
+    QTimer& TimerNoScroll();
     // The style windows: Properties for the selection (objects, or the selected lines), and the
     // default styles (1 lines, 3 links, any other value objects). Rendering waits while one is open.
     void ShowPropertiesWindow(QWidget* mainwin);
     void ShowDefaultsWindow(int show, QWidget* mainwin);
+    // An object's style window (an index, or -2 for several, -1/-3/-4 for the defaults).
+    bool showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml);
     // Clears the selections and the state of the current click and drag.
     void resetPageState();
+    void clearSelections();
+    // The page copied to the screen again with its guide lines; nothing is rendered.
+    void refreshPlane();
+    void planeReleasedByDrag();
+
+    NewObjects& newObjects() { return *m_newObjects; }
+    ConnectedObject& connectedObject() { return *m_connected; }
+    ManualDrag& manualDrag() { return *m_drag; }
+    ToolPad& toolPad() { return *m_toolPad; }
+    PlaneMouseRouter& router() { return *m_router; }
 
     // What the window adds to the mediator's answers.
-    std::function<void(const QString&)> setStatusText;
     std::function<void(bool cross)> setPlaneCursor;
+    std::function<void()> updatePasteMenu;
+    std::function<void()> updatePrintableAreaLines;
     QWidget* mainWindow = nullptr;
+    // The pop-up menus of an object, of the empty page at a page point and of a line.
+    std::function<void(const ObjectRef&, QPoint globalPos)> showObjectPopup;
+    std::function<void(float x, float y, QPoint globalPos)> showPagePopup;
+    std::function<void(int lineId, QPoint globalPos)> showLinePopup;
+    // A double click on an object with a link.
+    std::function<void(const ObjectRef&)> followLink;
 
     // ObjectsEvents
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;
@@ -83,6 +112,14 @@ public:
     void ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;
     void ObjectDragOver(float X, float Y) override;
     void RefreshScreen() override;
+    void ChangeObject(ObjectRef& Obj, int ObjectBorderStyle, int ObjectBorderWidth,
+                      ColorValue ObjectBorderColor, const QString& ObjectText, ColorValue ObjectTextBackColor,
+                      ColorValue ObjectTextForeColor, int ObjectTextAlignment, int ObjectTextStyle,
+                      const QString& ObjectFontName, int ObjectFontSize, bool ObjectFontBold,
+                      bool ObjectFontItalic, bool ObjectFontStrikethru, bool ObjectFontUnderline) override;
+    void MoveResizeObject(ObjectRef& Obj, bool& Resize, bool& AlreadyLoaded) override;
+    void UndoObject(ObjectRef& Obj) override;
+    void UndoObjectEnd() override;
 
     // SelectEvents
     void MovingObjectIsCoordinateOK(float& x, float& Y, const QList<ObjectRef>& Obj) override;
@@ -101,26 +138,21 @@ public:
     // The lines control's events, passed on by its port.
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void LineClicked(int InternalLineID, int Button, int Shift);
+    void LineDoubleClicked(int InternalLineID);
 
     // PlaneMouse
     void planeMouseDown(int Button, int Shift, float x, float y) override;
     void planeMouseMove(int Button, int Shift, float x, float y) override;
     void planeMouseUp(int Button, int Shift, float x, float y) override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void planeDoubleClick(float x, float y) override;
 
 private:
-    void clearSelections();
     void renderChanged(const QRect& twips);
-    void endDrag();
-    QPointF globalToPage(const QPointF& global) const;
 
     Parts m_p;
-    QTimer m_timerNoScroll;
-    bool m_dragging = false;
-    QRect m_dragRect;         // twips
-    QPointF m_dragGrab;       // pointer minus the frame's corner
-    bool m_sizingNew = false; // a shape tool is sizing a new object
-    bool m_inMoveResize = false;
+    std::unique_ptr<NewObjects> m_newObjects;
+    std::unique_ptr<ConnectedObject> m_connected;
+    std::unique_ptr<ManualDrag> m_drag;
+    std::unique_ptr<ToolPad> m_toolPad;
+    std::unique_ptr<PlaneMouseRouter> m_router;
 };

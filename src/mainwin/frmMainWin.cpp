@@ -1,6 +1,7 @@
 #include "frmMainWin.h"
 
 #include "BrowserModeView.h"
+#include "CanvasWiring.h"
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
@@ -55,11 +56,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
-    for (qvtToolbar* tb : m_panes.tbDirections)
-        connect(tb, &qvtToolbar::ButtonClick, this, [](int, const QString&) {
-            // New connected objects come with the keyboard's connected-object command.
-        });
-
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
                             m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
@@ -74,7 +70,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_output = std::make_unique<PageOutput>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
-    m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_mediator->setPlaneCursor = [this](bool cross) {
         m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
     };
@@ -93,14 +88,14 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
-    m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
+    CanvasWiring::wire(*this);
     wireMenus();
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->loadAddress = [this](const QString& a) { return m_documents->LoadAddress(a); };
     m_navigation->wire();
+    m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_dialogCommands->favorites().navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
 
     m_timerLoad.setSingleShot(true);

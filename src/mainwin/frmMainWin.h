@@ -83,6 +83,7 @@ public:
     PageRenderer& renderer() { return m_renderer; }
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
+    BusySwitch& busy() { return m_busy; }
     MainWinDocuments& documents() { return *m_documents; }
     PageOutput& output() { return *m_output; }
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
@@ -134,7 +135,7 @@ private:
     PageLines* m_lines = m_flowLines.get();
     PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
-    BusySwitch m_busy{m_state, m_menus};
+    BusySwitch m_busy{m_state, m_menus, m_commands};
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
     std::unique_ptr<PageOutput> m_output;

@@ -1,0 +1,159 @@
+#include "NewObjects.h"
+
+#include "CommandState.h"
+#include "MainWinState.h"
+#include "PageLines.h"
+#include "PageMediator.h"
+
+#include "objects/Objects.h"
+#include "platform/CPath.h"
+#include "platform/CommonDialog.h"
+#include "platform/LocalFs.h"
+#include "platform/MsgBox.h"
+#include "platform/Sound.h"
+#include "selection/Select.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const QString kProgram = QStringLiteral("zenLattice");
+
+// "Name (*.a)|*.a|All (*.*)|*.*" as the dialog takes it: "Name (*.a);;All (*.*)".
+QString dialogFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        names << parts[i];
+    return names.join(QStringLiteral(";;"));
+}
+
+bool copyTemplate(const QString& target)
+{
+    const QString path = LocalFs::nativePath(target);
+    if (path.isEmpty())
+        return false;
+    QFile source(NewObjects::templatePath());
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+} // namespace
+
+// The shipped resources live in this static library: they are registered before the first use.
+static bool registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+    return true;
+}
+
+QString NewObjects::templatePath()
+{
+    static const bool registered = registerResources();
+    Q_UNUSED(registered);
+    return QStringLiteral(":/NewPage.xml");
+}
+
+bool NewObjects::insidePlane(const ObjectPos& Pos)
+{
+    return Pos.Left >= 0 && Pos.Top >= 0 && Pos.Width >= 0 && Pos.Height >= 0 &&
+           qint64(Pos.Left) + Pos.Width <= MainWinState::PlaneWidth &&
+           qint64(Pos.Top) + Pos.Height <= MainWinState::PlaneHeight;
+}
+
+int NewObjects::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
+{
+    return std::max(0, createForTool(Pos, ToolId, bSelect));
+}
+
+int NewObjects::createForTool(ObjectPos Pos, int ToolId, bool bSelect)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    int index = -1;
+    if (ToolId >= 2 && ToolId <= 7 && !insidePlane(Pos)) {
+        // Nothing is ever placed off the page.
+        Sound::get().beep();
+        ToolId = -1;
+    }
+    switch (ToolId) {
+    case 2:
+        index = CreateAndSelectObject(ObjectKind::Rectangle, ObjectAttributeFlags::Shape, Pos, bSelect);
+        break;
+    case 3:
+        index = CreateAndSelectObject(ObjectKind::RoundRectangle, ObjectAttributeFlags::Shape, Pos, bSelect);
+        break;
+    case 4:
+        index = CreateAndSelectObject(ObjectKind::Ellipse, ObjectAttributeFlags::Shape, Pos, bSelect);
+        break;
+    case 5:
+        index = CreateAndSelectObject(ObjectKind::Text, ObjectAttributeFlags::Shape, Pos, bSelect);
+        break;
+    case 6:
+        index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
+        break;
+    case 7:
+        index = newPageAndLink(Pos, bSelect);
+        if (index == -2) {
+            // The save dialog was cancelled: only the repaint.
+            m_m.refreshPlane();
+            return -1;
+        }
+        break;
+    default:
+        break;
+    }
+    p.commands.ResetUndoMenu();
+    // The lines' control under everything on the page, the selection's over it.
+    if (QWidget* flow = p.lines.widget())
+        flow->lower();
+    p.select.raise();
+    m_m.refreshPlane();
+    return index;
+}
+
+int NewObjects::CreateAndSelectObject(int ObjectType, int Attributes, const ObjectPos& Pos, bool bSelect)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    const int index = p.objects.CreateObject(ObjectType, Attributes, Pos, p.state.options.GenerateGuids);
+    if (bSelect) {
+        ObjectRef obj;
+        obj.Bs.ID = p.objects.GetObjectID(ObjectType, index);
+        obj.Bs.ObjectType = ObjectType;
+        obj.Bs.Index = index;
+        obj.Bs.Attributes = Attributes;
+        obj.Pos = Pos;
+        p.select.SelectObject(false, obj);
+        p.select.SelectObjectEnd();
+    }
+    return index;
+}
+
+// -2 when the dialog was cancelled.
+int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    const QString current = p.state.sCurrentDocument();
+    CommonDialog::FileRequest request;
+    request.title = QStringLiteral("Create new ") + kProgram + QStringLiteral(" and link");
+    request.filter = dialogFilter(p.state.sSaveFileFilter);
+    if (current.size() > 1)
+        request.initialDir = LocalFs::nativePath(CPath::GetPath(current));
+    request.parent = m_m.mainWindow;
+    const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
+    if (!chosen || chosen->isEmpty())
+        return -2;
+    if (!copyTemplate(*chosen))
+        MsgBox::ask(QStringLiteral("Can not copy ") + templatePath() + QStringLiteral(" to ") + *chosen,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, m_m.mainWindow);
+    const int index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
+    p.objects.SetText(ObjectKind::Link, index, CPath::GetFileName(*chosen));
+    p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::GetPath(current), *chosen));
+    return index;
+}

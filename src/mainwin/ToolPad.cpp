@@ -1,0 +1,141 @@
+#include "ToolPad.h"
+
+#include "ConnectedObject.h"
+#include "MainWinState.h"
+#include "PageMediator.h"
+#include "PageRenderer.h"
+#include "PageView.h"
+
+#include "objects/Objects.h"
+#include "platform/MouseCodes.h"
+#include "selection/ToolBox.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStringList>
+
+ToolPad::ToolPad(PageMediator& mediator) : m_m(mediator)
+{
+    m_timerToolToPointer.setSingleShot(true);
+    m_timerToolToPointer.setInterval(PointerPause);
+    connect(&m_timerToolToPointer, &QTimer::timeout, this, [this] {
+        const PageMediator::Parts& p = m_m.parts();
+        p.state.iActiveTool = 0;
+        p.toolBox.setActiveTool(0);
+        if (m_m.setPlaneCursor)
+            m_m.setPlaneCursor(false);
+    });
+}
+
+void ToolPad::setPad(const std::array<qvtToolbar*, 4>& pad, QWidget* cover)
+{
+    for (qvtToolbar* tb : pad) {
+        if (!tb)
+            continue;
+        connect(tb, &qvtToolbar::ButtonClick, this, [this](int, const QString& key) { ButtonClick(key); });
+        connect(tb, &qvtToolbar::ButtonRightClick, this, [this](int, const QString&, bool& CancelBeep) {
+            CancelBeep = true;
+            ButtonRightClick();
+        });
+    }
+    m_cover = cover;
+    if (cover)
+        cover->installEventFilter(this);
+}
+
+bool ToolPad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_cover && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            ButtonRightClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ToolPad::ToolClicked(int toolId, int Button)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    if (Button == MouseCode::RightButton) {
+        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2, m_m.mainWindow);
+        return;
+    }
+    if (Button != MouseCode::LeftButton)
+        return;
+    if (toolId == 1)
+        m_m.clearSelections();
+    if (m_m.setPlaneCursor)
+        m_m.setPlaneCursor(toolId != 0);
+    p.state.iActiveTool = toolId;
+    p.state.bCreatingByDrag = false;
+}
+
+void ToolPad::ToolDoubleClicked(int toolId, int Button)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    if (Button != MouseCode::LeftButton || toolId < 2 || toolId > 7 || m_m.dragging())
+        return;
+    m_m.clearSelections();
+    if (m_m.setPlaneCursor)
+        m_m.setPlaneCursor(true);
+    p.state.iActiveTool = toolId;
+    p.state.bCreatingByDrag = true;
+    const int x = p.view.HScroll()->value() + 300;
+    const int y = p.view.VScroll()->value() + 1500;
+    const bool link = toolId == 6 || toolId == 7;
+    const int w = link ? PageMediator::LinkIconWidth() : p.objects.ObjectDefaultWidth();
+    const int h = link ? PageMediator::LinkIconHeight() : p.objects.ObjectDefaultHeight();
+    m_m.DragObject(QRect(x, y, w, h));
+    if (m_m.setPlaneCursor)
+        m_m.setPlaneCursor(false);
+}
+
+int ToolPad::toolForObjectType(int objectType)
+{
+    switch (objectType) {
+    case ObjectKind::Rectangle:
+        return 2;
+    case ObjectKind::Ellipse:
+        return 4;
+    case ObjectKind::RoundRectangle:
+        return 3;
+    case ObjectKind::Link:
+        return 6;
+    case ObjectKind::Text:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+int ToolPad::directionOfKey(const QString& key)
+{
+    static const QStringList keys{QStringLiteral("NW"), QStringLiteral("N"),  QStringLiteral("NE"),
+                                  QStringLiteral("E"),  QStringLiteral("SE"), QStringLiteral("S"),
+                                  QStringLiteral("SW"), QStringLiteral("W")};
+    return int(keys.indexOf(key));
+}
+
+void ToolPad::ButtonClick(const QString& ButtonKey)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    if (p.state.iActiveTool == 0) {
+        const int tool = toolForObjectType(p.objects.ObjectDefaultType());
+        if (tool >= 0)
+            p.toolBox.setActiveTool(tool);
+        p.state.iActiveTool = p.toolBox.ActiveTool();
+    }
+    const int direction = directionOfKey(ButtonKey);
+    if (direction >= 0)
+        m_m.connectedObject().AddConnectedObject(direction, 1);
+    m_timerToolToPointer.start();
+    if (p.state.bRepaintEnabled)
+        p.renderer.RenderPage();
+}
+
+void ToolPad::ButtonRightClick()
+{
+    const PageMediator::Parts& p = m_m.parts();
+    m_m.showObjectStyleWindow(-4, {}, p.state.options.EnableCustomXML);
+}
