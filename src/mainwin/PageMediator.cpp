@@ -15,6 +15,7 @@
 #include "selection/ToolBox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -121,7 +122,9 @@ void PageMediator::ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float 
 
 void PageMediator::ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
-    // The object pop-up menu comes with the context menus.
+    if (Button == MouseCode::RightButton && X > 0 && X < Obj.Pos.Width && Y > 0 && Y < Obj.Pos.Height &&
+        showObjectPopup)
+        showObjectPopup(Obj, QCursor::pos());
     m_p.select.ObjectMouseUp(m_p.state.iActiveTool, Obj, Button, Shift, X, Y);
 }
 
@@ -380,8 +383,10 @@ void PageMediator::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
         m_p.commands.EnableMenus(0, 0, QString());
 }
 
-void PageMediator::LineClicked(int, int, int)
+void PageMediator::LineClicked(int InternalLineID, int Button, int)
 {
+    if (Button == MouseCode::RightButton && showLinePopup)
+        showLinePopup(InternalLineID, QCursor::pos());
     if (m_p.toolBox.ActiveTool() != 0) {
         m_p.toolBox.setActiveTool(0);
         ToolClicked(0, MouseCode::LeftButton);
@@ -411,6 +416,8 @@ void PageMediator::planeMouseDown(int Button, int Shift, float x, float y)
             m_p.lines.ClearSelectedLines();
             return;
         }
+        if (Button == MouseCode::RightButton && showPagePopup)
+            showPagePopup(x, y, QCursor::pos());
         if (Button != MouseCode::LeftButton)
             return;
         if (tool == 1)

@@ -76,6 +76,10 @@ public:
     std::function<void(const QString&)> setStatusText;
     std::function<void(bool cross)> setPlaneCursor;
     QWidget* mainWindow = nullptr;
+    // The pop-up menus of a right click on an object, the empty page (a page point) and a line.
+    std::function<void(const ObjectRef&, const QPoint&)> showObjectPopup;
+    std::function<void(float x, float y, const QPoint&)> showPagePopup;
+    std::function<void(int lineId, const QPoint&)> showLinePopup;
 
     // ObjectsEvents
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;

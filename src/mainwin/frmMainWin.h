@@ -3,6 +3,7 @@
 #include "BusySwitch.h"
 #include "CommandState.h"
 #include "ComponentCheck.h"
+#include "Editing.h"
 #include "FlowLines.h"
 #include "MainMenus.h"
 #include "MainPanes.h"
@@ -81,6 +82,7 @@ public:
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
     MainWinDocuments& documents() { return *m_documents; }
+    Editing& editing() { return *m_editing; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -129,6 +131,7 @@ private:
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<Editing> m_editing;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;
