@@ -75,7 +75,15 @@ QByteArray picture(frmMainWin& w, const std::vector<ObjectRef>& list, const Sele
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(frmMainWin& w) : m_w(w) {}
+ClipboardCommands::ClipboardCommands(frmMainWin& w) : m_w(w)
+{
+    putOnClipboard = [](const QString& fragment, const QByteArray& svg) {
+        CClipboard cb;
+        cb.SetCBDataWithPicture(fragment, kFormat, QString(), svg, QImage());
+        if (!cb.GetCBFormat(kFormat))
+            throw ZlError(7, QStringLiteral("Out of memory"));
+    };
+}
 
 void ClipboardCommands::wire()
 {
@@ -126,10 +134,7 @@ bool ClipboardCommands::Copy()
         const QByteArray svg = picture(m_w, list, bounds, modX, modY);
         const QString fragment = PageFragment::compose(m_w.ObjectStorage(), m_w.Flow1(), list, modX, modY,
                                                        m_w.state().sCurrentDocument());
-        CClipboard cb;
-        cb.SetCBDataWithPicture(fragment, kFormat, QString(), svg, QImage());
-        if (!cb.GetCBFormat(kFormat))
-            throw ZlError(7, QStringLiteral("Out of memory"));
+        putOnClipboard(fragment, svg);
     } catch (const std::exception&) {
         MsgBox::ask(copyFailedText(), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 class frmMainWin;
 
@@ -22,6 +24,9 @@ public:
     void Paste();
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu();
+
+    // Puts the fragment and its picture on the clipboard; throws when they did not get there.
+    std::function<void(const QString& fragment, const QByteArray& svg)> putOnClipboard;
 
 private:
     void pasteFragment();
