@@ -83,7 +83,8 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
 
 void KeyboardMap::KeyUp(QKeyEvent& e)
 {
-    m_w.state().bCtrlDown = e.modifiers() & Qt::ControlModifier;
+    // The release of Ctrl itself may still report Ctrl among the modifiers.
+    m_w.state().bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
     m_w.Flow1().setKeyControlDown(false);
 }
 

@@ -59,6 +59,40 @@ TEST_F(Popups, ObjectPopupInEditingMode)
     EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
 }
 
+TEST_F(Popups, LinkRulesForOpenAndOpenFolder)
+{
+    struct Case
+    {
+        const char* target;
+        int type;
+        bool open, folder;
+    };
+    const Case cases[] = {
+        {"http://www.x.org", LinkType::Open, true, false},
+        {"/tmp/docs/a.txt", LinkType::Open, true, true},
+        {"MAILTO:me@x.org", LinkType::Open, true, false},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", LinkType::Open, true, false},
+        {"/usr/bin/true", LinkType::Run, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ObjectRecord r = store().Slot(l);
+        r.LinkInfo.Target = QString::fromLatin1(c.target);
+        r.LinkInfo.Type = c.type;
+        std::vector<ObjectRef> made;
+        store().PasteData(std::vector<ObjectRecord>{r}, made, 0, 0);
+        selectOnly({made[0].Bs.Index});
+        menus().sPopupLinkPath = QStringLiteral("before");
+        menus().showObjectPopup(made[0], {});
+        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled(), c.open);
+        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1ExplorePath"))->isEnabled(), c.folder);
+        EXPECT_EQ(menus().sPopupLinkPath == QStringLiteral("before"), !c.folder);
+        menus().menuClosed();
+        EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
+        EXPECT_TRUE(menus().item(QStringLiteral("mnuPopUpSeparator2"))->isVisible());
+    }
+}
+
 TEST_F(Popups, PagePopupInEditingAndBrowserMode)
 {
     QTest::mouseClick(w->drawPlane(), Qt::RightButton, {}, QPoint(20000 / 15, 9000 / 15));
