@@ -92,21 +92,29 @@ struct Bare
 Window* g_window = nullptr;
 Bare* g_bare = nullptr;
 
+struct CopyPaste
+{
+    double copy = 0, paste = 0;
+    double total() const { return copy + paste; }
+};
+
 // Copy of everything and its paste; the pasted copy is then taken away again, untimed.
-double copyAndPasteMs()
+CopyPaste copyAndPaste()
 {
     Window& win = *g_window;
     win.edit().FilterSelect(QString());
-    const double ms = medianMs(
-        [&] {
-            win.clip().Copy();
-            win.clip().Paste();
-        },
-        1);
+    CopyPaste t;
+    t.copy = medianMs([&] { win.clip().Copy(); }, 1);
+    t.paste = medianMs([&] { win.clip().Paste(); }, 1);
     win.edit().Delete();
     win.edit().UndoOff();
     win.w->SelectStorage()->ClearSelectedObjects();
-    return ms;
+    return t;
+}
+
+double copyAndPasteMs()
+{
+    return copyAndPaste().total();
 }
 
 void BM_CopyAndPaste(benchmark::State& state)
@@ -139,10 +147,13 @@ int main(int argc, char** argv)
     // Interleaved rounds, warmed by the runs above.
     std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
-        const double ours = copyAndPasteMs();
+        const CopyPaste ours = copyAndPaste();
         const double bare = medianMs([] { g_bare->writeAndRead(); }, 1);
-        ratios.push_back(ours / bare);
-        std::printf("round %d: copy and paste %.1f ms, write and read %.1f ms\n", round, ours, bare);
+        const double render = medianMs([] { g_window->w->RenderPage(); }, 1);
+        ratios.push_back(ours.total() / bare);
+        std::printf("round %d: copy %.1f ms + paste %.1f ms; write and read %.1f ms; RenderPage of the page "
+                    "%.1f ms\n",
+                    round, ours.copy, ours.paste, bare, render);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf(

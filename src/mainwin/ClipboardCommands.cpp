@@ -120,13 +120,10 @@ bool ClipboardCommands::Copy()
     if (selected.isEmpty())
         return false;
     const std::vector<ObjectRef> list(selected.begin(), selected.end());
-    m_w.FreeBackBuffer();
+    // The page's back buffer stays: drawing the picture needs no room of it, and nothing on the
+    // page changes, so nothing is rendered again.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const auto restore = qScopeGuard([this] {
-        QGuiApplication::restoreOverrideCursor();
-        m_w.CreateBackBuffer();
-        m_w.RenderPage();
-    });
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     try {
         const SelectionRect bounds = select.GetSelectionCoordinates();
         const int modX = bounds.X1 - 4 * Tpp;
