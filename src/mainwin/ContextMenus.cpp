@@ -207,6 +207,16 @@ void ContextMenus::wire()
         m_w.UpdatePrintableAreaLines();
     });
 
+    // Delete and Paste of the pop-up follow the Edit menu's.
+    for (const auto& [mainItem, own] :
+         {std::pair{"mnuDelete", "mnuPU1Delete"}, std::pair{"mnuPaste", "mnuPU1Paste"}}) {
+        QAction* source = m_w.item(QString::fromLatin1(mainItem));
+        QAction* target = item(QString::fromLatin1(own));
+        target->setEnabled(source->isEnabled());
+        connect(source, &QAction::changed, this,
+                [source, target] { target->setEnabled(source->isEnabled()); });
+    }
+
     for (QMenu* m : {m_popUp1, m_popUp2})
         connect(m, &QMenu::aboutToHide, this,
                 [this] { QTimer::singleShot(0, this, [this] { menuClosed(); }); });

@@ -99,7 +99,7 @@ TEST_F(Popups, PagePopupInEditingAndBrowserMode)
     EXPECT_EQ(shown,
               (QStringList{"mnuPopUp1New", "mnuPopUpSeparator2", "mnuPU1Open!", "mnuPU1ExplorePath!",
                            "mnuPU1Separator1", "mnuObjectCut!", "mnuObjectCopy!", "mnuPU1Paste!",
-                           "mnuPU1Delete", "mnuPopUp1SeparatorWebPreview", "mnuPopUp1WebPreviewSVG",
+                           "mnuPU1Delete!", "mnuPopUp1SeparatorWebPreview", "mnuPopUp1WebPreviewSVG",
                            "mnuPU1ViewSource", "mnuPU1SeparatorPageProperties", "mnuPU1PageProperties"}));
     EXPECT_FLOAT_EQ(menus().sngPopupX, 1333 * 15.f);
     menus().menuClosed();
