@@ -44,42 +44,63 @@ QString copyFailedText()
            QStringLiteral("- Reduce the number of colors on your desktop");
 }
 
-// The picture of the selected objects and the lines between them, as SVG.
-QByteArray picture(frmMainWin& w, const std::vector<ObjectRef>& list, const SelectionRect& bounds, int modX,
-                   int modY)
+// What the picture of a copy is drawn from: the fragment itself, the page's background and
+// whether the page came from the web. It is drawn only when a program asks for it, by then the
+// page may have changed, so it keeps nothing of the page but these.
+struct PictureSource
 {
-    const int width = bounds.X2 - bounds.X1 + 12 * Tpp;
-    const int height = bounds.Y2 - bounds.Y1 + 12 * Tpp;
+    QString fragment;
+    bool useDefaultBackground = true;
+    ColorValue pageBackColor = 0;
+    bool isWeb = false;
+    int width = 0; // twips: the selection's size plus 12 pixels
+    int height = 0;
+};
+
+// The picture as SVG: the fragment's objects and lines drawn 4 pixels inside, on the page colour
+// unless the page has the lined default background.
+QByteArray drawPicture(const PictureSource& src)
+{
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw ZlError(7, QStringLiteral("Out of memory"));
+        return {};
+    Objects objects;
+    Flow flow;
+    objects.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    flow.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    std::vector<ObjectRef> made;
+    try {
+        made = PageFragment::paste(PageFragment::stage(src.fragment, objects, flow, 0, 0,
+                                                       MainWinState::PlaneWidth, MainWinState::PlaneHeight),
+                                   objects, flow, 0, 0, false, QString());
+    } catch (const ZlError&) {
+        return {};
+    }
     const QString file = dir.filePath(QStringLiteral("copy.tmp"));
     QImage reference(1, 1, QImage::Format_RGB32);
     cDraw draw;
-    draw.BeginDraw(DrawTargetMetafile, 1, {}, file, width, height + height * 13 / 1000, &reference, 1.0);
-    const MapPageGeneralData& page = w.state().PageGeneralData();
-    if (!page.UseDefaultBackground) {
-        draw.setFillColor(page.PageBackColor);
+    draw.BeginDraw(DrawTargetMetafile, 1, {}, file, src.width, src.height + src.height * 13 / 1000,
+                   &reference, 1.0);
+    if (!src.useDefaultBackground) {
+        draw.setFillColor(src.pageBackColor);
         draw.setFillStyle(0);
-        draw.SetDrawProperties(0, page.PageBackColor, 0);
-        draw.Rectangle(0, 0, width, height + 10 * Tpp);
+        draw.SetDrawProperties(0, src.pageBackColor, 0);
+        draw.Rectangle(0, 0, src.width, src.height + 10 * Tpp);
     }
-    w.ObjectStorage().PrintObjects(draw, true, list, modX, modY, CPath::IsUrl(w.state().sCurrentDocument()));
-    w.Flow1().PrintLines(draw, true, list, modX, modY);
+    objects.PrintObjects(draw, true, made, 0, 0, src.isWeb);
+    flow.PrintLines(draw, true, made, 0, 0);
     draw.EndDraw();
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ZlError(7, QStringLiteral("Out of memory"));
-    return f.readAll();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
 
 ClipboardCommands::ClipboardCommands(frmMainWin& w) : m_w(w)
 {
-    putOnClipboard = [](const QString& fragment, const QByteArray& svg) {
+    putOnClipboard = [](const QString& fragment, std::function<QByteArray()> svg) {
         CClipboard cb;
-        cb.SetCBDataWithPicture(fragment, kFormat, QString(), svg, QImage());
+        cb.SetCBDataWithLazyPicture(fragment, kFormat, std::move(svg));
         if (!cb.GetCBFormat(kFormat))
             throw ZlError(7, QStringLiteral("Out of memory"));
     };
@@ -128,10 +149,17 @@ bool ClipboardCommands::Copy()
         const SelectionRect bounds = select.GetSelectionCoordinates();
         const int modX = bounds.X1 - 4 * Tpp;
         const int modY = bounds.Y1 - 4 * Tpp;
-        const QByteArray svg = picture(m_w, list, bounds, modX, modY);
-        const QString fragment = PageFragment::compose(m_w.ObjectStorage(), m_w.Flow1(), list, modX, modY,
-                                                       m_w.state().sCurrentDocument());
-        putOnClipboard(fragment, svg);
+        PictureSource src;
+        src.fragment = PageFragment::compose(m_w.ObjectStorage(), m_w.Flow1(), list, modX, modY,
+                                             m_w.state().sCurrentDocument());
+        const MapPageGeneralData& page = m_w.state().PageGeneralData();
+        src.useDefaultBackground = page.UseDefaultBackground;
+        src.pageBackColor = page.PageBackColor;
+        src.isWeb = CPath::IsUrl(m_w.state().sCurrentDocument());
+        src.width = bounds.X2 - bounds.X1 + 12 * Tpp;
+        src.height = bounds.Y2 - bounds.Y1 + 12 * Tpp;
+        const QString fragment = src.fragment;
+        putOnClipboard(fragment, [src] { return drawPicture(src); });
     } catch (const std::exception&) {
         MsgBox::ask(copyFailedText(), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
         return false;

@@ -25,8 +25,9 @@ public:
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu();
 
-    // Puts the fragment and its picture on the clipboard; throws when they did not get there.
-    std::function<void(const QString& fragment, const QByteArray& svg)> putOnClipboard;
+    // Puts the fragment and the maker of its picture on the clipboard; throws when they did not
+    // get there.
+    std::function<void(const QString& fragment, std::function<QByteArray()> svg)> putOnClipboard;
 
 private:
     void pasteFragment();

@@ -64,7 +64,11 @@ TEST_F(Clipboard, CopiedSelectionIsAFragmentWithItsObjectsAndTheLinesBetweenThem
     const XmlNode first = root.firstChildElement(QStringLiteral("Object"));
     EXPECT_EQ(first.firstChildElement(QStringLiteral("X")).text(), QStringLiteral("4"));
     EXPECT_EQ(first.firstChildElement(QStringLiteral("Y")).text(), QStringLiteral("4"));
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("image/svg+xml")));
+    // The picture is drawn when asked for: the two objects and their line on the lined default page.
+    const QByteArray svg = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("one"));
+    EXPECT_TRUE(svg.contains("two"));
     EXPECT_TRUE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
 }
 
@@ -142,7 +146,7 @@ TEST_F(Clipboard, AFragmentThatCannotBePastedWholeLeavesThePageAsItWas)
 TEST_F(Clipboard, CutDeletesOnlyWhatReachedTheClipboard)
 {
     selectOnly({a});
-    clip().putOnClipboard = [](const QString&, const QByteArray&) {
+    clip().putOnClipboard = [](const QString&, std::function<QByteArray()>) {
         throw ZlError(7, QStringLiteral("Out"));
     };
     w->item(QStringLiteral("mnuCut"))->trigger();
