@@ -66,13 +66,16 @@ void EditCommands::Undo()
         m_w.commands().ResetUndoMenu();
         m_w.ObjectStorage().Undo();
         m_w.Flow1().Undo();
-        // The restored objects come back selected.
+        // The restored objects come back selected; one the restore itself selected stays so.
         const std::vector<ObjectRef> restored = std::exchange(m_deleted, {});
         select.setHandleDrawEnabled(false);
-        for (const ObjectRef& o : restored)
-            if (o.Bs.Index >= 0 && o.Bs.Index < m_w.ObjectStorage().SlotCount() - 1 &&
-                m_w.ObjectStorage().Slot(o.Bs.Index).State == SlotState::Live)
-                select.SelectObject(true, m_w.ObjectStorage().Slot(o.Bs.Index).Obj);
+        for (const ObjectRef& o : restored) {
+            const Objects& store = m_w.ObjectStorage();
+            if (o.Bs.Index >= 0 && o.Bs.Index < store.SlotCount() - 1 &&
+                store.Slot(o.Bs.Index).State == SlotState::Live &&
+                !select.IsObjectSelected(o.Bs.ObjectType, o.Bs.Index))
+                select.SelectObject(true, store.Slot(o.Bs.Index).Obj);
+        }
         select.SelectObjectEnd();
         select.setHandleDrawEnabled(true);
         select.ShowHandles();
