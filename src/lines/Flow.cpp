@@ -6,6 +6,7 @@
 
 #include <QTime>
 #include <algorithm>
+#include <unordered_set>
 
 using LineGeometry::center;
 
@@ -244,16 +245,16 @@ int Flow::ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData)
     modified = true;
     freeDeletedLines();
     const int n = std::clamp(lNumberOfData, 0, static_cast<int>(Obj.size()));
+    // The deleted identities in a table: a delete may take the whole page.
+    std::unordered_set<std::int32_t> deleted;
+    deleted.reserve(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        deleted.insert(Obj[static_cast<size_t>(k)].Bs.ID);
     for (int i = 0; i < lineSlotCount(); ++i) {
-        if (!isShownOrHidden(m_lines[static_cast<size_t>(i)]))
-            continue;
-        for (int k = 0; k < n; ++k) {
-            const FlowLine& l = m_lines[static_cast<size_t>(i)];
-            const std::int32_t id = Obj[static_cast<size_t>(k)].Bs.ID;
-            if (l.srcObj.Bs.ID == id || l.dstObj.Bs.ID == id) {
-                DeleteLine(i);
-                m_undo = true;
-            }
+        const FlowLine& l = m_lines[static_cast<size_t>(i)];
+        if (isShownOrHidden(l) && (deleted.count(l.srcObj.Bs.ID) || deleted.count(l.dstObj.Bs.ID))) {
+            DeleteLine(i);
+            m_undo = true;
         }
     }
     return 0;

@@ -37,17 +37,11 @@ private:
 int Flow::GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
                                     std::vector<FlowLine>& out_linedata) const
 {
-    const int lines = lineSlotCount();
-    for (const ObjectRef& a : SelectedObj) {
-        for (int k = 0; k < lines; ++k) {
-            const FlowLine& l = m_lines[static_cast<size_t>(k)];
-            if (l.srcObj.Bs.ID != a.Bs.ID || !isCopyable(l))
-                continue;
-            for (const ObjectRef& b : SelectedObj)
-                if (l.dstObj.Bs.ID == b.Bs.ID)
-                    out_linedata.push_back(l);
-        }
-    }
+    std::vector<int> lines;
+    GetLinesBetweenObjects(SelectedObj, lines);
+    out_linedata.reserve(out_linedata.size() + lines.size());
+    for (const int k : lines)
+        out_linedata.push_back(m_lines[static_cast<size_t>(k)]);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 using LineGeometry::nearest;
 
@@ -110,17 +111,29 @@ void Flow::PrintLineText(cDraw& d, int position, const QString& text, int x, int
 
 int Flow::GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std::vector<int>& list) const
 {
+    // Grouped by the selected source object in selection order, each line as often as its
+    // destination is in the selection; found through tables, as a selection may hold the page.
+    std::unordered_map<std::int32_t, int> selectedTimes;
+    selectedTimes.reserve(SelectedObj.size());
+    for (const ObjectRef& b : SelectedObj)
+        ++selectedTimes[b.Bs.ID];
+    std::unordered_map<std::int32_t, std::vector<int>> bySource;
+    for (int k = 0; k < lineSlotCount(); ++k) {
+        const FlowLine& l = m_lines[static_cast<size_t>(k)];
+        if (l.Status != LineStatus::Free && l.Status != LineStatus::Deleted &&
+            selectedTimes.count(l.srcObj.Bs.ID))
+            bySource[l.srcObj.Bs.ID].push_back(k);
+    }
     int count = 0;
     for (const ObjectRef& a : SelectedObj) {
-        for (int k = 0; k < lineSlotCount(); ++k) {
-            const FlowLine& l = m_lines[static_cast<size_t>(k)];
-            if (l.srcObj.Bs.ID != a.Bs.ID || l.Status == LineStatus::Free || l.Status == LineStatus::Deleted)
-                continue;
-            for (const ObjectRef& b : SelectedObj) {
-                if (l.dstObj.Bs.ID == b.Bs.ID) {
-                    list.push_back(k);
-                    ++count;
-                }
+        const auto lines = bySource.find(a.Bs.ID);
+        if (lines == bySource.end())
+            continue;
+        for (const int k : lines->second) {
+            const auto times = selectedTimes.find(m_lines[static_cast<size_t>(k)].dstObj.Bs.ID);
+            for (int t = 0; times != selectedTimes.end() && t < times->second; ++t) {
+                list.push_back(k);
+                ++count;
             }
         }
     }

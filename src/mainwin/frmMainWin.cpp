@@ -5,6 +5,7 @@
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
+#include "EditCommands.h"
 #include "MainWinDocuments.h"
 #include "Navigation.h"
 #include "PageMediator.h"
@@ -97,6 +98,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_dialogCommands->favorites().navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
+    m_editing = std::make_unique<Editing>(*this);
+    m_editing->wire();
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -119,6 +122,7 @@ frmMainWin::~frmMainWin()
     m_output.reset();
     m_dialogCommands.reset();
     m_navigation.reset();
+    m_editing.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -174,48 +178,9 @@ void frmMainWin::wireMenus()
             m_documents->XMLReadGeneralOptions(false, true);
     });
     connect(item(QStringLiteral("mnuBringToFront")), &QAction::triggered, this,
-            [this] { m_documents->BringToX(true); });
+            [this] { m_editing->edit().BringToX(0); });
     connect(item(QStringLiteral("mnuSendToBack")), &QAction::triggered, this,
-            [this] { m_documents->BringToX(false); });
-    connect(item(QStringLiteral("mnuSelectAll")), &QAction::triggered, this, [this] {
-        std::vector<ObjectRecord> all;
-        m_objectStorage.GetFullCopyOfData(all);
-        m_lines->ClearSelectedLines();
-        m_panes.SelectStorage->ClearSelectedObjects();
-        m_panes.SelectStorage->setHandleDrawEnabled(false);
-        for (const ObjectRecord& r : all)
-            m_panes.SelectStorage->SelectObject(true, r.Obj);
-        m_panes.SelectStorage->SelectObjectEnd();
-        m_panes.SelectStorage->setHandleDrawEnabled(true);
-        m_panes.SelectStorage->ShowHandles();
-    });
-    m_menus.markBuilt(QStringLiteral("mnuProperties"));
-    connect(item(QStringLiteral("mnuProperties")), &QAction::triggered, this,
-            [this] { m_mediator->ShowPropertiesWindow(this); });
-    const std::pair<const char*, int> defaults[] = {
-        {"mnuObjectDefaultStyle", 2}, {"mnuLinkDefaultStyle", 3}, {"mnuLineDefaultStyle", 1}};
-    for (const auto& [name, show] : defaults) {
-        QAction* a = item(QString::fromLatin1(name));
-        m_menus.markBuilt(a->objectName());
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, [this, show = show] {
-            const bool linesSelected = m_lines->GetNumberOfSelectedLines() > 0;
-            m_mediator->ShowDefaultsWindow(show, this);
-            // The line default style re-renders only while lines were selected.
-            if (show == 1 && linesSelected)
-                RenderPage();
-        });
-    }
-    QAction* undo = item(QStringLiteral("mnuUndo"));
-    m_menus.markBuilt(QStringLiteral("mnuUndo"));
-    connect(undo, &QAction::triggered, this, [this] {
-        // Undo of deletes comes with the delete command; the selection's own undo is here.
-        if (m_state.UndoSource == 1) {
-            m_lines->ClearSelectedLines();
-            m_panes.SelectStorage->Undo();
-        }
-        RenderPage();
-    });
+            [this] { m_editing->edit().BringToX(1); });
 }
 
 // --- start-up ---

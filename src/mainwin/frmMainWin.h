@@ -3,6 +3,7 @@
 #include "BusySwitch.h"
 #include "CommandState.h"
 #include "ComponentCheck.h"
+#include "Editing.h"
 #include "FlowLines.h"
 #include "MainMenus.h"
 #include "MainPanes.h"
@@ -90,6 +91,7 @@ public:
     Navigation& navigation() { return *m_navigation; }
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const { return m_setup.documents != nullptr; }
+    Editing& editing() { return *m_editing; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<PageOutput> m_output;
     std::unique_ptr<DialogCommands> m_dialogCommands;
     std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<Editing> m_editing;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

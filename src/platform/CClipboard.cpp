@@ -51,6 +51,40 @@ QMimeData* copyOf(const QMimeData* source)
     return copy;
 }
 
+// Data whose picture is made on the first request for it.
+class LazyPictureData : public QMimeData
+{
+public:
+    explicit LazyPictureData(std::function<QByteArray()> svg) : m_svg(std::move(svg)) {}
+
+    QStringList formats() const override
+    {
+        QStringList f = QMimeData::formats();
+        if (m_svg || m_made)
+            f << QStringLiteral("image/svg+xml");
+        return f;
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType != QLatin1String("image/svg+xml"))
+            return QMimeData::retrieveData(mimeType, type);
+        if (!m_made) {
+            m_made = true;
+            m_picture = m_svg ? m_svg() : QByteArray();
+            m_svg = nullptr;
+        }
+        return m_picture;
+    }
+
+private:
+    mutable std::function<QByteArray()> m_svg;
+    mutable QByteArray m_picture;
+    mutable bool m_made = false;
+};
+
 } // namespace
 
 CClipboard::CClipboard() : CClipboard(QGuiApplication::clipboard()) {}
@@ -160,5 +194,17 @@ void CClipboard::SetCBDataWithPicture(const QString& sData, const QString& sForm
         if (picture.save(&buffer, "PNG"))
             data->setData(QStringLiteral("image/png"), png);
     }
+    cb->setMimeData(data);
+}
+
+void CClipboard::SetCBDataWithLazyPicture(const QString& sData, const QString& sFormat,
+                                          std::function<QByteArray()> svg)
+{
+    const QString mime = registerFormat(sFormat);
+    QClipboard* cb = openClipboard();
+    if (!cb || mime.isEmpty())
+        return;
+    auto* data = new LazyPictureData(std::move(svg));
+    data->setData(mime, encoded(sData));
     cb->setMimeData(data);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QClipboard;
 
@@ -31,6 +32,11 @@ public:
     // (SVG and PNG; an empty one is left out).
     void SetCBDataWithPicture(const QString& sData, const QString& sFormat, const QString& plainText,
                               const QByteArray& svg, const QImage& picture);
+
+    // Replaces the whole clipboard by the text under the format and an SVG picture that is drawn
+    // only when a program asks for it, once.
+    void SetCBDataWithLazyPicture(const QString& sData, const QString& sFormat,
+                                  std::function<QByteArray()> svg);
 
     // The MIME type of a format name, or empty when the name cannot be one.
     static QString mimeTypeOf(const QString& sFormat);

@@ -209,6 +209,13 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
         if (untouched.contains(name) || name.startsWith(QLatin1String("mnuOpacityChoice")) ||
             action->isSeparator() || action->menu())
             continue;
+        // The entries of a switched-off submenu cannot be reached, whatever their own state.
+        bool inOffSubmenu = false;
+        for (QObject* o : action->associatedObjects())
+            if (const auto* m = qobject_cast<QMenu*>(o); m && !m->menuAction()->isEnabled())
+                inOffSubmenu = true;
+        if (inOffSubmenu)
+            continue;
         EXPECT_FALSE(action->isEnabled()) << name.toStdString();
     }
     EXPECT_TRUE(w->item(QStringLiteral("mnuStop"))->isEnabled());

@@ -206,3 +206,24 @@ TEST_F(CClipboardTest, WithoutAClipboardEachOperationSaysSoOnceAndGivesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CClipboardTest, LazyPictureIsDrawnOnceAndOnlyWhenAskedFor)
+{
+    int drawn = 0;
+    CClipboard().SetCBDataWithLazyPicture(QStringLiteral("<MapPage/>"), kFormat, [&] {
+        ++drawn;
+        return QByteArray("<svg/>");
+    });
+    const QMimeData* data = clipboard()->mimeData();
+    EXPECT_TRUE(data->hasFormat(kMime));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
+    EXPECT_FALSE(data->hasText());
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), QByteArray("<svg/>"));
+    EXPECT_EQ(data->data(QStringLiteral("image/svg+xml")), QByteArray("<svg/>"));
+    EXPECT_EQ(drawn, 1);
+}
+
+} // namespace

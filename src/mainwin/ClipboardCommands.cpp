@@ -1,0 +1,263 @@
+#include "ClipboardCommands.h"
+
+#include "CommandState.h"
+#include "DrawPlane.h"
+#include "EditCommands.h"
+#include "PageFragment.h"
+#include "PageMediator.h"
+#include "PageView.h"
+#include "frmMainWin.h"
+
+#include "lines/Flow.h"
+#include "platform/CClipboard.h"
+#include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/MsgBox.h"
+#include "platform/ZlError.h"
+#include "render/cDraw.h"
+#include "selection/Select.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+
+constexpr int Tpp = MainWinState::TwipsPerPixel;
+const QString kProgram = QStringLiteral("zenLattice");
+
+QString copyFailedText()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("System resources are low. Can not copy.") + crlf + crlf +
+           QStringLiteral("You can try to:") + crlf + QStringLiteral("- Copy a smaller area") + crlf +
+           QStringLiteral("- Exit other programs") + crlf +
+           QStringLiteral("- Reduce the number of colors on your desktop");
+}
+
+// What the picture of a copy is drawn from: the fragment itself, the page's background and
+// whether the page came from the web. It is drawn only when a program asks for it, by then the
+// page may have changed, so it keeps nothing of the page but these.
+struct PictureSource
+{
+    QString fragment;
+    bool useDefaultBackground = true;
+    ColorValue pageBackColor = 0;
+    bool isWeb = false;
+    int width = 0; // twips: the selection's size plus 12 pixels
+    int height = 0;
+};
+
+// The picture as SVG: the fragment's objects and lines drawn 4 pixels inside, on the page colour
+// unless the page has the lined default background.
+QByteArray drawPicture(const PictureSource& src)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    Objects objects;
+    Flow flow;
+    objects.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    flow.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    std::vector<ObjectRef> made;
+    try {
+        made = PageFragment::paste(PageFragment::stage(src.fragment, objects, flow, 0, 0,
+                                                       MainWinState::PlaneWidth, MainWinState::PlaneHeight),
+                                   objects, flow, 0, 0, false, QString());
+    } catch (const ZlError&) {
+        return {};
+    }
+    const QString file = dir.filePath(QStringLiteral("copy.tmp"));
+    QImage reference(1, 1, QImage::Format_RGB32);
+    cDraw draw;
+    draw.BeginDraw(DrawTargetMetafile, 1, {}, file, src.width, src.height + src.height * 13 / 1000,
+                   &reference, 1.0);
+    if (!src.useDefaultBackground) {
+        draw.setFillColor(src.pageBackColor);
+        draw.setFillStyle(0);
+        draw.SetDrawProperties(0, src.pageBackColor, 0);
+        draw.Rectangle(0, 0, src.width, src.height + 10 * Tpp);
+    }
+    objects.PrintObjects(draw, true, made, 0, 0, src.isWeb);
+    flow.PrintLines(draw, true, made, 0, 0);
+    draw.EndDraw();
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+ClipboardCommands::ClipboardCommands(frmMainWin& w) : m_w(w)
+{
+    putOnClipboard = [](const QString& fragment, std::function<QByteArray()> svg) {
+        CClipboard cb;
+        cb.SetCBDataWithLazyPicture(fragment, kFormat, std::move(svg));
+        if (!cb.GetCBFormat(kFormat))
+            throw ZlError(7, QStringLiteral("Out of memory"));
+    };
+}
+
+void ClipboardCommands::wire()
+{
+    MainMenus& menus = m_w.menus();
+    const auto on = [&](const char* name, auto slot, QKeySequence::StandardKey key) {
+        const QString n = QString::fromLatin1(name);
+        menus.markBuilt(n);
+        m_w.item(n)->setShortcut(QKeySequence(key));
+        QObject::connect(m_w.item(n), &QAction::triggered, &m_w, slot);
+    };
+    on(
+        "mnuCopy", [this] { Copy(); }, QKeySequence::Copy);
+    on(
+        "mnuCut", [this] { Cut(); }, QKeySequence::Cut);
+    on(
+        "mnuPaste", [this] { Paste(); }, QKeySequence::Paste);
+    QObject::connect(m_w.menus().menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, &m_w,
+                     [this] { UpdatePasteMenu(); });
+}
+
+void ClipboardCommands::UpdatePasteMenu()
+{
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    const bool own = data && data->hasFormat(CClipboard::mimeTypeOf(kFormat));
+    m_w.commands().UpdatePasteMenu(m_w.drawPlane()->isEnabled(), own || (data && data->hasText()));
+}
+
+bool ClipboardCommands::Copy()
+{
+    Select& select = *m_w.SelectStorage();
+    QList<ObjectRef> selected;
+    select.GetSelectedObjects(selected);
+    if (selected.isEmpty())
+        return false;
+    const std::vector<ObjectRef> list(selected.begin(), selected.end());
+    // The page's back buffer stays: drawing the picture needs no room of it, and nothing on the
+    // page changes, so nothing is rendered again.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    try {
+        const SelectionRect bounds = select.GetSelectionCoordinates();
+        const int modX = bounds.X1 - 4 * Tpp;
+        const int modY = bounds.Y1 - 4 * Tpp;
+        PictureSource src;
+        src.fragment = PageFragment::compose(m_w.ObjectStorage(), m_w.Flow1(), list, modX, modY,
+                                             m_w.state().sCurrentDocument());
+        const MapPageGeneralData& page = m_w.state().PageGeneralData();
+        src.useDefaultBackground = page.UseDefaultBackground;
+        src.pageBackColor = page.PageBackColor;
+        src.isWeb = CPath::IsUrl(m_w.state().sCurrentDocument());
+        src.width = bounds.X2 - bounds.X1 + 12 * Tpp;
+        src.height = bounds.Y2 - bounds.Y1 + 12 * Tpp;
+        const QString fragment = src.fragment;
+        putOnClipboard(fragment, [src] { return drawPicture(src); });
+    } catch (const std::exception&) {
+        MsgBox::ask(copyFailedText(), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+        return false;
+    }
+    UpdatePasteMenu();
+    return true;
+}
+
+void ClipboardCommands::Cut()
+{
+    if (Copy())
+        m_w.editing().edit().Delete();
+}
+
+void ClipboardCommands::Paste()
+{
+    if (m_pasteBusy || m_w.state().bTextBoxHasFocus)
+        return;
+    m_pasteBusy = true;
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto done = qScopeGuard([this] {
+        m_w.drawPlane()->update();
+        QGuiApplication::restoreOverrideCursor();
+        m_pasteBusy = false;
+    });
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QMimeData* data = cb ? cb->mimeData() : nullptr;
+    if (!data)
+        return;
+    if (data->hasFormat(CClipboard::mimeTypeOf(kFormat)))
+        pasteFragment();
+    else if (data->hasText())
+        pasteText(data->text());
+}
+
+void ClipboardCommands::pasteFragment()
+{
+    MainWinState& s = m_w.state();
+    s.bRepaintEnabled = false;
+    try {
+        const QString text = CClipboard().GetCBData(kFormat);
+        const int modX = m_w.DrawBase()->HScroll()->value();
+        const int modY = m_w.DrawBase()->VScroll()->value();
+        // Checked whole before the page changes: a fragment that cannot be pasted whole is refused.
+        PageFragment::Staged staged =
+            PageFragment::stage(text, m_w.ObjectStorage(), m_w.Flow1(), modX, modY, MainWinState::PlaneWidth,
+                                MainWinState::PlaneHeight);
+        const std::vector<ObjectRef> made =
+            PageFragment::paste(std::move(staged), m_w.ObjectStorage(), m_w.Flow1(), modX, modY,
+                                s.options.GenerateGuids, s.sCurrentDocument());
+        Select& select = *m_w.SelectStorage();
+        select.ClearSelectedObjects();
+        select.setHandleDrawEnabled(false);
+        for (const ObjectRef& o : made)
+            select.SelectObject(true, o);
+        select.SelectObjectEnd();
+        select.setHandleDrawEnabled(true);
+        select.ShowHandles();
+        m_w.commands().ResetUndoMenu();
+    } catch (const ZlError& e) {
+        s.bRepaintEnabled = true;
+        MsgBox::ask(QStringLiteral("Paste failed: ") + QString::number(e.number) + QLatin1Char(' ') +
+                        e.description,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+        return;
+    }
+    s.bRepaintEnabled = true;
+    m_w.RenderPage();
+}
+
+void ClipboardCommands::pasteText(const QString& clipText)
+{
+    MainWinState& s = m_w.state();
+    Objects& store = m_w.ObjectStorage();
+    m_w.SelectStorage()->ClearSelectedObjects();
+    m_w.Flow1().ClearSelectedLines();
+    s.bNoDragScroll = true;
+    m_w.mediator().TimerNoScroll().start();
+    ObjectPos pos;
+    pos.Left = m_w.DrawBase()->HScroll()->value() + 10 * Tpp;
+    pos.Top = m_w.DrawBase()->VScroll()->value() + 10 * Tpp;
+    QString text = clipText;
+    if (CPath::IsUrl(text)) {
+        pos.Width = PageMediator::LinkIconWidth();
+        pos.Height = PageMediator::LinkIconHeight();
+        const int index = m_w.mediator().CreateNewObject(pos, 6, true);
+        if (text.startsWith(QLatin1String("www.")))
+            text.prepend(QStringLiteral("http://"));
+        store.SetText(ObjectKind::Link, index, CPath::UseFileNameOrUrlAsDescription(text));
+        store.SetLink(ObjectKind::Link, index, text);
+    } else {
+        pos.Width = store.ObjectDefaultWidth();
+        pos.Height = store.ObjectDefaultHeight();
+        const int index = m_w.mediator().CreateNewObject(pos, 5, true);
+        store.SetText(ObjectKind::Text, index, text);
+    }
+    m_w.Flow1().UndoOff();
+    store.UndoOff();
+    if (s.bRepaintEnabled)
+        m_w.RenderPage();
+}

@@ -1,0 +1,473 @@
+#include "ContextMenus.h"
+
+#include "ClipboardCommands.h"
+#include "CommandState.h"
+#include "DrawPlane.h"
+#include "EditCommands.h"
+#include "PageMediator.h"
+#include "frmMainWin.h"
+
+#include "lines/Flow.h"
+#include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/LocalFs.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "selection/Select.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+using GeneralFunctions::roundHalfEven;
+
+namespace {
+const QString kProgram = QStringLiteral("zenLattice");
+} // namespace
+
+ContextMenus::ContextMenus(frmMainWin& w) : QObject(&w), m_w(w) {}
+
+QAction* ContextMenus::add(QMenu* m, const QString& name, const QString& text)
+{
+    QAction* a = m->addAction(text);
+    a->setObjectName(name);
+    m_items.insert(name, a);
+    return a;
+}
+
+QAction* ContextMenus::separator(QMenu* m, const QString& name)
+{
+    QAction* a = m->addSeparator();
+    a->setObjectName(name);
+    m_items.insert(name, a);
+    return a;
+}
+
+QMenu* ContextMenus::submenu(QMenu* m, const QString& name, const QString& text)
+{
+    QMenu* sub = m->addMenu(text);
+    sub->setObjectName(name + QStringLiteral("Menu"));
+    sub->menuAction()->setObjectName(name);
+    m_items.insert(name, sub->menuAction());
+    return sub;
+}
+
+void ContextMenus::set(const char* name, bool visible)
+{
+    if (QAction* a = item(QString::fromLatin1(name)))
+        a->setVisible(visible);
+}
+
+void ContextMenus::enable(const char* name, bool on)
+{
+    if (QAction* a = item(QString::fromLatin1(name)))
+        a->setEnabled(on);
+}
+
+bool ContextMenus::mainEnabled(const char* name) const
+{
+    const QAction* a = m_w.item(QString::fromLatin1(name));
+    return a && a->isEnabled();
+}
+
+bool ContextMenus::mainVisible(const char* name) const
+{
+    const QAction* a = m_w.item(QString::fromLatin1(name));
+    return a && a->isVisible();
+}
+
+QPoint ContextMenus::corner() const
+{
+    return m_w.pos() * MainWinState::TwipsPerPixel;
+}
+
+void ContextMenus::wire()
+{
+    EditCommands& edit = m_w.editing().edit();
+    ClipboardCommands& clip = m_w.editing().clipboard();
+    const auto run = [this](QAction* a, auto slot) { connect(a, &QAction::triggered, this, slot); };
+    const auto forward = [this, run](QAction* a, const char* mainItem) {
+        run(a, [this, mainItem] {
+            if (QAction* target = m_w.item(QString::fromLatin1(mainItem)); target && target->isEnabled())
+                target->trigger();
+        });
+    };
+
+    m_popUp1 = new QMenu(&m_w);
+    m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
+    QMenu* newMenu = submenu(m_popUp1, QStringLiteral("mnuPopUp1New"), QStringLiteral("New"));
+    const std::pair<int, const char*> tools[] = {{2, "Rectangle"}, {3, "Rounded"}, {4, "Oval"},
+                                                 {50, "Text"},     {101, "Link"},  {102, "ReadMe"}};
+    for (const auto& [t, caption] : tools) {
+        QAction* a =
+            add(newMenu, QStringLiteral("mnuNewObject") + QString::number(t), QString::fromLatin1(caption));
+        run(a, [this, t = t] { NewObject(t); });
+    }
+    // Nothing is made from a read-me yet.
+    item(QStringLiteral("mnuNewObject102"))->setEnabled(false);
+    separator(m_popUp1, QStringLiteral("mnuPopUpSeparator2"));
+    run(add(m_popUp1, QStringLiteral("mnuPU1Open"), QStringLiteral("Open")), [this] {
+        QList<ObjectRef> list;
+        m_w.SelectStorage()->GetSelectedObjects(list);
+        if (list.size() == 1 && !m_w.ObjectStorage().GetLink(list.front().Bs.Index).Target.isEmpty()) {
+            if (OpenObjectLink)
+                OpenObjectLink(list.front().Bs.Index);
+        } else {
+            Properties();
+        }
+    });
+    run(add(m_popUp1, QStringLiteral("mnuPU1ExplorePath"), QStringLiteral("Open Folder in File Explorer")),
+        [this] { Shell::get().explore(LocalFs::nativePath(CPath::GetPath(sPopupLinkPath))); });
+    separator(m_popUp1, QStringLiteral("mnuPU1Separator1"));
+    run(add(m_popUp1, QStringLiteral("mnuObjectCut"), QStringLiteral("Cu&t")), [&clip] { clip.Cut(); });
+    run(add(m_popUp1, QStringLiteral("mnuObjectCopy"), QStringLiteral("&Copy")), [&clip] { clip.Copy(); });
+    run(add(m_popUp1, QStringLiteral("mnuPU1Paste"), QStringLiteral("&Paste")), [&clip] { clip.Paste(); });
+    run(add(m_popUp1, QStringLiteral("mnuPU1Delete"), QStringLiteral("&Delete")), [&edit] { edit.Delete(); });
+    QMenu* order = submenu(m_popUp1, QStringLiteral("mnuPU1Order"), QStringLiteral("Order"));
+    run(add(order, QStringLiteral("mnuPU1BringtoX0"), QStringLiteral("Bring to Front")),
+        [&edit] { edit.BringToX(0); });
+    run(add(order, QStringLiteral("mnuPU1BringtoX1"), QStringLiteral("Send to back")),
+        [&edit] { edit.BringToX(1); });
+    separator(m_popUp1, QStringLiteral("mnuPU1SeparatorOrder"));
+    run(add(m_popUp1, QStringLiteral("mnuPU1Arrange"), QStringLiteral("Arrange")),
+        [&edit] { edit.Arrange(); });
+    separator(m_popUp1, QStringLiteral("mnuPopUp1SeparatorWebPreview"));
+    forward(add(m_popUp1, QStringLiteral("mnuPopUp1WebPreviewSVG"), QStringLiteral("Previe&w SVG...")),
+            "mnuWebPreviewSVG");
+    forward(
+        add(m_popUp1, QStringLiteral("mnuPU1ViewSource"), QStringLiteral("View zenLattice XML Source...")),
+        "mnuViewSource");
+    separator(m_popUp1, QStringLiteral("mnuPU1SeparatorPageProperties"));
+    forward(add(m_popUp1, QStringLiteral("mnuPU1PageProperties"), QStringLiteral("Page Properties...")),
+            "mnuPageProperties");
+    QMenu* draw =
+        submenu(m_popUp1, QStringLiteral("mnuPU1DrawLinesToOtherObjects"), QStringLiteral("Draw lines"));
+    run(add(draw, QStringLiteral("mnuPU1DrawLinesToOtherObjectsFromTo0"), QStringLiteral("from object")),
+        [&edit] { edit.DrawLines(0); });
+    run(add(draw, QStringLiteral("mnuPU1DrawLinesToOtherObjectsFromTo1"), QStringLiteral("to object")),
+        [&edit] { edit.DrawLines(1); });
+    QMenu* lines = submenu(m_popUp1, QStringLiteral("mnuPU1SelectLines"), QStringLiteral("Select Lines"));
+    const char* const which[] = {"from Object", "to Object", "Both"};
+    for (int i = 0; i < 3; ++i)
+        run(add(lines, QStringLiteral("mnuPU1SelectLinesFromToObject") + QString::number(i),
+                QString::fromLatin1(which[i])),
+            [&edit, i] { edit.SelectLinesAt(i); });
+    separator(m_popUp1, QStringLiteral("mnuSepa2"));
+    run(add(m_popUp1, QStringLiteral("mnuPU1UseDefaults"), QStringLiteral("Use Default Style")),
+        [this, &edit] {
+            QList<ObjectRef> list;
+            m_w.SelectStorage()->GetSelectedObjects(list);
+            m_w.ObjectStorage().UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
+            edit.UndoOff();
+            m_w.RenderPage();
+        });
+    separator(m_popUp1, QStringLiteral("mnuPU1Separator2"));
+    run(add(m_popUp1, QStringLiteral("mnuPU1UseAsObjectDefaults"), QStringLiteral("Use As Default Style")),
+        [this] {
+            m_w.ObjectStorage().UseObjectAsDefaultsForOtherObjects(
+                m_w.SelectStorage()->GetActiveObject().Bs.Index);
+        });
+    run(add(m_popUp1, QStringLiteral("mnuPU1UseAsDefaultSize"), QStringLiteral("Use As Default Size")),
+        [this] {
+            const ObjectPos p = m_w.SelectStorage()->GetActiveObject().Pos;
+            m_w.ObjectStorage().SetObjectDefaultSize(p.Width, p.Height);
+        });
+    separator(m_popUp1, QStringLiteral("mnuPU1Separator"));
+    run(add(m_popUp1, QStringLiteral("mnuPU1Properties"), QStringLiteral("Prop&erties...")),
+        [this] { Properties(); });
+    enable("mnuPU1Open", false);
+    enable("mnuPU1ExplorePath", false);
+    set("mnuPU1SeparatorOrder", false);
+    set("mnuPopUp1SeparatorWebPreview", false);
+
+    m_popUp2 = new QMenu(&m_w);
+    m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
+    run(add(m_popUp2, QStringLiteral("mnuPU2Delete"), QStringLiteral("Delete")), [&edit] { edit.Delete(); });
+    separator(m_popUp2, QStringLiteral("mnuPU2Sepa1"));
+    run(add(m_popUp2, QStringLiteral("mnuPU2UseDefaults"), QStringLiteral("Use Default Style")),
+        [this, &edit] {
+            m_w.Flow1().UseDefaultsForSelectedLines();
+            edit.UndoOff();
+            m_w.RenderPage();
+        });
+    separator(m_popUp2, QStringLiteral("mnuPU2Separator2"));
+    run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),
+        [this] { m_w.Flow1().UseLineAsDefaultsForOtherLines(); });
+    separator(m_popUp2, QStringLiteral("mnuPU2Separator"));
+    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")), [this] {
+        MainWinState& s = m_w.state();
+        s.bRepaintEnabled = false;
+        const bool applied = m_w.Flow1().ShowLineStyleWindow(
+            false, s.bBrowserMode(), corner().x(), corner().y(), QString(), s.options.EnableCustomXML, &m_w);
+        s.bRepaintEnabled = true;
+        if (applied) {
+            m_w.RenderPage();
+            m_w.commands().ResetUndoMenu();
+        }
+        m_w.UpdatePrintableAreaLines();
+    });
+
+    // Delete and Paste of the pop-up follow the Edit menu's.
+    for (const auto& [mainItem, own] :
+         {std::pair{"mnuDelete", "mnuPU1Delete"}, std::pair{"mnuPaste", "mnuPU1Paste"}}) {
+        QAction* source = m_w.item(QString::fromLatin1(mainItem));
+        QAction* target = item(QString::fromLatin1(own));
+        target->setEnabled(source->isEnabled());
+        connect(source, &QAction::changed, this,
+                [source, target] { target->setEnabled(source->isEnabled()); });
+    }
+
+    for (QMenu* m : {m_popUp1, m_popUp2})
+        connect(m, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, [this] { menuClosed(); }); });
+
+    // Properties from the Format menu and Alt+Enter, and the Format menu's default styles.
+    m_w.menus().markBuilt(QStringLiteral("mnuProperties"));
+    QAction* props = m_w.item(QStringLiteral("mnuProperties"));
+    props->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(props, &QAction::triggered, this, [this] { Properties(); });
+    const std::pair<const char*, int> defaults[] = {
+        {"mnuObjectDefaultStyle", -1}, {"mnuLinkDefaultStyle", -3}, {"mnuLineDefaultStyle", 1}};
+    for (const auto& [name, target] : defaults) {
+        QAction* a = m_w.item(QString::fromLatin1(name));
+        m_w.menus().markBuilt(a->objectName());
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, [this, target = target] {
+            MainWinState& s = m_w.state();
+            if (target == 1) {
+                const int count = m_w.Flow1().GetNumberOfSelectedLines();
+                s.bRepaintEnabled = false;
+                const bool applied =
+                    m_w.Flow1().ShowLineStyleWindow(true, s.bBrowserMode(), corner().x(), corner().y(),
+                                                    QString(), s.options.EnableCustomXML, &m_w);
+                s.bRepaintEnabled = true;
+                if (applied && count > 0) {
+                    m_w.RenderPage();
+                    m_w.commands().ResetUndoMenu();
+                }
+                return;
+            }
+            // The object default style from this menu never shows the custom XML part.
+            m_w.ObjectStorage().ShowObjectStyleWindow(target, {}, s.bBrowserMode(), corner().x(),
+                                                      corner().y(), QString(), s.sCurrentDocument(),
+                                                      target == -3 && s.options.EnableCustomXML, &m_w);
+        });
+    }
+}
+
+void ContextMenus::show(QMenu* m, const QPoint& globalPos, std::function<void()> after)
+{
+    if (m_after)
+        menuClosed();
+    m_after = std::move(after);
+    if (popup)
+        popup(*m, globalPos);
+    else
+        m->popup(globalPos);
+}
+
+void ContextMenus::menuClosed()
+{
+    if (auto after = std::exchange(m_after, {}))
+        after();
+}
+
+void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos)
+{
+    // Kinds the program never makes have no menu of theirs here.
+    if (Obj.Bs.ObjectType == 2502 || Obj.Bs.ObjectType == 100)
+        return;
+    Objects& store = m_w.ObjectStorage();
+    const MainWinState& s = m_w.state();
+    m_w.editing().clipboard().UpdatePasteMenu();
+    enable("mnuPU1Paste", mainEnabled("mnuPaste"));
+    enable("mnuPU1Properties", mainEnabled("mnuProperties"));
+
+    const LinkData link = store.GetLink(Obj.Bs.Index);
+    const bool hasLink = !link.Target.isEmpty();
+    if (hasLink) {
+        const QString& target = link.Target;
+        if (CPath::IsUrl(target)) {
+            enable("mnuPU1Open", true);
+        } else if (link.Type & LinkType::Open) {
+            enable("mnuPU1Open", true);
+            if (target.left(7).toLower() != QLatin1String("mailto:") &&
+                !target.contains(QLatin1String("::"))) {
+                enable("mnuPU1ExplorePath", true);
+                set("mnuPopUp1New", false);
+                set("mnuPopUpSeparator2", false);
+                const QString& page = s.sCurrentDocument();
+                sPopupLinkPath = CPath::IsUrl(page) ? CPath::GetAbsolutePathToFileWeb(page, target)
+                                                    : CPath::GetAbsolutePath(page, target);
+            }
+        }
+    }
+
+    const int n = m_w.SelectStorage()->GetNumberOfSelectedObjects();
+    const bool V = n > 1 ? false : !mainEnabled("mnuProperties");
+    const bool O = mainVisible("mnuOrder");
+    const bool order = mainEnabled("mnuOrder");
+    const bool arrange = mainEnabled("mnuArrange");
+    set("mnuPopUp1New", false);
+    set("mnuPopUpSeparator2", false);
+    enable("mnuObjectCut", mainEnabled("mnuCut"));
+    set("mnuObjectCopy", true);
+    enable("mnuPU1Order", order);
+    set("mnuPU1Order", O && order);
+    set("mnuPU1SeparatorOrder", O && order);
+    for (const char* name : {"mnuPU1Arrange", "mnuPU1DrawLinesToOtherObjects"}) {
+        enable(name, arrange);
+        if (O)
+            set(name, arrange);
+        else if (!hasLink)
+            set(name, false);
+    }
+    if (!hasLink)
+        set("mnuPopUp1SeparatorWebPreview", false);
+    set("mnuPU1ViewSource", V);
+    set("mnuPU1SeparatorPageProperties", V);
+    set("mnuPU1PageProperties", hasLink ? V : true);
+    set("mnuPU1SelectLines", mainEnabled("mnuSelectLines"));
+    set("mnuPU1UseDefaults", true);
+    for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsObjectDefaults", "mnuPU1UseAsDefaultSize"})
+        set(name, hasLink ? n == 1 : n <= 1);
+    set("mnuPU1Separator", !V);
+    if (hasLink && item(QStringLiteral("mnuPU1Arrange"))->isVisible()) {
+        set("mnuPU1SeparatorOrder", true);
+        set("mnuPopUp1SeparatorWebPreview", true);
+    }
+    m_popupIndex = Obj.Bs.Index;
+
+    show(m_popUp1, globalPos, [this, hasLink] {
+        if (hasLink) {
+            enable("mnuPU1Open", false);
+            enable("mnuPU1ExplorePath", false);
+        }
+        if (!m_w.state().bReadOnly) {
+            set("mnuPopUp1New", false);
+            set("mnuPopUp1SeparatorWebPreview", false);
+            set("mnuPopUpSeparator2", true);
+        }
+    });
+}
+
+void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
+{
+    sngPopupX = x;
+    sngPopupY = y;
+    m_w.editing().clipboard().UpdatePasteMenu();
+    enable("mnuPU1Paste", mainEnabled("mnuPaste"));
+    enable("mnuObjectCopy", false);
+    set("mnuSepa2", false);
+    set("mnuPU1Properties", false);
+    if (m_w.state().bReadOnly) {
+        for (const char* name : {"mnuPopUp1New", "mnuPopUpSeparator2", "mnuPU1SeparatorOrder", "mnuPU1Order"})
+            set(name, false);
+        enable("mnuObjectCut", false);
+    } else {
+        for (const char* name : {"mnuPopUp1New", "mnuPopUp1SeparatorWebPreview", "mnuPopUpSeparator2"})
+            set(name, true);
+        set("mnuPopUp1WebPreviewSVG", mainVisible("mnuWebPreviewSVG"));
+        const bool O = mainVisible("mnuOrder");
+        set("mnuPU1SeparatorOrder", O && mainEnabled("mnuOrder"));
+        set("mnuPU1Order", O && mainEnabled("mnuOrder"));
+        set("mnuPU1Arrange", O && mainEnabled("mnuArrange"));
+        set("mnuPU1DrawLinesToOtherObjects", O && mainEnabled("mnuArrange"));
+        set("mnuPU1SelectLines", mainEnabled("mnuSelectLines"));
+        enable("mnuObjectCut", mainEnabled("mnuCut"));
+        set("mnuObjectCopy", true);
+    }
+    for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsDefaultSize", "mnuPU1UseAsObjectDefaults",
+                             "mnuPU1UseDefaults", "mnuPU1Separator"})
+        set(name, false);
+    for (const char* name : {"mnuPU1ViewSource", "mnuPU1SeparatorPageProperties", "mnuPU1PageProperties"})
+        set(name, true);
+    show(m_popUp1, globalPos, [this] {
+        enable("mnuObjectCopy", true);
+        set("mnuSepa2", true);
+        set("mnuPU1Properties", true);
+        set("mnuPopUp1New", false);
+        set("mnuPopUpSeparator2", false);
+    });
+}
+
+void ContextMenus::showLinePopup(int, const QPoint& globalPos)
+{
+    enable("mnuPU2Delete", !m_w.state().bReadOnly);
+    const bool one = m_w.Flow1().GetNumberOfSelectedLines() == 1;
+    set("mnuPU2UseAsLineDefaults", one);
+    set("mnuPU2Separator2", one);
+    show(m_popUp2, globalPos, {});
+}
+
+void ContextMenus::Properties()
+{
+    if (!m_w.drawPlane()->isEnabled())
+        return;
+    MainWinState& s = m_w.state();
+    Objects& store = m_w.ObjectStorage();
+    Select& select = *m_w.SelectStorage();
+    QList<ObjectRef> selected;
+    ObjectRef active;
+    const int n = select.GetSelectedObjects(selected, &active);
+    const std::vector<ObjectRef> list(selected.begin(), selected.end());
+    bool applied = false;
+    if (n == 0) {
+        if (m_w.Flow1().GetNumberOfSelectedLines() == 0) {
+            MsgBox::ask(QStringLiteral("NumberOfSelectedLines is 0"), MsgBox::Buttons::Ok, MsgBox::Icon::None,
+                        kProgram, 0, &m_w);
+            return;
+        }
+        s.bRepaintEnabled = false;
+        applied = m_w.Flow1().ShowLineStyleWindow(false, s.bBrowserMode(), corner().x(), corner().y(),
+                                                  QString(), false, &m_w);
+        s.bRepaintEnabled = true;
+        if (applied) {
+            m_w.RenderPage();
+            m_w.commands().ResetUndoMenu();
+        }
+        return;
+    }
+    s.bRepaintEnabled = false;
+    if (n == 1) {
+        const ObjectRef obj = list.front();
+        applied =
+            store.ShowObjectStyleWindow(obj.Bs.Index, list, s.bBrowserMode(), corner().x(), corner().y(),
+                                        QString(), s.sCurrentDocument(), s.options.EnableCustomXML, &m_w);
+        if (obj.Bs.ObjectType == ObjectKind::Link) {
+            // The link window may change the object's size: the selection is made again.
+            select.ClearSelectedObjects();
+            ObjectRef now;
+            store.GetObjectData(obj.Bs.Index, now);
+            select.SelectObject(false, now);
+            select.SelectObjectEnd();
+        }
+    } else {
+        applied = store.ShowObjectStyleWindow(-2, list, s.bBrowserMode(), corner().x(), corner().y(),
+                                              QString(), s.sCurrentDocument(), false, &m_w);
+    }
+    s.bRepaintEnabled = true;
+    if (applied) {
+        m_w.commands().ResetUndoMenu();
+        m_w.RenderPage();
+    }
+}
+
+void ContextMenus::ShowDefaultsWindow(int show)
+{
+    m_w.mediator().ShowDefaultsWindow(show, &m_w);
+}
+
+void ContextMenus::NewObject(int t)
+{
+    Objects& store = m_w.ObjectStorage();
+    // Text and Link make what their tools make.
+    const int tool = t == 50 ? 5 : t == 101 ? 6 : t;
+    const bool link = tool == 6 || tool == 7;
+    ObjectPos pos;
+    pos.Left = roundHalfEven(sngPopupX);
+    pos.Top = roundHalfEven(sngPopupY);
+    pos.Width = link ? PageMediator::LinkIconWidth() : store.ObjectDefaultWidth();
+    pos.Height = link ? PageMediator::LinkIconHeight() : store.ObjectDefaultHeight();
+    m_w.mediator().CreateNewObject(pos, tool, true);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "objects/ObjectTypes.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+class QAction;
+class QMenu;
+class frmMainWin;
+
+// The style windows of the Format menu and the pop-up menus of the page: mnuPopUp1 for an object
+// and for the empty page, mnuPopUp2 for a line. The menus keep their items' states between
+// pop-ups; each pop-up sets the items named for it.
+class ContextMenus : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ContextMenus(frmMainWin& w);
+    void wire();
+
+    QMenu* mnuPopUp1() const { return m_popUp1; }
+    QMenu* mnuPopUp2() const { return m_popUp2; }
+    QAction* item(const QString& name) const { return m_items.value(name); }
+
+    // Right release inside an object; right press on the empty page at a page point (twips);
+    // right click on a line.
+    void showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos);
+    void showPagePopup(float x, float y, const QPoint& globalPos);
+    void showLinePopup(int lineId, const QPoint& globalPos);
+    // What a pop-up changed for its time on screen is put back once it has closed.
+    void menuClosed();
+
+    // Properties of the selection (objects, or the selected lines); the Format menu's default styles.
+    void Properties();
+    void ShowDefaultsWindow(int show);
+    // New at the clicked point with a tool: 2 rectangle, 3 rounded, 4 oval, 50 text, 101 link.
+    void NewObject(int t);
+
+    // Shows a menu; the default pops it up at the point and returns at once.
+    std::function<void(QMenu&, const QPoint&)> popup;
+    // Follows the link of the object in a slot (Open), wired to the link follower.
+    std::function<void(int index)> OpenObjectLink;
+    // The absolute address of the right-clicked object's local link, for Open Folder.
+    QString sPopupLinkPath;
+    float sngPopupX = 0;
+    float sngPopupY = 0;
+
+private:
+    QAction* add(QMenu* m, const QString& name, const QString& text);
+    QAction* separator(QMenu* m, const QString& name);
+    QMenu* submenu(QMenu* m, const QString& name, const QString& text);
+    void show(QMenu* m, const QPoint& globalPos, std::function<void()> after);
+    void set(const char* name, bool visible);
+    void enable(const char* name, bool on);
+    bool mainEnabled(const char* name) const;
+    bool mainVisible(const char* name) const;
+    QPoint corner() const;
+
+    frmMainWin& m_w;
+    QMenu* m_popUp1 = nullptr;
+    QMenu* m_popUp2 = nullptr;
+    QHash<QString, QAction*> m_items;
+    std::function<void()> m_after;
+    int m_popupIndex = -1; // the object of the last object pop-up
+};

@@ -1,0 +1,139 @@
+#include "FindCommands.h"
+
+#include "frmMainWin.h"
+
+#include "dialogs/frmFind.h"
+#include "lines/Flow.h"
+#include "platform/ModalRunner.h"
+#include "platform/MsgBox.h"
+#include "selection/Select.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+
+FindCommands::FindCommands(frmMainWin& w) : m_w(w) {}
+
+FindCommands::~FindCommands()
+{
+    delete m_find.data();
+}
+
+void FindCommands::wire()
+{
+    for (const auto& [name, key] : {std::pair{"mnuFind", QKeySequence(QKeySequence::Find)},
+                                    std::pair{"mnuFindNext", QKeySequence(Qt::Key_F3)}}) {
+        const QString n = QString::fromLatin1(name);
+        m_w.menus().markBuilt(n);
+        QAction* a = m_w.item(n);
+        a->setEnabled(true);
+        a->setShortcut(key);
+    }
+    QObject::connect(m_w.item(QStringLiteral("mnuFind")), &QAction::triggered, &m_w, [this] { Find(); });
+    QObject::connect(m_w.item(QStringLiteral("mnuFindNext")), &QAction::triggered, &m_w,
+                     [this] { FindNext(); });
+}
+
+frmFind& FindCommands::findWindow()
+{
+    if (m_find && m_find->closedForGood())
+        delete m_find.data();
+    if (!m_find)
+        m_find = new frmFind(&m_w);
+    return *m_find;
+}
+
+void FindCommands::Find()
+{
+    frmFind& f = findWindow();
+    ModalRunner::run(f);
+    if (!m_find || m_find->tag().isEmpty())
+        return;
+    search(false);
+}
+
+void FindCommands::FindNext()
+{
+    frmFind& f = findWindow();
+    const bool lines = f.chkSearchForLines->isChecked();
+    const bool somethingSelected = m_w.SelectStorage()->GetNumberOfSelectedObjects() > 0 ||
+                                   (lines && m_w.Flow1().GetNumberOfSelectedLines() == 1);
+    if (!somethingSelected || f.txtFindWhat->text().isEmpty())
+        return;
+    search(true);
+}
+
+void FindCommands::search(bool findNext)
+{
+    frmFind& f = findWindow();
+    const QString text = f.txtFindWhat->text();
+    const bool matchCase = f.chkMatchCase->isChecked();
+    const bool texts = f.chkSearchForText->isChecked();
+    const bool addresses = f.chkForAddress->isChecked();
+    const bool custom = f.chkCustomXml->isChecked();
+    const bool lines = f.chkSearchForLines->isChecked();
+    Select& select = *m_w.SelectStorage();
+    Objects& store = m_w.ObjectStorage();
+    Flow& flow = m_w.Flow1();
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+
+    const int selectedObjects = select.GetNumberOfSelectedObjects();
+    int start = 0;
+    if (findNext ? selectedObjects > 0 : selectedObjects == 1)
+        start = select.GetActiveObject().Bs.Index + 1;
+
+    ObjectRef hit;
+    int lineHit = -1;
+    if (!lines) {
+        if (!store.FindText(text, hit, start, matchCase, texts, addresses, custom))
+            hit.Bs.Index = -1;
+    } else {
+        // Objects and lines make one round: the objects in slot order, then the lines. The round
+        // starts after the selected object, or after the one selected line.
+        const auto lineFrom = [&](int from, int to) {
+            for (int i = std::max(0, from); i < std::min(to, flow.SlotCount() - 1); ++i) {
+                const FlowLine& l = flow.Line(i);
+                if ((l.Status == LineStatus::Shown || l.Status == LineStatus::Hidden) &&
+                    l.Text.contains(text, cs))
+                    return i;
+            }
+            return -1;
+        };
+        const auto objectFrom = [&](int from, int below) {
+            ObjectRef o;
+            if (store.FindText(text, o, from, matchCase, texts, addresses, custom) && o.Bs.Index >= from &&
+                o.Bs.Index < below) {
+                hit = o;
+                return true;
+            }
+            return false;
+        };
+        const int all = std::numeric_limits<int>::max();
+        hit.Bs.Index = -1;
+        const bool fromLine = selectedObjects == 0 && flow.GetNumberOfSelectedLines() == 1;
+        if (fromLine) {
+            const int after = flow.SelectedLines().front() + 1;
+            if ((lineHit = lineFrom(after, all)) < 0 && !objectFrom(0, all))
+                lineHit = lineFrom(0, after);
+        } else if (!objectFrom(start, all) && (lineHit = lineFrom(0, all)) < 0) {
+            objectFrom(0, start);
+        }
+    }
+
+    if (lineHit >= 0) {
+        select.ClearSelectedObjects();
+        flow.ClearSelectedLines();
+        flow.setKeyControlDown(false);
+        flow.LineClickOperations(lineHit, 1, false);
+        return;
+    }
+    if (hit.Bs.Index >= 0) {
+        flow.ClearSelectedLines();
+        select.ClearSelectedObjects();
+        select.SelectObject(false, hit);
+        select.SelectObjectEnd();
+        return;
+    }
+    MsgBox::ask(QStringLiteral("Can not find \"") + text + QLatin1Char('"'), MsgBox::Buttons::Ok,
+                MsgBox::Icon::Information, QStringLiteral("zenLattice"), 0, &m_w);
+}

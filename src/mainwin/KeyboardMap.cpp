@@ -1,0 +1,246 @@
+#include "KeyboardMap.h"
+
+#include "ConnectedObject.h"
+#include "EditCommands.h"
+#include "PageMediator.h"
+#include "PageView.h"
+#include "frmMainWin.h"
+
+#include "lines/Flow.h"
+#include "selection/Select.h"
+#include "selection/ToolBox.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int LargeChange = 750; // twips
+constexpr int SmallChange = 195;
+
+void runIfEnabled(QAction* a)
+{
+    if (a && a->isEnabled())
+        a->trigger();
+}
+
+void step(QScrollBar* bar, int by)
+{
+    bar->setValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
+}
+
+// The tool of an object type, for Ctrl with the keypad while the pointer is active.
+int toolOfType(int type)
+{
+    switch (type) {
+    case 2:
+        return 4;
+    case 4:
+        return 3;
+    case 6:
+        return 6;
+    case 50:
+        return 5;
+    default:
+        return 2;
+    }
+}
+
+} // namespace
+
+KeyboardMap::KeyboardMap(frmMainWin& w) : QObject(&w), m_w(w)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyboardMap::~KeyboardMap()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &m_w)
+        return false;
+    // A key goes to the focus widget first and then up to its parents: the window sees it once.
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusHere = focus && focus->window() == &m_w;
+    if (focusHere ? widget != focus : widget != &m_w)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress)
+        KeyDown(*key);
+    else
+        KeyUp(*key);
+    return false;
+}
+
+void KeyboardMap::KeyUp(QKeyEvent& e)
+{
+    // The release of Ctrl itself may still report Ctrl among the modifiers.
+    m_w.state().bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
+    m_w.Flow1().setKeyControlDown(false);
+}
+
+void KeyboardMap::KeyDown(QKeyEvent& e)
+{
+    MainWinState& s = m_w.state();
+    const int key = e.key();
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+
+    if (key == Qt::Key_Escape) {
+        QAction* stop = m_w.item(QStringLiteral("mnuStop"));
+        if (stop && stop->isEnabled()) {
+            stop->trigger();
+            m_w.Flow1().ClearSelectedLines();
+            m_w.SelectStorage()->ClearSelectedObjects();
+        }
+    }
+    if (m_w.isMinimized() || !s.bUserInterfaceEnabled)
+        return;
+    s.bCtrlDown = ctrl;
+    if (s.bTextBoxHasFocus)
+        return;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (alt && enter) {
+        runIfEnabled(m_w.item(QStringLiteral("mnuProperties")));
+        return;
+    }
+    if (alt && key != Qt::Key_Home && key != Qt::Key_Left && key != Qt::Key_Right)
+        return;
+    m_w.Flow1().setKeyControlDown(shift || ctrl);
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        m_w.editing().edit().NavigateToNextObject();
+    if (shift && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
+        const int tool = key - Qt::Key_F1;
+        m_w.ToolBox1()->setActiveTool(tool);
+        m_w.mediator().ToolClicked(tool, 1);
+        return;
+    }
+    if (scrollOrHistory(key, alt))
+        return;
+    if (ctrl && keypadObject(e))
+        return;
+    if (key == Qt::Key_Menu || ctrl || s.bReadOnly)
+        return;
+    if (key == Qt::Key_Backspace) {
+        qvtToolbar* tb = m_w.Toolbar1();
+        for (int i = 1; i <= tb->ButtonCount(); ++i)
+            if (tb->ButtonKey(i) == QLatin1String("Up") && tb->ButtonEnabled(i))
+                emit tb->ButtonClick(i, QStringLiteral("Up"));
+        return;
+    }
+    typeToEdit(e);
+}
+
+bool KeyboardMap::scrollOrHistory(int key, bool alt)
+{
+    PageView* view = m_w.DrawBase();
+    switch (key) {
+    case Qt::Key_PageUp:
+        step(view->VScroll(), -LargeChange);
+        return true;
+    case Qt::Key_PageDown:
+        step(view->VScroll(), LargeChange);
+        return true;
+    case Qt::Key_Home:
+        runIfEnabled(m_w.item(QStringLiteral("mnuHomePage")));
+        return true;
+    case Qt::Key_Left:
+        if (alt)
+            runIfEnabled(m_w.item(QStringLiteral("mnuBack")));
+        else
+            step(view->HScroll(), -SmallChange);
+        return true;
+    case Qt::Key_Right:
+        if (alt)
+            runIfEnabled(m_w.item(QStringLiteral("mnuForward")));
+        else
+            step(view->HScroll(), SmallChange);
+        return true;
+    case Qt::Key_Up:
+        step(view->VScroll(), -SmallChange);
+        return true;
+    case Qt::Key_Down:
+        step(view->VScroll(), SmallChange);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeyboardMap::keypadObject(QKeyEvent& e)
+{
+    if (!(e.modifiers() & Qt::KeypadModifier))
+        return false;
+    // Keypad 7 8 9 6 3 2 1 4 point NW N NE E SE S SW W; keypad 5 is none of them.
+    static constexpr int directions[] = {-1, 6, 5, 4, 7, -1, 3, 0, 1, 2};
+    const int digit = e.key() - Qt::Key_0;
+    if (digit < 1 || digit > 9 || directions[digit] < 0)
+        return false;
+    qvtToolbar* pad = m_w.tbDirections(0);
+    if (!pad || pad->ButtonCount() < 1 || !pad->ButtonEnabled(1))
+        return false;
+    MainWinState& s = m_w.state();
+    if (s.iActiveTool == 0)
+        m_w.ToolBox1()->setActiveTool(toolOfType(m_w.ObjectStorage().ObjectDefaultType()));
+    s.iActiveTool = m_w.ToolBox1()->ActiveTool();
+    m_w.mediator().connectedObject().AddConnectedObject(directions[digit], 1);
+    return true;
+}
+
+void KeyboardMap::typeToEdit(QKeyEvent& e)
+{
+    const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+    // The character is the one the key event carries, whatever the layout or the key.
+    QString typed;
+    if (!enter) {
+        typed = e.text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return;
+    }
+    MainWinState& s = m_w.state();
+    Select& select = *m_w.SelectStorage();
+    const QPoint corner = m_w.pos() * MainWinState::TwipsPerPixel;
+    if (select.GetNumberOfSelectedObjects() == 1) {
+        QList<ObjectRef> list;
+        select.GetSelectedObjects(list);
+        const ObjectRef obj = list.front();
+        Objects& store = m_w.ObjectStorage();
+        if (enter && obj.Bs.ObjectType == ObjectKind::Link && !store.GetLink(obj.Bs.Index).Target.isEmpty()) {
+            if (OpenObjectLink)
+                OpenObjectLink(obj.Bs.Index);
+            return;
+        }
+        s.bRepaintEnabled = false;
+        const bool changed = store.ShowObjectStyleWindow(
+            obj.Bs.Index, std::vector<ObjectRef>(list.begin(), list.end()), s.bBrowserMode(), corner.x(),
+            corner.y(), typed, s.sCurrentDocument(), s.options.EnableCustomXML, &m_w);
+        s.bRepaintEnabled = true;
+        if (changed) {
+            m_w.commands().ResetUndoMenu();
+            m_w.RenderPage();
+        }
+    } else if (m_w.Flow1().GetNumberOfSelectedLines() == 1) {
+        s.bRepaintEnabled = false;
+        const bool changed = m_w.Flow1().ShowLineStyleWindow(false, s.bBrowserMode(), corner.x(), corner.y(),
+                                                             typed, s.options.EnableCustomXML, &m_w);
+        s.bRepaintEnabled = true;
+        if (changed) {
+            m_w.RenderPage();
+            m_w.commands().ResetUndoMenu();
+        }
+    } else {
+        return;
+    }
+    m_w.Flow1().setKeyControlDown(false);
+}

@@ -1,0 +1,70 @@
+#include "SearchFilter.h"
+
+#include "EditCommands.h"
+#include "frmMainWin.h"
+
+#include "platform/WindowsHelpers.h"
+#include "selection/Select.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+SearchFilter::SearchFilter(frmMainWin& w) : QObject(&w), m_w(w) {}
+
+void SearchFilter::wire()
+{
+    m_txtFilter = m_w.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    const QList<QLabel*> labels = m_w.findChildren<QLabel*>();
+    for (QLabel* l : labels)
+        if (l->text() == QLatin1String("Search Filter"))
+            m_lblFilter = l;
+    if (m_txtFilter) {
+        m_txtFilter->setEnabled(true);
+        m_txtFilter->setToolTip(QStringLiteral("Selects object according to filter"));
+        connect(m_txtFilter, &QLineEdit::textChanged, this, [this] { txtFilter_Change(); });
+        m_txtFilter->installEventFilter(this);
+    }
+    if (m_lblFilter) {
+        m_lblFilter->setObjectName(QStringLiteral("lblFilter"));
+        m_lblFilter->setToolTip(QStringLiteral("Apply Search Filter"));
+        m_lblFilter->setMouseTracking(true);
+        m_lblFilter->installEventFilter(this);
+    }
+    if (QComboBox* address = m_w.LinkAddress()) {
+        m_address = address->lineEdit() ? static_cast<QWidget*>(address->lineEdit()) : address;
+        m_address->installEventFilter(this);
+    }
+}
+
+void SearchFilter::txtFilter_Change()
+{
+    const QString text = m_txtFilter ? m_txtFilter->text() : QString();
+    if (text.isEmpty())
+        m_w.SelectStorage()->ClearSelectedObjects();
+    else
+        m_w.editing().edit().FilterSelect(text);
+}
+
+bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txtFilter || watched == m_address) {
+        if (event->type() == QEvent::FocusIn)
+            m_w.state().bTextBoxHasFocus = true;
+        else if (event->type() == QEvent::FocusOut)
+            m_w.state().bTextBoxHasFocus = false;
+    } else if (watched == m_lblFilter) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            if (m_w.state().options.PlaySounds)
+                GeneralFunctions::PlayClickSound();
+            txtFilter_Change();
+        } else if (event->type() == QEvent::MouseMove) {
+            // The hover highlight: the other link labels go back to grey, this one turns black.
+            for (QLabel* l : m_w.findChildren<QLabel*>(QStringLiteral("lblQuickLink")))
+                l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
+            m_lblFilter->setStyleSheet(QStringLiteral("color: #000000; font-size: 8pt"));
+        }
+    }
+    return false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QLineEdit;
+class frmMainWin;
+
+// The search filter of the tool box: typing selects the objects whose text matches at once, an
+// empty box clears the object selection, and its label applies the filter again. While the filter
+// box or the address box has the focus, the page's keys and Paste leave the page alone.
+class SearchFilter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SearchFilter(frmMainWin& w);
+    void wire();
+    QLineEdit* txtFilter() const { return m_txtFilter; }
+    QLabel* lblFilter() const { return m_lblFilter; }
+
+    // The Change handler of the box.
+    void txtFilter_Change();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmMainWin& m_w;
+    QLineEdit* m_txtFilter = nullptr;
+    QLabel* m_lblFilter = nullptr;
+    QWidget* m_address = nullptr;
+};

@@ -1,0 +1,152 @@
+#include "EditingTestSupport.h"
+
+#include "mainwin/DrawPlane.h"
+#include "mainwin/PageMediator.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// The items of a pop-up as shown: visible ones, "-" for an enabled-state flip ("name!").
+QStringList shownItems(const QMenu& m)
+{
+    QStringList names;
+    for (QAction* a : m.actions()) {
+        if (!a->isVisible() || a->objectName().isEmpty())
+            continue;
+        names << (a->isEnabled() ? a->objectName() : a->objectName() + QLatin1Char('!'));
+    }
+    return names;
+}
+
+class Popups : public EditingTest
+{
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        menus().popup = [this](QMenu& m, const QPoint&) { shown = shownItems(m); };
+        a = make(ObjectKind::Rectangle, {1500, 1500, 1425, 630});
+        l = make(ObjectKind::Link, {6000, 1500, 1215, 1035}, QStringLiteral("x"));
+        store().SetLink(ObjectKind::Link, l, QStringLiteral("http://www.x.org"));
+    }
+    QStringList shown;
+    int a = 0, l = 0;
+};
+
+TEST_F(Popups, ObjectPopupInEditingMode)
+{
+    selectOnly({a});
+    menus().showObjectPopup(ref(a), {});
+    EXPECT_EQ(shown, (QStringList{"mnuPU1Open!", "mnuPU1ExplorePath!", "mnuPU1Separator1", "mnuObjectCut",
+                                  "mnuObjectCopy", "mnuPU1Paste!", "mnuPU1Delete", "mnuPU1Order",
+                                  "mnuPU1SeparatorOrder", "mnuPopUp1WebPreviewSVG", "mnuPU1PageProperties",
+                                  "mnuPU1SelectLines", "mnuSepa2", "mnuPU1UseDefaults", "mnuPU1Separator2",
+                                  "mnuPU1UseAsObjectDefaults", "mnuPU1UseAsDefaultSize", "mnuPU1Separator",
+                                  "mnuPU1Properties"}));
+    menus().menuClosed();
+
+    // A web link: Open is offered, the folder is not; two selected: no defaults, no source.
+    selectOnly({a, l});
+    menus().showObjectPopup(ref(l), {});
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU1Open")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU1ExplorePath!")));
+    for (const char* hidden : {"mnuPU1ViewSource", "mnuPU1UseAsObjectDefaults", "mnuPU1UseAsDefaultSize",
+                               "mnuPU1PageProperties", "mnuPopUp1New"})
+        EXPECT_FALSE(shown.join(' ').contains(QString::fromLatin1(hidden))) << hidden;
+    menus().menuClosed();
+    EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
+}
+
+TEST_F(Popups, LinkRulesForOpenAndOpenFolder)
+{
+    struct Case
+    {
+        const char* target;
+        int type;
+        bool open, folder;
+    };
+    const Case cases[] = {
+        {"http://www.x.org", LinkType::Open, true, false},
+        {"/tmp/docs/a.txt", LinkType::Open, true, true},
+        {"MAILTO:me@x.org", LinkType::Open, true, false},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", LinkType::Open, true, false},
+        {"/usr/bin/true", LinkType::Run, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ObjectRecord r = store().Slot(l);
+        r.LinkInfo.Target = QString::fromLatin1(c.target);
+        r.LinkInfo.Type = c.type;
+        std::vector<ObjectRef> made;
+        store().PasteData(std::vector<ObjectRecord>{r}, made, 0, 0);
+        selectOnly({made[0].Bs.Index});
+        menus().sPopupLinkPath = QStringLiteral("before");
+        menus().showObjectPopup(made[0], {});
+        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled(), c.open);
+        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1ExplorePath"))->isEnabled(), c.folder);
+        EXPECT_EQ(menus().sPopupLinkPath == QStringLiteral("before"), !c.folder);
+        menus().menuClosed();
+        EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
+        EXPECT_TRUE(menus().item(QStringLiteral("mnuPopUpSeparator2"))->isVisible());
+    }
+}
+
+TEST_F(Popups, PagePopupInEditingAndBrowserMode)
+{
+    QTest::mouseClick(w->drawPlane(), Qt::RightButton, {}, QPoint(20000 / 15, 9000 / 15));
+    EXPECT_EQ(shown,
+              (QStringList{"mnuPopUp1New", "mnuPopUpSeparator2", "mnuPU1Open!", "mnuPU1ExplorePath!",
+                           "mnuPU1Separator1", "mnuObjectCut!", "mnuObjectCopy!", "mnuPU1Paste!",
+                           "mnuPU1Delete!", "mnuPopUp1SeparatorWebPreview", "mnuPopUp1WebPreviewSVG",
+                           "mnuPU1ViewSource", "mnuPU1SeparatorPageProperties", "mnuPU1PageProperties"}));
+    EXPECT_FLOAT_EQ(menus().sngPopupX, 1333 * 15.f);
+    menus().menuClosed();
+    EXPECT_FALSE(menus().item(QStringLiteral("mnuPopUp1New"))->isVisible());
+    EXPECT_TRUE(menus().item(QStringLiteral("mnuPU1Properties"))->isVisible());
+
+    w->SetBrowserMode(true);
+    menus().showPagePopup(3000, 3000, {});
+    EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPopUp1New")));
+    EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPU1Order")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnuObjectCut!")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU1ViewSource")));
+}
+
+TEST_F(Popups, NewMakesTheToolsObjectAtTheClickedPoint)
+{
+    store().SetObjectDefaultSize(2000, 900);
+    menus().showPagePopup(3000, 4500, {});
+    menus().item(QStringLiteral("mnuNewObject2"))->trigger();
+    menus().item(QStringLiteral("mnuNewObject50"))->trigger();
+    menus().item(QStringLiteral("mnuNewObject101"))->trigger();
+    ASSERT_EQ(store().GetNumberOfObjects(), 5);
+    EXPECT_EQ(store().Slot(2).Obj.Bs.ObjectType, ObjectKind::Rectangle);
+    EXPECT_EQ(store().Slot(2).Obj.Pos, (ObjectPos{3000, 4500, 2000, 900}));
+    EXPECT_EQ(store().Slot(3).Obj.Bs.ObjectType, ObjectKind::Text);
+    EXPECT_EQ(store().Slot(4).Obj.Bs.ObjectType, ObjectKind::Link);
+    EXPECT_EQ(store().Slot(4).Obj.Pos, (ObjectPos{3000, 4500, 81 * 15, 69 * 15}));
+}
+
+TEST_F(Popups, LinePopupOffersItsDefaultsForOneLineOnly)
+{
+    flow().DrawLine(321, ref(a), ref(l), true, false);
+    menus().showLinePopup(0, {});
+    EXPECT_EQ(shown, (QStringList{"mnuPU2Delete", "mnuPU2Sepa1", "mnuPU2UseDefaults", "mnuPU2Separator2",
+                                  "mnuPU2UseAsLineDefaults", "mnuPU2Separator", "mnuPU2Line"}));
+    w->SetBrowserMode(true);
+    flow().LineClickOperations(0, 1, false);
+    menus().showLinePopup(0, {});
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU2Delete!")));
+}
+
+TEST_F(Popups, PropertiesWithNothingSelectedSaysSo)
+{
+    w->item(QStringLiteral("mnuProperties"))->setEnabled(true);
+    menus().Properties();
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("NumberOfSelectedLines is 0"));
+}
+
+} // namespace

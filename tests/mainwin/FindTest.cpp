@@ -1,0 +1,97 @@
+#include "EditingTestSupport.h"
+
+#include "dialogs/frmFind.h"
+#include "mainwin/FindCommands.h"
+#include "platform/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class Find : public EditingTest
+{
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        a = make(ObjectKind::Rectangle, {1500, 1500, 1425, 630}, QStringLiteral("apple"));
+        b = make(ObjectKind::Rectangle, {4500, 1500, 1425, 630}, QStringLiteral("pear"));
+        c = make(ObjectKind::Rectangle, {7500, 1500, 1425, 630}, QStringLiteral("Apple pie"));
+        flow().DrawLine(321, ref(a), ref(b), false, false);
+        flow().SetLineText(0, QStringLiteral("apple road"));
+    }
+    // Find with the window answered: the text typed, the Lines box as given, then Find Next.
+    void find(const QString& text, bool lines = false, bool cancel = false)
+    {
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& f = dynamic_cast<frmFind&>(d);
+            d.show();
+            f.txtFindWhat->setText(text);
+            f.chkSearchForLines->setChecked(lines);
+            QTest::mouseClick(cancel ? f.btnCancel : f.cmdFindNext, Qt::LeftButton);
+        });
+        w->item(QStringLiteral("mnuFind"))->trigger();
+    }
+    int a = 0, b = 0, c = 0;
+};
+
+TEST_F(Find, FindsInSlotOrderAndWrapsRound)
+{
+    find(QStringLiteral("apple"));
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{c});
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+TEST_F(Find, SearchesLineTextsWhenAsked)
+{
+    find(QStringLiteral("road"));
+    EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    find(QStringLiteral("road"), true);
+    EXPECT_TRUE(selectedIndexes().empty());
+    ASSERT_EQ(flow().GetNumberOfSelectedLines(), 1);
+    EXPECT_EQ(flow().SelectedLines().front(), 0);
+    // From the line the round goes on to the objects.
+    find(QStringLiteral("apple"), true);
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    EXPECT_TRUE(selectedIndexes().empty());
+    EXPECT_EQ(flow().GetNumberOfSelectedLines(), 1);
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+}
+
+TEST_F(Find, SaysWhenNothingIsFoundAndCancelChangesNothing)
+{
+    selectOnly({b});
+    find(QStringLiteral("plum"));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("Can not find \"plum\""));
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+    find(QStringLiteral("apple"), false, true);
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+    // The window kept the text; with nothing selected Find Next does nothing.
+    EXPECT_EQ(w->editing().find().findWindow().txtFindWhat->text(), QStringLiteral("apple"));
+    select().ClearSelectedObjects();
+    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    EXPECT_TRUE(selectedIndexes().empty());
+}
+
+TEST_F(Find, FindNextNeedsText)
+{
+    frmFind& f = w->editing().find().findWindow();
+    EXPECT_FALSE(f.cmdFindNext->isEnabled());
+    f.txtFindWhat->setText(QStringLiteral("x"));
+    EXPECT_TRUE(f.cmdFindNext->isEnabled());
+    EXPECT_TRUE(f.chkSearchForText->isChecked());
+    EXPECT_EQ(f.chkSearchForText->text(), QStringLiteral("Object && Link &Text"));
+}
+
+} // namespace

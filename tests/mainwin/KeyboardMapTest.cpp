@@ -1,0 +1,204 @@
+#include "EditingTestSupport.h"
+
+#include "lines/frmLineStyle.h"
+#include "mainwin/KeyboardMap.h"
+#include "mainwin/SearchFilter.h"
+#include "objects/frmObjectStyle.h"
+#include "platform/ModalRunner.h"
+#include "selection/ToolBox.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class Keyboard : public EditingTest
+{
+protected:
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}, const QString& text = {})
+    {
+        releaseFocus();
+        QTest::sendKeyEvent(QTest::Click, w.get(), key, text, mods);
+    }
+    // The text the style window shows when it opens; the window is then cancelled.
+    QString styleWindowText(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = {})
+    {
+        QString shown = QStringLiteral("(no window)");
+        ModalRunner::Scope runner([&](QDialog& d) {
+            if (auto* o = dynamic_cast<frmObjectStyle*>(&d)) {
+                shown = o->txtLineText->toPlainText();
+                o->Tag = QStringLiteral("CANCEL");
+            } else if (auto* l = dynamic_cast<frmLineStyle*>(&d)) {
+                shown = l->txtLineText->toPlainText();
+            }
+        });
+        press(key, mods, text);
+        return shown;
+    }
+};
+
+TEST_F(Keyboard, ShiftWithF1ToF8ChoosesTheTools)
+{
+    for (int tool = 7; tool >= 0; --tool) {
+        press(Qt::Key(Qt::Key_F1 + tool), Qt::ShiftModifier);
+        EXPECT_EQ(w->state().iActiveTool, tool);
+        EXPECT_EQ(w->ToolBox1()->ActiveTool(), tool);
+    }
+}
+
+TEST_F(Keyboard, ScrollKeysMoveByTheirAmountsAndStopAtTheEnds)
+{
+    QScrollBar* v = w->DrawBase()->VScroll();
+    QScrollBar* h = w->DrawBase()->HScroll();
+    ASSERT_GT(v->maximum(), 2000);
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int h, v;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, {}, 0, 195},
+        {Qt::Key_PageDown, {}, 0, 945},
+        {Qt::Key_PageDown, Qt::AltModifier, 0, 945},
+        {Qt::Key_Up, {}, 0, 750},
+        {Qt::Key_PageUp, {}, 0, 0},
+        {Qt::Key_PageUp, {}, 0, 0},
+        {Qt::Key_Right, {}, 195, 0},
+        {Qt::Key_Left, {}, 0, 0},
+        {Qt::Key_Left, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        press(c.key, c.mods);
+        EXPECT_EQ(h->value(), c.h) << c.key;
+        EXPECT_EQ(v->value(), c.v) << c.key;
+    }
+    v->setValue(v->maximum() - 100);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), v->maximum());
+}
+
+TEST_F(Keyboard, CtrlKeypadMakesAJoinedObjectBesideTheSelectedOne)
+{
+    const int a = make(ObjectKind::Rectangle, {6000, 6000, 1425, 630});
+    selectOnly({a});
+    ASSERT_TRUE(w->tbDirections(0)->ButtonEnabled(1));
+
+    press(Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(store().GetNumberOfObjects(), 1);
+
+    press(Qt::Key_8, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_EQ(store().GetNumberOfObjects(), 2);
+    const ObjectRecord& made = store().Slot(1);
+    EXPECT_EQ(made.Obj.Bs.ObjectType, ObjectKind::Rectangle);
+    EXPECT_EQ(made.Obj.Pos, (ObjectPos{6000, 6000 - 630 - 630, 1425, 630}));
+    ASSERT_EQ(liveLines(), 1);
+    EXPECT_EQ(flow().Line(0).srcObj.Bs.Index, a);
+    EXPECT_EQ(flow().Line(0).dstObj.Bs.Index, 1);
+    // The selection stays on the first object and the rectangle tool stays active.
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    EXPECT_EQ(w->state().iActiveTool, 2);
+
+    // East and south-west; one that would leave the page beeps and makes nothing.
+    press(Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(store().Slot(2).Obj.Pos, (ObjectPos{6000 + 1425 + 356, 6000, 1425, 630}));
+    const int edge = make(ObjectKind::Rectangle, {100, 100, 1425, 630});
+    selectOnly({edge});
+    press(Qt::Key_7, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(store().GetNumberOfObjects(), 4);
+    EXPECT_EQ(testDoubles().sound.beeps, 1);
+    EXPECT_EQ(liveLines(), 2);
+}
+
+TEST_F(Keyboard, TypingOpensTheStyleWindowWithTheTypedTextAdded)
+{
+    const int t = make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("note "));
+    selectOnly({t});
+    EXPECT_EQ(styleWindowText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("note a"));
+    EXPECT_EQ(styleWindowText(Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier), QStringLiteral("note A"));
+    // What the key carries arrives as itself: another alphabet, and keypad digits as digits.
+    EXPECT_EQ(styleWindowText(Qt::Key(0x0436), QStringLiteral("ж")), QStringLiteral("note ж"));
+    EXPECT_EQ(styleWindowText(Qt::Key_1, QStringLiteral("1"), Qt::KeypadModifier), QStringLiteral("note 1"));
+    EXPECT_EQ(styleWindowText(Qt::Key_Return, QStringLiteral("\r")), QStringLiteral("note "));
+    // Keys that carry no text, and Ctrl, open nothing.
+    EXPECT_EQ(styleWindowText(Qt::Key_F9, {}), QStringLiteral("(no window)"));
+    EXPECT_EQ(styleWindowText(Qt::Key_B, QStringLiteral("b"), Qt::ControlModifier),
+              QStringLiteral("(no window)"));
+
+    // One selected line gets its window; nothing selected, nothing opens.
+    const int u = make(ObjectKind::Rectangle, {9000, 3000, 1425, 630});
+    flow().DrawLine(321, ref(t), ref(u), true, false);
+    select().ClearSelectedObjects();
+    EXPECT_EQ(styleWindowText(Qt::Key_X, QStringLiteral("x")), QStringLiteral("x"));
+    flow().ClearSelectedLines();
+    EXPECT_EQ(styleWindowText(Qt::Key_X, QStringLiteral("x")), QStringLiteral("(no window)"));
+}
+
+TEST_F(Keyboard, BrowserModeAndTextBoxesKeepTypingOffThePage)
+{
+    const int t = make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("n"));
+    selectOnly({t});
+    w->SetBrowserMode(true);
+    selectOnly({t});
+    EXPECT_EQ(styleWindowText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("(no window)"));
+    w->SetBrowserMode(false);
+    selectOnly({t});
+    int opened = 0;
+    ModalRunner::Scope runner([&](QDialog&) { ++opened; });
+    QLineEdit* filter = w->editing().filter().txtFilter();
+    w->activateWindow();
+    filter->setFocus();
+    w->state().bTextBoxHasFocus = true; // as its focus-in says
+    QTest::keyClick(filter, Qt::Key_A);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(filter->text(), QStringLiteral("a"));
+}
+
+TEST_F(Keyboard, EnterOnALinkFollowsItAndTabStepsThroughTheObjects)
+{
+    const int a = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630});
+    const int l = make(ObjectKind::Link, {6000, 3000, 1215, 1035}, QStringLiteral("site"));
+    store().SetLink(ObjectKind::Link, l, QStringLiteral("http://www.x.org"));
+    const int b = make(ObjectKind::Rectangle, {9000, 3000, 1425, 630});
+    int followed = -1;
+    w->editing().keyboard().OpenObjectLink = [&](int index) { followed = index; };
+    selectOnly({l});
+    press(Qt::Key_Return);
+    EXPECT_EQ(followed, l);
+
+    select().ClearSelectedObjects();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+    press(Qt::Key_Tab);
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
+    // Several selected: the active object moves on and the selection stays.
+    selectOnly({a, l, b});
+    press(Qt::Key_Tab);
+    EXPECT_EQ(select().GetActiveObject().Bs.Index, a);
+    EXPECT_EQ(selectedIndexes(), (std::vector<int>{a, l, b}));
+}
+
+TEST_F(Keyboard, EscapeStopsALoadAndClearsBothSelections)
+{
+    const int a = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630});
+    selectOnly({a});
+    int stops = 0;
+    QAction* stop = w->item(QStringLiteral("mnuStop"));
+    QObject::connect(stop, &QAction::triggered, [&] { ++stops; });
+    stop->setEnabled(false);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(selectedIndexes().size(), 1u);
+    w->menus().markBuilt(QStringLiteral("mnuStop"));
+    stop->setEnabled(true);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(selectedIndexes().empty());
+}
+
+} // namespace
