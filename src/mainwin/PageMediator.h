@@ -75,6 +75,8 @@ public:
     // What the window adds to the mediator's answers.
     std::function<void(const QString&)> setStatusText;
     std::function<void(bool cross)> setPlaneCursor;
+    // A double click on a link object: follow its link.
+    std::function<void(const ObjectRef&)> followLink;
     QWidget* mainWindow = nullptr;
 
     // ObjectsEvents

@@ -3,6 +3,7 @@
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
+#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageView.h"
 #include "PrintableArea.h"
@@ -64,6 +65,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
+    m_loading = std::make_unique<PageLoading>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
     m_mediator->setStatusText = [this](const QString& s) { SetStatusText(s); };
@@ -88,25 +90,26 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_busy.setWidgets(m_panes.drawPlane, {m_panes.picToolBar, m_panes.picToolBox});
     m_busy.updatePasteMenu = [this] { UpdatePasteMenu(); };
     wireMenus();
+    m_loading->wire();
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
     connect(&m_timerLoad, &QTimer::timeout, this, [this] {
         trace(QStringLiteral("timerLoad ") + m_setup.commandLine);
-        m_documents->LoadAddress(m_setup.commandLine);
+        m_loading->startup().timerLoad(m_setup.commandLine);
     });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
     connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] {
-        if (m_setup.documents)
-            m_setup.documents->timerLoadHomePage(*this);
-        m_panes.drawPlane->show();
+        trace(QStringLiteral("timerLoadHomePage"));
+        m_loading->startup().timerLoadHomePage();
     });
     resize(1024, 700);
 }
 
 frmMainWin::~frmMainWin()
 {
+    m_loading.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -283,7 +286,7 @@ bool frmMainWin::Load()
         m_setup.documents->LoadRecentFiles(*this);
         trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
-        m_setup.documents->MigrateHomePagePath(*this);
+        m_loading->startup().MigrateHomePagePath();
         m_setup.documents->XMLReadFavorites(*this);
     }
     m_state.bTextBoxHasFocus = false;

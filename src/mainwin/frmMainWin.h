@@ -26,6 +26,7 @@ class MapPageDocuments;
 class Flow;
 class MouseWheel;
 class PageLines;
+class PageLoading;
 class PageMediator;
 class PageView;
 class QComboBox;
@@ -81,6 +82,7 @@ public:
     PageMediator& mediator() { return *m_mediator; }
     CommandState& commands() { return m_commands; }
     MainWinDocuments& documents() { return *m_documents; }
+    PageLoading& loading() { return *m_loading; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -94,6 +96,7 @@ public:
     QWidget* picToolBox() const { return m_panes.picToolBox; }
     QWidget* picDirectionDisabled() const { return m_panes.picDirectionDisabled; }
     QWidget* StatusBar() const { return m_panes.StatusBar; }
+    QLabel* picAnim() const { return m_panes.picAnim; }
     QComboBox* LinkAddress() const { return m_panes.LinkAddress; }
     QLabel* lblClearClipboard() const { return m_panes.lblClearClipboard; }
     PageView* DrawBase() const { return m_panes.DrawBase; }
@@ -129,6 +132,7 @@ private:
     BusySwitch m_busy{m_state, m_menus};
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<PageLoading> m_loading;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;
