@@ -94,15 +94,18 @@ void LinkFollower::OpenObjectLink(int index)
                     CPath::ExplorePath(resolved);
                     return;
                 }
-                if (m_w.options().SecurityWarningRun &&
+                // Mail addresses open freely, whatever their ending looks like.
+                const bool mail = resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+                if (!mail && m_w.options().SecurityWarningRun &&
                     CPath::CheckFilesSecurityWarningReguirement(resolved) &&
                     ConfirmSecurityWarning(resolved, &m_w) != MsgBox::Answer::Yes)
                     return;
             }
             CPath::OpenFile(link.Target.isEmpty() ? QString() : resolved);
         } else if (link.Type & LinkType::Run) {
-            // A program started from a page that is not trusted is always asked for.
-            if (untrusted && ConfirmSecurityWarning(resolved, &m_w) != MsgBox::Answer::Yes)
+            // A program started from a page that is not trusted is always asked for, showing the
+            // command as it would run.
+            if (untrusted && ConfirmSecurityWarning(link.Target, &m_w) != MsgBox::Answer::Yes)
                 return;
             runProgram(link.Target);
         } else {

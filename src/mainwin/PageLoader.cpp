@@ -122,6 +122,10 @@ bool PageLoader::LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted
         if (web) {
             m_lamp.startPulse();
             source = webSource(current, address);
+            // Only web pages are downloaded; other schemes name nothing that can be found here.
+            if (!source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+                !source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+                throw ZlError(kFileMissing, QString());
             startDownload(source, std::move(done));
             return false;
         }

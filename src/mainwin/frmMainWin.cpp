@@ -286,6 +286,7 @@ bool frmMainWin::Load()
         m_setup.documents->LoadRecentFiles(*this);
         trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
+        trace(QStringLiteral("MigrateHomePagePath"));
         m_loading->startup().MigrateHomePagePath();
         m_setup.documents->XMLReadFavorites(*this);
     }

@@ -46,14 +46,12 @@ public:
     void trace(const QString& step) override { calls << step; }
     void LoadRecentFiles(frmMainWin&) override { calls << QStringLiteral("LoadRecentFiles"); }
     void SaveRecentFiles(frmMainWin&) override { calls << QStringLiteral("SaveRecentFiles"); }
-    void MigrateHomePagePath(frmMainWin&) override { calls << QStringLiteral("MigrateHomePagePath"); }
     void XMLReadFavorites(frmMainWin&) override { calls << QStringLiteral("XMLReadFavorites"); }
     void XMLSaveFavorites(frmMainWin&) override { calls << QStringLiteral("XMLSaveFavorites"); }
     void AddFavoriteMenuItem(frmMainWin&, const QString& sName, const QString&) override
     {
         calls << QStringLiteral("AddFavoriteMenuItem ") + sName;
     }
-    void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };
 
 // The printable area every test window sees: 8 x 10 inches.
