@@ -209,7 +209,9 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     for (qsizetype i = 0; i < sFiles.size() && i < cells.size(); ++i) {
         const QString& path = sFiles[i];
         s.iActiveTool = 6;
-        const int index = m_w.mediator().CreateNewObject(cells[i], 6, false);
+        // The store makes the link object as the link tool would; the page is drawn once at the end.
+        const int index = objects.CreateObject(ObjectKind::Link, objects.LinkAttribute(), cells[i],
+                                               s.options.GenerateGuids);
         objects.SetText(ObjectKind::Link, index, linkText(path));
         objects.SetLink(ObjectKind::Link, index, linkAddress(page, path));
         ObjectRef ref;
@@ -224,8 +226,13 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
         if (m_w.page().bStopLoading)
             break;
     }
-    // Reported as placed once for all: one pass over the store instead of one per link.
+    // Reported as placed once for all: one pass over the store instead of one per link, and no
+    // drawing per link.
+    const bool repaint = s.bRepaintEnabled;
+    s.bRepaintEnabled = false;
     objects.ObjectMovedOrResized(made, int(made.size()));
+    s.bRepaintEnabled = repaint;
+    m_w.commands().ResetUndoMenu();
 
     select->setHandleDrawEnabled(true);
     if (bSelectObjects) {

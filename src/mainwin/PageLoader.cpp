@@ -18,10 +18,12 @@
 #include "platform/MsgBox.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
+#include "render/FileIcons.h"
 #include "selection/Select.h"
 
 #include <QAction>
 #include <QNetworkReply>
+#include <QPixmapCache>
 #include <QScrollBar>
 
 namespace {
@@ -102,8 +104,10 @@ bool PageLoader::LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted
             done(false);
         return false;
     }
-    if (m_expected && m_expected->address == sFileLink) {
-        Mode = m_expected->mode;
+    if (m_expected) {
+        // The mode belongs to that address only; distrust holds for whatever the next load is.
+        if (m_expected->address == sFileLink)
+            Mode = m_expected->mode;
         bUntrusted = bUntrusted || m_expected->untrusted;
     }
     m_expected.reset();
@@ -219,8 +223,20 @@ void PageLoader::updateFolderMap(int Mode)
         MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_w);
 }
 
+// Every link of a page may show a file icon of its own, kept in the picture cache once as the
+// icon's own picture and once at its size. The cache keeps them all, or each render of a page with
+// thousands of files would decode every icon again.
+static void sizePictureCache(int numberOfObjects)
+{
+    constexpr int kIconKb = FileIcons::kIconSize * FileIcons::kIconSize * 4 / 1024 + 1;
+    const int needed = 10240 + numberOfObjects * kIconKb * 3;
+    if (QPixmapCache::cacheLimit() < needed)
+        QPixmapCache::setCacheLimit(needed);
+}
+
 bool PageLoader::end(bool bResult, const QString& source, const Done& done)
 {
+    sizePictureCache(m_w.ObjectStorage().GetNumberOfObjects());
     FolderMaps::busyPointer(false);
     m_w.EnableUserInterface(true);
     m_w.state().bRepaintEnabled = true;

@@ -38,7 +38,8 @@ public:
     // once and reports through done and LoadFinished when its download has ended.
     bool LoadAddress(const QString& sFileLink, int Mode = 3, Done done = {});
     bool LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted, Done done);
-    // The next load of exactly this address (through whoever opens it) takes this mode and trust.
+    // The next load (through whoever opens it) takes this trust, and this mode when it is of exactly
+    // this address.
     void expectLoad(const QString& sAddress, int Mode, bool bUntrusted);
 
     // Stop: ends a running download at its next poll; a page being read from a file is too quick to
