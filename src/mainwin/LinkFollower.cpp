@@ -5,6 +5,8 @@
 #include "PageLoader.h"
 #include "frmMainWin.h"
 
+#include "selection/Select.h"
+
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
@@ -12,7 +14,11 @@
 #include "platform/Shell.h"
 #include "platform/ZlError.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 
 namespace {
@@ -150,4 +156,127 @@ void LinkFollower::runProgram(const QString& target)
     }
     if (!Shell::get().run(program, arguments, QString()))
         throw ZlError(53, QStringLiteral("File not found"));
+}
+
+// --- the file explorer and the quick links ---
+
+void LinkFollower::OpenFolderInFileExplorer()
+{
+    const QString current = m_w.state().sCurrentDocument();
+    if (CPath::IsUrl(current)) {
+        CPath::ShowWindowsExplorer(QString(), false);
+        return;
+    }
+    QString address;
+    QList<ObjectRef> selected;
+    m_w.SelectStorage()->GetSelectedObjects(selected);
+    if (selected.size() == 1 && selected[0].Bs.ObjectType == ObjectKind::Link) {
+        try {
+            address = m_w.ObjectStorage().GetLink(selected[0].Bs.Index).Target;
+        } catch (const ZlError&) {
+            address.clear();
+        }
+        // A target that is not there shows the page's folder instead.
+        const QString resolved = CPath::GetAnyAbsolutePath(current, address);
+        if (!CPath::IsUrl(address) && !LocalFs::folderExists(resolved) && !LocalFs::fileExists(resolved))
+            address.clear();
+    }
+    if (!address.isEmpty()) {
+        CPath::ShowWindowsExplorer(CPath::GetAnyAbsolutePath(current, address), true);
+        return;
+    }
+    if (!current.isEmpty()) {
+        const QString folder = CPath::GetPath(current);
+        if (!LocalFs::folderExists(folder)) {
+            CPath::ShowWindowsExplorer(QString(), false);
+        } else if (m_w.LinkAddress()->currentText() == QLatin1String("zenLattice Home")) {
+            CPath::ShowMyComputerOrGUID(QString());
+        } else {
+            CPath::ShowWindowsExplorer(folder, false);
+        }
+        return;
+    }
+    CPath::ShowWindowsExplorer(QString(), false);
+}
+
+void LinkFollower::mnuPU1ExplorePath_Click(const QString& sPopupLinkPath)
+{
+    busyPointer();
+    const QString resolved = CPath::GetAnyAbsolutePath(m_w.state().sCurrentDocument(), sPopupLinkPath);
+    if (CPath::IsUrl(sPopupLinkPath))
+        CPath::OpenFile(CPath::GetPath(resolved));
+    else if (LocalFs::folderExists(resolved))
+        CPath::ExplorePath(resolved);
+    else
+        OpenFolderInFileExplorer();
+}
+
+void LinkFollower::mnuMyComputer_Click()
+{
+    busyPointer();
+    CPath::ShowMyComputerOrGUID(QString());
+}
+
+void LinkFollower::wireQuickLinks(QWidget* picToolBox)
+{
+    const std::pair<const char*, const char*> names[] = {{"This PC", "lblMyComputer"},
+                                                         {"Web", "lblWebBrowser"},
+                                                         {"File Explorer", "lblFileExplorer"},
+                                                         {"Search Filter", "lblFilter"}};
+    const QList<QLabel*> labels = picToolBox->findChildren<QLabel*>(QStringLiteral("lblQuickLink"));
+    for (const auto& [text, name] : names) {
+        for (QLabel* l : labels) {
+            if (l->text() != QLatin1String(text))
+                continue;
+            l->setObjectName(QString::fromLatin1(name));
+            m_quickLinks << l;
+            if (QLatin1String(name) == QLatin1String("lblFilter"))
+                break; // its click is the search filter's
+            l->setMouseTracking(true);
+            l->setCursor(Qt::PointingHandCursor);
+            l->installEventFilter(this);
+            QFont f = l->font();
+            f.setUnderline(true);
+            l->setFont(f);
+            break;
+        }
+    }
+    // Nothing shows the file explorer's label.
+    if (QWidget* l = picToolBox->findChild<QWidget*>(QStringLiteral("lblFileExplorer"))) {
+        l->hide();
+        l->setEnabled(false);
+    }
+}
+
+void LinkFollower::setQuickLinkColor(QWidget* label, const char* color)
+{
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 8pt").arg(QLatin1String(color)));
+}
+
+void LinkFollower::ResetQuickLinkColors()
+{
+    for (QWidget* l : std::as_const(m_quickLinks))
+        setQuickLinkColor(l, "#404040");
+}
+
+bool LinkFollower::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* label = qobject_cast<QWidget*>(watched);
+    if (!label || !m_quickLinks.contains(label))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        ResetQuickLinkColors();
+        setQuickLinkColor(label, "#000000");
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const QString name = label->objectName();
+        if (name == QLatin1String("lblMyComputer"))
+            mnuMyComputer_Click();
+        else if (name == QLatin1String("lblWebBrowser"))
+            CPath::StartDefaultBrowser(&m_w, kWebStart);
+        else if (name == QLatin1String("lblFileExplorer"))
+            OpenFolderInFileExplorer();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

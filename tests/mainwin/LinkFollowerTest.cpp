@@ -3,6 +3,10 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageMediator.h"
 
+#include "selection/Select.h"
+
+#include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +208,61 @@ TEST_F(LinkFollowerTest, WithoutTheSecurityWarningOnlyRunLinksStillAsk)
     follow(QStringLiteral("/bin/true"), 1);
     EXPECT_TRUE(asked(QStringLiteral("/bin/true")));
     EXPECT_TRUE(testDoubles().shell.calls.empty());
+}
+
+TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
+{
+    const QString page = path(QStringLiteral("links.wvm"));
+    TestPages::write(page, TestPages::page(TestPages::link(0, QStringLiteral("notes.txt"), 2) +
+                                           TestPages::link(1, QStringLiteral("missing.txt"), 2, 300)));
+    ASSERT_TRUE(loader.LoadAddress(page));
+    LinkFollower& links = w->loading().links();
+    const auto explored = [&](const std::function<void()>& act) {
+        testDoubles().shell.reset();
+        act();
+        const auto& calls = testDoubles().shell.calls;
+        return calls.size() == 1 ? calls[0].kind + QLatin1Char(':') + calls[0].target : QStringLiteral("?");
+    };
+    const auto select = [&](const QString& target) {
+        Select* s = w->SelectStorage();
+        s->ClearSelectedObjects();
+        s->SelectObject(false, w->ObjectStorage().Slot(slotOf(w->ObjectStorage(), target, 2)).Obj);
+        s->SelectObjectEnd();
+    };
+    const QString folder = QStringLiteral("explore:") + dir.path() + QLatin1Char('/');
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
+    select(QStringLiteral("notes.txt"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:") + dir.path());
+    select(QStringLiteral("missing.txt"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
+    w->SelectStorage()->ClearSelectedObjects();
+    w->LinkAddress()->setEditText(QStringLiteral("zenLattice Home"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
+
+    EXPECT_EQ(explored([&] { links.mnuPU1ExplorePath_Click(QStringLiteral("sub")); }),
+              QStringLiteral("explore:") + path(QStringLiteral("sub")));
+    EXPECT_EQ(explored([&] { links.mnuPU1ExplorePath_Click(QStringLiteral("http://example.com/a/b.html")); }),
+              QStringLiteral("openUrl:http://example.com/a/"));
+    EXPECT_EQ(explored([&] { w->item(QStringLiteral("mnuMyComputer"))->trigger(); }),
+              QStringLiteral("explore:/"));
+
+    auto* pc = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblMyComputer"));
+    auto* web = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblWebBrowser"));
+    auto* files = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblFileExplorer"));
+    ASSERT_TRUE(pc && web && files);
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(explored([&] { QTest::mouseClick(pc, Qt::LeftButton); }), QStringLiteral("explore:/"));
+    EXPECT_EQ(explored([&] { QTest::mouseClick(web, Qt::LeftButton); }),
+              QStringLiteral("openUrl:http://www.duckduckgo.com"));
+    // A hovered label turns black and stays so until another is hovered.
+    QTest::mouseMove(web, QPoint(3, 3));
+    EXPECT_TRUE(web->styleSheet().contains(QStringLiteral("#000000")));
+    EXPECT_TRUE(pc->styleSheet().contains(QStringLiteral("#404040")));
+
+    // On a page from the web the explorer opens at its own start.
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
+    openWebPage();
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
 }
 
 } // namespace
