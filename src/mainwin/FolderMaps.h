@@ -25,7 +25,8 @@ public:
     // Adds a link object for every entry of the folder (ending in a separator) that the page does not
     // link yet. True when any was added. Throws ZlError when the folder cannot be listed at all.
     bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, int MapFolderInfo);
-    // One link object per path, in a grid whose first cell is centred on (x, Y) in twips.
+    // One link object per path, in a grid whose first cell is centred on (x, Y) in twips. The window
+    // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                             bool bUseWidePositioning);
 

@@ -332,7 +332,8 @@ void PageLoader::endDownload(bool bStopped)
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
     const bool missing = isMissingDocument(reply);
-    const QByteArray body = bStopped || tooLarge || missing ? QByteArray() : reply->readAll();
+    const QByteArray body =
+        bStopped || tooLarge || missing || error != QNetworkReply::NoError ? QByteArray() : reply->readAll();
     reply->deleteLater();
 
     if (bStopped) {

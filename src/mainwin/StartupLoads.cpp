@@ -108,6 +108,8 @@ void StartupLoads::TimerWindowsVersionCheck_Timer()
 {
     TimerWindowsVersionCheck.stop();
     MainWinState& s = m_w.state();
+    if (s.bStartupFailed)
+        return; // the window has already closed
     s.bOsGateFired = false;
     if (SystemInfo::get().osVersion().startsWith(QLatin1String("10.")))
         return;
