@@ -1,6 +1,7 @@
 #include "LoadingTestSupport.h"
 
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageMediator.h"
 #include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
@@ -104,6 +105,9 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
     ASSERT_TRUE(loader.LoadAddress(dir.path()));
     EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
     EXPECT_EQ(selected(), 1);
+    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+        if (w->ObjectStorage().Slot(i).LinkInfo.Target == QLatin1String("new.txt"))
+            EXPECT_LT(w->ObjectStorage().Slot(i).Obj.Pos.Top, PageMediator::LinkIconHeight() / 2);
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
               QStringLiteral("1 link to a missing file or folder was removed from this folder map."));
@@ -168,6 +172,16 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     EXPECT_EQ(testDoubles().shell.calls[0].target, path(QStringLiteral("sub")));
     ASSERT_NE(frmOpenError::current(), nullptr);
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
+}
+
+TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)
+{
+    w->page().bStopLoading = true;
+    maps.CreateLinksToFiles({path(QStringLiteral("a")), path(QStringLiteral("b")), path(QStringLiteral("c"))},
+                            780, 2000, false, false);
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
+    FolderMaps::busyPointer(false);
+    w->EnableUserInterface(true);
 }
 
 TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
