@@ -1,6 +1,5 @@
 #include "PageLoading.h"
 
-#include "MainPanes.h"
 #include "MapPageDocuments.h"
 #include "PageMediator.h"
 #include "frmMainWin.h"
