@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QSslKey>
+#include <QSslServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,28 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_TRUE(shown()[0].text.startsWith(QStringLiteral("Can not access data:\r\n")));
     EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+}
+
+TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
+{
+    const auto read = [](const char* name) {
+        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
+    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
+    QSslServer https;
+    https.setSslConfiguration(tls);
+    ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
+    LoadResult r;
+    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()), 3, r.done());
+    ASSERT_TRUE(r.wait());
+    EXPECT_FALSE(r.loaded);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.startsWith(
+        QStringLiteral("Can not access data:\r\n%1 ").arg(int(QNetworkReply::SslHandshakeFailedError))))
+        << shown()[0].text.toStdString();
 }
 
 TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
