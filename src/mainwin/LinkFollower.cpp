@@ -79,6 +79,7 @@ void LinkFollower::OpenObjectLink(int index)
         const QString target = folderMap ? mapFile : resolved;
         m_loader.expectLoad(target, result, untrusted);
         m_loader.navigate(target);
+        m_loader.forgetExpectedLoad();
         return;
     }
     m_w.options().XMLReadSharedGeneralOptionsIfNeeded();

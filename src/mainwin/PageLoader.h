@@ -41,6 +41,9 @@ public:
     // The next load (through whoever opens it) takes this trust, and this mode when it is of exactly
     // this address.
     void expectLoad(const QString& sAddress, int Mode, bool bUntrusted);
+    // After the opener returned: a load it did not make (the save question was cancelled) leaves
+    // nothing behind for the next one.
+    void forgetExpectedLoad() { m_expected.reset(); }
 
     // Stop: ends a running download at its next poll; a page being read from a file is too quick to
     // stop. A Stop while nothing loads is forgotten by the next load.

@@ -83,6 +83,7 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
     // An address handed over through the program's own scheme comes from a web page.
     m_loader.expectLoad(c.address, FolderMaps::NotApplicable, c.ownScheme);
     m_loader.navigate(c.address);
+    m_loader.forgetExpectedLoad();
     m_w.RenderPage();
 }
 
