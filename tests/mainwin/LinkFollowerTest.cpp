@@ -161,6 +161,16 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
         EXPECT_FALSE(loader.untrusted());
     }
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
+
+    // A program that does not start says so, with the number and the reason.
+    ASSERT_TRUE(loader.LoadAddress(page));
+    testDoubles().shell.reset();
+    testDoubles().shell.result = false;
+    testDoubles().msgBox.shown.clear();
+    w->loading().links().OpenObjectLink(slotOf(w->ObjectStorage(), QStringLiteral("/bin/true"), 1));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              kCanNot + QStringLiteral("53 File not found \r\nLink: /bin/true"));
 }
 
 TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
