@@ -5,21 +5,14 @@
 #include <QFileInfo>
 
 namespace {
-// The one optional address of the command line: "%20" is a blank, a leading "zenlattice:" goes,
-// a web address that follows it gets slashes; a local file given relative to where the program was
-// started becomes absolute, since addresses never resolve against the current folder later.
+// The one optional address of the command line, as given (the window reads its forms). A local file
+// given relative to where the program was started becomes absolute, since addresses never resolve
+// against the current folder later.
 QString commandLineAddress(const QStringList& args)
 {
     if (args.size() < 2)
         return {};
     QString a = args.at(1);
-    a.replace(QLatin1String("%20"), QLatin1String(" "));
-    if (a.startsWith(QLatin1String("zenlattice:"), Qt::CaseInsensitive)) {
-        a = a.mid(11);
-        if (a.startsWith(QLatin1String("http"), Qt::CaseInsensitive) ||
-            a.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-            a.replace(u'\\', u'/');
-    }
     const QFileInfo local(a);
     if (local.isRelative() && local.exists())
         a = local.absoluteFilePath();

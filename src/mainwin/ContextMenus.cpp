@@ -117,7 +117,12 @@ void ContextMenus::wire()
         }
     });
     run(add(m_popUp1, QStringLiteral("mnuPU1ExplorePath"), QStringLiteral("Open Folder in File Explorer")),
-        [this] { Shell::get().explore(LocalFs::nativePath(CPath::GetPath(sPopupLinkPath))); });
+        [this] {
+            if (explorePath)
+                explorePath(sPopupLinkPath);
+            else
+                Shell::get().explore(LocalFs::nativePath(CPath::GetPath(sPopupLinkPath)));
+        });
     separator(m_popUp1, QStringLiteral("mnuPU1Separator1"));
     run(add(m_popUp1, QStringLiteral("mnuObjectCut"), QStringLiteral("Cu&t")), [&clip] { clip.Cut(); });
     run(add(m_popUp1, QStringLiteral("mnuObjectCopy"), QStringLiteral("&Copy")), [&clip] { clip.Copy(); });

@@ -43,6 +43,8 @@ public:
     std::function<void(QMenu&, const QPoint&)> popup;
     // Follows the link of the object in a slot (Open), wired to the link follower.
     std::function<void(int index)> OpenObjectLink;
+    // Open Folder in File Explorer for the right-clicked link's target.
+    std::function<void(const QString& sPopupLinkPath)> explorePath;
     // The absolute address of the right-clicked object's local link, for Open Folder.
     QString sPopupLinkPath;
     float sngPopupX = 0;

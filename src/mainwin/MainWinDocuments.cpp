@@ -4,6 +4,7 @@
 #include "DrawPlane.h"
 #include "MapPageReader.h"
 #include "Navigation.h"
+#include "PageLoading.h"
 #include "PageMediator.h"
 #include "RecentFiles.h"
 #include "frmMainWin.h"
@@ -54,33 +55,7 @@ GeneralOptions& MainWinDocuments::options()
 
 bool MainWinDocuments::LoadAddress(const QString& sAddress)
 {
-    MainWinState& s = m_w.state();
-    s.bRepaintEnabled = false;
-    bool loaded = false;
-    try {
-        loaded = m_page.ReadMapPageXml(sAddress, QString(), false);
-    } catch (const ZlError& e) {
-        // The reader has already asked or said what the version gate needed; the rest is told here.
-        if (e.number == MapPageReader::kNotValid)
-            MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
-                            QStringLiteral(" MapPage or file can not be found.") + kCrLf + sAddress,
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
-        else if (e.number != MapPageReader::kInvalidDataFormat &&
-                 e.number != MapPageReader::kConversionCanceled)
-            MsgBox::ask(QStringLiteral("Open Error") + kCrLf + sAddress + kCrLf + e.description,
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
-    }
-    if (loaded) {
-        m_page.sCurrentDocument = sAddress;
-        ShowAddress(sAddress);
-        m_w.navigation().recentFiles().AddRecentFile(sAddress);
-        SetBrowserMode(options().AlwaysBrowserMode);
-    }
-    s.bRepaintEnabled = true;
-    m_w.drawPlane()->show();
-    m_w.RenderPage();
-    m_w.UpdateCaption();
-    return loaded;
+    return m_w.loading().loader().LoadAddress(sAddress);
 }
 
 void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly)

@@ -35,7 +35,7 @@ struct MainWinState
     bool bNoDragScroll = false;
     bool bDragStarting = false;
     bool bFullRepaintPending = false;
-    bool bDownloading = false; // the busy lamp runs: a web page downloads
+    bool bDownloading = false; // PageLoader: a web page downloads, the window may not close
     float sngLastPlaneX = 0;
     float sngLastPlaneY = 0;
     float sngObjectDownX = -1;

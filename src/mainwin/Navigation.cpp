@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
+#include <utility>
 
 namespace {
 const QString kFolderMap = QStringLiteral("zenLattice.wvm");
@@ -102,6 +103,23 @@ Navigation::~Navigation()
 bool Navigation::load(const QString& sAddress)
 {
     return loadAddress && loadAddress(sAddress);
+}
+
+bool Navigation::loadAsStep(const QString& sAddress)
+{
+    m_visitWhenLoaded = sAddress;
+    const bool loaded = load(sAddress);
+    // The loader may have reported the end already; the visit is recorded once.
+    if (loaded)
+        LoadFinished(true);
+    return loaded;
+}
+
+void Navigation::LoadFinished(bool bLoaded)
+{
+    const QString address = std::exchange(m_visitWhenLoaded, QString());
+    if (bLoaded && !address.isEmpty())
+        VisitStep(address);
 }
 
 bool Navigation::autoSaveOrAsk()
@@ -353,10 +371,7 @@ bool Navigation::NavigateTo(const QString& sLink)
     if (!autoSaveOrAsk())
         return false;
     addressBox().ShowAddress(sLink);
-    if (!load(sLink))
-        return false;
-    VisitStep(sLink);
-    return true;
+    return loadAsStep(sLink);
 }
 
 bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave)
@@ -365,10 +380,7 @@ bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave)
     if (!DoNotAskSave && !m_w.page().AskSaveChanges())
         return false;
     addressBox().ShowAddress(boxText);
-    if (!load(sAddress))
-        return false;
-    VisitStep(sAddress);
-    return true;
+    return loadAsStep(sAddress);
 }
 
 void Navigation::mnuOpen_Click()

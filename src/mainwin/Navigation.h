@@ -72,13 +72,19 @@ public:
     // Save As renews the current entry for the page's address as it now stands.
     void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument);
 
+    // A web page loads after its command returned: its visit is recorded when the download ends.
+    void LoadFinished(bool bLoaded);
+
 private:
+    // Loads an address opened as a new step; the visit is recorded now, or when a download ends.
+    bool loadAsStep(const QString& sAddress);
     bool load(const QString& sAddress);
     bool autoSaveOrAsk();
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;
     void clickSound();
+    QString m_visitWhenLoaded;
     QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
 
     frmMainWin& m_w;

@@ -2,12 +2,18 @@
 
 #include "BrowserModeView.h"
 #include "CanvasWiring.h"
+#include "ContextMenus.h"
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
 #include "EditCommands.h"
+#include "Editing.h"
+#include "KeyboardMap.h"
+#include "LinkFollower.h"
 #include "MainWinDocuments.h"
 #include "Navigation.h"
+#include "PageLoader.h"
+#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
 #include "PageView.h"
@@ -69,6 +75,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
     m_output = std::make_unique<PageOutput>(*this);
+    m_loading = std::make_unique<PageLoading>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
     m_mediator->setPlaneCursor = [this](bool cross) {
@@ -94,25 +101,25 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
     m_navigation = std::make_unique<Navigation>(*this);
-    m_navigation->loadAddress = [this](const QString& a) { return m_documents->LoadAddress(a); };
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_dialogCommands->favorites().navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
     m_editing = std::make_unique<Editing>(*this);
     m_editing->wire();
+    m_loading->wire();
+    wireLoadingAndNavigation();
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
     connect(&m_timerLoad, &QTimer::timeout, this, [this] {
         trace(QStringLiteral("timerLoad ") + m_setup.commandLine);
-        m_documents->LoadAddress(m_setup.commandLine);
+        m_loading->startup().timerLoad(m_setup.commandLine);
     });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
     connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] {
-        if (m_setup.documents)
-            m_setup.documents->timerLoadHomePage(*this);
-        m_panes.drawPlane->show();
+        trace(QStringLiteral("timerLoadHomePage"));
+        m_loading->startup().timerLoadHomePage();
     });
     resize(1024, 700);
 }
@@ -123,6 +130,7 @@ frmMainWin::~frmMainWin()
     m_dialogCommands.reset();
     m_navigation.reset();
     m_editing.reset();
+    m_loading.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -148,6 +156,24 @@ void frmMainWin::trace(const QString& step)
 }
 
 // --- panes ---
+
+void frmMainWin::wireLoadingAndNavigation()
+{
+    // Pages load through the loader; what opens an address as a new step records it in the history,
+    // a web page once its download has ended.
+    PageLoader& loader = m_loading->loader();
+    m_navigation->loadAddress = [&loader](const QString& a) { return loader.LoadAddress(a); };
+    m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
+    loader.navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
+    loader.addRecentFile = [this](const QString& a) { m_navigation->recentFiles().AddRecentFile(a); };
+    connect(&loader, &PageLoader::LoadFinished, this,
+            [this](const QString&, bool bLoaded) { m_navigation->LoadFinished(bLoaded); });
+    m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
+    m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
+    m_editing->menus().explorePath = [this](const QString& p) {
+        m_loading->links().mnuPU1ExplorePath_Click(p);
+    };
+}
 
 void frmMainWin::wireMenus()
 {
@@ -235,7 +261,8 @@ bool frmMainWin::Load()
         m_navigation->recentFiles().LoadRecentFiles();
         trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
-        m_setup.documents->MigrateHomePagePath(*this);
+        trace(QStringLiteral("MigrateHomePagePath"));
+        m_loading->startup().MigrateHomePagePath();
         trace(QStringLiteral("XMLReadFavorites"));
         m_dialogCommands->favorites().XMLReadFavorites();
     }

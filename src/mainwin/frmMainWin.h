@@ -29,6 +29,7 @@ class Flow;
 class MouseWheel;
 class Navigation;
 class PageLines;
+class PageLoading;
 class PageMediator;
 class PageOutput;
 class PageView;
@@ -92,6 +93,7 @@ public:
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const { return m_setup.documents != nullptr; }
     Editing& editing() { return *m_editing; }
+    PageLoading& loading() { return *m_loading; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -105,6 +107,7 @@ public:
     QWidget* picToolBox() const { return m_panes.picToolBox; }
     QWidget* picDirectionDisabled() const { return m_panes.picDirectionDisabled; }
     QWidget* StatusBar() const { return m_panes.StatusBar; }
+    QLabel* picAnim() const { return m_panes.picAnim; }
     QComboBox* LinkAddress() const { return m_panes.LinkAddress; }
     QLabel* lblClearClipboard() const { return m_panes.lblClearClipboard; }
     PageView* DrawBase() const { return m_panes.DrawBase; }
@@ -124,6 +127,7 @@ protected:
 
 private:
     void wireMenus();
+    void wireLoadingAndNavigation();
     void trace(const QString& step);
     // The Unload handler; false keeps the window open.
     bool Unload();
@@ -144,6 +148,7 @@ private:
     std::unique_ptr<DialogCommands> m_dialogCommands;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<Editing> m_editing;
+    std::unique_ptr<PageLoading> m_loading;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

@@ -14,7 +14,7 @@ enum class Presence { File, Folder, Missing, Unknown };
 
 int statErrno(const QString& path, struct stat& st, bool follow)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = LocalFs::encodeName(path);
     const int rc = follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
     return rc == 0 ? 0 : errno;
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+#include <unistd.h>
 
 using namespace AddressForms;
 
@@ -65,12 +66,13 @@ int shellOpen(const QString& address)
     const QString path = LocalFs::nativePath(address);
     if (path.isEmpty())
         return ShellFileNotFound;
-    const QFileInfo fi(path);
-    if (!fi.exists())
-        return QFileInfo(fi.absolutePath()).isDir() ? ShellFileNotFound : ShellPathNotFound;
-    if (!fi.isReadable())
+    // Names are looked up by their bytes, so a file whose name is not UTF-8 opens too.
+    const QByteArray native = LocalFs::encodeName(path);
+    if (::access(native.constData(), F_OK) != 0)
+        return LocalFs::folderExists(QFileInfo(path).absolutePath()) ? ShellFileNotFound : ShellPathNotFound;
+    if (::access(native.constData(), R_OK) != 0)
         return ShellAccessDenied;
-    return Shell::get().openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? ShellOpened : ShellFailed;
+    return Shell::get().openUrl(LocalFs::fileUrl(path)) ? ShellOpened : ShellFailed;
 }
 
 // The program of a command line as this system names it: a path of its own, or a bare name
@@ -220,7 +222,7 @@ void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
     // A relative name has no folder to open it from here; the caller resolves it against its page.
     const QString path = LocalFs::nativePath(address);
     if (!path.isEmpty())
-        Shell::get().openUrl(QUrl::fromLocalFile(path));
+        Shell::get().openUrl(LocalFs::fileUrl(path));
 }
 
 bool CPath::IsExecutableCode(const QString& sAddress)

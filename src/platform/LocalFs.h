@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
+#include <QUrl>
 
 // The one way from a stored address to the local file system. Stored addresses keep the forms of
 // the pages that hold them (backslashes, drive letters); here every "\" becomes "/" and only an
@@ -20,5 +22,14 @@ QFileInfo info(const QString& address);
 bool fileExists(const QString& address);
 // A folder of that address exists.
 bool folderExists(const QString& address);
+
+// File names on this system are bytes, not always UTF-8. A name read from a folder keeps every byte
+// that is not part of a UTF-8 character as the private character U+EF00 + byte (U+EF80..U+EFFF),
+// and so does every byte of a real character in that range, so encodeName gives back exactly the
+// bytes decodeName was given, and the name can be stored in a page and found again.
+QString decodeName(const QByteArray& bytes);
+QByteArray encodeName(const QString& path);
+// The file URL of a local path, its bytes percent-encoded as encodeName gives them.
+QUrl fileUrl(const QString& path);
 
 } // namespace LocalFs

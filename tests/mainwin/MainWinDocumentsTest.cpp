@@ -4,6 +4,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageRenderer.h"
 #include "mainwin/SettingsDocuments.h"
+#include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,9 +102,8 @@ TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
         QString message;
     };
     const Case cases[] = {
-        {QStringLiteral("/no/such/page.wvm"),
-         QStringLiteral(
-             "The file is not a zenLattice MapPage or file can not be found.\r\n/no/such/page.wvm")},
+        // A missing file: the Open Error notice names it, no box.
+        {QStringLiteral("/no/such/page.wvm"), QString()},
         {newer, QStringLiteral("The file version is incompatible.\r\nThe version is 3.0")},
     };
     for (const Case& c : cases) {
@@ -113,9 +114,14 @@ TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
         testDoubles().msgBox.reset();
 
         EXPECT_FALSE(w->documents().LoadAddress(c.address));
-        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u) << c.address.toStdString();
-        EXPECT_EQ(testDoubles().msgBox.shown.front().text, c.message);
-        EXPECT_EQ(testDoubles().msgBox.shown.front().icon, MsgBox::Icon::Exclamation);
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), c.message.isEmpty() ? 0u : 1u)
+            << c.address.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(testDoubles().msgBox.shown.front().text, c.message);
+            EXPECT_EQ(testDoubles().msgBox.shown.front().icon, MsgBox::Icon::Exclamation);
+        }
+        ASSERT_NE(frmOpenError::current(), nullptr);
+        EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), c.address);
         EXPECT_EQ(pageText(w->page()), before);
         EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 5);
         EXPECT_TRUE(w->ObjectStorage().modified);

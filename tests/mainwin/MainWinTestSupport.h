@@ -44,8 +44,6 @@ public:
     QStringList calls;
 
     void trace(const QString& step) override { calls << step; }
-    void MigrateHomePagePath(frmMainWin&) override { calls << QStringLiteral("MigrateHomePagePath"); }
-    void timerLoadHomePage(frmMainWin&) override { calls << QStringLiteral("timerLoadHomePage"); }
 };
 
 // The printable area every test window sees: 8 x 10 inches.

@@ -6,6 +6,7 @@
 #include "mainwin/Navigation.h"
 #include "mainwin/PageView.h"
 #include "mainwin/RecentFiles.h"
+#include "mainwin/frmOpenError.h"
 
 #include "objects/Objects.h"
 #include "platform/ModalRunner.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -168,9 +171,13 @@ TEST_F(NavigationWindow, APageDeletedSinceShowsItsMessageAndTheHistoryStaysWhole
     ASSERT_TRUE(QFile::remove(pages[1]));
     testDoubles().msgBox.reset();
 
+    const auto noticeFor = [](const QString& page) {
+        const frmOpenError* n = frmOpenError::current();
+        return n && n->lblAddress()->text().contains(QFileInfo(page).fileName());
+    };
     nav.mnuBack_Click();
-    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
-    EXPECT_TRUE(testDoubles().msgBox.shown.front().text.contains(pages[1]));
+    EXPECT_TRUE(noticeFor(pages[1]));
+    frmOpenError::current()->close();
     EXPECT_EQ(w->page().sCurrentDocument, pages[2]); // the page shown stays
     EXPECT_EQ(links(nav.history().BackList), pages.mid(0, 2));
     EXPECT_EQ(links(nav.history().ForwardList), QStringList{pages[2]});
@@ -182,7 +189,7 @@ TEST_F(NavigationWindow, APageDeletedSinceShowsItsMessageAndTheHistoryStaysWhole
     EXPECT_EQ(links(nav.history().ForwardList), (QStringList{pages[2], pages[1]}));
 
     nav.mnuForward_Click();
-    EXPECT_EQ(testDoubles().msgBox.shown.size(), 2u);
+    EXPECT_TRUE(noticeFor(pages[1]));
     EXPECT_EQ(links(nav.history().BackList), pages.mid(0, 2));
     nav.mnuForward_Click();
     expectShown(pages, 2);

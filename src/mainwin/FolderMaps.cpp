@@ -1,0 +1,244 @@
+#include "FolderMaps.h"
+
+#include "MapPageDocuments.h"
+#include "PageMediator.h"
+#include "StatusLamp.h"
+#include "frmMainWin.h"
+
+#include "objects/Objects.h"
+#include "platform/AddressForms.h"
+#include "platform/CPath.h"
+#include "platform/LocalFs.h"
+#include "platform/ZlError.h"
+#include "selection/Select.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+
+#include <cerrno>
+#include <dirent.h>
+
+namespace {
+
+const QString kTemplate = QStringLiteral(":/pages/NewPage.xml");
+
+// The same place on this system, whichever separators and dots the two forms use.
+QString placeOf(const QString& address)
+{
+    const QString p = LocalFs::nativePath(address);
+    return p.isEmpty() ? QString() : QDir::cleanPath(p);
+}
+
+} // namespace
+
+FolderMaps::FolderMaps(frmMainWin& w, StatusLamp& lamp) : templateFile(kTemplate), m_w(w), m_lamp(lamp)
+{
+    Q_INIT_RESOURCE(MapPages);
+}
+
+int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,
+                                 bool bMayWrite)
+{
+    // A web address is no folder of this system, whatever its last part says.
+    if (CPath::IsUrl(sPath))
+        return NotApplicable;
+    const bool namesMap = CPath::GetFileName(sPath) == kFolderMapName;
+    if (!namesMap && !LocalFs::folderExists(sPath))
+        return NotApplicable;
+    QString candidate = sPath;
+    if (!namesMap) {
+        out_Folder = sPath;
+        if (!AddressForms::isSeparator(sPath.back()))
+            out_Folder += AddressForms::isLocalRootedPath(sPath) ? QLatin1Char('/') : QLatin1Char('\\');
+        candidate = out_Folder + kFolderMapName;
+    }
+    if (LocalFs::fileExists(candidate)) {
+        out_Folder = CPath::GetPath(candidate);
+        out_MapFile = candidate;
+        return Existing;
+    }
+    // In browser mode, and for a page that is not trusted, nothing is written to the disk.
+    if (m_w.state().bBrowserMode() || !bMayWrite) {
+        out_MapFile.clear();
+        return NotApplicable;
+    }
+    // Made only where nothing stands yet; any failure shows in the file not being there.
+    QFile source(templateFile);
+    const QString target = LocalFs::nativePath(candidate);
+    if (!target.isEmpty() && source.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = source.readAll();
+        QFile map(target);
+        if (map.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool written = map.write(bytes) == bytes.size();
+            map.close();
+            if (!written)
+                map.remove();
+        }
+    }
+    if (LocalFs::fileExists(candidate)) {
+        out_MapFile = candidate;
+        m_w.page().ResetPageGeneralData();
+        return Created;
+    }
+    out_MapFile.clear();
+    return CannotMake;
+}
+
+void FolderMaps::busyPointer(bool on)
+{
+    if (on) {
+        if (!QGuiApplication::overrideCursor())
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool FolderMaps::listFolder(const QString& folder, QStringList& out_Names)
+{
+    const QString path = LocalFs::nativePath(folder);
+    DIR* dir = path.isEmpty() ? nullptr : ::opendir(LocalFs::encodeName(path).constData());
+    if (!dir)
+        return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break; // the end, or an error part-way: the names read so far count
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        out_Names << LocalFs::decodeName(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+QString FolderMaps::linkText(const QString& sPath)
+{
+    if (CPath::IsPathARoot(sPath))
+        return sPath;
+    QString text =
+        sPath.mid(std::max(sPath.lastIndexOf(QLatin1Char('\\')), sPath.lastIndexOf(QLatin1Char('/'))) + 1);
+    if (text.isEmpty())
+        return sPath;
+    if (text.size() > 4 && (text.endsWith(QLatin1String(".url")) || text.endsWith(QLatin1String(".exe")) ||
+                            text.endsWith(QLatin1String(".lnk"))))
+        text.chop(4);
+    return text;
+}
+
+QString FolderMaps::linkAddress(const QString& sPage, const QString& sPath)
+{
+    if (sPage.isEmpty() || sPath.size() <= 3 ||
+        sPage.contains(QLatin1String("\\Documents and Settings\\"), Qt::CaseInsensitive))
+        return sPath;
+    const QString relative = CPath::GetRelativePath(CPath::GetPath(sPage), sPath).trimmed();
+    // A name that would read back as something else (a web address such as "www.x", blanks at its
+    // ends) keeps its whole path, so the link always opens exactly this entry.
+    if (relative.isEmpty() || placeOf(CPath::GetAnyAbsolutePath(sPage, relative)) != placeOf(sPath))
+        return sPath;
+    return relative;
+}
+
+bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, int MapFolderInfo)
+{
+    QStringList names;
+    if (!listFolder(sAddress, names))
+        throw ZlError(76, QStringLiteral("Path not found"));
+    // What the page links already, compared without letter case as addresses or below the folder.
+    Objects& objects = m_w.ObjectStorage();
+    std::vector<ObjectRecord> records;
+    objects.GetFullCopyOfData(records);
+    QSet<QString> linked;
+    linked.reserve(qsizetype(records.size()) * 2);
+    for (const ObjectRecord& r : records) {
+        if (r.State != SlotState::Live && r.State != SlotState::Moving)
+            continue;
+        linked.insert(r.LinkInfo.Target.toCaseFolded());
+        linked.insert((sAddress + r.LinkInfo.Target).toCaseFolded());
+    }
+    QStringList paths;
+    for (const QString& name : std::as_const(names)) {
+        if (name == kFolderMapName)
+            continue;
+        const QString full = sAddress + name;
+        if (!linked.contains(full.toCaseFolded()))
+            paths << full;
+    }
+    if (paths.isEmpty())
+        return false;
+    const int h = PageMediator::LinkIconHeight();
+    const bool created = MapFolderInfo == Created;
+    CreateLinksToFiles(paths, 780.0f, created ? float(2 * h) : float(0.8 * h), bSelectObjects,
+                       created && paths.size() > 85);
+    m_w.mediator().ChangeToolToPointerIfNeeded();
+    return true;
+}
+
+void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
+                                    bool bUseWidePositioning)
+{
+    MainWinState& s = m_w.state();
+    // A Stop given before this started is not meant for it.
+    m_w.page().bStopLoading = false;
+    m_lamp.continuePulse();
+    busyPointer(true);
+    m_w.EnableUserInterface(false);
+    s.bPaintSuppressed = true;
+
+    QList<ObjectPos> cells;
+    Select::CalculateArrangePositionForObjects(int(sFiles.size()) - 2, x, Y, cells, MainWinState::PlaneWidth,
+                                               MainWinState::PlaneHeight, PageMediator::LinkIconWidth(),
+                                               PageMediator::LinkIconHeight(), bUseWidePositioning);
+    Select* select = m_w.SelectStorage();
+    Objects& objects = m_w.ObjectStorage();
+    s.bCreatingByDrag = false;
+    select->ClearSelectedObjects();
+    select->setHandleDrawEnabled(false);
+    m_w.lines().ClearSelectedLines();
+    s.bNoDragScroll = true;
+    m_w.mediator().TimerNoScroll().start();
+
+    const QString page = m_w.state().sCurrentDocument();
+    std::vector<ObjectRef> made;
+    made.reserve(std::size_t(sFiles.size()));
+    for (qsizetype i = 0; i < sFiles.size() && i < cells.size(); ++i) {
+        const QString& path = sFiles[i];
+        s.iActiveTool = 6;
+        // The store makes the link object as the link tool would; the page is drawn once at the end.
+        const int index = objects.CreateObject(ObjectKind::Link, objects.LinkAttribute(), cells[i],
+                                               s.options.GenerateGuids);
+        objects.SetText(ObjectKind::Link, index, linkText(path));
+        objects.SetLink(ObjectKind::Link, index, linkAddress(page, path));
+        ObjectRef ref;
+        ref.Bs.ID = objects.GetObjectID(ObjectKind::Link, index);
+        ref.Bs.ObjectType = ObjectKind::Link;
+        ref.Bs.Index = index;
+        ref.Bs.Attributes = objects.LinkAttribute();
+        ref.Pos = cells[i];
+        if (bSelectObjects)
+            select->SelectObject(true, ref);
+        made.push_back(ref);
+        if (m_w.page().bStopLoading)
+            break;
+    }
+    // Reported as placed once for all: one pass over the store instead of one per link, and no
+    // drawing per link.
+    const bool repaint = s.bRepaintEnabled;
+    s.bRepaintEnabled = false;
+    objects.ObjectMovedOrResized(made, int(made.size()));
+    s.bRepaintEnabled = repaint;
+    m_w.commands().ResetUndoMenu();
+
+    select->setHandleDrawEnabled(true);
+    if (bSelectObjects) {
+        select->SelectObjectEnd();
+        select->ShowHandles();
+    }
+    m_lamp.stopPulse();
+    s.bPaintSuppressed = false;
+}

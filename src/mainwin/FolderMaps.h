@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class StatusLamp;
+class frmMainWin;
+
+// Folder maps: the page "zenLattice.wvm" kept inside a folder, made from the template page and
+// filled with one link object per entry of the folder, and the grid of link objects made from a
+// list of paths (also for files dropped on the page).
+class FolderMaps
+{
+public:
+    static inline const QString kFolderMapName = QStringLiteral("zenLattice.wvm");
+    // Results of ResolveFolderMap, passed on as the loader's mode.
+    enum Result { Created = 1, Existing = 2, NotApplicable = 3, CannotMake = 4 };
+
+    FolderMaps(frmMainWin& w, StatusLamp& lamp);
+
+    // Turns a path into the folder map to load. bMayWrite false (a page that is not trusted asked)
+    // finds an existing map but never makes one.
+    int ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,
+                         bool bMayWrite = true);
+    // Adds a link object for every entry of the folder (ending in a separator) that the page does not
+    // link yet. True when any was added. Throws ZlError when the folder cannot be listed at all.
+    bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, int MapFolderInfo);
+    // One link object per path, in a grid whose first cell is centred on (x, Y) in twips. The window
+    // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
+    void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
+                            bool bUseWidePositioning);
+
+    // The names in a folder, byte for byte (see LocalFs::decodeName), without "." and "..". False
+    // when the folder cannot be opened; an error part-way keeps the names read before it.
+    static bool listFolder(const QString& folder, QStringList& out_Names);
+    // The text and the stored address of a link object made for a path on the page at sPage.
+    static QString linkText(const QString& sPath);
+    static QString linkAddress(const QString& sPage, const QString& sPath);
+
+    // The hourglass while the window is busy; off takes back every hourglass set.
+    static void busyPointer(bool on);
+
+    // Where new folder maps are copied from; the shipped template unless a test says otherwise.
+    QString templateFile;
+
+private:
+    frmMainWin& m_w;
+    StatusLamp& m_lamp;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/MsgBox.h"
+
+#include <QObject>
+#include <QTimer>
+
+struct ObjectRef;
+class FolderMaps;
+class PageLoader;
+class frmMainWin;
+
+// Following the link of a link object: map pages and folders open as the next page, web addresses
+// go to the default browser, everything else is opened or run through the shell. The links of a
+// page that is not trusted open web and mail addresses and map pages freely; anything else asks
+// first, a run link always, and no folder map is made for them.
+class LinkFollower : public QObject
+{
+    Q_OBJECT
+public:
+    LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps);
+
+    // The double click on a link object (and the context menu's Open).
+    void followLink(const ObjectRef& obj);
+    void OpenObjectLink(int index);
+    // "WWW SECURITY WARNING", the target shown, No the default.
+    static MsgBox::Answer ConfirmSecurityWarning(const QString& target, QWidget* parent);
+
+    // The file explorer on the one selected link object's target, or on the page's folder.
+    void OpenFolderInFileExplorer();
+    // The object menu's "Open Folder in File Explorer" for the right-clicked link's target.
+    void mnuPU1ExplorePath_Click(const QString& sPopupLinkPath);
+    // Tools > This PC and the tool box's quick links ("This PC", "Web", "File Explorer").
+    void mnuMyComputer_Click();
+    void wireQuickLinks(QWidget* picToolBox);
+    void ResetQuickLinkColors();
+    // Where the "Web" label goes.
+    static inline const QString kWebStart = QStringLiteral("www.duckduckgo.com");
+
+    // The arrow-and-hourglass pointer for half a second after a target went to the shell.
+    QTimer TimerNormalCursor;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setQuickLinkColor(QWidget* label, const char* color);
+
+    void runProgram(const QString& target);
+    void busyPointer();
+
+    frmMainWin& m_w;
+    PageLoader& m_loader;
+    FolderMaps& m_maps;
+    QList<QWidget*> m_quickLinks; // This PC, Web, File Explorer, Search Filter
+};

@@ -1,0 +1,128 @@
+#include "StartupLoads.h"
+
+#include "DrawPlane.h"
+#include "FolderMaps.h"
+#include "MainWinDocuments.h"
+#include "MapPageDocuments.h"
+#include "PageLoader.h"
+#include "frmMainWin.h"
+
+#include "platform/MsgBox.h"
+#include "platform/SystemInfo.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+const QString kProgram = QStringLiteral("zenLattice");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kHomeName = QStringLiteral("zenLattice Home.wvm");
+} // namespace
+
+StartupLoads::StartupLoads(frmMainWin& w, PageLoader& loader) : m_w(w), m_loader(loader)
+{
+    // The only timer of the window that runs from the start.
+    TimerWindowsVersionCheck.setSingleShot(true);
+    TimerWindowsVersionCheck.setInterval(4000);
+    connect(&TimerWindowsVersionCheck, &QTimer::timeout, this, &StartupLoads::TimerWindowsVersionCheck_Timer);
+    TimerWindowsVersionCheck.start();
+}
+
+StartupLoads::CommandLine StartupLoads::commandLineAddress(const QString& sCommandLine)
+{
+    CommandLine c;
+    c.address = sCommandLine;
+    c.address.replace(QLatin1String("%20"), QLatin1String(" "));
+    if (c.address.startsWith(QLatin1String("zenlattice:"))) {
+        c.address.remove(0, 11);
+        c.ownScheme = true;
+    }
+    if (c.address.startsWith(QLatin1String("https:\\\\")) || c.address.startsWith(QLatin1String("http:\\\\")))
+        c.address.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return c;
+}
+
+QString StartupLoads::oldHomePagePath()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('\\') + kHomeName;
+}
+
+void StartupLoads::MigrateHomePagePath()
+{
+    QString& home = m_w.options().HomePage;
+    const QString old = oldHomePagePath();
+    QString oldWithSlash = old;
+    oldWithSlash[old.size() - kHomeName.size() - 1] = QLatin1Char('/');
+    if (home == old || home == oldWithSlash)
+        home = GeneralOptions::GetDefaultHomePagePath();
+}
+
+void StartupLoads::mnuHomePage_Click()
+{
+    MigrateHomePagePath();
+    m_w.documents().ShowAddress(m_w.options().HomePage);
+    // Another instance may have changed the home page.
+    m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
+    MapPageDocuments& page = m_w.page();
+    const QString home = m_w.options().HomePage;
+    if (!home.isEmpty()) {
+        if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
+            page.AutoSaveOrAskSaveChanges();
+        m_loader.navigate(home);
+        return;
+    }
+    if (!page.sCurrentDocument.isEmpty())
+        page.AutoSaveOrAskSaveChanges();
+    m_loader.mnuNewDocument_Click();
+}
+
+void StartupLoads::timerLoad(const QString& sCommandLine)
+{
+    const CommandLine c = commandLineAddress(sCommandLine);
+    m_w.documents().ShowAddress(c.address);
+    // An address handed over through the program's own scheme comes from a web page.
+    m_loader.expectLoad(c.address, FolderMaps::NotApplicable, c.ownScheme);
+    m_loader.navigate(c.address);
+    m_loader.forgetExpectedLoad();
+    m_w.RenderPage();
+}
+
+void StartupLoads::timerLoadHomePage()
+{
+    m_w.documents().ShowAddress(m_w.options().HomePage);
+    mnuHomePage_Click();
+    GeneralOptions& options = m_w.options();
+    if (options.ShowSplashScreen) {
+        FolderMaps::busyPointer(true);
+        // Saved at once, so that the next start is not a first run.
+        options.ShowSplashScreen = false;
+        m_w.documents().XMLSaveGeneralOptions();
+        m_w.EnableUserInterface(false);
+        m_w.EnableUserInterface(true);
+        FolderMaps::busyPointer(false);
+    }
+    m_w.drawPlane()->show();
+    options.ShowSplashScreen = false;
+}
+
+void StartupLoads::TimerWindowsVersionCheck_Timer()
+{
+    TimerWindowsVersionCheck.stop();
+    MainWinState& s = m_w.state();
+    if (s.bStartupFailed)
+        return; // the window has already closed
+    s.bOsGateFired = false;
+    if (SystemInfo::get().osVersion().startsWith(QLatin1String("10.")))
+        return;
+    s.bOsGateFired = true;
+    m_w.hide();
+    MsgBox::ask(
+        QStringLiteral("Sorry, zenLattice 10 only supports Windows 10 or newer.") + kCrLf + kCrLf +
+            QStringLiteral("Older zenLattice versions are no longer available or supported on any OS. ") +
+            QStringLiteral("Do not download old versions from unofficial Web Sites.") + kCrLf + kCrLf +
+            QStringLiteral("zenLattice will now terminate."),
+        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+    // The window closes without a question and without writing anything; the program then ends
+    // as it always does when its last window has closed.
+    m_w.close();
+}

@@ -1,0 +1,257 @@
+#include "LoadingTestSupport.h"
+
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageMediator.h"
+#include "mainwin/frmOpenError.h"
+
+#include "lines/Flow.h"
+#include "platform/LocalFs.h"
+#include "selection/Select.h"
+
+#include <QLabel>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+class FolderMapsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<frmMainWin> w = startedWindow();
+    PageLoader& loader = w->loading().loader();
+    FolderMaps& maps = w->loading().maps();
+    QTemporaryDir dir;
+
+    void TearDown() override { w->state().bStartupFailed = true; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString map() const { return path(FolderMaps::kFolderMapName); }
+    void touch(const QString& name) const { TestPages::write(path(name), "x"); }
+    QStringList sortedTargets() const
+    {
+        QStringList t = linkTargets(w->ObjectStorage());
+        t.sort();
+        return t;
+    }
+    int selected() const { return w->SelectStorage()->GetNumberOfSelectedObjects(); }
+};
+
+TEST_F(FolderMapsTest, ResolvesFoldersToTheirMaps)
+{
+    QString folder, file;
+    EXPECT_EQ(maps.ResolveFolderMap(path(QStringLiteral("none")), folder, file), FolderMaps::NotApplicable);
+    EXPECT_EQ(maps.ResolveFolderMap(QStringLiteral("http://example.com/zenLattice.wvm"), folder, file),
+              FolderMaps::NotApplicable);
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_EQ(maps.ResolveFolderMap(dir.path(), folder, file), FolderMaps::Created);
+    EXPECT_EQ(file, map());
+    EXPECT_EQ(folder, dir.path() + QLatin1Char('/'));
+    // With or without the closing separator: the same map, found now.
+    for (const QString& p : {dir.path(), dir.path() + QLatin1Char('/')}) {
+        file.clear();
+        EXPECT_EQ(maps.ResolveFolderMap(p, folder, file), FolderMaps::Existing);
+        EXPECT_EQ(file, map());
+    }
+    // A map named directly is made in its own place; the folder is not given then.
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    folder = QStringLiteral("unchanged");
+    const QString sub = path(QStringLiteral("sub/zenLattice.wvm"));
+    EXPECT_EQ(maps.ResolveFolderMap(sub, folder, file), FolderMaps::Created);
+    EXPECT_EQ(folder, QStringLiteral("unchanged"));
+    EXPECT_TRUE(QFile::exists(sub));
+    // Not allowed to write: an existing map is found, none is made.
+    QDir(dir.path()).mkdir(QStringLiteral("ro"));
+    EXPECT_EQ(maps.ResolveFolderMap(path(QStringLiteral("ro")), folder, file, false),
+              FolderMaps::NotApplicable);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ro/zenLattice.wvm"))));
+    EXPECT_EQ(maps.ResolveFolderMap(dir.path(), folder, file, false), FolderMaps::Existing);
+    // Without the template nothing can be made.
+    maps.templateFile = path(QStringLiteral("no-template.xml"));
+    EXPECT_EQ(maps.ResolveFolderMap(path(QStringLiteral("ro")), folder, file), FolderMaps::CannotMake);
+}
+
+TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
+{
+    for (const char* n : {"b.txt", "Setup.exe", "Setup.EXE", "x.url", ".lnk"})
+        touch(QString::fromLatin1(n));
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    // A Stop given earlier does not cut the generation short.
+    loader.mnuStop_Click();
+    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    EXPECT_EQ(w->page().sCurrentDocument, map());
+    EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "b.txt", "sub", "x.url"}));
+    QStringList texts;
+    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+        if (w->ObjectStorage().Slot(i).State == SlotState::Live)
+            texts << w->ObjectStorage().Slot(i).Text;
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({".lnk", "Setup", "Setup.EXE", "b.txt", "sub", "x"}));
+    EXPECT_EQ(selected(), 0); // a new map's links are not selected
+    // Saved quietly: the file holds the links, the page is not changed.
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_EQ(w->state().iActiveTool, 0);
+
+    // Found again: nothing new, nothing written.
+    const QDateTime saved = QFileInfo(map()).lastModified();
+    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 6);
+    EXPECT_EQ(QFileInfo(map()).lastModified(), saved);
+
+    // A new entry comes in selected at the top left and is saved; a vanished one goes, and the user
+    // is told.
+    touch(QStringLiteral("new.txt"));
+    QFile::remove(path(QStringLiteral("b.txt")));
+    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
+    EXPECT_EQ(selected(), 1);
+    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+        if (w->ObjectStorage().Slot(i).LinkInfo.Target == QLatin1String("new.txt"))
+            EXPECT_LT(w->ObjectStorage().Slot(i).Obj.Pos.Top, PageMediator::LinkIconHeight() / 2);
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              QStringLiteral("1 link to a missing file or folder was removed from this folder map."));
+    EXPECT_FALSE(w->page().isModified());
+    ASSERT_TRUE(w->page().ReadMapPageXml(map(), QString(), false));
+    EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
+}
+
+TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
+{
+    touch(QStringLiteral("keep.txt"));
+    const QString body = TestPages::link(0, QStringLiteral("keep.txt"), 2) +
+                         TestPages::link(1, QStringLiteral("gone1.txt"), 2, 200) +
+                         TestPages::link(2, path(QStringLiteral("gone2.txt")), 2, 400) +
+                         TestPages::link(3, QStringLiteral("gone-with-line.txt"), 2, 600) +
+                         TestPages::link(4, QStringLiteral("C:\\Maps\\offline.txt"), 2, 800) +
+                         TestPages::link(5, QStringLiteral("\\\\server\\share\\x.txt"), 2, 1000) +
+                         TestPages::link(6, QStringLiteral("http://example.com/x"), 2, 1200) +
+                         TestPages::link(7, QStringLiteral("mailto:a@example.com"), 2, 1400) +
+                         QStringLiteral("<Line><srcID>3</srcID><dstID>0</dstID></Line>");
+    TestPages::write(map(), TestPages::page(body));
+    ASSERT_TRUE(loader.LoadAddress(map()));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              QStringLiteral("2 links to missing files or folders were removed from this folder map."));
+    // Links whose place cannot be reached here, and one a line ends at, stay.
+    EXPECT_EQ(sortedTargets(),
+              QStringList({"C:\\Maps\\offline.txt", "\\\\server\\share\\x.txt", "gone-with-line.txt",
+                           "http://example.com/x", "keep.txt", "mailto:a@example.com"}));
+    ASSERT_TRUE(w->page().ReadMapPageXml(map(), QString(), false));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 6);
+
+    // Another page with broken links: only marked.
+    const QString other = path(QStringLiteral("other.wvm"));
+    TestPages::write(other, TestPages::page(TestPages::link(0, QStringLiteral("gone1.txt"), 2)));
+    testDoubles().msgBox.reset();
+    ASSERT_TRUE(loader.LoadAddress(other));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
+    EXPECT_TRUE(w->ObjectStorage().Slot(0).LinkInfo.Broken);
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePage)
+{
+    TestPages::write(path(QStringLiteral("page.wvm")), TestPages::page());
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    w->options().AlwaysBrowserMode = true;
+    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("page.wvm"))));
+    w->SetBrowserMode(true);
+    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), path(QStringLiteral("sub")));
+
+    w->options().AlwaysBrowserMode = false;
+    w->SetBrowserMode(false);
+    maps.templateFile = path(QStringLiteral("no-template.xml"));
+    testDoubles().shell.reset();
+    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub"))));
+    ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+    EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("explore"));
+    EXPECT_EQ(testDoubles().shell.calls[0].target, path(QStringLiteral("sub")));
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
+}
+
+TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)
+{
+    w->page().bStopLoading = true;
+    maps.CreateLinksToFiles({path(QStringLiteral("a")), path(QStringLiteral("b")), path(QStringLiteral("c"))},
+                            780, 2000, false, false);
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
+    FolderMaps::busyPointer(false);
+    w->EnableUserInterface(true);
+}
+
+TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
+{
+    for (int n : {85, 86}) {
+        QTemporaryDir d;
+        for (int i = 0; i < n; ++i)
+            TestPages::write(d.filePath(QStringLiteral("f%1").arg(i)), "x");
+        ASSERT_TRUE(loader.LoadAddress(d.path()));
+        EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), n);
+        int right = 0;
+        for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+            if (w->ObjectStorage().Slot(i).State == SlotState::Live)
+                right = std::max(right, w->ObjectStorage().Slot(i).Obj.Pos.Left);
+        // Without wide positioning a row ends about half way across the page.
+        if (n == 85)
+            EXPECT_LT(right, MainWinState::PlaneWidth / 2 + 1500);
+        else
+            EXPECT_GT(right, MainWinState::PlaneWidth / 2 + 1500);
+    }
+}
+
+// Names are outside input: whatever bytes they hold, the map keeps them and its links open them.
+TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> names = {
+        "a<b",
+        "a&b",
+        "q\"uo'te",
+        "line\nbreak",
+        "tab\there",
+        "bad\xff\xfe-bytes",
+        "\xee\xbe\x80pua",
+        QByteArray(251, 'n') + ".txt",
+        "notes.md",
+        "www.x",
+    };
+    for (const QByteArray& n : names) {
+        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << n.toStdString();
+        ::close(fd);
+    }
+    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    const QStringList made = sortedTargets();
+    ASSERT_EQ(made.size(), names.size());
+    ASSERT_TRUE(w->page().ReadMapPageXml(map(), QString(), false));
+    EXPECT_EQ(sortedTargets(), made);
+
+    w->page().sCurrentDocument = map();
+    QSet<QByteArray> openedNames;
+    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i) {
+        if (w->ObjectStorage().Slot(i).State != SlotState::Live)
+            continue;
+        testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
+        w->loading().links().OpenObjectLink(i);
+        const QString target = w->ObjectStorage().Slot(i).LinkInfo.Target;
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << target.toStdString();
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty()) << target.toStdString();
+        const auto& call = testDoubles().shell.calls[0];
+        EXPECT_EQ(call.kind, QStringLiteral("openUrl"));
+        const QByteArray opened = QByteArray::fromPercentEncoding(QUrl(call.target).toEncoded());
+        ASSERT_TRUE(opened.startsWith("file://" + folder)) << opened.toStdString();
+        openedNames.insert(opened.mid(7 + folder.size()));
+    }
+    EXPECT_EQ(openedNames, QSet<QByteArray>(names.begin(), names.end()));
+    // Qt cannot name every one of them: the folder is emptied by their bytes.
+    for (const QByteArray& n : names)
+        ::unlink((folder + n).constData());
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "LoadingTestSupport.h"
+
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageMediator.h"
+
+#include "selection/Select.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCanNot = QStringLiteral("Can not open or run. Check the name of executable or link.\r\n");
+
+QString question(const QString& target)
+{
+    return QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n") + target +
+           QStringLiteral(" ?");
+}
+
+// What following one link did: the page loaded, the shell's one call, or the box shown.
+QString outcome(frmMainWin& w, const QString& pageBefore)
+{
+    const auto& calls = testDoubles().shell.calls;
+    const auto& boxes = testDoubles().msgBox.shown;
+    QStringList out;
+    if (w.page().sCurrentDocument != pageBefore)
+        out << QStringLiteral("load:") + w.page().sCurrentDocument;
+    for (const auto& c : calls)
+        out << c.kind + QLatin1Char(':') + c.target;
+    for (const auto& b : boxes)
+        if (!b.text.startsWith(QStringLiteral("WWW SECURITY WARNING")))
+            out << QStringLiteral("box:") + b.text;
+    return out.isEmpty() ? QStringLiteral("none") : out.join(QLatin1Char('|'));
+}
+
+bool asked(const QString& target)
+{
+    for (const auto& b : testDoubles().msgBox.shown)
+        if (b.text == question(target)) {
+            EXPECT_EQ(b.defaultButton, 1); // No
+            EXPECT_EQ(b.buttons, MsgBox::Buttons::YesNoCancel);
+            return true;
+        }
+    return false;
+}
+
+int slotOf(const Objects& objects, const QString& target, int type)
+{
+    for (int i = 0; i < objects.SlotCount(); ++i)
+        if (objects.Slot(i).State == SlotState::Live && objects.Slot(i).LinkInfo.Target == target &&
+            objects.Slot(i).LinkInfo.Type == type)
+            return i;
+    return -1;
+}
+
+class LinkFollowerTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<frmMainWin> w = startedWindow();
+    PageLoader& loader = w->loading().loader();
+    QTemporaryDir dir;
+    LoopbackServer server;
+
+    void SetUp() override
+    {
+        TestPages::write(path(QStringLiteral("notes.txt")), "notes");
+        TestPages::write(path(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        TestPages::write(
+            path(QStringLiteral("other.wvm")),
+            TestPages::page(TestPages::link(0, QStringLiteral("sub"), 2), QStringLiteral("Other")));
+    }
+    void TearDown() override { w->state().bStartupFailed = true; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    struct Row
+    {
+        QString target; // relative to the folder on the local page, made absolute on the web page
+        int type;
+        QString local; // outcome on the local page
+        bool webAsks;  // the web page asks before it goes on
+        QString web;   // outcome on the web page after Yes
+    };
+    std::vector<Row> rows() const
+    {
+        const QString notes = path(QStringLiteral("notes.txt"));
+        const QString fileNotes = QUrl::fromLocalFile(notes).toString();
+        return {
+            {QStringLiteral("other.wvm"), 2, QStringLiteral("load:") + path(QStringLiteral("other.wvm")),
+             false, QStringLiteral("load:") + path(QStringLiteral("other.wvm"))},
+            {QStringLiteral("sub"), 2, QStringLiteral("load:") + path(QStringLiteral("sub/zenLattice.wvm")),
+             false, QStringLiteral("explore:") + path(QStringLiteral("sub"))},
+            {QStringLiteral("http://example.com/x"), 2, QStringLiteral("openUrl:http://example.com/x"), false,
+             QStringLiteral("openUrl:http://example.com/x")},
+            // On a web page a name without scheme is relative to the page, as browsers read it.
+            {QStringLiteral("www.example.com"), 2, QStringLiteral("openUrl:http://www.example.com"), false,
+             QStringLiteral("openUrl:") + server.url(QStringLiteral("/www.example.com"))},
+            {QStringLiteral("mailto:a@example.com"), 2, QStringLiteral("openUrl:mailto:a@example.com"), false,
+             QStringLiteral("openUrl:mailto:a@example.com")},
+            {QStringLiteral("notes.txt"), 2, QStringLiteral("openUrl:") + fileNotes, true,
+             QStringLiteral("openUrl:") + fileNotes},
+            {QStringLiteral("tool.sh"), 2, QStringLiteral("run:") + path(QStringLiteral("tool.sh")), true,
+             QStringLiteral("run:") + path(QStringLiteral("tool.sh"))},
+            {QStringLiteral("/bin/true"), 1, QStringLiteral("run:/bin/true"), true,
+             QStringLiteral("run:/bin/true")},
+            {QStringLiteral("bin\\tool"), 1,
+             QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool"), true,
+             QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool")},
+            {QStringLiteral("notes.txt"), 0,
+             QStringLiteral("box:") + kCanNot +
+                 QStringLiteral("-2147221381 NOT IMPLEMENTED \r\nLink: notes.txt"),
+             false, QString()},
+        };
+    }
+    // On the web page local targets are written out in full; the rest stay as they are.
+    QString webTarget(const QString& target) const
+    {
+        if (target == QLatin1String("notes.txt") || target == QLatin1String("tool.sh") ||
+            target == QLatin1String("other.wvm") || target == QLatin1String("sub"))
+            return path(target);
+        return target;
+    }
+    QByteArray pageOf(bool web) const
+    {
+        QString body;
+        int id = 0;
+        for (const Row& r : rows())
+            body += TestPages::link(id++, web ? webTarget(r.target) : r.target, r.type, 100 * id);
+        return TestPages::page(body, web ? QStringLiteral("Web") : QStringLiteral("Local"));
+    }
+    void openWebPage()
+    {
+        LoadResult r;
+        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), 3, r.done());
+        ASSERT_TRUE(r.wait());
+        ASSERT_TRUE(r.loaded);
+        ASSERT_TRUE(loader.untrusted());
+    }
+    void follow(const QString& target, int type)
+    {
+        const int slot = slotOf(w->ObjectStorage(), target, type);
+        ASSERT_GE(slot, 0) << target.toStdString();
+        testDoubles().shell.reset();
+        testDoubles().msgBox.shown.clear();
+        w->mediator().followLink(w->ObjectStorage().Slot(slot).Obj);
+    }
+};
+
+TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
+{
+    const QString page = path(QStringLiteral("links.wvm"));
+    TestPages::write(page, pageOf(false));
+    for (const Row& r : rows()) {
+        ASSERT_TRUE(loader.LoadAddress(page));
+        follow(r.target, r.type);
+        EXPECT_EQ(outcome(*w, page), r.local) << r.target.toStdString();
+        for (const auto& b : testDoubles().msgBox.shown)
+            EXPECT_FALSE(b.text.startsWith(QStringLiteral("WWW SECURITY"))) << r.target.toStdString();
+        EXPECT_FALSE(loader.untrusted());
+    }
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
+
+    // A program that does not start says so, with the number and the reason.
+    ASSERT_TRUE(loader.LoadAddress(page));
+    testDoubles().shell.reset();
+    testDoubles().shell.result = false;
+    testDoubles().msgBox.shown.clear();
+    w->loading().links().OpenObjectLink(slotOf(w->ObjectStorage(), QStringLiteral("/bin/true"), 1));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              kCanNot + QStringLiteral("53 File not found \r\nLink: /bin/true"));
+}
+
+TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
+{
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
+    const QString url = server.url(QStringLiteral("/links.wvm"));
+    for (const MsgBox::Answer answer : {MsgBox::Answer::Yes, MsgBox::Answer::No}) {
+        for (const Row& r : rows()) {
+            openWebPage();
+            const QString target = webTarget(r.target);
+            testDoubles().msgBox.script = {answer};
+            follow(target, r.type);
+            const bool yes = answer == MsgBox::Answer::Yes;
+            EXPECT_EQ(asked(target), r.webAsks) << target.toStdString();
+            const QString expected =
+                r.type == 0 ? QStringLiteral("box:") + kCanNot +
+                                  QStringLiteral("-2147221381 NOT IMPLEMENTED \r\nLink: ") + target
+                : (r.webAsks && !yes) ? QStringLiteral("none")
+                                      : r.web;
+            EXPECT_EQ(outcome(*w, url), expected) << target.toStdString() << " " << yes;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
+
+    // A page reached from the web is not trusted either: its folder link shows the folder.
+    openWebPage();
+    follow(path(QStringLiteral("other.wvm")), 2);
+    ASSERT_EQ(w->page().sCurrentDocument, path(QStringLiteral("other.wvm")));
+    EXPECT_TRUE(loader.untrusted());
+    follow(QStringLiteral("sub"), 2);
+    EXPECT_EQ(outcome(*w, path(QStringLiteral("other.wvm"))),
+              QStringLiteral("explore:") + path(QStringLiteral("sub")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
+}
+
+TEST_F(LinkFollowerTest, WithoutTheSecurityWarningOnlyRunLinksStillAsk)
+{
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
+    w->options().SecurityWarningRun = false;
+    openWebPage();
+    follow(path(QStringLiteral("notes.txt")), 2);
+    EXPECT_FALSE(asked(path(QStringLiteral("notes.txt"))));
+    EXPECT_EQ(testDoubles().shell.calls.size(), 1u);
+    testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
+    follow(QStringLiteral("/bin/true"), 1);
+    EXPECT_TRUE(asked(QStringLiteral("/bin/true")));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+}
+
+TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
+{
+    const QString page = path(QStringLiteral("links.wvm"));
+    TestPages::write(page, TestPages::page(TestPages::link(0, QStringLiteral("notes.txt"), 2) +
+                                           TestPages::link(1, QStringLiteral("missing.txt"), 2, 300)));
+    ASSERT_TRUE(loader.LoadAddress(page));
+    LinkFollower& links = w->loading().links();
+    const auto explored = [&](const std::function<void()>& act) {
+        testDoubles().shell.reset();
+        act();
+        const auto& calls = testDoubles().shell.calls;
+        return calls.size() == 1 ? calls[0].kind + QLatin1Char(':') + calls[0].target : QStringLiteral("?");
+    };
+    const auto select = [&](const QString& target) {
+        Select* s = w->SelectStorage();
+        s->ClearSelectedObjects();
+        s->SelectObject(false, w->ObjectStorage().Slot(slotOf(w->ObjectStorage(), target, 2)).Obj);
+        s->SelectObjectEnd();
+    };
+    const QString folder = QStringLiteral("explore:") + dir.path() + QLatin1Char('/');
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
+    select(QStringLiteral("notes.txt"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:") + dir.path());
+    select(QStringLiteral("missing.txt"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
+    w->SelectStorage()->ClearSelectedObjects();
+    w->LinkAddress()->setEditText(QStringLiteral("zenLattice Home"));
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
+
+    EXPECT_EQ(explored([&] { links.mnuPU1ExplorePath_Click(QStringLiteral("sub")); }),
+              QStringLiteral("explore:") + path(QStringLiteral("sub")));
+    EXPECT_EQ(explored([&] { links.mnuPU1ExplorePath_Click(QStringLiteral("http://example.com/a/b.html")); }),
+              QStringLiteral("openUrl:http://example.com/a/"));
+    EXPECT_EQ(explored([&] { w->item(QStringLiteral("mnuMyComputer"))->trigger(); }),
+              QStringLiteral("explore:/"));
+
+    auto* pc = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblMyComputer"));
+    auto* web = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblWebBrowser"));
+    auto* files = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblFileExplorer"));
+    ASSERT_TRUE(pc && web && files);
+    EXPECT_FALSE(files->isVisible());
+    EXPECT_EQ(explored([&] { QTest::mouseClick(pc, Qt::LeftButton); }), QStringLiteral("explore:/"));
+    EXPECT_EQ(explored([&] { QTest::mouseClick(web, Qt::LeftButton); }),
+              QStringLiteral("openUrl:http://www.duckduckgo.com"));
+    // A hovered label turns black and stays so until another is hovered.
+    QTest::mouseMove(web, QPoint(3, 3));
+    EXPECT_TRUE(web->styleSheet().contains(QStringLiteral("#000000")));
+    EXPECT_TRUE(pc->styleSheet().contains(QStringLiteral("#404040")));
+
+    // On a page from the web the explorer opens at its own start.
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
+    openWebPage();
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
+}
+
+} // namespace

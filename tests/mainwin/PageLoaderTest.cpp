@@ -1,0 +1,290 @@
+#include "LoadingTestSupport.h"
+
+#include "mainwin/MainWinDocuments.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/frmOpenError.h"
+
+#include "lines/Flow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSslKey>
+#include <QSslServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNotAPage =
+    QStringLiteral("The file is not a zenLattice MapPage or file can not be found.\r\n");
+
+class PageLoaderTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<frmMainWin> w = startedWindow();
+    PageLoader& loader = w->loading().loader();
+    QTemporaryDir dir;
+    LoopbackServer server;
+
+    void TearDown() override { w->state().bStartupFailed = true; }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    const std::vector<MsgBox::Request>& shown() const { return testDoubles().msgBox.shown; }
+};
+
+TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
+{
+    TestPages::write(file(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    TestPages::write(file(QStringLiteral("sub/b.wvm")), TestPages::page({}, QStringLiteral("B")));
+    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + file(QStringLiteral("a.wvm"))));
+    EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("a.wvm")));
+    EXPECT_EQ(w->LinkAddress()->currentText(), file(QStringLiteral("a.wvm")));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
+    EXPECT_FALSE(loader.untrusted());
+    EXPECT_EQ(w->loading().lamp().color(), QColor(0, 255, 0));
+    EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+    EXPECT_TRUE(w->state().bRepaintEnabled);
+    // Relative to the open page's folder, never to the process's current directory.
+    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("sub\\b.wvm")));
+    EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("sub/b.wvm")));
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
+{
+    TestPages::write(file(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    ASSERT_TRUE(loader.LoadAddress(file(QStringLiteral("a.wvm"))));
+    TestPages::write(file(QStringLiteral("broken.wvm")), "<MapPage><General><Version>2.0</Version>");
+    TestPages::write(file(QStringLiteral("other.xml")), "<?xml version=\"1.0\"?><html/>");
+    struct Case
+    {
+        QString address;
+        QString box; // empty: the Open Error notice
+    };
+    const Case cases[] = {
+        {file(QStringLiteral("missing.wvm")), {}},
+        // The prefix is stripped only as written: in capitals it stays and the file is not there.
+        {QStringLiteral("FILE://") + file(QStringLiteral("a.wvm")), {}},
+        {QStringLiteral("C:\\Maps\\a.wvm"), {}},
+        {file(QStringLiteral("broken.wvm")), kNotAPage + file(QStringLiteral("broken.wvm"))},
+        {file(QStringLiteral("other.xml")), kNotAPage + file(QStringLiteral("other.xml"))},
+    };
+    for (const Case& c : cases) {
+        testDoubles().msgBox.reset();
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        EXPECT_FALSE(loader.LoadAddress(c.address)) << c.address.toStdString();
+        EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("a.wvm")));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
+        EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(shown().empty());
+            ASSERT_NE(frmOpenError::current(), nullptr) << c.address.toStdString();
+            EXPECT_FALSE(frmOpenError::current()->lblAddress()->text().isEmpty());
+        } else {
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].text, c.box);
+        }
+    }
+    // The notice closes itself after two seconds, or at once on Esc.
+    frmOpenError* notice = frmOpenError::showFor(QStringLiteral("x"), w.get());
+    EXPECT_EQ(notice->timerCloseWindow().interval(), 2000);
+    QTest::keyClick(notice, Qt::Key_Escape);
+    EXPECT_EQ(frmOpenError::current(), nullptr);
+}
+
+TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
+{
+    server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
+    server.routes[QStringLiteral("/html")] = {"200 OK", "<html><body><p>hello<br></body></html>",
+                                              "text/html"};
+    server.routes[QStringLiteral("/empty")] = {"200 OK", {}};
+    server.routes[QStringLiteral("/huge")] = {"200 OK", "<MapPage>", "text/xml",
+                                              PageLoader::kMaxPageBytes + 1};
+    struct Case
+    {
+        QString path;
+        bool loaded;
+        QString box;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/page.wvm"), true, {}},
+        {QStringLiteral("/html"), false, kNotAPage + server.url(QStringLiteral("/html"))},
+        {QStringLiteral("/missing"), false, kNotAPage + server.url(QStringLiteral("/missing"))},
+        {QStringLiteral("/empty"), false, kNotAPage + server.url(QStringLiteral("/empty"))},
+        {QStringLiteral("/huge"), false,
+         QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n") +
+             server.url(QStringLiteral("/huge"))},
+    };
+    for (const Case& c : cases) {
+        testDoubles().msgBox.reset();
+        LoadResult r;
+        const QString url = server.url(c.path);
+        EXPECT_FALSE(loader.LoadAddress(url, 3, r.done()));
+        // The download runs while the window goes on: busy, pulsing, not closable.
+        EXPECT_TRUE(loader.isDownloading());
+        EXPECT_TRUE(w->loading().lamp().isPulsing());
+        EXPECT_FALSE(w->state().bUserInterfaceEnabled);
+        EXPECT_FALSE(w->close());
+        ASSERT_TRUE(r.wait()) << c.path.toStdString();
+        EXPECT_EQ(r.loaded, c.loaded) << c.path.toStdString();
+        EXPECT_FALSE(loader.isDownloading());
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+        if (c.loaded) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_EQ(w->page().sCurrentDocument, url);
+            EXPECT_TRUE(w->state().bBrowserMode());
+            EXPECT_TRUE(loader.untrusted());
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Web - zenLattice [Browser Mode]"));
+            EXPECT_EQ(w->loading().lamp().color(), QColor(0, 255, 0));
+        } else {
+            ASSERT_EQ(shown().size(), 1u) << c.path.toStdString();
+            EXPECT_EQ(shown()[0].text, c.box);
+            EXPECT_EQ(w->page().sCurrentDocument, server.url(QStringLiteral("/page.wvm")));
+            EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+        }
+    }
+    // A relative address on a web page is fetched from beside it.
+    LoadResult r;
+    loader.LoadAddress(QStringLiteral("page.wvm"), 3, r.done());
+    ASSERT_TRUE(r.wait());
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(server.requested.last(), QStringLiteral("/page.wvm"));
+}
+
+TEST_F(PageLoaderTest, ABodyGrowingPastTheLimitIsRefused)
+{
+    loader.maxPageBytes = 4096;
+    server.routes[QStringLiteral("/stream")] = {"200 OK", QByteArray(20000, 'x'), "text/xml", -2};
+    LoadResult r;
+    loader.LoadAddress(server.url(QStringLiteral("/stream")), 3, r.done());
+    ASSERT_TRUE(r.wait());
+    EXPECT_FALSE(r.loaded);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.startsWith(QStringLiteral("The page is larger than")));
+}
+
+TEST_F(PageLoaderTest, StopEndsASlowDownloadWithoutAWordAndTheNextOneIsUnaffected)
+{
+    server.routes[QStringLiteral("/slow")] = {"200 OK", {}, "text/xml", -1, true};
+    server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
+    // A Stop before a download is not meant for it.
+    loader.mnuStop_Click();
+    LoadResult slow;
+    loader.LoadAddress(server.url(QStringLiteral("/slow")), 3, slow.done());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return slow.finished; }, 300));
+    EXPECT_TRUE(loader.isDownloading());
+    loader.mnuStop_Click();
+    ASSERT_TRUE(slow.wait(1000));
+    EXPECT_FALSE(slow.loaded);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+    EXPECT_FALSE(w->state().bDownloading); // the window may close again
+
+    LoadResult next;
+    loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), 3, next.done());
+    ASSERT_TRUE(next.wait());
+    EXPECT_TRUE(next.loaded);
+}
+
+TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
+{
+    server.routes[QStringLiteral("/slow")] = {"200 OK", {}, "text/xml", -1, true};
+    loader.transferTimeoutMs = 200;
+    LoadResult r;
+    loader.LoadAddress(server.url(QStringLiteral("/slow")), 3, r.done());
+    ASSERT_TRUE(r.wait(5000));
+    EXPECT_FALSE(r.loaded);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.startsWith(QStringLiteral("Can not access data:\r\n")));
+    EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+}
+
+TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
+{
+    const auto read = [](const char* name) {
+        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
+    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
+    QSslServer https;
+    https.setSslConfiguration(tls);
+    ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
+    LoadResult r;
+    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()), 3, r.done());
+    ASSERT_TRUE(r.wait());
+    EXPECT_FALSE(r.loaded);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.startsWith(
+        QStringLiteral("Can not access data:\r\n%1 ").arg(int(QNetworkReply::SslHandshakeFailedError))))
+        << shown()[0].text.toStdString();
+}
+
+TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
+{
+    const QString a = file(QStringLiteral("a.wvm"));
+    TestPages::write(a, TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("A")));
+    ASSERT_TRUE(loader.LoadAddress(a));
+    w->ObjectStorage().modified = true;
+
+    // Refresh with changes asks, No being the default; only Yes reloads.
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
+    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text,
+              QStringLiteral(
+                  "The document has been changed.\n\rDo you really want to discard changes and refresh?"));
+    EXPECT_EQ(shown()[0].defaultButton, 1);
+    EXPECT_TRUE(w->ObjectStorage().modified);
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    EXPECT_FALSE(w->ObjectStorage().modified);
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
+
+    // New with unsaved changes and Cancel keeps everything.
+    w->ObjectStorage().modified = true;
+    testDoubles().msgBox.reset();
+    testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
+    w->item(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(w->page().sCurrentDocument, a);
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
+    w->item(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 0);
+    EXPECT_TRUE(w->LinkAddress()->currentText().isEmpty());
+    EXPECT_FALSE(w->state().bBrowserMode());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("zenLattice"));
+    // Refresh of a page never saved only repaints.
+    testDoubles().msgBox.reset();
+    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST(StatusLamp, PulsesThenFadesGreenOrRed)
+{
+    StatusLamp lamp;
+    lamp.startPulse();
+    EXPECT_TRUE(lamp.isPulsing());
+    EXPECT_EQ(lamp.TimerAnimate.interval(), 25);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lamp.color().red() > 100; }, 2000));
+    EXPECT_EQ(lamp.color().red(), lamp.color().green());
+    EXPECT_EQ(lamp.color().blue(), 0);
+    lamp.success();
+    EXPECT_FALSE(lamp.isPulsing());
+    EXPECT_EQ(lamp.color(), QColor(0, 255, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lamp.color() == QColor(0, 225, 0); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lamp.TimerAnimateGreen.isActive(); }, 4000));
+    EXPECT_EQ(lamp.color(), QColor(Qt::black));
+    lamp.failure();
+    EXPECT_EQ(lamp.color(), QColor(255, 0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lamp.color() == QColor(230, 0, 0); }, 1000));
+    // A pulse started while a fade runs stops the fade.
+    lamp.startPulse();
+    EXPECT_FALSE(lamp.TimerAnimateRed.isActive());
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "LoadingTestSupport.h"
+
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/SettingsDocuments.h"
+#include "mainwin/frmOpenError.h"
+
+#include "mainwin/DrawPlane.h"
+
+#include <QAction>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartupLoads, CommandLineForms)
+{
+    struct Case
+    {
+        QString given, address;
+        bool ownScheme;
+    };
+    const Case cases[] = {
+        {"zenlattice:http:\\\\example.com\\maps\\a.wvm", "http://example.com/maps/a.wvm", true},
+        {"zenlattice:https:\\\\example.com\\a.wvm", "https://example.com/a.wvm", true},
+        {"/maps/my%20page%20one.wvm", "/maps/my page one.wvm", false},
+        {"zenlattice:/maps/a.wvm", "/maps/a.wvm", true},
+        // Only the lower-case form is the program's scheme.
+        {"ZENLATTICE:/maps/a.wvm", "ZENLATTICE:/maps/a.wvm", false},
+        {"http://example.com/a\\b.wvm", "http://example.com/a\\b.wvm", false},
+        // One address: neither split at blanks nor unquoted.
+        {"\"/maps/a b.wvm\"", "\"/maps/a b.wvm\"", false},
+    };
+    for (const Case& c : cases) {
+        const StartupLoads::CommandLine got = StartupLoads::commandLineAddress(c.given);
+        EXPECT_EQ(got.address, c.address) << c.given.toStdString();
+        EXPECT_EQ(got.ownScheme, c.ownScheme) << c.given.toStdString();
+    }
+}
+
+TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("my page.wvm"));
+    TestPages::write(page, TestPages::page({}, QStringLiteral("Mine")));
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    LoopbackServer server;
+    server.routes[QStringLiteral("/web.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
+    const QString web = server.url(QStringLiteral("/web.wvm"));
+    QString backslashed = web;
+    backslashed.replace(QStringLiteral("http://"), QStringLiteral("http:\\\\"));
+    backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
+
+    struct Case
+    {
+        QString commandLine;
+        QString opened; // empty: nothing opens
+        bool untrusted;
+        bool browserMode;
+    };
+    QString spaced = page;
+    spaced.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    const Case cases[] = {
+        {spaced, page, false, false},
+        {QStringLiteral("zenlattice:") + page, page, true, false},
+        {QStringLiteral("zenlattice:") + backslashed, web, true, true},
+        // Given as it is, the scheme's address looks like a web address: browser mode from the start.
+        {QStringLiteral("zenlattice:") + dir.filePath(QStringLiteral("folder")), QString(), true, true},
+    };
+    for (const Case& c : cases) {
+        testDoubles().shell.reset();
+        auto w = makeWindow(nullptr, c.commandLine);
+        ASSERT_TRUE(w->Load());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w->timerLoad().isActive() && !w->loading().loader().isDownloading(); }));
+        EXPECT_EQ(w->page().sCurrentDocument, c.opened) << c.commandLine.toStdString();
+        EXPECT_EQ(w->loading().loader().untrusted(), c.untrusted && !c.opened.isEmpty());
+        EXPECT_EQ(w->state().bBrowserMode(), c.browserMode) << c.commandLine.toStdString();
+        if (c.opened.isEmpty()) {
+            // A folder reached through the scheme gets no folder map: it is shown.
+            EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("folder/zenLattice.wvm"))));
+            ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+            EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("explore"));
+        }
+        w->state().bStartupFailed = true;
+    }
+}
+
+TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
+{
+    ScopedHome home;
+    {
+        SettingsDocuments settings;
+        auto w = makeWindow(&settings);
+        ASSERT_TRUE(w->Load());
+        EXPECT_TRUE(w->options().ShowSplashScreen);
+        EXPECT_FALSE(w->drawPlane()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoadHomePage().isActive(); }));
+        EXPECT_TRUE(w->drawPlane()->isVisible());
+        EXPECT_FALSE(w->options().ShowSplashScreen);
+        // The default home page is not made by the program: its load fails with the notice.
+        ASSERT_NE(frmOpenError::current(), nullptr);
+        EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
+        GeneralOptions saved;
+        saved.XMLReadGeneralOptions(false, false);
+        EXPECT_FALSE(saved.ShowSplashScreen);
+        w->state().bStartupFailed = true;
+    }
+    RecordingHost host;
+    auto w = makeWindow(&host);
+    ASSERT_TRUE(w->Load());
+    EXPECT_FALSE(w->options().ShowSplashScreen);
+    EXPECT_FALSE(host.calls.contains(QStringLiteral("AddFavoriteMenuItem Notes and Styles")));
+    EXPECT_TRUE(w->drawPlane()->isVisible());
+    w->state().bStartupFailed = true;
+}
+
+TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
+{
+    QTemporaryDir dir;
+    const QString homePage = dir.filePath(QStringLiteral("home.wvm"));
+    const QString other = dir.filePath(QStringLiteral("other.wvm"));
+    TestPages::write(homePage, TestPages::page({}, QStringLiteral("Home")));
+    TestPages::write(other,
+                     TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("Other")));
+    auto w = startedWindow();
+    StartupLoads& startup = w->loading().startup();
+
+    w->options().HomePage = StartupLoads::oldHomePagePath();
+    startup.MigrateHomePagePath();
+    EXPECT_EQ(w->options().HomePage, GeneralOptions::GetDefaultHomePagePath());
+
+    w->options().HomePage = homePage;
+    for (const bool autoSave : {true, false}) {
+        ASSERT_TRUE(w->loading().loader().LoadAddress(other));
+        w->item(QStringLiteral("mnuAutoSave"))->setChecked(autoSave);
+        w->options().AutoSaveChanges = autoSave;
+        w->ObjectStorage().modified = true;
+        testDoubles().msgBox.reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::No};
+        w->item(QStringLiteral("mnuHomePage"))->trigger();
+        EXPECT_EQ(w->page().sCurrentDocument, homePage);
+        EXPECT_EQ(testDoubles().msgBox.shown.size(), autoSave ? 0u : 1u);
+    }
+    // No home page: Home starts a new page.
+    w->options().HomePage.clear();
+    w->item(QStringLiteral("mnuHomePage"))->trigger();
+    EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+    w->state().bStartupFailed = true;
+}
+
+TEST(StartupLoads, TheVersionGateClosesTheWindowCleanlyOnARefusedSystem)
+{
+    for (const QString version : {QStringLiteral("10.0.22631"), QStringLiteral("6.1.7601")}) {
+        ScopedHome home;
+        writeLaterRunOptions();
+        const QDateTime written = QFileInfo(GeneralOptions::fileName()).lastModified();
+        testDoubles().system.version = version;
+        testDoubles().msgBox.reset();
+        SettingsDocuments settings;
+        auto w = makeWindow(&settings);
+        ASSERT_TRUE(w->Load());
+        w->show();
+        QTimer& gate = w->loading().startup().TimerWindowsVersionCheck;
+        EXPECT_TRUE(gate.isActive());
+        EXPECT_EQ(gate.interval(), 4000);
+        w->loading().startup().TimerWindowsVersionCheck_Timer();
+        if (version.startsWith(QLatin1String("10."))) {
+            EXPECT_FALSE(w->state().bOsGateFired);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+            w->state().bStartupFailed = true;
+            continue;
+        }
+        EXPECT_TRUE(w->state().bOsGateFired);
+        EXPECT_FALSE(w->isVisible());
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+                  QStringLiteral("Sorry, zenLattice 10 only supports Windows 10 or newer.\r\n\r\n"
+                                 "Older zenLattice versions are no longer available or supported on any OS. "
+                                 "Do not download old versions from unofficial Web Sites.\r\n\r\n"
+                                 "zenLattice will now terminate."));
+        EXPECT_EQ(testDoubles().msgBox.shown[0].icon, MsgBox::Icon::Exclamation);
+        // Closed without a question and without writing any settings; the process lives on.
+        EXPECT_TRUE(w->state().bStartupFailed);
+        EXPECT_EQ(QFileInfo(GeneralOptions::fileName()).lastModified(), written);
+        EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath(QStringLiteral("Favoritestester.xml"))));
+    }
+}
+
+} // namespace
