@@ -12,6 +12,7 @@
 #include "platform/GeneralXMLElements.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
@@ -203,7 +204,12 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
     const QString backup = path + QStringLiteral(".bak");
     if (QFile::exists(backup) && !QFile::remove(backup))
         throw ZlError(70, QStringLiteral("Permission denied"));
-    if (!QFile::copy(path, backup))
+    // The backup is written like every other file, so a full disk cannot leave half a copy.
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        throw ZlError(75, QStringLiteral("Path/File access error"));
+    const QByteArray bytes = original.readAll();
+    if (original.error() != QFileDevice::NoError || !SafeFileWrite::replaceFile(backup, bytes))
         throw ZlError(75, QStringLiteral("Path/File access error"));
     return true;
 }
