@@ -2,7 +2,8 @@
 // element of the root is on the page, every line on it joins two of them, the general data is the
 // document's, nothing is left modified) or the read fails and the open page, its general data, its
 // file date and its modified flags are exactly as they were. A page read whole is saved and opened
-// again: every line joins the same two objects as before, none is re-attached to another.
+// again: the objects are as they were and every line joins the same two objects as before, none
+// is re-attached to another.
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
@@ -144,10 +145,20 @@ std::vector<std::pair<int, int>> lineEnds(const State& s)
     return ends;
 }
 
-// Saves the page into a text and opens that again: the lines join what they joined.
+std::vector<ObjectRecord> objectSlots(const State& s)
+{
+    std::vector<ObjectRecord> out;
+    for (int i = 0; i < s.objects.SlotCount(); ++i)
+        out.push_back(s.objects.Slot(i));
+    return out;
+}
+
+// Saves the page into a text and opens that again: the objects are the same records and the
+// lines join what they joined.
 void checkReopen(State& s)
 {
     const std::vector<std::pair<int, int>> before = lineEnds(s);
+    const std::vector<ObjectRecord> objects = objectSlots(s);
     QString saved;
     if (s.docs.WriteMapPageXml(QString(), false, true, &saved, true) != 0)
         fail("a page just read could not be saved");
@@ -158,6 +169,8 @@ void checkReopen(State& s)
     } catch (const ZlError&) {
         fail("a saved page did not read back");
     }
+    if (objectSlots(s) != objects)
+        fail("an object changed after a save and a reopen");
     if (lineEnds(s) != before)
         fail("a line end was re-attached to another object after a save and a reopen");
 }
