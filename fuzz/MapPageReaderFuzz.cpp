@@ -1,7 +1,9 @@
-// Map pages from bytes: read over an open page. Either the page is read whole (every object and
-// line element of the root is on the page, the general data is the document's, nothing is left
-// modified) or the read fails and the open page, its general data, its file date and its
-// modified flags are exactly as they were.
+// Map pages from bytes: read over an open page. Either the page is read whole (every object
+// element of the root is on the page, every line on it joins two of them, the general data is the
+// document's, nothing is left modified) or the read fails and the open page, its general data, its
+// file date and its modified flags are exactly as they were. A page read whole is saved and opened
+// again: the objects are as they were and every line joins the same two objects as before, none
+// is re-attached to another.
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,12 +112,67 @@ void checkWhole(const State& s, const QString& xml)
     }
     if (s.objects.GetNumberOfObjects() != objects)
         fail("objects of the document are missing from the page");
-    if (s.flow.GetNumberOfLines() != (objects > 0 ? lines : 0))
-        fail("lines of the document are missing from the page");
+    // Lines whose ends do not both name objects of the document are dropped, the others kept.
+    if (s.flow.GetNumberOfLines() > (objects > 0 ? lines : 0))
+        fail("the page has lines the document does not have");
     if (s.objects.modified || s.flow.modified)
         fail("a page just read is marked modified");
     if (!(s.docs.PageGeneralData == s.docs.StagingGeneralData))
         fail("the page did not take the document's general data");
+}
+
+// Each line's two objects, by their place among the live objects in slot order (the order the
+// page is written and read back in); a line end on no live object fails at once.
+std::vector<std::pair<int, int>> lineEnds(const State& s)
+{
+    std::vector<int> ordinal(static_cast<std::size_t>(s.objects.SlotCount()), -1);
+    int live = 0;
+    for (int i = 0; i < s.objects.SlotCount(); ++i)
+        if (s.objects.Slot(i).State == SlotState::Live)
+            ordinal[static_cast<std::size_t>(i)] = live++;
+    const auto at = [&](const ObjectRef& end) {
+        const int i = end.Bs.Index;
+        if (i < 0 || i >= s.objects.SlotCount() || ordinal[static_cast<std::size_t>(i)] < 0)
+            fail("a line end names no object of the page");
+        return ordinal[static_cast<std::size_t>(i)];
+    };
+    std::vector<std::pair<int, int>> ends;
+    for (int i = 0; i < s.flow.SlotCount(); ++i) {
+        const FlowLine& l = s.flow.Line(i);
+        if (l.Status == LineStatus::Shown || l.Status == LineStatus::Hidden)
+            ends.emplace_back(at(l.srcObj), at(l.dstObj));
+    }
+    return ends;
+}
+
+std::vector<ObjectRecord> objectSlots(const State& s)
+{
+    std::vector<ObjectRecord> out;
+    for (int i = 0; i < s.objects.SlotCount(); ++i)
+        out.push_back(s.objects.Slot(i));
+    return out;
+}
+
+// Saves the page into a text and opens that again: the objects are the same records and the
+// lines join what they joined.
+void checkReopen(State& s)
+{
+    const std::vector<std::pair<int, int>> before = lineEnds(s);
+    const std::vector<ObjectRecord> objects = objectSlots(s);
+    QString saved;
+    if (s.docs.WriteMapPageXml(QString(), false, true, &saved, true) != 0)
+        fail("a page just read could not be saved");
+    s.box.answer = MsgBox::Answer::Yes;
+    try {
+        if (!s.docs.ReadMapPageXml(QString(), saved, false))
+            fail("a saved page did not read back");
+    } catch (const ZlError&) {
+        fail("a saved page did not read back");
+    }
+    if (objectSlots(s) != objects)
+        fail("an object changed after a save and a reopen");
+    if (lineEnds(s) != before)
+        fail("a line end was re-attached to another object after a save and a reopen");
 }
 
 } // namespace
@@ -156,5 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!read)
         fail("a read from a text reported Stop");
     checkWhole(s, xml);
+    checkReopen(s);
     return 0;
 }

@@ -92,6 +92,8 @@ public:
     // Copy, paste and duplicate with the objects the lines join.
     int GetFullCopyOfSelectedData(const std::vector<ObjectRef>& SelectedObj,
                                   std::vector<FlowLine>& out_linedata) const;
+    // With objects given, each line end is matched to one of them and a line with an end that
+    // matches none is not made. Without objects, the ends are taken as already attached.
     void PasteData(std::vector<FlowLine> PasteLineData, const std::vector<ObjectRecord>& old_FullObj,
                    const std::vector<ObjectRef>& new_Obj);
     int Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,

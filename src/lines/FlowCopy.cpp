@@ -65,7 +65,8 @@ void Flow::PasteData(std::vector<FlowLine> PasteLineData, const std::vector<Obje
 {
     modified = true;
     // Ends are matched by the identity the document gave the objects, the first object with that
-    // identity winning; an end that matches no object keeps the reference as read.
+    // identity winning. A record with an end that matches none of the given objects is not made:
+    // kept as read, the end would join whatever object later holds that slot.
     const size_t objects = std::min(old_FullObj.size(), new_Obj.size());
     std::unordered_map<std::int32_t, size_t> byIdentity;
     if (objects > 0 && !PasteLineData.empty()) {
@@ -80,11 +81,13 @@ void Flow::PasteData(std::vector<FlowLine> PasteLineData, const std::vector<Obje
     reserveFor(m_strokes, wanted);
     const BulkScope bulk(m_bulk, labelFont());
     for (FlowLine& r : PasteLineData) {
-        if (!byIdentity.empty()) {
-            if (const auto it = byIdentity.find(r.srcObj.Bs.Index); it != byIdentity.end())
-                r.srcObj = new_Obj[it->second];
-            if (const auto it = byIdentity.find(r.dstObj.Bs.Index); it != byIdentity.end())
-                r.dstObj = new_Obj[it->second];
+        if (objects > 0) {
+            const auto src = byIdentity.find(r.srcObj.Bs.Index);
+            const auto dst = byIdentity.find(r.dstObj.Bs.Index);
+            if (src == byIdentity.end() || dst == byIdentity.end())
+                continue;
+            r.srcObj = new_Obj[src->second];
+            r.dstObj = new_Obj[dst->second];
         }
         AddLineFromRecord(std::move(r));
         CommitChangedLines();

@@ -102,7 +102,8 @@ void FlowLines::loadLines(XmlDocument& doc, XmlNode root, const std::vector<Obje
     m_flow->Reset();
     std::vector<FlowLine> lines;
     m_flow->ParseXMLLinesToStructure(doc, root, lines);
-    if (!lines.empty())
+    // Lines without objects to join name nothing on the page and are not made.
+    if (!lines.empty() && !readObjects.empty() && !newObjects.empty())
         m_flow->PasteData(std::move(lines), readObjects, newObjects);
     m_flow->ClearSelectedLines();
 }

@@ -12,6 +12,7 @@
 #include "platform/GeneralXMLElements.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
@@ -53,8 +54,28 @@ void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRef>& 
                     const std::vector<ObjectRef>& made)
 {
     const std::size_t n = std::min(read.size(), made.size());
-    if (n == 0 || lines.empty())
+    // A line whose ends do not both name objects read with it is dropped: attached to whatever
+    // holds that slot later, it would join objects the page never joined.
+    if (n == 0) {
+        lines.clear();
         return;
+    }
+    if (lines.empty())
+        return;
+    const auto keepAttached = [&lines](auto attach) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            FlowLine& l = lines[i];
+            const bool src = attach(l.srcObj);
+            const bool dst = attach(l.dstObj);
+            if (!src || !dst)
+                continue;
+            if (kept != i)
+                lines[kept] = std::move(l);
+            ++kept;
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
+    };
     std::int64_t low = read[0].Bs.Index, high = low;
     for (std::size_t j = 1; j < n; ++j) {
         low = std::min<std::int64_t>(low, read[j].Bs.Index);
@@ -65,27 +86,26 @@ void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRef>& 
         std::vector<std::uint32_t> byIdentity(static_cast<std::size_t>(high - low + 1), kNone);
         for (std::size_t j = n; j-- > 0;) // backwards, so the first object of an identity stays
             byIdentity[static_cast<std::size_t>(read[j].Bs.Index - low)] = static_cast<std::uint32_t>(j);
-        auto attach = [&](ObjectRef& end) {
+        keepAttached([&](ObjectRef& end) {
             const std::int64_t k = std::int64_t(end.Bs.Index) - low;
-            if (k >= 0 && k <= high - low && byIdentity[static_cast<std::size_t>(k)] != kNone)
-                end = made[byIdentity[static_cast<std::size_t>(k)]];
-        };
-        for (FlowLine& l : lines) {
-            attach(l.srcObj);
-            attach(l.dstObj);
-        }
+            if (k < 0 || k > high - low || byIdentity[static_cast<std::size_t>(k)] == kNone)
+                return false;
+            end = made[byIdentity[static_cast<std::size_t>(k)]];
+            return true;
+        });
         return;
     }
     std::unordered_map<std::int32_t, std::size_t> byIdentity;
     byIdentity.reserve(n);
     for (std::size_t j = 0; j < n; ++j)
         byIdentity.emplace(read[j].Bs.Index, j);
-    for (FlowLine& l : lines) {
-        if (const auto it = byIdentity.find(l.srcObj.Bs.Index); it != byIdentity.end())
-            l.srcObj = made[it->second];
-        if (const auto it = byIdentity.find(l.dstObj.Bs.Index); it != byIdentity.end())
-            l.dstObj = made[it->second];
-    }
+    keepAttached([&](ObjectRef& end) {
+        const auto it = byIdentity.find(end.Bs.Index);
+        if (it == byIdentity.end())
+            return false;
+        end = made[it->second];
+        return true;
+    });
 }
 
 } // namespace
@@ -203,7 +223,12 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
     const QString backup = path + QStringLiteral(".bak");
     if (QFile::exists(backup) && !QFile::remove(backup))
         throw ZlError(70, QStringLiteral("Permission denied"));
-    if (!QFile::copy(path, backup))
+    // The backup is written like every other file, so a full disk cannot leave half a copy.
+    QFile original(path);
+    if (!original.open(QIODevice::ReadOnly))
+        throw ZlError(75, QStringLiteral("Path/File access error"));
+    const QByteArray bytes = original.readAll();
+    if (original.error() != QFileDevice::NoError || !SafeFileWrite::replaceFile(backup, bytes))
         throw ZlError(75, QStringLiteral("Path/File access error"));
     return true;
 }

@@ -605,10 +605,12 @@ void readChildren(const XmlNode& element, ObjectRecord& r)
     });
 }
 
-ObjectRecord readElement(const XmlNode& element, ElementKind kind)
+namespace {
+
+ObjectRecord readAs(const XmlNode& element, bool link)
 {
     ObjectRecord r;
-    if (kind == ElementKind::Link) {
+    if (link) {
         r.Obj.Bs.ObjectType = ObjectKind::Link;
         r.ForeColor = Colors::Black;
         readChildren(element, r);
@@ -620,6 +622,38 @@ ObjectRecord readElement(const XmlNode& element, ElementKind kind)
         r.Obj.Bs.Attributes = ObjectAttributeFlags::Shape;
         readChildren(element, r);
     }
+    return r;
+}
+
+} // namespace
+
+ObjectRecord readElement(const XmlNode& element, ElementKind kind)
+{
+    const bool linkElement = kind == ElementKind::Link;
+    ObjectRecord r = readAs(element, linkElement);
+    // The record holds what its element would be written as, so that a save and a read give it
+    // back unchanged. The kind decides, not the element's name: an Object of the link kind is
+    // written as a Link (a Link of another kind as an Object) and so starts from that one's values.
+    const bool link = r.Obj.Bs.ObjectType == ObjectKind::Link;
+    if (link != linkElement)
+        r = readAs(element, link);
+    if (link) {
+        // A Link element carries no border, fill or alignment.
+        r.BorderStyle = 1;
+        r.BorderWidth = 1;
+        r.BorderColor = kDefaultBorderColor;
+        r.BackColor = kDefaultBackColor;
+        r.TextAlignment = 2;
+    } else if (!hasNonBlank(r.LinkInfo.Target)) {
+        r.LinkInfo.Target.clear();
+    }
+    // Values of blanks only are not written, nor the default font in another letter case.
+    if (!hasNonBlank(r.LinkInfo.Args))
+        r.LinkInfo.Args.clear();
+    if (!hasNonBlank(r.LinkInfo.TargetFrame))
+        r.LinkInfo.TargetFrame.clear();
+    if (r.FontName.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        r.FontName = QStringLiteral("Arial");
     return r;
 }
 

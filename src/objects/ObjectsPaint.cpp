@@ -307,7 +307,8 @@ QString Objects::LinkIconPath(const QString& address) const
         return root + QLatin1Char('\\') + withoutRootMarks(address);
     }
     if (address.startsWith(QLatin1String("\\\\")) ||
-        (address.size() >= 2 && address.at(1) == QLatin1Char(':')) || CPath::IsUrl(address))
+        (address.size() >= 2 && address.at(1) == QLatin1Char(':')) ||
+        CPath::IsUrlFromPage(m_documentFolder, address))
         return address;
     if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         return address;

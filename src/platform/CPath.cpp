@@ -3,6 +3,7 @@
 #include "AddressForms.h"
 #include "LocalFs.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace AddressForms;
@@ -32,6 +33,13 @@ bool isLocalForm(const QString& s)
 {
     return s.contains(QLatin1Char('\\')) || isDriveLetterPath(s) || isLocalRootedPath(s) ||
            s.startsWith(QLatin1String("./")) || s.startsWith(QLatin1String("../"));
+}
+
+// "http:x", "ftp:host": a scheme name before a colon (a port after a host is no scheme).
+bool hasSchemeName(const QString& s)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    return scheme.match(s.trimmed()).hasMatch();
 }
 
 QString withBackslashes(QString s)
@@ -88,6 +96,17 @@ bool CPath::IsUrl(const QString& sFileLink)
     // A two-letter country domain needs a host before it: a bare name with one dot (notes.md,
     // setup.py) is a file name.
     return s.at(s.size() - 3) == QLatin1Char('.') && s.count(QLatin1Char('.')) > 1;
+}
+
+bool CPath::IsUrlFromPage(const QString& sPageAddress, const QString& sLink)
+{
+    if (!IsUrl(sLink))
+        return false;
+    if (IsUrl(sPageAddress) || sLink.contains(QLatin1String("://")) ||
+        startsCI(sLink.trimmed(), QStringLiteral("www.")) || hasSchemeName(sLink))
+        return true;
+    const QString beside = GetAbsolutePath(sPageAddress, sLink);
+    return beside.isEmpty() || !LocalFs::info(beside).exists();
 }
 
 bool CPath::FileExists(const QString& sFile)
@@ -158,11 +177,15 @@ QString CPath::GetRelativePath(const QString& sPath, const QString& sAbsoluteFil
     if (sPath.size() < 3)
         return sAbsoluteFileName;
     if (sAbsoluteFileName.startsWith(sPath, cs)) {
+        // A web address keeps its "/"; the stored local forms use "\".
+        const auto linkText = [&](const QString& rest) {
+            return IsUrl(sAbsoluteFileName) ? rest : withBackslashes(rest);
+        };
         // Only a whole folder name counts: C:\maps is no folder of C:\mapsold\a.txt.
         if (isSeparator(sPath.back()))
-            return withBackslashes(sAbsoluteFileName.mid(sPath.size()));
+            return linkText(sAbsoluteFileName.mid(sPath.size()));
         if (sAbsoluteFileName.size() > sPath.size() && isSeparator(sAbsoluteFileName.at(sPath.size())))
-            return withBackslashes(sAbsoluteFileName.mid(sPath.size() + 1));
+            return linkText(sAbsoluteFileName.mid(sPath.size() + 1));
     }
     const QString relative = relativePathTo(sPath, sAbsoluteFileName).trimmed();
     return relative.isEmpty() ? sAbsoluteFileName : relative;
@@ -226,7 +249,7 @@ QString CPath::GetAnyAbsolutePath(const QString& sPreviousAbsoluteFileAddress, c
             return link;
         return withSlashes(GetAbsolutePathToFileWeb(page, link));
     }
-    if (IsUrl(link))
+    if (IsUrlFromPage(page, link))
         return link;
     const QString absolute = GetAbsolutePath(page, link);
     // Paths of this system keep their own separator; the stored forms use "\".

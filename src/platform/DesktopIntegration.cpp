@@ -1,11 +1,11 @@
 #include "DesktopIntegration.h"
 
+#include "SafeFileWrite.h"
 #include "Shell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -15,11 +15,7 @@ bool writeFile(const QString& path, const QString& text)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return SafeFileWrite::replaceFile(path, text.toUtf8());
 }
 
 // A value of the string type in a desktop entry.

@@ -1,8 +1,12 @@
 #include "Registry.h"
 
 #include "AppPaths.h"
+#include "SafeFileWrite.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <optional>
 
 namespace {
 
@@ -39,11 +43,72 @@ QString valueKey(const QString& name)
     return QStringLiteral("@") + escaped(name);
 }
 
-bool written(QSettings& s)
+// QSettings writes its file through a QSaveFile, which renames a file whose last flush failed over
+// the old one. So it works on a scratch copy of the store, and the store is replaced from that
+// copy through the checked write: a full disk leaves the store as it was.
+class Store
 {
-    s.sync();
-    return s.status() == QSettings::NoError;
-}
+public:
+    explicit Store(const QString& path) : m_path(path)
+    {
+        if (!m_dir.isValid())
+            return;
+        const QString scratch = m_dir.filePath(QStringLiteral("Registry.ini"));
+        QFile store(path);
+        if (store.exists()) {
+            QFile copy(scratch);
+            if (!store.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+                return;
+            const QByteArray bytes = store.readAll();
+            if (store.error() != QFileDevice::NoError || copy.write(bytes) != bytes.size() || !copy.flush())
+                return;
+        }
+        m_settings.emplace(scratch, QSettings::IniFormat);
+    }
+
+    bool valid() const { return m_settings.has_value(); }
+    QSettings& settings() { return *m_settings; }
+
+    bool commit()
+    {
+        if (!m_settings)
+            return false;
+        m_settings->sync();
+        if (m_settings->status() != QSettings::NoError)
+            return false;
+        QFile scratch(m_settings->fileName());
+        if (!scratch.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = scratch.readAll();
+        if (scratch.error() != QFileDevice::NoError || !holdsAll(bytes))
+            return false;
+        return SafeFileWrite::replaceFile(m_path, bytes);
+    }
+
+private:
+    // QSettings reports no short write of its own file either: the bytes are read back from a
+    // second copy and must give every key and value the settings hold.
+    bool holdsAll(const QByteArray& bytes)
+    {
+        const QString check = m_dir.filePath(QStringLiteral("Check.ini"));
+        QFile copy(check);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+            return false;
+        copy.close();
+        const QSettings read(check, QSettings::IniFormat);
+        const QStringList keys = m_settings->allKeys();
+        if (read.status() != QSettings::NoError || read.allKeys() != keys)
+            return false;
+        for (const QString& k : keys)
+            if (read.value(k).toString() != m_settings->value(k).toString())
+                return false;
+        return true;
+    }
+
+    QString m_path;
+    QTemporaryDir m_dir;
+    std::optional<QSettings> m_settings; // ends before its folder goes
+};
 
 } // namespace
 
@@ -69,14 +134,17 @@ bool Registry::createKey(const Key& key)
     const auto group = groupOf(key);
     if (!group)
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     // Every key on the way exists from now on, as in a real registry.
     QString path;
     for (const QString& part : group->split(u'/')) {
         path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
         s.setValue(path + u'/' + kKeyMarker, 1);
     }
-    return written(s);
+    return store.commit();
 }
 
 bool Registry::keyExists(const Key& key) const
@@ -84,7 +152,10 @@ bool Registry::keyExists(const Key& key) const
     const auto group = groupOf(key);
     if (!group)
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     return s.contains(*group + u'/' + kKeyMarker);
 }
 
@@ -93,7 +164,10 @@ std::optional<Registry::Value> Registry::value(const Key& key, const QString& na
     const auto group = groupOf(key);
     if (!group)
         return std::nullopt;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     const QVariant stored = s.value(*group + u'/' + valueKey(name));
     if (!stored.isValid())
         return std::nullopt;
@@ -118,11 +192,14 @@ bool Registry::setValue(const Key& key, const QString& name, const Value& value)
 {
     if (!createKey(key))
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     const QString raw = value.type == Type::Number ? QStringLiteral("n:") + QString::number(value.number)
                                                    : QStringLiteral("s:") + value.text;
     s.setValue(*groupOf(key) + u'/' + valueKey(name), raw);
-    return written(s);
+    return store.commit();
 }
 
 bool Registry::deleteValue(const Key& key, const QString& name)
@@ -130,12 +207,15 @@ bool Registry::deleteValue(const Key& key, const QString& name)
     const auto group = groupOf(key);
     if (!group)
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     const QString k = *group + u'/' + valueKey(name);
     if (!s.contains(k))
         return false;
     s.remove(k);
-    return written(s);
+    return store.commit();
 }
 
 bool Registry::deleteKey(const Key& key)
@@ -143,12 +223,15 @@ bool Registry::deleteKey(const Key& key)
     const auto group = groupOf(key);
     if (!group || key.path.isEmpty() || !keyExists(key))
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
+    Store store(m_path);
+    if (!store.valid())
+        return {};
+    QSettings& s = store.settings();
     s.beginGroup(*group);
     const bool hasSubkeys = !s.childGroups().isEmpty();
     s.endGroup();
     if (hasSubkeys)
         return false;
     s.remove(*group);
-    return written(s);
+    return store.commit();
 }

@@ -1,5 +1,6 @@
 #include "XmlDocument.h"
 
+#include "SafeFileWrite.h"
 #include "XmlEncoding.h"
 #include "XmlTree.h"
 #include "XmlWellFormed.h"
@@ -7,7 +8,6 @@
 #include "ZlError.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <charconv>
@@ -588,17 +588,5 @@ bool XmlDocument::save(const QString& path, QString* error) const
             *error = why;
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return SafeFileWrite::replaceFile(path, bytes, error);
 }

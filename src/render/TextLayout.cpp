@@ -9,14 +9,31 @@ const QString TextLayout::LineBreak = QStringLiteral("\r\n");
 
 namespace {
 
-// Position (from 1) of the first occurrence of what at or after position start, 0 when none.
-int findFrom(const QString& text, int start, const QString& what)
+// The first occurrence of what at or after a position (from 1), 0 when none. The positions asked
+// for only grow, so an occurrence found earlier is kept while it still lies ahead and each part
+// of the text is searched once: the search costs as much as the text is long, not once per word.
+class ForwardFinder
 {
-    if (start < 1 || start > text.size())
-        return 0;
-    const qsizetype i = text.indexOf(what, start - 1);
-    return i < 0 ? 0 : static_cast<int>(i) + 1;
-}
+public:
+    ForwardFinder(const QString& text, const QString& what) : m_text(text), m_what(what) {}
+
+    int from(int start)
+    {
+        if (start < 1 || start > m_text.size())
+            return 0;
+        if (m_found != kNone && m_found < start) {
+            const qsizetype i = m_text.indexOf(m_what, start - 1);
+            m_found = i < 0 ? kNone : static_cast<int>(i) + 1;
+        }
+        return m_found == kNone ? 0 : m_found;
+    }
+
+private:
+    static constexpr int kNone = -1;
+    const QString& m_text;
+    const QString& m_what;
+    int m_found = 0; // 0: not searched yet, so lies behind every start
+};
 
 } // namespace
 
@@ -38,6 +55,8 @@ bool TextLayout::ChopText(const QString& sText, QStringList& outsChopText)
     };
     static const QString blank = QStringLiteral(" ");
 
+    ForwardFinder blanks(sText, blank);
+    ForwardFinder breaks(sText, LineBreak);
     int pos = 0;
     int breakPos = 0;
     for (;;) {
@@ -47,8 +66,8 @@ bool TextLayout::ChopText(const QString& sText, QStringList& outsChopText)
             pos += 2;
             start += 2;
         }
-        const int blankPos = findFrom(sText, start, blank);
-        breakPos = findFrom(sText, start, LineBreak);
+        const int blankPos = blanks.from(start);
+        breakPos = breaks.from(start);
 
         int end = blankPos;
         if ((breakPos > 0 && breakPos < blankPos) || (blankPos == 0 && breakPos > 0))

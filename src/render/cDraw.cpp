@@ -2,15 +2,16 @@
 
 #include "TextLayout.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextMeasurer.h"
 #include "platform/ZlError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSvgGenerator>
 #include <QTemporaryFile>
@@ -57,7 +58,7 @@ cDraw::~cDraw()
     // An unfinished picture is dropped (the save file discards it); the generator goes first, as
     // it writes into the file.
     m_metafile.reset();
-    m_metafileFile.reset();
+    m_metafileBytes.reset();
 }
 
 QSize cDraw::metafileFrame(const QSize& devicePixels, const QSize& deviceMillimetres,
@@ -72,7 +73,7 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
                       int lWidth, int lHeight, QPaintDevice* hWnd, double Ratio)
 {
     // A drawing left open would keep its painter busy; finish it before the next one starts.
-    if (m_targetDC || m_metafile || m_metafileFile || m_paramFile)
+    if (m_targetDC || m_metafile || m_metafileBytes || m_paramFile)
         EndDraw();
 
     CurrentTarget = Target;
@@ -106,11 +107,13 @@ bool cDraw::BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const 
         }
         m_metafile->setDescription(QStringLiteral("CDraw"));
         // An earlier file of the name stays whole until the new picture is complete.
-        m_metafileFile = std::make_unique<QSaveFile>(sMetaFileName);
-        m_metafile->setOutputDevice(m_metafileFile.get());
-        if (!m_metafileFile->open(QIODevice::WriteOnly) || !openPainter(m_metafile.get())) {
+        m_metafileBytes = std::make_unique<QBuffer>();
+        m_metafileName = sMetaFileName;
+        m_metafile->setOutputDevice(m_metafileBytes.get());
+        if (!SafeFileWrite::canReplace(sMetaFileName) || !m_metafileBytes->open(QIODevice::WriteOnly) ||
+            !openPainter(m_metafile.get())) {
             m_metafile.reset(); // nothing replaces the earlier file
-            m_metafileFile.reset();
+            m_metafileBytes.reset();
         }
         // A picture that cannot be written is not reported: the drawing has no effect.
         break;
@@ -243,10 +246,10 @@ QString cDraw::EndDraw()
     switch (CurrentTarget) {
     case DrawTargetMetafile:
         releasePainter(); // completes the picture
-        if (m_metafileFile)
-            m_metafileFile->commit();
+        if (m_metafileBytes)
+            SafeFileWrite::replaceFile(m_metafileName, m_metafileBytes->data());
         m_metafile.reset();
-        m_metafileFile.reset();
+        m_metafileBytes.reset();
         break;
     case DrawTargetPrinter:
         if (DstPrinter) {

@@ -18,7 +18,7 @@
 class QPaintDevice;
 class QPainter;
 class QPrinter;
-class QSaveFile;
+class QBuffer;
 class QSvgGenerator;
 class QTemporaryFile;
 class TextMeasurer;
@@ -265,7 +265,9 @@ private:
     std::unique_ptr<QPainter> m_ownPainter;
     bool m_savedCallerState = false;
     std::unique_ptr<QSvgGenerator> m_metafile;
-    std::unique_ptr<QSaveFile> m_metafileFile;
+    // The picture collects here; the file is replaced only once it is complete.
+    std::unique_ptr<QBuffer> m_metafileBytes;
+    QString m_metafileName;
     std::unique_ptr<QTemporaryFile> m_paramFile;
 
     long m_lastErrorNumber = 0;

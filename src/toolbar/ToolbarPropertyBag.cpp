@@ -1,13 +1,13 @@
 #include "ToolbarPropertyBag.h"
 
 #include "platform/GeneralFunctions.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -557,13 +557,7 @@ ToolbarPropertyBag ToolbarPropertyBag::loadFile(const QString& path)
 
 bool ToolbarPropertyBag::saveFile(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toXml()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeFileWrite::replaceFile(path, toXml(), error);
 }
 
 // A static library's resources are registered by hand before their first use.

@@ -63,7 +63,7 @@ TEST_F(FlowTest, PasteReattachesLinesToTheNewObjects)
     flow.PasteData(records, {readObject(9, 0, 0), readObject(7, 0, 0)}, {new9, new7});
     EXPECT_EQ(records[0].srcObj.Bs.ID, 7); // the caller's list is not changed
     EXPECT_TRUE(flow.modified);
-    EXPECT_EQ(flow.GetNumberOfLines(), 3);
+    EXPECT_EQ(flow.GetNumberOfLines(), 2) << "a line to an object the fragment lacks is not made";
 
     const FlowLine& pasted = flow.Line(0);
     EXPECT_EQ(pasted.srcObj, new7);
@@ -77,7 +77,8 @@ TEST_F(FlowTest, PasteReattachesLinesToTheNewObjects)
     EXPECT_EQ(flow.Line(1).srcObj, new7);
     EXPECT_EQ(flow.Line(1).dstObj, new7);
     EXPECT_EQ(flow.Line(1).Status, LineStatus::Hidden);
-    EXPECT_EQ(flow.Line(2).dstObj.Bs.ID, 42); // no object matched: kept as read
+    for (int i = 0; i < flow.SlotCount(); ++i)
+        EXPECT_NE(flow.Line(i).dstObj.Bs.ID, 42);
     EXPECT_EQ(flow.GetConnections(ObjectKind::Rectangle, 12, 1), 1);
 }
 

@@ -342,6 +342,38 @@ TEST_F(DocumentsTest, ObjectsAndLinesArriveJoinedInDocumentOrder)
               QStringList({QStringLiteral("ClearDocument 0"), QStringLiteral("PageRead /maps/p.wvm 2")}));
 }
 
+TEST_F(DocumentsTest, ALineToAnObjectThePageLacksIsDroppedAndStaysDroppedAcrossASave)
+{
+    // Lines from a to b, from b to nothing and from nothing to a; the object c comes after them
+    // and would take the slot a dangling end names once the page is saved and read again.
+    openPage();
+    const QString xml = page(QStringLiteral("<Version>2.0</Version>"),
+                             object(5, 10, QStringLiteral("a")) + object(6, 300, QStringLiteral("b")) +
+                                 QStringLiteral("<Line><srcID>5</srcID><dstID>6</dstID></Line>"
+                                                "<Line><srcID>6</srcID><dstID>2</dstID></Line>"
+                                                "<Line><srcID>9</srcID><dstID>5</dstID></Line>") +
+                                 object(7, 600, QStringLiteral("c")));
+    const auto endTexts = [&] {
+        QStringList ends;
+        for (int i = 0; i < flow.SlotCount(); ++i) {
+            const FlowLine& l = flow.Line(i);
+            if (l.Status == LineStatus::Shown || l.Status == LineStatus::Hidden)
+                ends << objects.GetText(0, l.srcObj.Bs.Index) + u'-' + objects.GetText(0, l.dstObj.Bs.Index);
+        }
+        return ends;
+    };
+    ASSERT_TRUE(docs.ReadMapPageXml(QString(), xml, false));
+    EXPECT_EQ(objects.GetNumberOfObjects(), 3) << "the rest of the page is read";
+    EXPECT_EQ(endTexts(), QStringList{QStringLiteral("a-b")});
+    EXPECT_FALSE(flow.modified);
+
+    QString saved;
+    ASSERT_EQ(docs.WriteMapPageXml(QString(), false, true, &saved), 0);
+    ASSERT_TRUE(docs.ReadMapPageXml(QString(), saved, false));
+    EXPECT_EQ(objects.GetNumberOfObjects(), 3);
+    EXPECT_EQ(endTexts(), QStringList{QStringLiteral("a-b")});
+}
+
 TEST_F(DocumentsTest, FileReadKeepsItsDateAndRewriteKeepsTheOldOne)
 {
     const QString file = path(QStringLiteral("p.wvm"));

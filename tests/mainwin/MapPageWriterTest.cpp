@@ -1,4 +1,5 @@
 #include "DocumentsTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "platform/frmAutoSave.h"
 
@@ -303,6 +304,40 @@ TEST_F(DocumentsTest, AWriteThatFailsLeavesTheOldFileWholeAndSaysSo)
     EXPECT_EQ(box.title, QStringLiteral("zenLattice"));
     EXPECT_EQ(readAll(file), QByteArray("old contents"));
     EXPECT_TRUE(objects.modified) << "the edits are still unsaved";
+}
+
+TEST_F(DocumentsTest, ASaveOnAFullDiskLeavesTheOldFileWholeAndSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        bool modifiedElsewhere; // the backup is made first and fails first
+    };
+    for (const Case c : {Case{"save", false}, Case{"replace with backup", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("page.wvm"));
+        const QByteArray old = QByteArray(245, ' ').replace(0, 9, "<MapPage>");
+        writeAll(file, old);
+        openPage();
+        docs.sCurrentDocument = file;
+        docs.sDocumentFileDate = c.modifiedElsewhere ? QStringLiteral("2001-01-01T00:00:00.000")
+                                                     : MapPageDocuments::GetFileDateLastModified(file);
+        testDoubles().msgBox.script = {Answer::Yes};
+        // The child answers with a bit for each thing it got wrong.
+        const int code = runWithFileSizeLimit(100, [&] {
+            docs.mnuSave_Click();
+            const auto& shown = testDoubles().msgBox.shown;
+            const bool said = !shown.empty() &&
+                              shown.back().text.startsWith(QStringLiteral("Can not save file: ") + file +
+                                                           QStringLiteral("\r\n")) &&
+                              shown.back().icon == MsgBox::Icon::Critical;
+            return (said ? 0 : 1) | (objects.modified ? 0 : 2);
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(readAll(file), old);
+        EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("page.wvm")}) << "no half backup";
+    }
 }
 
 TEST_F(DocumentsTest, SaveGoesToSaveAsForWebPagesNewPagesAndBrowserMode)

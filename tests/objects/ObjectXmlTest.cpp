@@ -145,7 +145,7 @@ TEST_F(ObjectElements, OldNamesAndAnyLetterCaseAreRead)
     EXPECT_EQ(o.LinkInfo.Target, QStringLiteral("a"));
     EXPECT_EQ(o.FontBold, -1.0f);
     EXPECT_EQ(o.FontItalic, 0.0f);
-    EXPECT_EQ(o.FontName, QStringLiteral("ARIAL"));
+    EXPECT_EQ(o.FontName, QStringLiteral("Arial")); // the default font, as a save and a read give it
     EXPECT_EQ(o.BorderColor, 9u);
     EXPECT_EQ(o.BackColor, 9u << 8);
     EXPECT_EQ(o.ForeColor, 9u << 16);
@@ -311,4 +311,52 @@ TEST_F(ObjectElements, PageWriterFollowsTheStackingOrder)
     store.BringToXEnd();
     EXPECT_EQ(writtenIds(), QStringLiteral("0123"));
     EXPECT_EQ(store.Slot(0).GUID.size(), 38); // kept in the record
+}
+
+TEST_F(ObjectElements, ReadWriteReadGivesTheSameRecordsForEveryElementKind)
+{
+    const char* elements[] = {
+        "<Object><ID>1</ID><Type>0</Type></Object>",
+        "<Object><ID>2</ID></Object>",
+        "<Object><ID>3</ID><Type>4</Type><TextAlign>0</TextAlign><BorderStyle>0</BorderStyle></Object>",
+        "<Object><ID>4</ID><Type>50</Type><Text>a\r\nb\rc\nd</Text></Object>",
+        "<Object><ID>5</ID><Type>6</Type><X>10</X><Address>b.wvm</Address></Object>",
+        "<Object><ID>6</ID><Type>6</Type><LinkType>6</LinkType><BorderStyle>3</BorderStyle>"
+        "<ObjBackColor R=\"1\" G=\"2\" B=\"3\"/><TextAlign>0</TextAlign><FontSize>10</FontSize></Object>",
+        "<Object><ID>7</ID><Type>77</Type><Address>  </Address><Args> </Args><Target>  </Target></Object>",
+        "<Object><ID>8</ID><Type>2</Type><Address>x</Address><FontName>ARIAL</FontName></Object>",
+        "<Link><ID>9</ID></Link>",
+        "<Link><ID>10</ID><LinkType>6</LinkType><ObjForeColor R=\"0\" G=\"128\" B=\"0\"/></Link>",
+        "<Link><ID>11</ID><Type>0</Type><Address>c.wvm</Address></Link>",
+        "<Link><ID>12</ID><TextAlign>0</TextAlign><BorderWidth>4</BorderWidth><BorderColor R=\"9\" G=\"9\" "
+        "B=\"9\"/><Address> </Address><FontName>arial</FontName></Link>",
+        "<LINK><OID>13</OID><Index>3</Index><Left>5</Left><Top>6</Top><LinkTarget>d</LinkTarget>"
+        "<ForeColor R=\"1\" G=\"1\" B=\"1\"/><FontBold>TRUE</FontBold><FontItalic>yes</FontItalic></LINK>",
+        "<object><ID>14</ID><BackColor R=\"7\" G=\"7\" B=\"7\"/><TextAlignment>1</TextAlignment>"
+        "<Custom><k a=\"1\">t</k></Custom></object>",
+        "<Object><ID>15</ID><Type>6</Type><Custom>a &lt; b</Custom><FontName></FontName></Object>",
+    };
+    for (const char* element : elements) {
+        SCOPED_TRACE(element);
+        XmlDocument first =
+            parse(QStringLiteral("<MapPage>") + QString::fromUtf8(element) + QStringLiteral("</MapPage>"));
+        const std::vector<ObjectRecord> records = read(store, first);
+        ASSERT_EQ(records.size(), 1u);
+        XmlDocument second = parse(QStringLiteral("<MapPage>") + write(store, records).join(QString()) +
+                                   QStringLiteral("</MapPage>"));
+        const std::vector<ObjectRecord> again = read(store, second);
+        ASSERT_EQ(again.size(), 1u);
+        // The identity the lines are matched by is the element's ID, written from Bs.ID.
+        ObjectRecord expected = records[0];
+        expected.Obj.Bs.Index = expected.Obj.Bs.ID;
+        EXPECT_EQ(again[0], expected);
+    }
+
+    // A link made from an Object element is the link a Link element gives.
+    XmlDocument doc = parse(QStringLiteral("<MapPage><Object><Type>6</Type></Object><Link/></MapPage>"));
+    const std::vector<ObjectRecord> links = read(store, doc);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], links[1]);
+    EXPECT_EQ(links[0].Obj.Bs.Attributes, ObjectAttributeFlags::LinkWithIcon);
+    EXPECT_EQ(links[0].ForeColor, Colors::Black);
 }

@@ -135,6 +135,9 @@ TEST(CPath, AddressTable)
         {"GetRelativePath", "/home/u/maps", "/home/u/maps/a.txt", "a.txt"},
         {"GetRelativePath", "/home/u/maps", "/home/u/other/a.txt", "..\\other\\a.txt"},
         {"GetRelativePath", "/home/u/maps", "/home/u/Maps/a.txt", "..\\Maps\\a.txt"},
+        {"GetRelativePath", "http://host/maps", "http://host/maps/docs/a.htm", "docs/a.htm"},
+        {"GetRelativePath", "http://host/maps/", "http://host/maps/docs/a.htm", "docs/a.htm"},
+        {"GetRelativePath", "https://host/maps", "https://host/maps/a.htm", "a.htm"},
         {"GetRootRelativePathToFile", "C:\\maps\\sub", "C:\\docs\\a.txt", ".\\docs\\a.txt"},
         {"GetRootRelativePathToFile", "/home/u/maps", "/home/u/docs/a.txt", ".\\home\\u\\docs\\a.txt"},
         {"GetRootRelativePathToFile", "docs", "C:\\docs\\a.txt", "C:\\docs\\a.txt"},
@@ -254,6 +257,48 @@ TEST(CPath, LinuxLinkMadeRelativeResolvesBackToTheFile)
     EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("openUrl"));
     EXPECT_EQ(QUrl(testDoubles().shell.calls[0].target).toLocalFile(), file);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+TEST(CPath, ADottedNameBesideThePageIsAFileAndOtherwiseAWebAddress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("maps/site.v2.io")));
+    const QString folder = dir.filePath(QStringLiteral("maps"));
+    const QString page = folder + QStringLiteral("/home.wvm");
+    for (const char* name : {"backup.tar.gz", "report.v2.md", "notes.old.tv"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        const char* link;
+        QString resolved;
+    };
+    const Case cases[] = {
+        {"backup.tar.gz", folder + QStringLiteral("/backup.tar.gz")},
+        {"report.v2.md", folder + QStringLiteral("/report.v2.md")},
+        {"notes.old.tv", folder + QStringLiteral("/notes.old.tv")},
+        {"site.v2.io", folder + QStringLiteral("/site.v2.io")}, // a folder
+        {"missing.tar.gz", QStringLiteral("missing.tar.gz")},   // nowhere beside the page: the web
+        {"www.backup.tar.gz", QStringLiteral("www.backup.tar.gz")},
+        {"http://backup.tar.gz", QStringLiteral("http://backup.tar.gz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString link = QString::fromLatin1(c.link);
+        EXPECT_EQ(CPath::GetAnyAbsolutePath(page, link), c.resolved);
+        EXPECT_EQ(CPath::IsUrlFromPage(page, link), c.resolved == link);
+    }
+    // A page from the web resolves its relative links on the web.
+    EXPECT_EQ(CPath::GetAnyAbsolutePath(QStringLiteral("http://host/maps/home.wvm"),
+                                        QStringLiteral("backup.tar.gz")),
+              QStringLiteral("http://host/maps/backup.tar.gz"));
+
+    // Opening the link hands the file to the desktop, not a web address.
+    CPath::OpenFile(CPath::GetAnyAbsolutePath(page, QStringLiteral("backup.tar.gz")));
+    ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+    EXPECT_EQ(QUrl(testDoubles().shell.calls[0].target).toLocalFile(),
+              folder + QStringLiteral("/backup.tar.gz"));
 }
 
 TEST(CPath, RelativeLinksNeverUseTheCurrentDirectory)

@@ -4,6 +4,7 @@
 #include "platform/CRegistry.h"
 #include "platform/IETOOLS.h"
 #include "platform/ZlError.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestDoubles.h"
 
 #include <QTemporaryDir>
@@ -105,6 +106,25 @@ TEST(IETOOLS, DeletesValuesAndLeafKeys)
 TEST(Registry, LivesInTheSettingsFolder)
 {
     EXPECT_EQ(Registry().fileName(), AppPaths::settingsFolder() + "/Registry.ini");
+}
+
+TEST(Registry, AStoreThatDoesNotFitOnTheDiskStaysAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Registry.ini");
+    Registry store(path);
+    const Registry::Key key{Root::CurrentUser, "Software\\zenLattice"};
+    ASSERT_TRUE(store.setValue(key, "kept", {Registry::Type::Text, "old value", 0}));
+    const QByteArray old = fileBytes(path);
+    ASSERT_FALSE(old.isEmpty());
+
+    const int code = runWithFileSizeLimit(static_cast<rlim_t>(old.size()) + 16, [&] {
+        return store.setValue(key, "long", {Registry::Type::Text, QString(2000, u'x'), 0}) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the failure is reported";
+    EXPECT_EQ(fileBytes(path), old);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"Registry.ini"});
+    EXPECT_EQ(store.value(key, "kept")->text, "old value");
 }
 
 TEST(CGeneral, ValuesKeepTheirTypeAndNumbersReadAsDecimalText)

@@ -2,6 +2,7 @@
 #include "render/TextSink.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -150,4 +151,71 @@ TEST(TextLayout, SingleWordKeepsOnlyWhatFitsAndNeverHalfASurrogatePair)
     const QString clef = QString::fromUcs4(U"a\U0001D11Eb"); // 4 UTF-16 units
     t.PrintSingleWord(0, 0, 250, clef, 0, false);
     EXPECT_EQ(sink.outs, (Outs{{0, 0, "ab"}, {0, 0, "ab"}, {0, 0, "a"}}));
+}
+
+namespace {
+
+// The plain chopping that looks for the next blank and line break from scratch for every word:
+// the result the faster one must keep.
+int findFromScratch(const QString& text, int start, const QString& what)
+{
+    if (start < 1 || start > text.size())
+        return 0;
+    const qsizetype i = text.indexOf(what, start - 1);
+    return i < 0 ? 0 : static_cast<int>(i) + 1;
+}
+
+QStringList chopFromScratch(const QString& sText)
+{
+    QStringList out;
+    if (sText.isEmpty())
+        return {QString()};
+    int pos = 0;
+    int breakPos = 0;
+    for (;;) {
+        int start = pos + 1;
+        if (breakPos == start) {
+            out.append(BR);
+            pos += 2;
+            start += 2;
+        }
+        const int blankPos = findFromScratch(sText, start, QStringLiteral(" "));
+        breakPos = findFromScratch(sText, start, BR);
+        int end = blankPos;
+        if ((breakPos > 0 && breakPos < blankPos) || (blankPos == 0 && breakPos > 0))
+            end = breakPos == start ? breakPos : breakPos - 1;
+        if (end == 0)
+            break;
+        const QString token = sText.mid(pos, end - pos);
+        if (token == QLatin1String("\r") && breakPos == start) {
+            out.append(BR);
+            ++end;
+        } else {
+            out.append(token);
+        }
+        pos = end;
+    }
+    const QString rest = sText.mid(pos);
+    if (!rest.isEmpty())
+        out.append(rest);
+    return out.isEmpty() ? QStringList{QString()} : out;
+}
+
+} // namespace
+
+TEST(TextLayout, ChoppingGivesTheSameTokensAsSearchingFromScratchForEveryWord)
+{
+    // Blanks, line breaks and lone carriage returns and line feeds in every mix and at both ends.
+    const QChar alphabet[] = {u'a', u'b', u' ', u' ', u'\r', u'\n', u'\r', u'\n', QChar(0x00E9)};
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> pick(0, int(std::size(alphabet)) - 1);
+    for (int n = 0; n < 40000; ++n) {
+        QString text;
+        for (int k = length(random); k > 0; --k)
+            text += alphabet[pick(random)];
+        QStringList tokens;
+        TextLayout::ChopText(text, tokens);
+        ASSERT_EQ(tokens, chopFromScratch(text)) << text.toStdString();
+    }
 }

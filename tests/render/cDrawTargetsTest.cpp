@@ -2,6 +2,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/ZlError.h"
 #include "render/cDraw.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,29 @@ TEST(cDrawTargets, MetafileReplacesAnEarlierFileOnlyWhenComplete)
     d.Rectangle(0, 0, 1500, 750);
     EXPECT_EQ(d.EndDraw(), QString());
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(cDrawTargets, AMetafileThatDoesNotFitOnTheDiskLeavesTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("clip.svg"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old picture");
+    }
+    QImage reference = whiteImage(1280, 1024);
+    const int code = runWithFileSizeLimit(200, [&] {
+        cDraw d;
+        if (!d.BeginDraw(DrawTargetMetafile, 0, {}, file, 1500, 750, &reference, 1.0))
+            return 1;
+        d.Rectangle(0, 0, 1500, 750);
+        d.EndDraw();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readAll(file), QByteArray("old picture"));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("clip.svg")});
 }
 
 TEST(cDrawTargets, ParameterFileLivesInTheTemporaryFolderUntilEndDraw)

@@ -1,4 +1,5 @@
 #include "ToolbarTestSupport.h"
+#include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 #include "support/TestDoubles.h"
 #include "toolbar/ToolbarPropertyBag.h"
@@ -177,6 +178,23 @@ TEST(ToolbarPersistence, ARoundTripThroughTheDocumentKeepsSettingsButtonsAndPict
             EXPECT_EQ(b->APicture(p), a->APicture(p)) << i << " " << p;
     }
     EXPECT_EQ(copy->Button(2)->APicture(0).type(), TbPicture::Icon);
+}
+
+TEST(ToolbarPersistence, AStoreThatDoesNotFitOnTheDiskLeavesTheOldOneAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tb.xml"));
+    ASSERT_TRUE(putFileBytes(path, "old store"));
+    ToolbarPropertyBag bag;
+    for (int i = 1; i <= 40; ++i)
+        bag.writeString(QStringLiteral("ButtonCaption%1").arg(i),
+                        QStringLiteral("Caption of button %1").arg(i), {});
+    QString error;
+    const int code =
+        runWithFileSizeLimit(100, [&] { return !bag.saveFile(path, &error) && !error.isEmpty() ? 0 : 1; });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fileBytes(path), QByteArray("old store"));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("tb.xml")});
 }
 
 TEST(ToolbarPersistence, StoredValuesThatDoNotFitTheirKeyEndTheRead)
