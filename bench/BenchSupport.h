@@ -5,6 +5,7 @@
 // same machine and a slow moment spoils one round rather than one side), and collecting the time per
 // iteration of every Google Benchmark case for the detail tables.
 
+#include <QByteArray>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -116,9 +117,13 @@ public:
     }
 };
 
-// Collects what pugixml saves, for the bare baselines.
+// Collects what pugixml saves, for the bare baselines: in a byte array that grows as the
+// wrapper's output does, neither reserved ahead.
 struct BytesWriter : pugi::xml_writer
 {
-    std::string out;
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+    QByteArray out;
+    void write(const void* data, size_t size) override
+    {
+        out.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
 };
