@@ -209,6 +209,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv); // the lines control is a widget
     benchmark::Initialize(&argc, argv);
     Sizes& s = sizes();
+    // ZL_SCALE_PROFILE=n: only one page of n objects opened once in the window, for a profiler.
+    if (const int n = qEnvironmentVariableIntValue("ZL_SCALE_PROFILE"); n > 0) {
+        const QString file = makePageFile(s.dir, n);
+        const std::unique_ptr<frmMainWin> window = makeWindow();
+        std::printf("opened in %.2f us per object\n", windowOpenPerObject(*window, file, n) * 1000);
+        return 0;
+    }
     s.small = makePageFile(s.dir, kSmall);
     s.large = makePageFile(s.dir, kLarge);
     for (auto [page, file] : {std::pair{&s.smallPage, &s.small}, std::pair{&s.largePage, &s.large}}) {
