@@ -1,6 +1,9 @@
 // A page of 10,000 objects and 5,000 lines made through the stores: read from its file into the
 // filled stores, and written back to a file, each next to bare pugixml doing the same work on the
-// same bytes in the same run.
+// same bytes in the same run: reading fills plain stores of the same records (lines placed between
+// their objects, their texts measured); writing builds the document of the same records and saves
+// it through QSaveFile, synced and renamed as a page is.
+#include "BarePage.h"
 #include "BenchSupport.h"
 
 #include "lines/Flow.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -24,7 +28,6 @@
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
-constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_write_bom;
 
 // The stores of one page with the documents working on them.
 struct Page
@@ -96,13 +99,23 @@ void ReadPage(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(f.bytes.size());
 }
 
+// The page read into plain stores with bare pugixml; the stores read before are let go first, as
+// the documents let the page before go.
+void readBare(const Fixture& f, BarePage::Stores& stores)
+{
+    stores = {};
+    pugi::xml_document doc;
+    doc.load_file(f.file.toLocal8Bit().constData(), kParseOptions, pugi::encoding_auto);
+    BarePage::read(doc.document_element(), stores, true);
+}
+
 void ReadPugi(benchmark::State& state)
 {
     const Fixture& f = fixture();
+    BarePage::Stores stores;
     for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(
-            doc.load_file(f.file.toLocal8Bit().constData(), kParseOptions, pugi::encoding_auto));
+        readBare(f, stores);
+        benchmark::DoNotOptimize(stores.lines.data());
     }
 }
 
@@ -205,15 +218,28 @@ void WritePage(benchmark::State& state)
         benchmark::DoNotOptimize(p.docs.WriteMapPageXml(out, false, false, nullptr, true));
 }
 
+const BarePage::Stores& bareStores()
+{
+    static const BarePage::Stores s = [] {
+        BarePage::Stores out;
+        readBare(fixture(), out);
+        return out;
+    }();
+    return s;
+}
+
+bool writeBare(const QString& path)
+{
+    pugi::xml_document doc;
+    BarePage::build(doc, bareStores().objects, bareStores().lines);
+    return BarePage::save(doc, path);
+}
+
 void WritePugi(benchmark::State& state)
 {
-    const Fixture& f = fixture();
-    pugi::xml_document doc;
-    doc.load_buffer(f.bytes.constData(), static_cast<size_t>(f.bytes.size()), kParseOptions,
-                    pugi::encoding_auto);
-    const std::string out = (f.file + QStringLiteral(".pugi.wvm")).toStdString();
+    const QString out = fixture().file + QStringLiteral(".pugi.wvm");
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.save_file(out.c_str(), "", kSaveOptions, pugi::encoding_utf16_le));
+        benchmark::DoNotOptimize(writeBare(out));
 }
 
 BENCHMARK(ReadPage)->Unit(benchmark::kMillisecond);
@@ -237,10 +263,27 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("page: 10000 objects, 5000 lines, %lld bytes\n",
-                static_cast<long long>(fixture().bytes.size()));
-    reporter.printRatio("ReadPage", "ReadPugi", 2.5);
-    reporter.printRatio("WritePage", "WritePugi", 5);
+
+    const Fixture& f = fixture();
+    Page read;
+    BarePage::Stores stores;
+    const Comparison readRatio = compare([&] { read.docs.ReadMapPageXml(f.file, QString(), false); },
+                                         [&] { readBare(f, stores); }, 15);
+    Page written;
+    written.docs.ReadMapPageXml(f.file, QString(), false);
+    const QString ours = f.file + QStringLiteral(".out.wvm");
+    const QString bare = f.file + QStringLiteral(".pugi.wvm");
+    const Comparison writeRatio =
+        compare([&] { written.docs.WriteMapPageXml(ours, false, false, nullptr, true); },
+                [&] { writeBare(bare); }, 15);
+
+    std::printf("\npage: %d objects, %d lines, %lld bytes; read back bare: %zu objects, %zu lines\n",
+                read.objects.GetNumberOfObjects(), read.flow.GetNumberOfLines(),
+                static_cast<long long>(f.bytes.size()), stores.objects.size(), stores.lines.size());
+    std::printf("written: %lld bytes, bare %lld bytes\n", static_cast<long long>(QFileInfo(ours).size()),
+                static_cast<long long>(QFileInfo(bare).size()));
+    printComparison("ReadPage / ReadPugi", readRatio, 2.5);
+    printComparison("WritePage / WritePugi", writeRatio, 5);
     benchmark::Shutdown();
     return 0;
 }

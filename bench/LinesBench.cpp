@@ -230,17 +230,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
 
     // The comparisons, interleaved in one run so both sides see the same machine.
-    std::vector<double> lines, bare;
-    for (int round = 0; round < 15; ++round) {
-        lines.push_back(medianMs([] { paintLines(canvas()); }, 3));
-        bare.push_back(medianMs([] { paintBare(canvas()); }, 3));
-    }
-    std::sort(lines.begin(), lines.end());
-    std::sort(bare.begin(), bare.end());
-    const double paintRatio = lines[lines.size() / 2] / bare[bare.size() / 2];
+    const Comparison paint = compare([] { paintLines(canvas()); }, [] { paintBare(canvas()); }, 15, 3);
+    const Comparison miss =
+        compare([] { pick(page().flow, QPointF(29990, 17990)); },
+                [] { benchmark::DoNotOptimize(barePick(page().flow, QPointF(29990, 17990))); }, 15, 20);
     const double pickMs = medianMs([] { pick(page().flow, pointOn(0)); }, 200);
-    const double missMs = medianMs([] { pick(page().flow, QPointF(29990, 17990)); }, 200);
-    const double barePickMs = medianMs([] { barePick(page().flow, QPointF(29990, 17990)); }, 200);
     ObjectRef o = page().objects[static_cast<size_t>(50 * kColumns + 40)];
     int k = 0;
     const double moveMs = medianMs(
@@ -252,11 +246,9 @@ int main(int argc, char** argv)
         1000);
     std::printf("\nLines on 10000 objects / %d lines\n", page().flow.GetNumberOfLines());
     std::printf("pick a line (hit, lowest slot): %.4f ms   (goal <= 1 ms)\n", pickMs);
-    std::printf("pick a line (miss):             %.4f ms   bare loop %.4f ms, ratio %.2f\n", missMs,
-                barePickMs, missMs / barePickMs);
-    std::printf("move one object:                %.4f ms   (goal <= 0.1 ms)\n", moveMs);
-    std::printf("paint all lines: Flow %.2f ms, bare QPainter %.2f ms, ratio %.3f (goal <= 1.1)\n",
-                lines[lines.size() / 2], bare[bare.size() / 2], paintRatio);
+    printComparison("pick a line (miss)", miss, 0, "PlaneClick", "bare loop");
+    std::printf("move one object: %.4f ms   (goal <= 0.1 ms)\n", moveMs);
+    printComparison("paint all lines", paint, 1.1, "Flow", "bare QPainter");
     benchmark::Shutdown();
     return 0;
 }

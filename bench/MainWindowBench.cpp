@@ -203,22 +203,19 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     // The comparison, interleaved in one run so both sides see the same machine.
-    std::vector<double> full, parts;
-    for (int round = 0; round < 11; ++round) {
-        full.push_back(medianMs([] { page().window->RenderPage(); }, 3));
-        parts.push_back(medianMs([] { paintObjectsAlone(); }, 3) + medianMs([] { paintLinesAlone(); }, 3));
-    }
-    std::sort(full.begin(), full.end());
-    std::sort(parts.begin(), parts.end());
+    const Comparison full = compare([] { page().window->RenderPage(); },
+                                    [] {
+                                        paintObjectsAlone();
+                                        paintLinesAlone();
+                                    },
+                                    11, 3);
     int k = 0;
     const double moveMs = medianMs([&] { answerMove(++k, false); }, 51);
     const double resizeMs = medianMs([&] { answerMove(++k, true); }, 51);
     const double changeMs = medianMs([&] { answerText(++k); }, 51);
     std::printf("\nOne object moved, answered: %.2f ms; resized: %.2f ms; changed: %.2f ms (goal 16 ms)\n",
                 moveMs, resizeMs, changeMs);
-    std::printf("Full RenderPage %.1f ms, objects alone + lines alone %.1f ms: ratio %.3f (goal <= 1.1)\n",
-                full[full.size() / 2], parts[parts.size() / 2],
-                full[full.size() / 2] / parts[parts.size() / 2]);
+    printComparison("full page render", full, 1.1, "RenderPage", "objects alone + lines alone");
     std::fflush(stdout);
     pageHolder().reset(); // the window goes before the application
     return 0;

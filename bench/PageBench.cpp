@@ -1,5 +1,8 @@
 // A 10,000-object page made through the object store: loading it from its bytes into records, and
-// writing records back to bytes, each next to bare pugixml doing the same work on the same bytes.
+// writing records back to bytes, each next to bare pugixml doing the same work on the same bytes:
+// the bare load reads every object's children into the same records, the bare write builds the
+// document of the same records and saves it.
+#include "BarePage.h"
 #include "BenchSupport.h"
 
 #include "objects/Objects.h"
@@ -16,7 +19,7 @@
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
-constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration | pugi::format_write_bom;
+constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_write_bom;
 const QString kEmptyPage = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><MapPage/>");
 
 struct Page
@@ -57,16 +60,15 @@ const Page& page()
     return p;
 }
 
+std::vector<ObjectRecord> loadProject(const Objects& store, const QByteArray& bytes);
+
 void LoadProject(benchmark::State& state)
 {
     const Page& p = page();
     Objects store;
     store.Init(0, 0);
     for (auto _ : state) {
-        XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
-        doc.loadBytes(p.bytes);
-        std::vector<ObjectRecord> records;
-        store.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+        const std::vector<ObjectRecord> records = loadProject(store, p.bytes);
         benchmark::DoNotOptimize(records.data());
     }
     state.counters["objects"] = static_cast<double>(p.records.size());
@@ -97,13 +99,31 @@ void ReadRecordsOnly(benchmark::State& state)
     }
 }
 
+// Loading as LoadProject does, both halves together.
+std::vector<ObjectRecord> loadProject(const Objects& store, const QByteArray& bytes)
+{
+    XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
+    doc.loadBytes(bytes);
+    std::vector<ObjectRecord> records;
+    store.ParseXMLObjectsToStructure(doc, doc.documentElement(), records);
+    return records;
+}
+
+std::vector<ObjectRecord> loadBare(const QByteArray& bytes)
+{
+    pugi::xml_document doc;
+    doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kParseOptions, pugi::encoding_auto);
+    BarePage::Stores stores;
+    BarePage::read(doc.document_element(), stores, false);
+    return std::move(stores.objects);
+}
+
 void LoadPugi(benchmark::State& state)
 {
     const Page& p = page();
     for (auto _ : state) {
-        pugi::xml_document doc;
-        benchmark::DoNotOptimize(doc.load_buffer(p.bytes.constData(), static_cast<size_t>(p.bytes.size()),
-                                                 kParseOptions, pugi::encoding_auto));
+        const std::vector<ObjectRecord> records = loadBare(p.bytes);
+        benchmark::DoNotOptimize(records.data());
     }
 }
 
@@ -150,16 +170,21 @@ void SaveWrapperOnly(benchmark::State& state)
     }
 }
 
+QByteArray writeBare(const std::vector<ObjectRecord>& records)
+{
+    pugi::xml_document doc;
+    BarePage::build(doc, records, {});
+    BytesWriter w;
+    doc.save(w, "", kSaveOptions, pugi::encoding_utf16_le);
+    return w.out;
+}
+
 void WritePugi(benchmark::State& state)
 {
     const Page& p = page();
-    pugi::xml_document doc;
-    doc.load_buffer(p.bytes.constData(), static_cast<size_t>(p.bytes.size()), kParseOptions,
-                    pugi::encoding_auto);
     for (auto _ : state) {
-        BytesWriter w;
-        doc.save(w, "", kSaveOptions, pugi::encoding_utf16_le);
-        benchmark::DoNotOptimize(w.out.data());
+        const QByteArray bytes = writeBare(p.records);
+        benchmark::DoNotOptimize(bytes.constData());
     }
 }
 
@@ -177,16 +202,24 @@ BENCHMARK(SaveWrapperOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("page: %zu objects, %lld bytes\n", page().records.size(),
-                static_cast<long long>(page().bytes.size()));
-    reporter.printRatio("LoadProject", "LoadPugi", 2);
-    reporter.printRatio("WriteProject", "WritePugi", 5);
-    reporter.printRatio("LoadWrapperOnly", "LoadPugi");
-    reporter.printRatio("ReadRecordsOnly", "LoadPugi");
-    reporter.printRatio("BuildElementsOnly", "WritePugi");
-    reporter.printRatio("SaveWrapperOnly", "WritePugi");
+    benchmark::RunSpecifiedBenchmarks();
+
+    const Page& p = page();
+    Objects store;
+    store.Init(0, 0);
+    std::size_t oursRead = 0, bareRead = 0;
+    const Comparison load = compare([&] { oursRead = loadProject(store, p.bytes).size(); },
+                                    [&] { bareRead = loadBare(p.bytes).size(); }, 15);
+    qsizetype oursBytes = 0, bareBytes = 0;
+    const Comparison write = compare([&] { oursBytes = buildPage(store, p.records).toBytes().size(); },
+                                     [&] { bareBytes = writeBare(p.records).size(); }, 15);
+
+    std::printf(
+        "\npage: %zu objects, %lld bytes; loaded %zu records, bare %zu; written %lld bytes, bare %lld\n",
+        p.records.size(), static_cast<long long>(p.bytes.size()), oursRead, bareRead,
+        static_cast<long long>(oursBytes), static_cast<long long>(bareBytes));
+    printComparison("LoadProject / LoadPugi", load, 2);
+    printComparison("WriteProject / WritePugi", write, 5);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,8 @@
 // does the least the same work needs with plain Qt: the entries in a vector with a hash from slot
 // to entry, their rectangles moved, and one QWidget::update of their joint area, painted.
 
+#include "BenchSupport.h"
+
 #include "selection/Select.h"
 
 #include <benchmark/benchmark.h>
@@ -13,10 +15,12 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -97,46 +101,37 @@ void selectAll(Select& select, const std::vector<ObjectRef>& page)
     select.SelectObjectEnd();
 }
 
-// The window's one repaint after an operation, timed only in the painted runs.
-void repaint(benchmark::State& state)
+// One side of a comparison at n objects: its widget shown and one operation, repeatable.
+struct Side
 {
-    if (state.range(1)) {
-        QApplication::processEvents();
-        return;
-    }
-    state.PauseTiming();
-    QApplication::processEvents();
-    state.ResumeTiming();
-}
+    virtual ~Side() = default;
+    virtual void operate() = 0;
+};
 
-void perObject(benchmark::State& state, int n)
+struct SelectShift : Side
 {
-    state.counters["per_object"] = benchmark::Counter(
-        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_SelectShiftOneByOne(benchmark::State& state)
-{
-    const int n = int(state.range(0));
-    const auto page = makePage(n);
+    std::vector<ObjectRef> page;
     ShownSelect shown;
-    for (auto _ : state) {
+    explicit SelectShift(int n) : page(makePage(n)) {}
+    void operate() override
+    {
         shown.select->ClearSelectedObjects();
         selectAll(*shown.select, page);
-        repaint(state);
     }
-    perObject(state, n);
-}
+};
 
-void BM_BareShiftOneByOne(benchmark::State& state)
+struct BareShift : Side
 {
-    const int n = int(state.range(0));
-    const auto page = makePage(n);
+    std::vector<ObjectRef> page;
     PlainMarks plain;
-    plain.resize(kPlane / 15, kPlane / 15);
-    plain.show();
-    QApplication::processEvents();
-    for (auto _ : state) {
+    explicit BareShift(int n) : page(makePage(n))
+    {
+        plain.resize(kPlane / 15, kPlane / 15);
+        plain.show();
+        QApplication::processEvents();
+    }
+    void operate() override
+    {
         plain.marks.clear();
         QHash<int, int> entryOfSlot;
         QRect area;
@@ -148,42 +143,42 @@ void BM_BareShiftOneByOne(benchmark::State& state)
             area |= plain.marks.back();
         }
         plain.update(area);
-        repaint(state);
     }
-    perObject(state, n);
-}
+};
 
-void BM_SelectMoveAll(benchmark::State& state)
+struct SelectMove : Side
 {
-    const int n = int(state.range(0));
-    const auto page = makePage(n);
+    std::vector<ObjectRef> page;
     ShownSelect shown;
-    selectAll(*shown.select, page);
-    QApplication::processEvents();
     bool away = false;
-    for (auto _ : state) {
+    explicit SelectMove(int n) : page(makePage(n))
+    {
+        selectAll(*shown.select, page);
+        QApplication::processEvents();
+    }
+    void operate() override
+    {
         // Back and forth by 30 twips: the first object's corner is where the selection starts.
         away = !away;
         const float x = float(kOrigin + (away ? 30 : 0));
-        if (shown.select->MoveSelectedObjects(x, x) != 0)
-            state.SkipWithError("move refused");
-        repaint(state);
+        shown.select->MoveSelectedObjects(x, x);
     }
-    perObject(state, n);
-}
+};
 
-void BM_BareMoveAll(benchmark::State& state)
+struct BareMove : Side
 {
-    const int n = int(state.range(0));
-    const auto page = makePage(n);
     PlainMarks plain;
-    plain.resize(kPlane / 15, kPlane / 15);
-    for (const ObjectRef& o : page)
-        plain.marks.push_back(pixels(o.Pos));
-    plain.show();
-    QApplication::processEvents();
     bool away = false;
-    for (auto _ : state) {
+    explicit BareMove(int n)
+    {
+        plain.resize(kPlane / 15, kPlane / 15);
+        for (const ObjectRef& o : makePage(n))
+            plain.marks.push_back(pixels(o.Pos));
+        plain.show();
+        QApplication::processEvents();
+    }
+    void operate() override
+    {
         away = !away;
         const int d = away ? 2 : -2;
         QRect area;
@@ -193,60 +188,66 @@ void BM_BareMoveAll(benchmark::State& state)
             area |= r;
         }
         plain.update(area);
-        repaint(state);
-    }
-    perObject(state, n);
-}
-
-// Second argument: 1 when the window's repaint is timed too.
-#define ZL_SIZES ->ArgsProduct({{100, 1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_SelectShiftOneByOne) ZL_SIZES;
-BENCHMARK(BM_BareShiftOneByOne) ZL_SIZES;
-BENCHMARK(BM_SelectMoveAll) ZL_SIZES;
-BENCHMARK(BM_BareMoveAll) ZL_SIZES;
-
-// Keeps each run's time per iteration so the summary can set the control beside the baseline.
-class SummaryReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds; // "BM_x/n" -> seconds per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
     }
 };
 
-void printSummary(const SummaryReporter& reporter)
+template <class S> std::unique_ptr<Side> make(int n)
 {
-    const auto at = [&](const std::string& name, int n, int painted) {
-        const auto it = reporter.seconds.find(name + "/" + std::to_string(n) + "/" + std::to_string(painted));
-        return it == reporter.seconds.end() ? 0.0 : it->second;
-    };
+    return std::make_unique<S>(n);
+}
+using Maker = std::unique_ptr<Side> (*)(int);
+
+// One operation and the window's one repaint of it, which is timed only when painted.
+double once(Side& side, bool painted)
+{
+    const auto start = std::chrono::steady_clock::now();
+    side.operate();
+    if (painted)
+        QApplication::processEvents();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!painted)
+        QApplication::processEvents();
+    return ms;
+}
+
+void run(benchmark::State& state, Maker maker)
+{
+    const int n = int(state.range(0));
+    const bool painted = state.range(1) != 0;
+    const std::unique_ptr<Side> side = maker(n);
+    for (auto _ : state)
+        state.SetIterationTime(once(*side, painted) / 1000);
+    state.counters["per_object"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Second argument: 1 when the window's repaint is timed too.
+#define ZL_SIZES ->ArgsProduct({{100, 1000, 10000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(run, BM_SelectShiftOneByOne, &make<SelectShift>) ZL_SIZES;
+BENCHMARK_CAPTURE(run, BM_BareShiftOneByOne, &make<BareShift>) ZL_SIZES;
+BENCHMARK_CAPTURE(run, BM_SelectMoveAll, &make<SelectMove>) ZL_SIZES;
+BENCHMARK_CAPTURE(run, BM_BareMoveAll, &make<BareMove>) ZL_SIZES;
+
+// Each operation next to its bare baseline at each size, interleaved in one run.
+void printSummary()
+{
     std::printf("\n%-14s %-8s %7s %11s %10s %8s %13s\n", "operation", "repaint", "objects", "Select ms",
                 "bare ms", "ratio", "Select us/obj");
-    for (const auto& [label, ours, bare] :
-         {std::tuple{"shift-select", "BM_SelectShiftOneByOne", "BM_BareShiftOneByOne"},
-          std::tuple{"move all", "BM_SelectMoveAll", "BM_BareMoveAll"}}) {
-        for (int painted : {0, 1}) {
+    for (const auto& [label, ours, bare] : {std::tuple{"shift-select", &make<SelectShift>, &make<BareShift>},
+                                            std::tuple{"move all", &make<SelectMove>, &make<BareMove>}}) {
+        for (const bool painted : {false, true}) {
             const char* paint = painted ? "timed" : "untimed";
-            for (int n : {100, 1000, 10000}) {
-                const double a = at(ours, n, painted);
-                const double b = at(bare, n, painted);
-                if (a <= 0)
-                    continue;
-                std::printf("%-14s %-8s %7d %11.3f %10.3f %8.2f %13.3f\n", label, paint, n, a * 1e3, b * 1e3,
-                            b > 0 ? a / b : 0.0, a * 1e6 / n);
+            double small = 0, large = 0;
+            for (const int n : {100, 1000, 10000}) {
+                const std::unique_ptr<Side> a = ours(n), b = bare(n);
+                const Comparison c =
+                    compareSamples([&] { return once(*a, painted); }, [&] { return once(*b, painted); }, 15);
+                std::printf("%-14s %-8s %7d %11.3f %10.3f %8.2f %13.3f\n", label, paint, n, c.oursMs,
+                            c.bareMs, c.ratio, c.oursMs * 1e3 / n);
+                (n == 100 ? small : large) = c.oursMs / n;
             }
-            const double small = at(ours, 100, painted) / 100;
-            const double large = at(ours, 10000, painted) / 10000;
-            if (small > 0 && large > 0)
-                std::printf("%-14s %-8s per-object cost at 10,000 / at 100: %.2f\n", label, paint,
-                            large / small);
+            std::printf("%-14s %-8s per-object cost at 10,000 / at 100: %.2f\n", label, paint, large / small);
         }
     }
 }
@@ -260,9 +261,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary(reporter);
+    printSummary();
     return 0;
 }

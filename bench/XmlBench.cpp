@@ -14,6 +14,7 @@ namespace {
 
 // The flags the wrapper's documents stand for: whitespace text and every kind of node kept.
 constexpr unsigned kBareParse = pugi::parse_full | pugi::parse_ws_pcdata;
+constexpr unsigned kBareSave = pugi::format_raw | pugi::format_write_bom | pugi::format_no_declaration;
 
 // A page of 10,000 objects with about fifteen children each, made through the wrapper and saved
 // as UTF-16 the way pages are saved. Multi-line texts are stored with CR LF. With a "--" in a text
@@ -116,8 +117,7 @@ void BareSave(benchmark::State& state)
     doc.load_buffer(pageBytes().constData(), static_cast<size_t>(pageBytes().size()), kBareParse);
     for (auto _ : state) {
         BytesWriter w;
-        doc.save(w, "", pugi::format_raw | pugi::format_write_bom | pugi::format_no_declaration,
-                 pugi::encoding_utf16_le);
+        doc.save(w, "", kBareSave, pugi::encoding_utf16_le);
         benchmark::DoNotOptimize(w.out.data());
     }
 }
@@ -128,17 +128,47 @@ BENCHMARK(BareLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(WrapperSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BareSave)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+bool wrapperLoad(const QByteArray& bytes)
+{
+    XmlDocument doc;
+    return doc.loadBytes(bytes);
+}
+
+bool bareLoad(const QByteArray& bytes)
+{
+    pugi::xml_document doc;
+    return bool(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), kBareParse));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     std::printf("page document: %lld bytes (UTF-16)\n", static_cast<long long>(pageBytes().size()));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("WrapperLoad", "BareLoad", 1.3);
-    reporter.printRatio("WrapperLoadChecked", "BareLoad", 1.3);
-    reporter.printRatio("WrapperSave", "BareSave", 2.0);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // Each comparison interleaved in one run; both saves collect into byte arrays that grow alike.
+    const Comparison load = compare([] { wrapperLoad(pageBytes()); }, [] { bareLoad(pageBytes()); }, 15);
+    const Comparison checked =
+        compare([] { wrapperLoad(checkedPageBytes()); }, [] { bareLoad(checkedPageBytes()); }, 15);
+    XmlDocument wrapped;
+    wrapped.loadBytes(pageBytes());
+    pugi::xml_document bare;
+    bare.load_buffer(pageBytes().constData(), static_cast<size_t>(pageBytes().size()), kBareParse);
+    qsizetype oursBytes = 0, bareBytes = 0;
+    const Comparison save = compare([&] { oursBytes = wrapped.toBytes().size(); },
+                                    [&] {
+                                        BytesWriter w;
+                                        bare.save(w, "", kBareSave, pugi::encoding_utf16_le);
+                                        bareBytes = w.out.size();
+                                    },
+                                    15);
+    std::printf("saved: %lld bytes, bare %lld bytes\n", static_cast<long long>(oursBytes),
+                static_cast<long long>(bareBytes));
+    printComparison("WrapperLoad / BareLoad", load, 1.3);
+    printComparison("WrapperLoadChecked / BareLoad", checked, 1.3);
+    printComparison("WrapperSave / BareSave", save, 2.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -128,14 +128,25 @@ size_t qHash(const MeasuredText& key, size_t seed) noexcept
 }
 
 // The layout of a text measures the same words and lines several times in one pass, and a page is
-// painted again after every change: widths are remembered per measurer, font and text.
+// painted again after every change: widths are remembered per measurer, font and text. The memory
+// grows with the page, so a repaint of an unchanged page measures nothing; when it is full, the
+// texts that neither the last full pass nor any pass since has used make room first.
 class RememberingMeasurer : public TextMeasurer
 {
 public:
+    // Enough for the texts of an ordinary page; larger pages raise it.
+    static constexpr qsizetype kMinKept = 200000;
+    static constexpr std::size_t kMaxFonts = 64;
+
+    struct Width
+    {
+        int pixels = 0;
+        quint64 pass = 0; // the last pass that used it
+    };
     struct FontMemory
     {
         QFont font;
-        QHash<MeasuredText, int> widths;
+        QHash<MeasuredText, Width> widths;
         int height = -1;
     };
     struct Memory
@@ -143,29 +154,35 @@ public:
         const TextMeasurer* measurer = nullptr;
         std::vector<FontMemory> fonts;
         qsizetype kept = 0;
+        qsizetype limit = kMinKept;
+        quint64 pass = 0;
+        quint64 fullPass = 0; // the last pass that painted every object
     };
 
-    RememberingMeasurer(const TextMeasurer& inner, Memory& memory) : m_inner(inner), m_memory(memory)
+    // A full pass paints every object of the page; a pass within a clip only some of them.
+    RememberingMeasurer(const TextMeasurer& inner, Memory& memory, bool fullPass)
+        : m_inner(inner), m_memory(memory)
     {
         if (m_memory.measurer != &inner) {
             m_memory = Memory{};
             m_memory.measurer = &inner;
         }
+        ++m_memory.pass;
+        if (fullPass)
+            m_memory.fullPass = m_memory.pass;
     }
     int width(const QFont& font, const QString& text) const override
     {
         FontMemory& f = use(font);
         const MeasuredText key{text};
-        if (const auto it = f.widths.constFind(key); it != f.widths.cend())
-            return *it;
-        const int w = m_inner.width(font, text);
-        if (m_memory.kept >= kMaxKept) {
-            // Beyond any page's worth of texts: start afresh rather than grow without end.
-            for (FontMemory& each : m_memory.fonts)
-                each.widths.clear();
-            m_memory.kept = 0;
+        if (const auto it = f.widths.find(key); it != f.widths.end()) {
+            it->pass = m_memory.pass;
+            return it->pixels;
         }
-        f.widths.insert(key, w);
+        const int w = m_inner.width(font, text);
+        if (m_memory.kept >= m_memory.limit)
+            makeRoom();
+        f.widths.insert(key, Width{w, m_memory.pass});
         ++m_memory.kept;
         return w;
     }
@@ -179,7 +196,21 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMaxKept = 200000;
+    // Forgets the texts unused since the last full pass began. When that frees less than half,
+    // the page needs more than the limit allows and the limit doubles, so the time spent here stays
+    // in proportion to the texts measured.
+    void makeRoom() const
+    {
+        const quint64 since = m_memory.fullPass;
+        qsizetype kept = 0;
+        for (FontMemory& f : m_memory.fonts) {
+            f.widths.removeIf([since](const auto& it) { return it.value().pass < since; });
+            kept += f.widths.size();
+        }
+        m_memory.kept = kept;
+        if (kept > m_memory.limit / 2)
+            m_memory.limit *= 2;
+    }
     FontMemory& use(const QFont& font) const
     {
         if (m_current && m_current->font == font)
@@ -198,7 +229,6 @@ private:
         m_current = &m_memory.fonts.back();
         return *m_current;
     }
-    static constexpr std::size_t kMaxFonts = 64;
     const TextMeasurer& m_inner;
     Memory& m_memory;
     mutable FontMemory* m_current = nullptr;
@@ -402,8 +432,9 @@ void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vecto
     const TextMeasurer* callersMeasurer = d.textMeasurer();
     if (!m_measureMemory)
         m_measureMemory = std::make_shared<MeasureMemory>();
+    const std::optional<QRectF> clip = clipInTwips(d);
     RememberingMeasurer remembering(callersMeasurer ? *callersMeasurer : TextMeasurer::get(),
-                                    *m_measureMemory);
+                                    *m_measureMemory, !clip && !OnlySelected);
     struct Restore
     {
         cDraw& d;
@@ -412,7 +443,6 @@ void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vecto
     } restore{d, callersMeasurer};
     d.setTextMeasurer(&remembering);
     const std::size_t count = OnlySelected ? SelectedObj.size() : m_slots.size();
-    const std::optional<QRectF> clip = clipInTwips(d);
     const double tpp = std::max(d.ScreenTwipsPerPixelX(), d.ScreenTwipsPerPixelY());
 
     // Objects outside the clip are not drawn, but the drawing properties the last of them would

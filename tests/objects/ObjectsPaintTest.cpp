@@ -323,6 +323,49 @@ TEST_F(Painting, MeasuredWidthsFollowTheMeasurer)
     EXPECT_EQ(layout(narrow), first);
 }
 
+TEST_F(Painting, RepaintOfALargePageMeasuresNothing)
+{
+    // A page whose texts need more widths than an ordinary page: every one of them is remembered, so
+    // painting it again measures nothing, also after a pass within a clip.
+    struct Counting : FixedWidthTextMeasurer
+    {
+        mutable long long widths = 0;
+        Counting() : FixedWidthTextMeasurer(1) {}
+        int width(const QFont& font, const QString& text) const override
+        {
+            ++widths;
+            return FixedWidthTextMeasurer::width(font, text);
+        }
+    } counting;
+    constexpr int kObjects = 6000, kWords = 50;
+    for (int i = 0; i < kObjects; ++i) {
+        QStringList words;
+        for (int k = 0; k < kWords; ++k)
+            words << QStringLiteral("w%1").arg(k);
+        words.front() = QString::number(i); // every line of every object its own
+        add(ObjectKind::Rectangle, {(i % 10) * 100, (i / 10) * 25, 20000, 600}, words.join(u' '));
+    }
+    auto paintAll = [&](const QRect& clip = {}) {
+        QImage small(8, 8, QImage::Format_RGB32);
+        QPainter painter(&small);
+        if (!clip.isNull())
+            painter.setClipRect(clip);
+        cDraw d;
+        d.setTextMeasurer(&counting);
+        d.BeginDraw(DrawTargetDevice, 0, DeviceContext(&painter), QString(), 0, 0, nullptr, 1.0);
+        store.PrintObjects(d, false, {}, 0, 0, false);
+        d.EndDraw();
+    };
+    paintAll();
+    EXPECT_GT(counting.widths, 250000); // beyond what an ordinary page needs
+    counting.widths = 0;
+    paintAll();
+    EXPECT_EQ(counting.widths, 0);
+    paintAll(QRect(0, 0, 4, 4));
+    paintAll();
+    EXPECT_EQ(counting.widths, 0);
+}
+
 TEST_F(Painting, RememberedWidthsChangeNoPixel)
 {
     // With the real measurer, in several fonts: words sharing their beginnings, the same words in

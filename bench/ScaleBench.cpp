@@ -1,0 +1,259 @@
+// How the page's costs grow with its size: pages of 10,000 and 100,000 objects (with half as many
+// lines) made through the stores and written to files. Opening one (reading the file into the
+// stores, then the first paint of every object and line), painting it again unchanged, and the heap
+// it holds, each per object, the large page next to the small one in the same run. Flat costs give
+// ratios near 1.
+
+#include "BenchSupport.h"
+
+#include "lines/Flow.h"
+#include "mainwin/GeneralOptions.h"
+#include "mainwin/MainWinDocuments.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/frmMainWin.h"
+#include "objects/Objects.h"
+#include "render/cDraw.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <malloc.h>
+#include <memory>
+
+namespace {
+
+constexpr int kSmall = 10000;
+constexpr int kLarge = 100000;
+constexpr int kPlaneWidth = 30000;
+constexpr int kPlaneHeight = 18000;
+constexpr int kObjectWidth = 1425; // every object as large at both sizes: only their number differs
+constexpr int kObjectHeight = 630;
+
+struct Page
+{
+    Objects objects;
+    Flow flow;
+    GeneralOptions options;
+    MapPageDocuments docs{objects, flow, options};
+    Page()
+    {
+        objects.Init(kPlaneWidth, kPlaneHeight);
+        flow.Init(kPlaneWidth, kPlaneHeight);
+    }
+};
+
+// A grid over the whole plane, denser for more objects; texts with words of their own, so that a
+// large page needs more remembered widths than a small one; a line between each pair of
+// neighbours.
+QString makePageFile(const QTemporaryDir& dir, int count)
+{
+    Page p;
+    const int kinds[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
+                         ObjectKind::Text, ObjectKind::Link};
+    int columns = 1;
+    while (columns * columns * 5 < count * 3)
+        ++columns;
+    const int rows = (count + columns - 1) / columns;
+    std::vector<ObjectRef> made;
+    for (int i = 0; i < count; ++i) {
+        const int kind = kinds[i % 5];
+        p.objects.setObjectBorderStyle(1 + i % 3);
+        const ObjectPos pos{(i % columns) * (kPlaneWidth - kObjectWidth) / columns,
+                            (i / columns) * (kPlaneHeight - kObjectHeight) / rows, kObjectWidth,
+                            kObjectHeight};
+        const int index = p.objects.CreateObject(kind, 1, pos, true);
+        p.objects.SetText(kind, index, QStringLiteral("Object %1 of the page").arg(i));
+        if (kind == ObjectKind::Link)
+            p.objects.SetLink(kind, index, QStringLiteral("mailto:p%1@example.com").arg(i));
+        ObjectRef r;
+        p.objects.GetObjectData(index, r);
+        made.push_back(r);
+    }
+    for (int i = 0; i < count / 2; ++i) {
+        const int id = p.flow.DrawLine(0, made[size_t(2 * i)], made[size_t(2 * i + 1)], false, true);
+        if (i % 4 == 0)
+            p.flow.SetLineText(id, QStringLiteral("line %1").arg(i));
+    }
+    const QString file = dir.filePath(QStringLiteral("page%1.wvm").arg(count));
+    p.docs.WriteMapPageXml(file, false, false, nullptr, true);
+    return file;
+}
+
+QImage& canvas()
+{
+    static QImage image(kPlaneWidth / 15, kPlaneHeight / 15, QImage::Format_RGB32);
+    return image;
+}
+
+// As the window renders its page: the objects, then the lines, through one drawing.
+void paint(Page& p)
+{
+    QPainter painter(&canvas());
+    cDraw d;
+    d.bDrawScreenTipsAndShortcuts = true;
+    d.BeginDraw(DrawTargetDevice, 1, &painter, QString(), 0, 0, nullptr, 1.0);
+    p.objects.PrintObjects(d, false, {}, 0, 0, false);
+    p.flow.PrintLines(d, false, {});
+    d.EndDraw();
+}
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The shown main window, as a user opens a page in it.
+std::unique_ptr<frmMainWin> makeWindow()
+{
+    frmMainWin::Setup setup;
+    setup.probes = {6, true, true};
+    setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
+    auto window = std::make_unique<frmMainWin>(setup);
+    window->Load();
+    window->resize(1400, 900);
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
+struct Sizes
+{
+    QTemporaryDir dir;
+    QString small, large;
+    std::unique_ptr<Page> smallPage, largePage;           // read and painted once, for the repaints
+    std::unique_ptr<frmMainWin> smallWindow, largeWindow; // each opens pages of one size
+};
+
+Sizes& sizes()
+{
+    static Sizes s;
+    return s;
+}
+
+// Opening: a fresh page read from its file and painted once; per object, in milliseconds.
+double openPerObject(const QString& file, int count)
+{
+    Page p;
+    const double start = nowMs();
+    p.docs.ReadMapPageXml(file, QString(), false);
+    paint(p);
+    return (nowMs() - start) / count;
+}
+
+// Opening in the window: read, rendered and shown, replacing a page of the same size.
+double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
+{
+    const double start = nowMs();
+    window.documents().LoadAddress(file);
+    QApplication::processEvents();
+    return (nowMs() - start) / count;
+}
+
+double repaintPerObject(Page& p, int count)
+{
+    const double start = nowMs();
+    paint(p);
+    return (nowMs() - start) / count;
+}
+
+// The heap a page holds once read and painted, per object, in bytes.
+double heapPerObject(const QString& file, int count)
+{
+    malloc_trim(0);
+    const size_t before = heapInUse();
+    auto p = std::make_unique<Page>();
+    p->docs.ReadMapPageXml(file, QString(), false);
+    paint(*p);
+    const size_t after = heapInUse();
+    return double(after - before) / count;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString& file = count == kSmall ? sizes().small : sizes().large;
+    for (auto _ : state) {
+        Page p;
+        p.docs.ReadMapPageXml(file, QString(), false);
+        paint(p);
+    }
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_Open)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Repaint(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    Page& p = count == kSmall ? *sizes().smallPage : *sizes().largePage;
+    for (auto _ : state)
+        paint(p);
+}
+BENCHMARK(BM_Repaint)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the lines control is a widget
+    benchmark::Initialize(&argc, argv);
+    Sizes& s = sizes();
+    // ZL_SCALE_PROFILE=n: only one page of n objects opened once in the window, for a profiler.
+    if (const int n = qEnvironmentVariableIntValue("ZL_SCALE_PROFILE"); n > 0) {
+        const QString file = makePageFile(s.dir, n);
+        const std::unique_ptr<frmMainWin> window = makeWindow();
+        std::printf("opened in %.2f us per object\n", windowOpenPerObject(*window, file, n) * 1000);
+        return 0;
+    }
+    s.small = makePageFile(s.dir, kSmall);
+    s.large = makePageFile(s.dir, kLarge);
+    for (auto [page, file] : {std::pair{&s.smallPage, &s.small}, std::pair{&s.largePage, &s.large}}) {
+        *page = std::make_unique<Page>();
+        (*page)->docs.ReadMapPageXml(*file, QString(), false);
+        paint(**page);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+
+    const Comparison open = compareSamples([&] { return openPerObject(s.large, kLarge); },
+                                           [&] { return openPerObject(s.small, kSmall); }, 5);
+    s.smallWindow = makeWindow();
+    s.largeWindow = makeWindow();
+    const Comparison window =
+        compareSamples([&] { return windowOpenPerObject(*s.largeWindow, s.large, kLarge); },
+                       [&] { return windowOpenPerObject(*s.smallWindow, s.small, kSmall); }, 5);
+    s.smallWindow.reset();
+    s.largeWindow.reset();
+    const Comparison repaint = compareSamples([&] { return repaintPerObject(*s.largePage, kLarge); },
+                                              [&] { return repaintPerObject(*s.smallPage, kSmall); }, 9);
+    // The kept pages go first, so that each measured page starts on an empty heap of its own.
+    s.smallPage.reset();
+    s.largePage.reset();
+    const double smallHeap = heapPerObject(s.small, kSmall);
+    const double largeHeap = heapPerObject(s.large, kLarge);
+
+    std::printf("\nPages of %d and %d objects, half as many lines\n", kSmall, kLarge);
+    std::printf(
+        "open (read and first paint) per object: %.2f us at %d, %.2f us at %d, ratio %.3f (target <= 1.3)\n",
+        open.oursMs * 1000, kLarge, open.bareMs * 1000, kSmall, open.ratio);
+    std::printf(
+        "open in the window (read, rendered, shown) per object: %.2f us at %d, %.2f us at %d, ratio %.3f "
+        "(target <= 1.3)\n",
+        window.oursMs * 1000, kLarge, window.bareMs * 1000, kSmall, window.ratio);
+    std::printf("repaint per object: %.2f us at %d, %.2f us at %d, ratio %.3f (target <= 1.3)\n",
+                repaint.oursMs * 1000, kLarge, repaint.bareMs * 1000, kSmall, repaint.ratio);
+    std::printf("heap per object: %.0f bytes at %d, %.0f bytes at %d, ratio %.3f (target <= 1.3)\n",
+                largeHeap, kLarge, smallHeap, kSmall, largeHeap / smallHeap);
+    benchmark::Shutdown();
+    return 0;
+}
