@@ -9,11 +9,13 @@
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
 #include "selection/Select.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
 
@@ -68,14 +70,8 @@ int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QStr
     QFile source(templateFile);
     const QString target = LocalFs::nativePath(candidate);
     if (!target.isEmpty() && source.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = source.readAll();
-        QFile map(target);
-        if (map.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const bool written = map.write(bytes) == bytes.size();
-            map.close();
-            if (!written)
-                map.remove();
-        }
+        if (!QFileInfo::exists(target))
+            SafeFileWrite::replaceFile(target, source.readAll());
     }
     if (LocalFs::fileExists(candidate)) {
         out_MapFile = candidate;

@@ -10,11 +10,11 @@
 #include "platform/CommonDialog.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/Sound.h"
 #include "selection/Select.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString kProgram = QStringLiteral("zenLattice");
@@ -37,13 +37,7 @@ bool copyTemplate(const QString& target)
     QFile source(NewObjects::templatePath());
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+    return SafeFileWrite::replaceFile(path, source.readAll());
 }
 } // namespace
 
