@@ -36,16 +36,6 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// "Name (*.a)|*.a|All (*.*)|*.*" as the dialog takes it: "Name (*.a);;All (*.*)".
-QString dialogFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList names;
-    for (qsizetype i = 0; i < parts.size(); i += 2)
-        names << parts[i];
-    return names.join(QStringLiteral(";;"));
-}
-
 // Line ends name their objects by the identity the document gave them; they are pointed at the
 // objects just made, the first object read with that identity winning. Done here in one pass so
 // that the lines control gets ends that need no further matching. Identities are nearly always
@@ -311,7 +301,7 @@ bool MapPageDocuments::SaveAs(const QString& sFileName)
 {
     CommonDialog::FileRequest request;
     request.fileName = sFileName;
-    request.filter = dialogFilter(sSaveFileFilter);
+    request.filter = CommonDialog::filterFromPipes(sSaveFileFilter);
     request.parent = host().mainWindow();
     const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
     if (!chosen || chosen->isEmpty())

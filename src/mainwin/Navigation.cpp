@@ -25,16 +25,6 @@
 
 namespace {
 const QString kFolderMap = QStringLiteral("zenLattice.wvm");
-
-// "Name (*.a)|*.a|All (*.*)|*.*" as the file dialog takes it: "Name (*.a);;All (*.*)".
-QString dialogFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList names;
-    for (qsizetype i = 0; i < parts.size(); i += 2)
-        names << parts[i];
-    return names.join(QStringLiteral(";;"));
-}
 } // namespace
 
 Navigation::Navigation(frmMainWin& w)
@@ -391,7 +381,7 @@ void Navigation::mnuOpen_Click()
     if (!page.AskSaveChanges())
         return;
     CommonDialog::FileRequest request;
-    request.filter = dialogFilter(m_w.state().sOpenFileFilter);
+    request.filter = CommonDialog::filterFromPipes(m_w.state().sOpenFileFilter);
     request.parent = &m_w;
     const QString& current = page.sCurrentDocument;
     if (!current.isEmpty() && !CPath::IsUrl(current))

@@ -19,16 +19,6 @@
 namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 
-// "Name (*.a)|*.a|All (*.*)|*.*" as the dialog takes it: "Name (*.a);;All (*.*)".
-QString dialogFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList names;
-    for (qsizetype i = 0; i < parts.size(); i += 2)
-        names << parts[i];
-    return names.join(QStringLiteral(";;"));
-}
-
 bool copyTemplate(const QString& target)
 {
     const QString path = LocalFs::nativePath(target);
@@ -136,7 +126,7 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
     const QString current = p.state.sCurrentDocument();
     CommonDialog::FileRequest request;
     request.title = QStringLiteral("Create new ") + kProgram + QStringLiteral(" and link");
-    request.filter = dialogFilter(p.state.sSaveFileFilter);
+    request.filter = CommonDialog::filterFromPipes(p.state.sSaveFileFilter);
     if (current.size() > 1)
         request.initialDir = LocalFs::nativePath(CPath::GetPath(current));
     request.parent = m_m.mainWindow;

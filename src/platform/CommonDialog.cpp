@@ -118,6 +118,15 @@ public:
 
 } // namespace
 
+QString CommonDialog::filterFromPipes(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList names;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        names << parts[i];
+    return names.join(QStringLiteral(";;"));
+}
+
 std::unique_ptr<CommonDialog> CommonDialog::createReal()
 {
     return std::make_unique<QtCommonDialog>();

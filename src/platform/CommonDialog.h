@@ -54,6 +54,10 @@ public:
         QWidget* parent = nullptr;
     };
 
+    // "Name (*.a)|*.a|All (*.*)|*.*", as the program keeps its filters, in Qt's filter text:
+    // "Name (*.a);;All (*.*)".
+    static QString filterFromPipes(const QString& filter);
+
     virtual ~CommonDialog() = default;
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
