@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -63,6 +62,8 @@ void DropTargets::install()
     }
     if (!m_w.page().bBrowserMode)
         m_w.drawPlane()->setAcceptDrops(true);
+    // The address can be dragged out of its box, onto the page or into other programs.
+    m_w.LinkAddress()->lineEdit()->setDragEnabled(true);
 }
 
 DropTargets::Kind DropTargets::kindOf(const QObject* watched, QPointF pos) const

@@ -341,6 +341,7 @@ TEST_F(DropTest, TextOnTheAddressBoxIsTakenButChangesNothing)
     EXPECT_TRUE(testDoubles().shell.calls.empty());
     EXPECT_TRUE(w->state().sCurrentDocument().isEmpty());
     EXPECT_TRUE(live().empty());
+    EXPECT_TRUE(box->dragEnabled());
 }
 
 TEST_F(DropTest, BrowserModeRefusesThePageDrop)
