@@ -6,6 +6,7 @@
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
 #include "DrawPlane.h"
+#include "DropTargets.h"
 #include "EditCommands.h"
 #include "Editing.h"
 #include "KeyboardMap.h"
@@ -108,6 +109,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
+    (new DropTargets(*this))->install();
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
