@@ -2,6 +2,7 @@
 #include "NavigationTestSupport.h"
 
 #include "mainwin/BrowserModeView.h"
+#include "mainwin/DialogCommands.h"
 #include "mainwin/KeyboardMap.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
@@ -134,9 +135,12 @@ TEST_F(Wiring, DeleteWithOnlyLinesSelected)
 TEST_F(Wiring, ToolBoxLinksRunTheirCommands)
 {
     auto& calls = testDoubles().shell.calls;
+    // A start page of the settings' own, which only Tools > Web Browser knows.
+    w->dialogCommands().helpLinks().addresses.WebSearch = QStringLiteral("https://search.example.org/");
     w->item(QStringLiteral("mnuInternetExplorer"))->trigger();
     ASSERT_EQ(calls.size(), 1u);
     const QString webBrowser = calls[0].target;
+    EXPECT_TRUE(webBrowser.contains(QLatin1String("search.example.org")));
     calls.clear();
     auto* web = w->findChild<QLabel*>(QStringLiteral("lblWebBrowser"));
     ASSERT_NE(web, nullptr);
