@@ -24,8 +24,8 @@ const char* const kPlainItems[] = {
     "mnuLinkDefaultStyle", "mnuObjectDefaultStyle", "mnuLineDefaultStyle", "mnuAlwaysBrowserMode",
     "mnuAddToFavorites", "mnuOrganizeFavorites", "mnuOptions", "mnuAbout", "mnuHelpTopics", "mnuGoTo",
     // Commands that change or replace the page, beside those above.
-    "mnuExportSVG", "mnuPageProperties", "mnuViewSource", "mnuBrowserMode", "mnuUp", "mnuHomePage",
-    "mnuBringToFront", "mnuSendToBack", "mnuDrawLines"};
+    "mnuExportSVG", "mnuPageProperties", "mnuViewSource", "mnuBrowserMode", "mnuHomePage", "mnuBringToFront",
+    "mnuSendToBack", "mnuDrawLines"};
 // Arrays of items that other parts of the window add: recent files and favourites.
 const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 } // namespace

@@ -396,6 +396,15 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
     });
 }
 
+void ContextMenus::setPopupItemsForBrowserMode(bool b)
+{
+    set("mnuPopUp1New", false);
+    set("mnuPopUp1SeparatorWebPreview", false);
+    set("mnuPopUpSeparator2", b);
+    for (const char* name : {"mnuObjectCut", "mnuPU1Paste", "mnuPU1Delete", "mnuPU2Delete", "mnuPU2Sepa1"})
+        set(name, !b);
+}
+
 void ContextMenus::showLinePopup(int, const QPoint& globalPos)
 {
     enable("mnuPU2Delete", !m_w.state().bReadOnly);

@@ -33,6 +33,10 @@ public:
     // What a pop-up changed for its time on screen is put back once it has closed.
     void menuClosed();
 
+    // The pop-up items that follow browser mode: the editing ones go, the separator after New
+    // stands in for them.
+    void setPopupItemsForBrowserMode(bool bBrowserMode);
+
     // Properties of the selection (objects, or the selected lines); the Format menu's default styles.
     void Properties();
     void ShowDefaultsWindow(int show);

@@ -2,8 +2,11 @@
 
 #include "ConnectedObject.h"
 #include "EditCommands.h"
+#include "Navigation.h"
+#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageView.h"
+#include "StartupLoads.h"
 #include "frmMainWin.h"
 
 #include "lines/Flow.h"
@@ -135,8 +138,11 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     if (key == Qt::Key_Backspace) {
         qvtToolbar* tb = m_w.Toolbar1();
         for (int i = 1; i <= tb->ButtonCount(); ++i)
-            if (tb->ButtonKey(i) == QLatin1String("Up") && tb->ButtonEnabled(i))
-                emit tb->ButtonClick(i, QStringLiteral("Up"));
+            if (tb->ButtonKey(i) == QLatin1String("Up")) {
+                if (tb->ButtonEnabled(i))
+                    m_w.navigation().Toolbar1_ButtonClick(QStringLiteral("Up"));
+                break;
+            }
         return;
     }
     typeToEdit(e);
@@ -153,19 +159,23 @@ bool KeyboardMap::scrollOrHistory(int key, bool alt)
         step(view->VScroll(), LargeChange);
         return true;
     case Qt::Key_Home:
-        runIfEnabled(m_w.item(QStringLiteral("mnuHomePage")));
+        m_w.loading().startup().mnuHomePage_Click();
         return true;
     case Qt::Key_Left:
-        if (alt)
-            runIfEnabled(m_w.item(QStringLiteral("mnuBack")));
-        else
+        if (alt) {
+            if (m_w.navigation().history().getBackExist())
+                m_w.navigation().mnuBack_Click();
+        } else {
             step(view->HScroll(), -SmallChange);
+        }
         return true;
     case Qt::Key_Right:
-        if (alt)
-            runIfEnabled(m_w.item(QStringLiteral("mnuForward")));
-        else
+        if (alt) {
+            if (m_w.navigation().history().getForwardExist())
+                m_w.navigation().mnuForward_Click();
+        } else {
             step(view->HScroll(), SmallChange);
+        }
         return true;
     case Qt::Key_Up:
         step(view->VScroll(), -SmallChange);

@@ -33,6 +33,7 @@ constexpr long kInvalidCall = 5;
 LinkFollower::LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps)
     : m_w(w), m_loader(loader), m_maps(maps)
 {
+    webBrowser = [this] { CPath::StartDefaultBrowser(&m_w, kWebStart); };
     TimerNormalCursor.setSingleShot(true);
     TimerNormalCursor.setInterval(500);
     connect(&TimerNormalCursor, &QTimer::timeout, this, [] {
@@ -224,7 +225,9 @@ void LinkFollower::wireQuickLinks(QWidget* picToolBox)
                                                          {"Web", "lblWebBrowser"},
                                                          {"File Explorer", "lblFileExplorer"},
                                                          {"Search Filter", "lblFilter"}};
-    const QList<QLabel*> labels = picToolBox->findChildren<QLabel*>(QStringLiteral("lblQuickLink"));
+    // The search filter may have named its label already.
+    QList<QLabel*> labels = picToolBox->findChildren<QLabel*>(QStringLiteral("lblQuickLink"));
+    labels << picToolBox->findChildren<QLabel*>(QStringLiteral("lblFilter"));
     for (const auto& [text, name] : names) {
         for (QLabel* l : labels) {
             if (l->text() != QLatin1String(text))
@@ -273,8 +276,8 @@ bool LinkFollower::eventFilter(QObject* watched, QEvent* event)
         const QString name = label->objectName();
         if (name == QLatin1String("lblMyComputer"))
             mnuMyComputer_Click();
-        else if (name == QLatin1String("lblWebBrowser"))
-            CPath::StartDefaultBrowser(&m_w, kWebStart);
+        else if (name == QLatin1String("lblWebBrowser") && webBrowser)
+            webBrowser();
         else if (name == QLatin1String("lblFileExplorer"))
             OpenFolderInFileExplorer();
         return true;

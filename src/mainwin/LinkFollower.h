@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 struct ObjectRef;
 class FolderMaps;
@@ -36,6 +37,9 @@ public:
     void ResetQuickLinkColors();
     // Where the "Web" label goes.
     static inline const QString kWebStart = QStringLiteral("www.duckduckgo.com");
+    // The "Web" label's click: the window hands it to Tools > Web Browser, so both open the same
+    // start page; until then it opens kWebStart.
+    std::function<void()> webBrowser;
 
     // The arrow-and-hourglass pointer for half a second after a target went to the shell.
     QTimer TimerNormalCursor;

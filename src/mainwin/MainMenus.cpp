@@ -48,6 +48,12 @@ QAction* MainMenus::separator(QMenu* m, const QString& name)
     return a;
 }
 
+void MainMenus::adopt(QAction* a)
+{
+    m_items.insert(a->objectName(), a);
+    m_built.insert(a->objectName());
+}
+
 QAction* MainMenus::item(const QString& name) const
 {
     return m_items.value(name);

@@ -27,6 +27,9 @@ public:
     // Items whose command exists; the others stay disabled whatever the command state says.
     void markBuilt(const QString& name) { m_built.insert(name); }
     bool isBuilt(const QString& name) const { return m_built.contains(name); }
+    // An item another part of the window adds with its command (the recent files), known by its
+    // object name from then on.
+    void adopt(QAction* a);
     // Enables a built item; an item not built stays disabled.
     void setEnabled(const QString& name, bool on) const;
     static void setTag(QAction* a, bool on);

@@ -149,6 +149,14 @@ void Navigation::VisitStep(const QString& sAddress)
     setScroll(0, 0);
 }
 
+void Navigation::NewPageHistory()
+{
+    m_history.DocScrollPosition(vScroll(), hScroll());
+    if (m_history.BackList.isEmpty() || !m_history.BackList.last()->sLink.isEmpty())
+        m_history.addLink(QString());
+    ClearForwardHistory();
+}
+
 void Navigation::UpdateBackForward()
 {
     m_w.menus().setEnabled(QStringLiteral("mnuBack"), m_history.getBackExist());

@@ -42,6 +42,9 @@ public:
     void VisitStep(const QString& sAddress);
     void UpdateBackForward();
     void ClearForwardHistory();
+    // New: the page left keeps its scroll position and an entry without address stands for the
+    // unsaved new page (the next visit replaces it); nothing lies ahead of it.
+    void NewPageHistory();
 
     void mnuBack_Click();
     void mnuForward_Click();

@@ -11,7 +11,6 @@
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
-#include "platform/MainWindowServices.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
@@ -45,7 +44,9 @@ PageOutput::PageOutput(frmMainWin& w)
         return !QPrinterInfo::availablePrinterNames().isEmpty() ||
                m_printer->outputFormat() == QPrinter::PdfFormat;
     };
-    browse = [](const QString& address) { MainWindowServices::get().WWWBrowse(address, false); };
+    // The default browser with this window as owner, as link following does; the browser options
+    // do not apply to it.
+    browse = [this](const QString& address) { CPath::StartDefaultBrowser(&m_w, address); };
     m_timerNormalCursor.setSingleShot(true);
     m_timerNormalCursor.setInterval(500);
     connect(&m_timerNormalCursor, &QTimer::timeout, this, [this] { m_w.unsetCursor(); });
@@ -304,7 +305,7 @@ void PageOutput::mnuWebPreviewSVG_Click()
         reportExportFailure(QStringLiteral("Can not preview SVG: ") + path, e.description);
         return;
     }
-    CPath::StartDefaultBrowser(&m_w, path);
+    browse(path);
 }
 
 void PageOutput::mnuViewSource_Click()
@@ -321,5 +322,5 @@ void PageOutput::mnuViewSource_Click()
     m_w.state().sXMLPreviewFile = path;
     // A copy: the page's own file, date, mode and export stay as they are; a failed write says so.
     m_w.page().WriteMapPageXml(path, false, true, nullptr, false);
-    CPath::StartDefaultBrowser(&m_w, path);
+    browse(path);
 }

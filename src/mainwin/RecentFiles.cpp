@@ -70,6 +70,8 @@ void RecentFiles::InsertRecentFile(const QString& sAddress)
         QAction* a = m_menu->addAction(QString());
         const int index = int(m_items.size());
         a->setObjectName(QStringLiteral("mnuMRU%1").arg(index));
+        // Known to the menus, so that the busy switch turns it off with the other file commands.
+        m_menus.adopt(a);
         connect(a, &QAction::triggered, this, [this, index] {
             if (mnuMRU_Click)
                 mnuMRU_Click(index);

@@ -61,8 +61,13 @@ bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
             txtFilter_Change();
         } else if (event->type() == QEvent::MouseMove) {
             // The hover highlight: the other link labels go back to grey, this one turns black.
-            for (QLabel* l : m_w.findChildren<QLabel*>(QStringLiteral("lblQuickLink")))
-                l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
+            // The link follower names the quick links once it has wired them.
+            static const QStringList kLinks{QStringLiteral("lblQuickLink"), QStringLiteral("lblMyComputer"),
+                                            QStringLiteral("lblWebBrowser"),
+                                            QStringLiteral("lblFileExplorer")};
+            for (QLabel* l : m_w.findChildren<QLabel*>())
+                if (kLinks.contains(l->objectName()))
+                    l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
             m_lblFilter->setStyleSheet(QStringLiteral("color: #000000; font-size: 8pt"));
         }
     }

@@ -168,6 +168,12 @@ void frmMainWin::wireLoadingAndNavigation()
     m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
     loader.navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
     loader.addRecentFile = [this](const QString& a) { m_navigation->recentFiles().AddRecentFile(a); };
+    loader.newPageHistory = [this] { m_navigation->NewPageHistory(); };
+    m_navigation->view().setPopupItemsForBrowserMode = [this](bool b) {
+        m_editing->menus().setPopupItemsForBrowserMode(b);
+    };
+    // The tool box's "Web" link and Tools > Web Browser open the same page.
+    m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
     connect(&loader, &PageLoader::LoadFinished, this,
             [this](const QString&, bool bLoaded) { m_navigation->LoadFinished(bLoaded); });
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };

@@ -130,6 +130,7 @@ TEST_F(Clipboard, AFragmentThatCannotBePastedWholeLeavesThePageAsItWas)
         "<MapPage><Object><ID>0</ID><X>4</X><Y>4</Y><Width>95</Width><Height>42</Height></Object>"
         "<Line><srcID>0</srcID><dstID>1</dstID></Line></MapPage>",
         "<MapPage><Object><ID>0</ID><Type>2502</Type><X>4</X><Y>4</Y></Object></MapPage>",
+        "<MapPage><Line><srcID>0</srcID><dstID>1</dstID></Line></MapPage>", // lines without their objects
     };
     for (const char* f : fragments) {
         SCOPED_TRACE(f);

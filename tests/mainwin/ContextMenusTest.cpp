@@ -110,7 +110,9 @@ TEST_F(Popups, PagePopupInEditingAndBrowserMode)
     menus().showPagePopup(3000, 3000, {});
     EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPopUp1New")));
     EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPU1Order")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("mnuObjectCut!")));
+    // The editing items are not offered at all in browser mode.
+    for (const char* n : {"mnuObjectCut", "mnuPU1Paste", "mnuPU1Delete"})
+        EXPECT_FALSE(shown.join(' ').contains(QLatin1String(n))) << n;
     EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU1ViewSource")));
 }
 
@@ -138,7 +140,7 @@ TEST_F(Popups, LinePopupOffersItsDefaultsForOneLineOnly)
     w->SetBrowserMode(true);
     flow().LineClickOperations(0, 1, false);
     menus().showLinePopup(0, {});
-    EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU2Delete!")));
+    EXPECT_EQ(shown.first(), QStringLiteral("mnuPU2UseDefaults")); // no Delete, no separator after it
 }
 
 TEST_F(Popups, PropertiesWithNothingSelectedSaysSo)
