@@ -1,0 +1,283 @@
+#include "MainWinTestSupport.h"
+
+#include "dialogs/frmSingleExport.h"
+#include "lines/Flow.h"
+#include "mainwin/DrawPlane.h"
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/MapPageReader.h"
+#include "mainwin/NewObjects.h"
+#include "mainwin/SettingsDocuments.h"
+#include "platform/ModalRunner.h"
+#include "platform/XmlDocument.h"
+#include "selection/Select.h"
+#include "selection/ToolBox.h"
+#include "selection/ToolPicture.h"
+#include "toolbar/basOvrelIFceComp.h"
+#include "toolbar/qvtToolbar.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPoint pixel(int xTwips, int yTwips)
+{
+    return QPoint(xTwips / 15, yTwips / 15);
+}
+
+// A document's text whether it was written as UTF-16 with its mark or as UTF-8.
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    return QString::fromUtf8(bytes);
+}
+
+// A page file read back through the program's own reader into stores of its own.
+StagedMapPage readPage(const QString& path)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.loadFile(path)) << path.toStdString();
+    Objects objects;
+    Flow flow;
+    return MapPageReader::stage(doc, objects, flow);
+}
+
+int pdfPages(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+}
+
+// A user's session on the real window: settings in the test's own home, the platform's boxes and
+// dialogs answered from scripts.
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        doubles.reset();
+        home = dir.filePath(QStringLiteral("home.wvm"));
+        second = dir.filePath(QStringLiteral("second.wvm"));
+        ASSERT_TRUE(QFile::copy(NewObjects::templatePath(), home));
+        QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner);
+        GeneralOptions o;
+        o.ShowSplashScreen = false;
+        o.WindowState = 0;
+        o.WindowTwips = {0, 0, 1024 * 15, 700 * 15};
+        o.HomePage = home;
+        o.XMLSaveGeneralOptions();
+
+        w = makeWindow(&settings);
+        ASSERT_TRUE(w->Load());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == home; }));
+        w->RenderPage();
+    }
+
+    void clickTool(int tool)
+    {
+        QTest::mouseClick(w->ToolBox1()->toolPicture(tool), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QWidget* plane = w->drawPlane();
+        QTest::mousePress(plane, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plane, (from + to) / 2);
+        QTest::mouseMove(plane, to);
+        QTest::mouseRelease(plane, Qt::LeftButton, {}, to);
+    }
+    void dclick(QPoint p)
+    {
+        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(w->drawPlane(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(w->drawPlane(), Qt::LeftButton, {}, p);
+    }
+    // A click on a toolbar button where the user sees it.
+    void clickButton(qvtToolbar* tb, const QString& key)
+    {
+        ASSERT_TRUE(tb->ButtonEnabled(key)) << key.toStdString();
+        // The toolbar tells its buttons' places in twips.
+        const QPoint at(
+            int((tb->ButtonClientLeft(key) + tb->ButtonClientWidth(key) / 2) / tb->twipsPerPixelX()),
+            int((tb->ButtonClientTop(key) + tb->ButtonClientHeight(key) / 2) / tb->twipsPerPixelY()));
+        // The toolbar asks the desktop where the pointer is; offscreen it is where the click is.
+        basOvrelIFceComp::DesktopProbe& desk = basOvrelIFceComp::desktop();
+        desk.cursorPos = [tb, at] { return tb->mapToGlobal(at); };
+        desk.widgetAt = [tb](const QPoint&) -> QWidget* { return tb; };
+        QTest::mouseMove(tb, at);
+        QTest::mouseClick(tb, Qt::LeftButton, {}, at);
+        basOvrelIFceComp::resetDesktopProbe();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::sendKeyEvent(QTest::Click, w.get(), k, QString(), mods);
+    }
+    ObjectPos pos(int index)
+    {
+        ObjectRef r;
+        w->ObjectStorage().GetObjectData(index, r);
+        return r.Pos;
+    }
+    QPoint centre(int index)
+    {
+        const ObjectPos p = pos(index);
+        return pixel(p.Left + p.Width / 2, p.Top + p.Height / 2);
+    }
+
+    TestDoubles& doubles = testDoubles();
+    ScopedHome scopedHome;
+    QTemporaryDir dir;
+    QString home, second;
+    SettingsDocuments settings;
+    std::unique_ptr<frmMainWin> w;
+};
+
+TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
+{
+    Objects& store = w->ObjectStorage();
+    ASSERT_EQ(store.GetNumberOfObjects(), 0);
+
+    // Two objects drawn with the tool box, then joined from the connector spot of the first.
+    clickTool(2);
+    drag(pixel(3000, 3000), pixel(4500, 3750));
+    clickTool(4);
+    drag(pixel(7500, 3000), pixel(9000, 3750));
+    ASSERT_EQ(store.GetNumberOfObjects(), 2);
+    EXPECT_EQ(store.GetObjectType(0), ObjectKind::Rectangle);
+    EXPECT_EQ(store.GetObjectType(1), ObjectKind::Ellipse);
+    const ObjectPos a = pos(0);
+    QWidget* plane = w->drawPlane();
+    const QPoint spot = pixel(a.Left + a.Width / 2, a.Top + a.Height - 30);
+    QTest::mousePress(plane, Qt::LeftButton, {}, spot);
+    EXPECT_EQ(w->state().iActiveTool, 1);
+    QTest::mouseMove(plane, (spot + centre(1)) / 2);
+    QTest::mouseMove(plane, centre(1));
+    QTest::mouseRelease(plane, Qt::LeftButton, {}, centre(1));
+    ASSERT_EQ(w->Flow1().GetNumberOfLines(), 1);
+    EXPECT_EQ(w->Flow1().Line(0).srcObj.Bs.Index, 0);
+    EXPECT_EQ(w->Flow1().Line(0).dstObj.Bs.Index, 1);
+
+    // A new page made and linked with the new-page tool, beside the home page.
+    doubles.dialogs.saveFiles.push_back(second);
+    clickTool(7);
+    drag(pixel(3000, 6000), pixel(3300, 6300));
+    ASSERT_EQ(store.GetNumberOfObjects(), 3);
+    ASSERT_EQ(store.GetObjectType(2), ObjectKind::Link);
+    EXPECT_EQ(store.GetLink(2).Target, QStringLiteral("second.wvm"));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(store.modified);
+
+    // Saved from the toolbar.
+    clickButton(w->Toolbar1(), QStringLiteral("Save"));
+    EXPECT_FALSE(store.modified);
+    {
+        const StagedMapPage saved = readPage(home);
+        const std::vector<ObjectRecord>& objects = saved.objects;
+        ASSERT_EQ(objects.size(), 3u);
+        EXPECT_EQ(objects[0].Obj.Bs.ObjectType, ObjectKind::Rectangle);
+        EXPECT_EQ(objects[1].Obj.Bs.ObjectType, ObjectKind::Ellipse);
+        EXPECT_EQ(objects[2].Obj.Bs.ObjectType, ObjectKind::Link);
+        EXPECT_EQ(objects[2].LinkInfo.Target, QStringLiteral("second.wvm"));
+        EXPECT_EQ(objects[0].Obj.Pos, pos(0));
+        ASSERT_EQ(saved.lines.size(), 1u);
+        EXPECT_EQ(saved.lines[0].srcObj.Bs.ID, objects[0].Obj.Bs.ID);
+        EXPECT_EQ(saved.lines[0].dstObj.Bs.ID, objects[1].Obj.Bs.ID);
+        EXPECT_TRUE(readText(home).contains(QStringLiteral("<Address>second.wvm</Address>")));
+        EXPECT_TRUE(readPage(second).objects.empty());
+    }
+
+    // The link followed with a double click, then Back from the toolbar and Forward by key.
+    dclick(centre(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == second; }));
+    EXPECT_EQ(store.GetNumberOfObjects(), 0);
+    clickButton(w->Toolbar1(), QStringLiteral("Back"));
+    ASSERT_EQ(w->page().sCurrentDocument, home);
+    EXPECT_EQ(store.GetNumberOfObjects(), 3);
+    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 1);
+    key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w->page().sCurrentDocument, second);
+    key(Qt::Key_Left, Qt::AltModifier);
+    ASSERT_EQ(w->page().sCurrentDocument, home);
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+
+    // SVG export through its dialog: the page's own export name, the link to the page's export.
+    const QString svg = dir.filePath(QStringLiteral("home.svg"));
+    {
+        QString offered;
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& e = dynamic_cast<frmSingleExport&>(d);
+            offered = e.fileName();
+            if (offered.isEmpty())
+                e.txtFileName->setText(svg);
+            QTest::mouseClick(e.cmdExport, Qt::LeftButton);
+        });
+        w->item(QStringLiteral("mnuExportSVG"))->trigger();
+        EXPECT_EQ(offered, svg);
+    }
+    const QString exported = readText(svg);
+    EXPECT_TRUE(exported.contains(QStringLiteral("<svg")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("xlink:href=\"second.svg\"")));
+    EXPECT_FALSE(exported.contains(QStringLiteral("href=\"second.wvm")));
+
+    // Printed to a PDF chosen in the print dialog: the page fits one sheet.
+    const QString pdf = dir.filePath(QStringLiteral("home.pdf"));
+    doubles.dialogs.prints = {true};
+    doubles.dialogs.onPrint = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    w->item(QStringLiteral("mnuPrint"))->trigger();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+
+    // A last change moves the ellipse; closing asks to save it and Yes saves.
+    const ObjectPos before = pos(1);
+    drag(centre(1), centre(1) + QPoint(0, 100));
+    EXPECT_GT(pos(1).Top, before.Top);
+    EXPECT_TRUE(store.modified);
+    const ObjectPos moved = pos(1);
+    doubles.msgBox.script = {MsgBox::Answer::Yes};
+    w->item(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    {
+        const StagedMapPage saved = readPage(home);
+        ASSERT_EQ(saved.objects.size(), 3u);
+        // Pages keep places in whole pixels.
+        const ObjectPos kept = saved.objects[1].Obj.Pos;
+        EXPECT_LT(std::abs(kept.Left - moved.Left), 15);
+        EXPECT_LT(std::abs(kept.Top - moved.Top), 15);
+        EXPECT_GT(kept.Top, before.Top);
+    }
+
+    // The settings documents: the pages visited most recent first, the options with the home page.
+    const QString user = doubles.system.user;
+    const QString recent = readText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + user + ".xml");
+    EXPECT_TRUE(recent.contains(home)) << recent.toStdString();
+    EXPECT_TRUE(recent.contains(second)) << recent.toStdString();
+    EXPECT_LT(recent.indexOf(home), recent.indexOf(second)) << recent.toStdString();
+    GeneralOptions saved;
+    saved.XMLReadGeneralOptions(false, false);
+    EXPECT_EQ(saved.HomePage, home);
+    EXPECT_FALSE(saved.ShowSplashScreen);
+    EXPECT_TRUE(QFile::exists(scopedHome.path() + QStringLiteral("/Favorites") + user + ".xml"));
+}
+
+} // namespace
