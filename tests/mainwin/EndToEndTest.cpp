@@ -16,9 +16,11 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -203,19 +205,38 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         EXPECT_TRUE(readPage(second).objects.empty());
     }
 
-    // The link followed with a double click, then Back from the toolbar and Forward by key.
+    // The link followed with a double click, then Back from the toolbar and Forward by key; the
+    // address box, the buttons and the menus follow each page.
+    const auto shows = [&](const QString& page) {
+        EXPECT_EQ(w->page().sCurrentDocument, page);
+        EXPECT_EQ(w->LinkAddress()->currentText(), page);
+        EXPECT_FALSE(store.modified);
+    };
     dclick(centre(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == second; }));
+    shows(second);
     EXPECT_EQ(store.GetNumberOfObjects(), 0);
+    EXPECT_TRUE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Back")));
+    EXPECT_FALSE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Forward")));
     clickButton(w->Toolbar1(), QStringLiteral("Back"));
-    ASSERT_EQ(w->page().sCurrentDocument, home);
+    shows(home);
     EXPECT_EQ(store.GetNumberOfObjects(), 3);
+    EXPECT_EQ(store.GetLink(2).Target, QStringLiteral("second.wvm"));
     EXPECT_EQ(w->Flow1().GetNumberOfLines(), 1);
+    EXPECT_TRUE(w->item(QStringLiteral("mnuForward"))->isEnabled());
+    EXPECT_FALSE(w->item(QStringLiteral("mnuBack"))->isEnabled());
     key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(w->page().sCurrentDocument, second);
+    shows(second);
+    EXPECT_FALSE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Forward")));
     key(Qt::Key_Left, Qt::AltModifier);
-    ASSERT_EQ(w->page().sCurrentDocument, home);
+    shows(home);
     EXPECT_TRUE(doubles.msgBox.shown.empty());
+    // Both pages are in the recent files menu.
+    QStringList recentMenu;
+    for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+        recentMenu << a->text();
+    EXPECT_TRUE(recentMenu.contains(home)) << recentMenu.join(u',').toStdString();
+    EXPECT_TRUE(recentMenu.contains(second)) << recentMenu.join(u',').toStdString();
 
     // SVG export through its dialog: the page's own export name, the link to the page's export.
     const QString svg = dir.filePath(QStringLiteral("home.svg"));
@@ -257,6 +278,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     w->item(QStringLiteral("mnuExit"))->trigger();
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_TRUE(doubles.msgBox.shown[0].text.endsWith(QStringLiteral("Do you want to save the changes?")));
     {
         const StagedMapPage saved = readPage(home);
         ASSERT_EQ(saved.objects.size(), 3u);
