@@ -131,6 +131,13 @@ protected:
     {
         QTest::sendKeyEvent(QTest::Click, w.get(), k, QString(), mods);
     }
+    QStringList recentFilesMenu() const
+    {
+        QStringList out;
+        for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+            out << a->text();
+        return out;
+    }
     ObjectPos pos(int index)
     {
         ObjectRef r;
@@ -232,9 +239,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     shows(home);
     EXPECT_TRUE(doubles.msgBox.shown.empty());
     // Both pages are in the recent files menu.
-    QStringList recentMenu;
-    for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
-        recentMenu << a->text();
+    const QStringList recentMenu = recentFilesMenu();
     EXPECT_TRUE(recentMenu.contains(home)) << recentMenu.join(u',').toStdString();
     EXPECT_TRUE(recentMenu.contains(second)) << recentMenu.join(u',').toStdString();
 
@@ -300,6 +305,18 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_EQ(saved.HomePage, home);
     EXPECT_FALSE(saved.ShowSplashScreen);
     EXPECT_TRUE(QFile::exists(scopedHome.path() + QStringLiteral("/Favorites") + user + ".xml"));
+
+    // The next run starts on the saved home page with the recent files of this one.
+    w.reset();
+    w = makeWindow(&settings);
+    ASSERT_TRUE(w->Load());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == home; }));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
+    EXPECT_EQ(w->Flow1().GetNumberOfLines(), 1);
+    EXPECT_EQ(w->ObjectStorage().GetLink(2).Target, QStringLiteral("second.wvm"));
+    EXPECT_EQ(recentFilesMenu().mid(0, 2), (QStringList{home, second}));
+    w->state().bStartupFailed = true; // leave without writing
+    w->close();
 }
 
 } // namespace
