@@ -1,5 +1,6 @@
 #include "MainWinTestSupport.h"
 
+#include "dialogs/frmPrintPreview.h"
 #include "dialogs/frmSingleExport.h"
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
@@ -16,6 +17,7 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,6 +320,98 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_EQ(recentFilesMenu().mid(0, 2), (QStringList{home, second}));
     w->state().bStartupFailed = true; // leave without writing
     w->close();
+}
+
+// A window without a home page: a new page saved as, exported after each save, previewed and
+// left through Open with the changes saved on the way.
+class NewPageSession : public EndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        doubles.reset();
+        writeLaterRunOptions();
+        w = makeWindow(&settings);
+        ASSERT_TRUE(w->Load());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QApplication::setActiveWindow(w.get());
+    }
+};
+
+TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
+{
+    Objects& store = w->ObjectStorage();
+    EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+    w->item(QStringLiteral("mnuAutoExportSVG"))->trigger();
+    w->item(QStringLiteral("mnuAutoSave"))->trigger();
+    EXPECT_FALSE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+    clickTool(2);
+    drag(pixel(1500, 1500), pixel(3000, 2250));
+    ASSERT_EQ(store.GetNumberOfObjects(), 1);
+
+    // Save on a new page asks for the name; the export follows beside it.
+    const QString page = dir.filePath(QStringLiteral("new.wvm"));
+    doubles.dialogs.saveFiles.push_back(page);
+    clickButton(w->Toolbar1(), QStringLiteral("Save"));
+    ASSERT_EQ(w->page().sCurrentDocument, page);
+    EXPECT_EQ(w->LinkAddress()->currentText(), page);
+    EXPECT_FALSE(store.modified);
+    EXPECT_EQ(readPage(page).objects.size(), 1u);
+    const QString svg = dir.filePath(QStringLiteral("new.svg"));
+    EXPECT_TRUE(readText(svg).contains(QStringLiteral("<rect")));
+    EXPECT_TRUE(recentFilesMenu().contains(page));
+    ASSERT_TRUE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+    w->item(QStringLiteral("mnuWebViewSVG"))->trigger();
+    ASSERT_EQ(doubles.shell.calls.size(), 1u);
+    EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("openUrl"));
+    EXPECT_EQ(doubles.shell.calls[0].target, QUrl::fromLocalFile(svg).toString());
+
+    // The print preview shows the page; Ctrl+P prints it.
+    QStringList titles;
+    {
+        ModalRunner::Scope runner([&](QDialog& d) {
+            titles << d.windowTitle();
+            EXPECT_NE(dynamic_cast<frmPrintPreview*>(&d), nullptr);
+            d.reject();
+        });
+        w->item(QStringLiteral("mnuPrintPreview"))->trigger();
+    }
+    EXPECT_EQ(titles.size(), 1);
+    const QString pdf = dir.filePath(QStringLiteral("new.pdf"));
+    doubles.dialogs.prints = {true};
+    doubles.dialogs.onPrint = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+    };
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(pdfPages(pdf), 1);
+
+    // A change, then another page opened: saved without a question, export included.
+    clickTool(4);
+    drag(pixel(4500, 1500), pixel(6000, 2250));
+    ASSERT_TRUE(store.modified);
+    const QString other = dir.filePath(QStringLiteral("other.wvm"));
+    ASSERT_TRUE(QFile::copy(NewObjects::templatePath(), other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    doubles.dialogs.openFiles.push_back(other);
+    clickButton(w->Toolbar1(), QStringLiteral("Open"));
+    ASSERT_EQ(w->page().sCurrentDocument, other);
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+    EXPECT_EQ(readPage(page).objects.size(), 2u);
+    EXPECT_TRUE(readText(svg).contains(QStringLiteral("<ellipse")));
+    clickButton(w->Toolbar1(), QStringLiteral("Back"));
+    EXPECT_EQ(w->page().sCurrentDocument, page);
+    EXPECT_EQ(store.GetNumberOfObjects(), 2);
+
+    w->item(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+    GeneralOptions saved;
+    saved.XMLReadGeneralOptions(false, false);
+    EXPECT_TRUE(saved.AutoExportSVG);
+    EXPECT_TRUE(saved.AutoSaveChanges);
+    const QString recent =
+        readText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + doubles.system.user + ".xml");
+    EXPECT_LT(recent.indexOf(page), recent.indexOf(other)) << recent.toStdString();
 }
 
 } // namespace
