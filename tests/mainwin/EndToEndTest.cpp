@@ -8,6 +8,7 @@
 #include "mainwin/MapPageReader.h"
 #include "mainwin/NewObjects.h"
 #include "mainwin/SettingsDocuments.h"
+#include "objects/frmObjectStyle.h"
 #include "platform/ModalRunner.h"
 #include "platform/XmlDocument.h"
 #include "selection/Select.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -186,6 +188,21 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_EQ(w->Flow1().Line(0).srcObj.Bs.Index, 0);
     EXPECT_EQ(w->Flow1().Line(0).dstObj.Bs.Index, 1);
 
+    // A double click on the rectangle opens its properties; the text typed there is its text.
+    {
+        QString title;
+        ModalRunner::Scope runner([&](QDialog& d) {
+            title = d.windowTitle();
+            auto& style = dynamic_cast<frmObjectStyle&>(d);
+            style.txtLineText->setFocus();
+            QTest::keyClicks(style.txtLineText, QStringLiteral("Start"));
+            QTest::mouseClick(style.cmdOk, Qt::LeftButton);
+        });
+        dclick(centre(0));
+        EXPECT_TRUE(title.endsWith(QStringLiteral("Object Properties"))) << title.toStdString();
+    }
+    EXPECT_EQ(store.GetText(ObjectKind::Rectangle, 0), QStringLiteral("Start"));
+
     // A new page made and linked with the new-page tool, beside the home page.
     doubles.dialogs.saveFiles.push_back(second);
     clickTool(7);
@@ -208,6 +225,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         EXPECT_EQ(objects[2].Obj.Bs.ObjectType, ObjectKind::Link);
         EXPECT_EQ(objects[2].LinkInfo.Target, QStringLiteral("second.wvm"));
         EXPECT_EQ(objects[0].Obj.Pos, pos(0));
+        EXPECT_EQ(objects[0].Text, QStringLiteral("Start"));
         ASSERT_EQ(saved.lines.size(), 1u);
         EXPECT_EQ(saved.lines[0].srcObj.Bs.ID, objects[0].Obj.Bs.ID);
         EXPECT_EQ(saved.lines[0].dstObj.Bs.ID, objects[1].Obj.Bs.ID);
