@@ -134,7 +134,9 @@ protected:
     }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
     {
-        QTest::sendKeyEvent(QTest::Click, w.get(), k, QString(), mods);
+        // A key goes where the keyboard focus is, as a real one does.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::sendKeyEvent(QTest::Click, focus ? focus : w.get(), k, QString(), mods);
     }
     QStringList recentFilesMenu() const
     {
@@ -244,6 +246,8 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == second; }));
     shows(second);
     EXPECT_EQ(store.GetNumberOfObjects(), 0);
+    // The keyboard stays with the page that was clicked, not with the filter box.
+    EXPECT_EQ(QApplication::focusWidget(), w->drawPlane());
     EXPECT_TRUE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Back")));
     EXPECT_FALSE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Forward")));
     clickButton(w->Toolbar1(), QStringLiteral("Back"));
@@ -338,6 +342,55 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_EQ(recentFilesMenu().mid(0, 2), (QStringList{home, second}));
     w->state().bStartupFailed = true; // leave without writing
     w->close();
+}
+
+TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
+{
+    Objects& store = w->ObjectStorage();
+    ASSERT_TRUE(QFile::copy(NewObjects::templatePath(), second));
+    QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
+    clickTool(2);
+    drag(pixel(3000, 3000), pixel(4500, 3750));
+    ASSERT_TRUE(store.modified);
+
+    // The second page typed into the address box: Cancel stays, No leaves the change behind.
+    QLineEdit* edit = w->LinkAddress()->lineEdit();
+    const auto typeAddress = [&](const QString& address) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, address);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    doubles.msgBox.script = {MsgBox::Answer::Cancel};
+    typeAddress(second);
+    EXPECT_EQ(w->page().sCurrentDocument, home);
+    EXPECT_EQ(store.GetNumberOfObjects(), 1);
+    EXPECT_TRUE(store.modified);
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(QStringLiteral("The document has been changed.")));
+    EXPECT_EQ(w->LinkAddress()->currentText(), second); // what was typed stays in the box
+
+    doubles.msgBox.script = {MsgBox::Answer::No};
+    typeAddress(second);
+    EXPECT_EQ(w->page().sCurrentDocument, second);
+    EXPECT_EQ(store.GetNumberOfObjects(), 0);
+    EXPECT_EQ(readPage(home).objects.size(), 0u);
+    EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress()); // the load gave the box its keyboard back
+
+    // A change on the second page, then Back by key with Yes: saved, then the home page shows.
+    clickTool(4);
+    drag(pixel(3000, 3000), pixel(4500, 3750));
+    doubles.msgBox.script = {MsgBox::Answer::Yes};
+    EXPECT_FALSE(w->state().bTextBoxHasFocus);
+    key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w->page().sCurrentDocument, home);
+    EXPECT_EQ(store.GetNumberOfObjects(), 0);
+    EXPECT_EQ(doubles.msgBox.shown.size(), 3u);
+    ASSERT_EQ(readPage(second).objects.size(), 1u);
+    EXPECT_EQ(readPage(second).objects[0].Obj.Bs.ObjectType, ObjectKind::Ellipse);
+    EXPECT_FALSE(store.modified);
+    w->item(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_EQ(doubles.msgBox.shown.size(), 3u);
 }
 
 // A window without a home page: a new page saved as, exported after each save, previewed and
