@@ -263,6 +263,17 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     key(Qt::Key_Left, Qt::AltModifier);
     shows(home);
     EXPECT_TRUE(doubles.msgBox.shown.empty());
+    // Tab steps from object to object and the keyboard stays with the page.
+    std::vector<int> stepped;
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
+        stepped.push_back(w->SelectStorage()->GetActiveObject().Bs.Index);
+        EXPECT_EQ(QApplication::focusWidget(), w->drawPlane());
+    }
+    std::sort(stepped.begin(), stepped.end());
+    EXPECT_EQ(stepped, (std::vector<int>{0, 1, 2}));
+    w->SelectStorage()->ClearSelectedObjects();
+
     // Both pages are in the recent files menu.
     const QStringList recentMenu = recentFilesMenu();
     EXPECT_TRUE(recentMenu.contains(home)) << recentMenu.join(u',').toStdString();
