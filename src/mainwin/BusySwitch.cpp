@@ -9,6 +9,7 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QWidget>
 
@@ -33,6 +34,14 @@ const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 void BusySwitch::EnableUserInterface(bool bEnable)
 {
     m_state.bUserInterfaceEnabled = bEnable;
+    // Switching off the focused page or address box would hand the keyboard on to the filter box,
+    // where the keys after the load would miss the page: the window holds it meanwhile.
+    QWidget* focus = QApplication::focusWidget();
+    const auto within = [focus](QWidget* w) { return w && focus && (w == focus || w->isAncestorOf(focus)); };
+    if (!bEnable && (within(m_w.plane) || within(m_w.LinkAddress))) {
+        m_focus = focus;
+        focus->window()->setFocus();
+    }
     if (m_w.plane)
         m_w.plane->setEnabled(bEnable);
     menuItems(bEnable);
@@ -43,6 +52,11 @@ void BusySwitch::EnableUserInterface(bool bEnable)
         m_commands.setDirectionPadEnabled(false);
     if (m_w.LinkAddress)
         m_w.LinkAddress->setEnabled(bEnable);
+    if (bEnable && m_focus) {
+        if (QApplication::focusWidget() == m_focus->window())
+            m_focus->setFocus();
+        m_focus.clear();
+    }
 }
 
 void BusySwitch::menuItems(bool bEnable)

@@ -2,13 +2,14 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 struct MainWinState;
 class CommandState;
 class MainMenus;
 class QComboBox;
-class QWidget;
 class ToolBox;
 class qvtToolbar;
 
@@ -50,4 +51,6 @@ private:
     // The navigation buttons' states when the interface went off, by key.
     QHash<QString, bool> m_buttons;
     bool m_off = false;
+    // The widget that had the keyboard when the interface went off.
+    QPointer<QWidget> m_focus;
 };

@@ -77,11 +77,18 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
     if (focusHere ? widget != focus : widget != &m_w)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (event->type() == QEvent::KeyPress)
-        KeyDown(*key);
-    else
+    if (event->type() != QEvent::KeyPress) {
         KeyUp(*key);
-    return false;
+        return false;
+    }
+    // Tab that steps through the page's objects does not also move the focus to the next box,
+    // where the following Tab would no longer reach the page.
+    const MainWinState& s = m_w.state();
+    const bool pageTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                         !(key->modifiers() & Qt::AltModifier) && !m_w.isMinimized() &&
+                         s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
+    KeyDown(*key);
+    return pageTab;
 }
 
 void KeyboardMap::KeyUp(QKeyEvent& e)
