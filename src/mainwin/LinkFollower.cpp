@@ -254,7 +254,7 @@ void LinkFollower::wireQuickLinks(QWidget* picToolBox)
 
 void LinkFollower::setQuickLinkColor(QWidget* label, const char* color)
 {
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 8pt").arg(QLatin1String(color)));
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 7pt").arg(QLatin1String(color)));
 }
 
 void LinkFollower::ResetQuickLinkColors()

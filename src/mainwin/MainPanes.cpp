@@ -100,8 +100,9 @@ void MainPanes::build(QWidget* window, MainWinState& state, PageRenderer& render
     for (const char* text : {"Search Filter", "File Explorer", "Web", "This PC"}) {
         auto* l = new QLabel(QString::fromLatin1(text), picToolBox);
         l->setObjectName(QStringLiteral("lblQuickLink"));
-        l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
-        l->setGeometry(6, labelTop, px(PaneLayout::ToolBoxWidth) - 8, 18);
+        // Small enough that "Search Filter" fits the narrow pane.
+        l->setStyleSheet(QStringLiteral("color: #404040; font-size: 7pt"));
+        l->setGeometry(4, labelTop, px(PaneLayout::ToolBoxWidth) - 4, 18);
         labelTop += 20;
     }
     lblClearClipboard = new ClickLabel(QStringLiteral(" Clear Clipboard"), picToolBox, [this] {

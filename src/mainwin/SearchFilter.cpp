@@ -67,8 +67,8 @@ bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
                                             QStringLiteral("lblFileExplorer")};
             for (QLabel* l : m_w.findChildren<QLabel*>())
                 if (kLinks.contains(l->objectName()))
-                    l->setStyleSheet(QStringLiteral("color: #404040; font-size: 8pt"));
-            m_lblFilter->setStyleSheet(QStringLiteral("color: #000000; font-size: 8pt"));
+                    l->setStyleSheet(QStringLiteral("color: #404040; font-size: 7pt"));
+            m_lblFilter->setStyleSheet(QStringLiteral("color: #000000; font-size: 7pt"));
         }
     }
     return false;
