@@ -162,13 +162,16 @@ bool cDraw::fillMark(int left, int top)
     const QBrush& brush = p->brush();
     if (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255))
         return false;
-    const QColor grey = Colors::toQColor(kMarkGrey);
-    p->fillRect(QRect(left, top, 6, 1), grey);
-    p->fillRect(QRect(left, top + 5, 6, 1), grey);
-    p->fillRect(QRect(left, top + 1, 1, 4), grey);
-    p->fillRect(QRect(left + 5, top + 1, 1, 4), grey);
-    if (brush.style() == Qt::SolidPattern)
+    static const QColor grey = Colors::toQColor(kMarkGrey);
+    if (brush.style() == Qt::SolidPattern) {
+        p->fillRect(box, grey);
         p->fillRect(QRect(left + 1, top + 1, 4, 4), brush.color());
+    } else {
+        p->fillRect(QRect(left, top, 6, 1), grey);
+        p->fillRect(QRect(left, top + 5, 6, 1), grey);
+        p->fillRect(QRect(left, top + 1, 1, 4), grey);
+        p->fillRect(QRect(left + 5, top + 1, 1, 4), grey);
+    }
     return true;
 }
 
