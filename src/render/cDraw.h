@@ -215,8 +215,6 @@ private:
     // Device shapes in target pixels, right and bottom edges excluded.
     enum class Shape { Rect, Ellipse, RoundRect };
     void deviceShape(Shape shape, int l, int t, int r, int b, int cornerW = 0, int cornerH = 0);
-    // Draws the connector mark with plain fills where that gives the same pixels; false otherwise.
-    bool fillMark(int left, int top);
     // Gives the painter the pen of the current properties if they changed since.
     void flushPen() const;
     void deviceLine(int x1, int y1, int x2, int y2);

@@ -3,7 +3,6 @@
 #include "RoundCorner.h"
 #include "platform/GeneralFunctions.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <cmath>
 
@@ -14,8 +13,6 @@ namespace {
 constexpr int kSvgRectangle = 1;
 constexpr int kSvgEllipse = 2;
 constexpr int kSvgRoundRect = 3;
-
-const ColorValue kMarkGrey = Colors::rgb(220, 220, 220);
 
 } // namespace
 
@@ -144,42 +141,18 @@ void cDraw::SetPixel(int X1, int Y1)
     m_targetDC->fillRect(QRect(x, y, 1, 1), qColor(m_foreColor));
 }
 
-bool cDraw::fillMark(int left, int top)
-{
-    // The mark is a one-pixel grey outline six pixels square over the current brush. On a plain
-    // raster painter, with the mark wholly on the device, solid fills give exactly the pixels the
-    // pen's outline gives, without swapping the pen to grey and back for every object; anything
-    // else takes the general path (the outline of a rectangle cut by the device's edge differs).
-    QPainter* p = m_targetDC;
-    if (!p || CurrentTarget != DrawTargetDevice || !p->paintEngine() || !p->device() ||
-        p->paintEngine()->type() != QPaintEngine::Raster ||
-        p->combinedTransform().type() != QTransform::TxNone || p->testRenderHint(QPainter::Antialiasing) ||
-        p->compositionMode() != QPainter::CompositionMode_SourceOver || p->opacity() != 1.0)
-        return false;
-    const QRect box(left, top, 6, 6);
-    if (!QRect(0, 0, p->device()->width(), p->device()->height()).contains(box))
-        return false;
-    const QBrush& brush = p->brush();
-    if (brush.style() != Qt::NoBrush && (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255))
-        return false;
-    static const QColor grey = Colors::toQColor(kMarkGrey);
-    if (brush.style() == Qt::SolidPattern) {
-        p->fillRect(box, grey);
-        p->fillRect(QRect(left + 1, top + 1, 4, 4), brush.color());
-    } else {
-        p->fillRect(QRect(left, top, 6, 1), grey);
-        p->fillRect(QRect(left, top + 5, 6, 1), grey);
-        p->fillRect(QRect(left, top + 1, 1, 4), grey);
-        p->fillRect(QRect(left + 5, top + 1, 1, 4), grey);
-    }
-    return true;
-}
-
 void cDraw::FlowStart(int X1, int Y1, int X2, int Y2)
 {
     Q_UNUSED(Y1);
     if (!bDrawScreenTipsAndShortcuts)
         return;
+    const ColorValue keptFore = m_foreColor;
+    const int keptStyle = m_drawStyle;
+    const int keptWidth = m_drawWidth;
+    setForeColor(Colors::rgb(220, 220, 220));
+    setDrawStyle(0);
+    setDrawWidth(1);
+
     int left, top, bottom;
     if (UseTwips) {
         left = roundHalfEven(TToPX(X1) + (TToPX(X2) - TToPX(X1)) / 2.0) - 3;
@@ -190,15 +163,6 @@ void cDraw::FlowStart(int X1, int Y1, int X2, int Y2)
         top = Y2 - 7;
         bottom = Y2 - 1;
     }
-    if (fillMark(left, top))
-        return;
-
-    const ColorValue keptFore = m_foreColor;
-    const int keptStyle = m_drawStyle;
-    const int keptWidth = m_drawWidth;
-    setForeColor(kMarkGrey);
-    setDrawStyle(0);
-    setDrawWidth(1);
     deviceShape(Shape::Rect, left, top, left + 6, bottom);
 
     setForeColor(keptFore);
