@@ -213,8 +213,7 @@ void ClipboardCommands::pasteFragment()
         Select& select = *m_w.SelectStorage();
         select.ClearSelectedObjects();
         select.setHandleDrawEnabled(false);
-        for (const ObjectRef& o : made)
-            select.SelectObject(true, o);
+        select.SelectObjects(true, made);
         select.SelectObjectEnd();
         select.setHandleDrawEnabled(true);
         select.ShowHandles();

@@ -184,6 +184,7 @@ void cDraw::applyDefaults()
     if (!isRecorder()) {
         if (!m_hasPen)
             UpdatePen();
+        flushPen();
         if (!m_hasBrush)
             UpdateBrush();
         m_textColor = qColor(m_foreColor);

@@ -156,7 +156,11 @@ public:
                             int TargetFrameAction);
 
     // The painter of the current drawing (none between drawings and on targets without a device).
-    QPainter* TargetDC() const { return m_targetDC; }
+    QPainter* TargetDC() const
+    {
+        flushPen();
+        return m_targetDC;
+    }
     // The painter's clip in twips, two pixels larger for the rounding of twips to pixels; none
     // without a painter clip or when drawing in pixels. Painting skips what lies outside it.
     std::optional<QRectF> clipInTwips() const;
@@ -211,6 +215,8 @@ private:
     // Device shapes in target pixels, right and bottom edges excluded.
     enum class Shape { Rect, Ellipse, RoundRect };
     void deviceShape(Shape shape, int l, int t, int r, int b, int cornerW = 0, int cornerH = 0);
+    // Gives the painter the pen of the current properties if they changed since.
+    void flushPen() const;
     void deviceLine(int x1, int y1, int x2, int y2);
     void deviceText(int x, int y, const QString& text);
     void basicShape(Shape shape, int X1, int Y1, int X2, int Y2, bool bLink);
@@ -256,6 +262,9 @@ private:
     QPainter* m_targetDC = nullptr;
     double m_ratio = 1.0;
     bool m_hasPen = false;
+    // The pen properties changed since the painter's pen was last made: it is made before the next
+    // drawing that strokes, so the many changes between two shapes make one pen.
+    mutable bool m_penStale = false;
     bool m_hasBrush = false;
     bool m_hasFont = false;
     QFont m_font;

@@ -220,6 +220,15 @@ void cDraw::UpdatePen()
 {
     if (isRecorder())
         return;
+    m_hasPen = true;
+    m_penStale = true;
+}
+
+void cDraw::flushPen() const
+{
+    if (!m_penStale || !m_targetDC)
+        return;
+    m_penStale = false;
     QPen pen;
     if (m_drawStyle == kNullPenStyle) {
         pen = QPen(Qt::NoPen);
@@ -232,8 +241,9 @@ void cDraw::UpdatePen()
     } else {
         pen = QPen(qColor(m_foreColor), m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     }
-    m_hasPen = true;
-    if (m_targetDC)
+    // Every pen set counts as a change to the paint engine, and a PDF writes out the whole pen
+    // again at the next shape, so an unchanged pen is not set.
+    if (m_targetDC->pen() != pen)
         m_targetDC->setPen(pen);
 }
 

@@ -25,6 +25,7 @@ void cDraw::deviceShape(Shape shape, int l, int t, int r, int b, int cornerW, in
     const QRect box = QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r), std::max(t, b)));
     if (box.width() < 2 || box.height() < 2)
         return;
+    flushPen();
     const QRect area(box.left(), box.top(), box.width() - 2, box.height() - 2);
     switch (shape) {
     case Shape::Rect:
@@ -41,8 +42,10 @@ void cDraw::deviceShape(Shape shape, int l, int t, int r, int b, int cornerW, in
 
 void cDraw::deviceLine(int x1, int y1, int x2, int y2)
 {
-    if (m_targetDC)
-        m_targetDC->drawLine(QPoint(x1, y1), QPoint(x2, y2));
+    if (!m_targetDC)
+        return;
+    flushPen();
+    m_targetDC->drawLine(QPoint(x1, y1), QPoint(x2, y2));
 }
 
 void cDraw::basicShape(Shape shape, int X1, int Y1, int X2, int Y2, bool bLink)

@@ -26,12 +26,13 @@ void cDraw::deviceText(int x, int y, const QString& text)
 {
     if (!m_targetDC || text.isEmpty())
         return;
-    // The point is the text's top-left corner; the text has its own colour, not the pen's.
-    const QPen pen = m_targetDC->pen();
-    m_targetDC->setPen(m_textColor);
+    // The point is the text's top-left corner; the text has its own colour, not the pen's, and the
+    // pen is made again before the next stroke.
+    if (m_targetDC->pen() != QPen(m_textColor))
+        m_targetDC->setPen(m_textColor);
+    m_penStale = m_hasPen;
     const int ascent = QFontMetrics(m_targetDC->font(), m_targetDC->device()).ascent();
     m_targetDC->drawText(QPoint(x, y + ascent), text);
-    m_targetDC->setPen(pen);
 }
 
 void cDraw::TextOut(int X1, int Y1, const QString& sText, bool bLink)

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class PropertyBag;
 class SizeHandle;
@@ -63,6 +64,13 @@ public:
     {
         const SelectionVisuals::Operation op(m_visuals);
         return m_set.SelectObject(key_down, Obj);
+    }
+    // Selects many objects in one operation, so their marks and handles are reported once.
+    void SelectObjects(bool key_down, const std::vector<ObjectRef>& objects)
+    {
+        const SelectionVisuals::Operation op(m_visuals);
+        for (const ObjectRef& o : objects)
+            m_set.SelectObject(key_down, o);
     }
     void SelectObjectEnd()
     {

@@ -198,11 +198,12 @@ TEST(cDrawProperties, EqualValuesAreSkippedButThePenStyleAlwaysMakesANewPen)
     cDraw d;
     ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 0, &painter, {}, 0, 0, nullptr, 1.0));
 
+    // The pen reaches the device before anything is drawn with it, as TargetDC hands it out.
     painter.setPen(Qt::red); // what the device holds when a setter skips
     d.setForeColor(Colors::Black);
-    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(d.TargetDC()->pen().color(), QColor(Qt::red));
     d.setDrawStyle(0);
-    EXPECT_EQ(painter.pen().color(), QColor(Qt::black));
+    EXPECT_EQ(d.TargetDC()->pen().color(), QColor(Qt::black));
 
     painter.setFont(QFont(QStringLiteral("Marker")));
     d.setFontName(QStringLiteral("ARIAL"));

@@ -141,6 +141,81 @@ TEST(cDrawShapes, ConnectorHandleSitsAboveTheBottomEdgeAndThePenComesBack)
     EXPECT_EQ(colorAt(img, 50, 45), Blue); // filled with the shape's brush
 }
 
+// The handle drawn the way a grey one-pixel pen outlines a rectangle over the current brush.
+QImage handleByPen(const QBrush& brush, const QRect& clip, int left, int top)
+{
+    QImage img = whiteImage(40, 30);
+    QPainter p(&img);
+    p.setClipRect(clip);
+    p.setPen(QPen(QColor(220, 220, 220), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(brush);
+    p.drawRect(QRect(left, top, 5, 5));
+    return img;
+}
+
+TEST(cDrawShapes, HandleHasThePixelsOfAPenOutline)
+{
+    struct Case
+    {
+        int fillStyle; // solid, hollow, hatched
+        QBrush brush;
+        QRect clip;
+    };
+    const QRect all(0, 0, 40, 30);
+    const Case cases[] = {
+        {0, QBrush(QColor(0, 0, 255)), all},
+        {1, QBrush(Qt::NoBrush), all},
+        {2, QBrush(QColor(0, 0, 255), Qt::HorPattern), all},
+        {0, QBrush(QColor(0, 0, 255)), QRect(0, 0, 19, 12)}, // cuts through the handle
+        {1, QBrush(Qt::NoBrush), QRect(19, 12, 10, 10)},
+    };
+    for (const Case& k : cases) {
+        for (const QPoint corner :
+             {QPoint(15, 10), QPoint(0, 0), QPoint(34, 24), QPoint(-3, 8), QPoint(36, 26)}) {
+            QImage img = whiteImage(40, 30);
+            {
+                cDraw d;
+                QPainter painter(&img);
+                painter.setClipRect(k.clip);
+                ASSERT_TRUE(d.BeginDraw(DrawTargetDevice, 1, &painter, {}, 0, 0, nullptr, 1.0));
+                d.bDrawScreenTipsAndShortcuts = true;
+                d.UseTwips = false;
+                d.setForeColor(Red);
+                d.setFillColor(Blue);
+                d.setFillStyle(k.fillStyle);
+                // The handle's left is the middle less three, its top seven above the bottom.
+                d.FlowStart(corner.x() - 7, 0, corner.x() + 13, corner.y() + 7);
+                EXPECT_EQ(d.ForeColor(), Red);
+                EXPECT_EQ(d.TargetDC()->pen().color(), QColor(Qt::red));
+                d.EndDraw();
+            }
+            const QImage expected = handleByPen(k.brush, k.clip, corner.x(), corner.y());
+            QString differs;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) != expected.pixel(x, y))
+                        differs += QStringLiteral(" %1,%2").arg(x).arg(y);
+            EXPECT_TRUE(differs.isEmpty())
+                << k.fillStyle << " at " << corner.x() << "," << corner.y() << ":" << differs.toStdString();
+        }
+    }
+}
+
+TEST(cDrawShapes, ShapeAfterTextHasItsOwnPen)
+{
+    // Texts are drawn with a pen of their own colour; the next shape gets its pen back.
+    ShapeCanvas c;
+    c.d.setDrawWidth(3);
+    c.d.TextOut(150, 150, QStringLiteral("Wide"), false);
+    c.d.setFillColor(Colors::White);
+    c.d.Rectangle(0, 900, 1500, 1650);
+    const QImage& img = c.finish();
+    for (int x : {0, 1, 50})
+        EXPECT_EQ(colorAt(img, x, 60), Red) << x;
+    EXPECT_EQ(colorAt(img, 50, 61), Red); // three pixels wide about the top edge
+    EXPECT_EQ(colorAt(img, 50, 63), Colors::White);
+}
+
 TEST(cDrawShapes, NoHandleWithoutScreenAids)
 {
     ShapeCanvas c;
