@@ -5,6 +5,7 @@
 // page in the same run, interleaved, and the median of the per-round ratios is printed with the
 // median time against its goal.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -257,9 +258,7 @@ void compare(const char* what, double goalMs, Ours ours, Bare bare, int reps)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // repainted offscreen), and a full page render next to painting the objects alone and the lines
 // alone on the same image in the same run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -157,9 +158,7 @@ BENCHMARK(BM_LinesAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
