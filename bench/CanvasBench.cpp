@@ -5,7 +5,9 @@
 // page in the same run, interleaved, and the median of the per-round ratios is printed with the
 // median time against its goal.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "lines/Flow.h"
 #include "mainwin/CommandState.h"
@@ -27,8 +29,6 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 100;
 constexpr int kDragged = 1000; // the first ten rows
 
 struct Page
@@ -43,60 +43,25 @@ struct Page
 
     Page()
     {
-        frmMainWin::Setup setup;
-        setup.probes = {6, true, true};
-        setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-        window = std::make_unique<frmMainWin>(setup);
-        window->Load();
-        window->resize(1400, 900);
-        window->show();
+        window = makeBenchWindow();
         window->state().bRepaintEnabled = false; // built without a render per object
         bareObjects.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
         bareFlow.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
         bareSelect.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
-        fill(window->ObjectStorage(), window->Flow1(), &objects);
+        const GridLayout grid{.cellWidth = 290, .cellHeight = 170, .margin = 300};
+        buildGridPage(window->ObjectStorage(), window->Flow1(), objects, grid);
         std::vector<ObjectRef> bareRefs;
-        fill(bareObjects, bareFlow, &bareRefs);
+        buildGridPage(bareObjects, bareFlow, bareRefs, grid);
         window->state().bRepaintEnabled = true;
         window->RenderPage();
         bare = window->renderer().backBuffer().copy();
         QApplication::processEvents();
     }
-
-    static void fill(Objects& store, Flow& flow, std::vector<ObjectRef>* objects)
-    {
-        const int types[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
-                             ObjectKind::Text};
-        for (int id = 0; id < kColumns * kRows; ++id) {
-            const ObjectPos pos{(id % kColumns) * 290 + 300, (id / kColumns) * 170 + 300, 240, 120};
-            const int type = types[id % 4];
-            const int index = store.CreateObject(type, ObjectAttributeFlags::Shape, pos, false);
-            if (id % 3 == 0)
-                store.SetText(type, index, QStringLiteral("o%1").arg(id));
-            ObjectRef r;
-            store.GetObjectData(index, r);
-            objects->push_back(r);
-        }
-        for (int k = 0; k < 5000; ++k) {
-            const int row = (k / 50) % kRows;
-            const int src = row * kColumns + (k % 50) * 2;
-            const int dst = (k % 2 && row + 1 < kRows) ? src + kColumns : src + 1;
-            flow.DrawLine(321, (*objects)[size_t(src)], (*objects)[size_t(dst)]);
-        }
-    }
 };
-
-std::unique_ptr<Page>& pageHolder()
-{
-    static std::unique_ptr<Page> p;
-    return p;
-}
 
 Page& page()
 {
-    if (!pageHolder())
-        pageHolder() = std::make_unique<Page>();
-    return *pageHolder();
+    return benchPage<Page>();
 }
 
 Select& select()
@@ -274,12 +239,6 @@ void BM_CommandStateBare(benchmark::State& state)
 }
 BENCHMARK(BM_CommandStateBare)->Unit(benchmark::kMicrosecond);
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Rounds of ours and bare, interleaved; the median time of ours and the median per-round ratio.
 template <class Ours, class Bare>
 void compare(const char* what, double goalMs, Ours ours, Bare bare, int reps)
@@ -299,9 +258,7 @@ void compare(const char* what, double goalMs, Ours ours, Bare bare, int reps)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -318,6 +275,6 @@ int main(int argc, char** argv)
         "Command state after a selection change", 1, [&] { commandsOurs(++k); }, [&] { commandsBare(++j); },
         51);
     std::fflush(stdout);
-    pageHolder().reset(); // the window goes before the application
+    benchPageHolder<Page>().reset(); // the window goes before the application
     return 0;
 }

@@ -5,6 +5,7 @@
 // it through QSaveFile, synced and renamed as a page is.
 #include "BarePage.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
@@ -29,19 +30,7 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_full | pugi::parse_ws_pcdata;
 
-// The stores of one page with the documents working on them.
-struct Page
-{
-    Objects objects;
-    Flow flow;
-    GeneralOptions options;
-    MapPageDocuments docs{objects, flow, options};
-    Page()
-    {
-        objects.Init(30000, 18000);
-        flow.Init(30000, 18000);
-    }
-};
+using Page = PageStores;
 
 struct Fixture
 {

@@ -5,6 +5,7 @@
 // The rounds interleave both sides; the medians of the per-round ratios are printed.
 
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "mainwin/FolderMaps.h"
 #include "mainwin/MapPageDocuments.h"
@@ -26,12 +27,6 @@ constexpr int kEntries = 10000;
 double msSince(std::chrono::steady_clock::time_point a)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The same links written by bare pugixml from a bare listing.
@@ -79,13 +74,7 @@ int main(int argc, char** argv)
     const QString map = folder.filePath(FolderMaps::kFolderMapName);
     const std::string bareOut = (home.path() + QStringLiteral("/bare.wvm")).toStdString();
 
-    frmMainWin::Setup setup;
-    setup.probes = {6, true, true};
-    setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-    auto window = std::make_unique<frmMainWin>(setup);
-    window->Load();
-    window->resize(1400, 900);
-    window->show();
+    auto window = makeBenchWindow();
     PageLoader& loader = window->loading().loader();
 
     const QString plain = folder.filePath(QStringLiteral("copy.wvm"));

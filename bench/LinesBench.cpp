@@ -2,6 +2,7 @@
 // API: picking a line at a point, moving one object, and painting every line next to bare QPainter
 // drawing the same primitives in the same run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 
 #include "lines/Flow.h"
@@ -223,9 +224,7 @@ BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
 

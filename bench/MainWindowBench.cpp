@@ -3,7 +3,9 @@
 // repainted offscreen), and a full page render next to painting the objects alone and the lines
 // alone on the same image in the same run.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
@@ -21,67 +23,28 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 100;
-
 struct Page
 {
-    std::unique_ptr<frmMainWin> window;
+    std::unique_ptr<frmMainWin> window = makeBenchWindow();
     std::vector<ObjectRef> objects;
 
     Page()
     {
-        frmMainWin::Setup setup;
-        setup.probes = {6, true, true};
-        setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-        window = std::make_unique<frmMainWin>(setup);
-        window->Load();
-        window->resize(1400, 900);
-        window->show();
-        Objects& store = window->ObjectStorage();
-        const int types[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
-                             ObjectKind::Text};
-        for (int id = 0; id < kColumns * kRows; ++id) {
-            const ObjectPos pos{(id % kColumns) * 300 + 30, (id / kColumns) * 180 + 30, 240, 120};
-            const int type = types[id % 4];
-            const int index = store.CreateObject(type, ObjectAttributeFlags::Shape, pos, false);
-            if (id % 3 == 0)
-                store.SetText(type, index, QStringLiteral("o%1").arg(id));
-            ObjectRef r;
-            store.GetObjectData(index, r);
-            objects.push_back(r);
-        }
-        Flow& flow = window->Flow1();
-        for (int k = 0; k < 5000; ++k) {
-            const int row = (k / 50) % kRows;
-            const int col = (k % 50) * 2;
-            const int src = row * kColumns + col;
-            const int dst = (k % 2 && row + 1 < kRows) ? src + kColumns : src + 1;
-            flow.setLineArrowDest(k % 3 == 0 ? 1 : 0);
-            flow.DrawLine(321, objects[size_t(src)], objects[size_t(dst)]);
-        }
+        buildGridPage(window->ObjectStorage(), window->Flow1(), objects, {.arrowHeads = true});
         window->RenderPage();
         QApplication::processEvents();
     }
 };
 
-std::unique_ptr<Page>& pageHolder()
-{
-    static std::unique_ptr<Page> p;
-    return p;
-}
-
 Page& page()
 {
-    if (!pageHolder())
-        pageHolder() = std::make_unique<Page>();
-    return *pageHolder();
+    return benchPage<Page>();
 }
 
 // One object in the visible part of the page, with lines at it.
 ObjectRef target()
 {
-    return page().objects[size_t(10 * kColumns + 10)];
+    return page().objects[size_t(10 * kGridColumns + 10)];
 }
 
 // The window's answer to one changed object, up to the repainted screen.
@@ -195,9 +158,7 @@ BENCHMARK(BM_LinesAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -217,6 +178,6 @@ int main(int argc, char** argv)
                 moveMs, resizeMs, changeMs);
     printComparison("full page render", full, 1.1, "RenderPage", "objects alone + lines alone");
     std::fflush(stdout);
-    pageHolder().reset(); // the window goes before the application
+    benchPageHolder<Page>().reset(); // the window goes before the application
     return 0;
 }

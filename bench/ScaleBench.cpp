@@ -5,6 +5,7 @@
 // ratios near 1.
 
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
@@ -33,18 +34,7 @@ constexpr int kPlaneHeight = 18000;
 constexpr int kObjectWidth = 1425; // every object as large at both sizes: only their number differs
 constexpr int kObjectHeight = 630;
 
-struct Page
-{
-    Objects objects;
-    Flow flow;
-    GeneralOptions options;
-    MapPageDocuments docs{objects, flow, options};
-    Page()
-    {
-        objects.Init(kPlaneWidth, kPlaneHeight);
-        flow.Init(kPlaneWidth, kPlaneHeight);
-    }
-};
+using Page = PageStores;
 
 // A grid over the whole plane, denser for more objects; texts with words of their own, so that a
 // large page needs more remembered widths than a small one; a line between each pair of
@@ -116,13 +106,7 @@ size_t heapInUse()
 // The shown main window, as a user opens a page in it.
 std::unique_ptr<frmMainWin> makeWindow()
 {
-    frmMainWin::Setup setup;
-    setup.probes = {6, true, true};
-    setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-    auto window = std::make_unique<frmMainWin>(setup);
-    window->Load();
-    window->resize(1400, 900);
-    window->show();
+    auto window = makeBenchWindow();
     QApplication::processEvents();
     return window;
 }

@@ -4,19 +4,15 @@
 // file date and its modified flags are exactly as they were. A page read whole is saved and opened
 // again: the objects are as they were and every line joins the same two objects as before, none
 // is re-attached to another.
-#include "lines/Flow.h"
+#include "PageFuzzSupport.h"
+
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
-#include "objects/Objects.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/MsgBox.h"
-#include "platform/TextMeasurer.h"
 #include "platform/ZlError.h"
 
-#include <QApplication>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,14 +25,6 @@ class ScriptedMsgBox : public MsgBox
 public:
     Answer answer = Answer::Yes;
     Answer show(const Request&) override { return answer; }
-};
-
-// Line texts measured without the fonts of the machine: the same every run, and no font caches.
-class FixedMeasurer : public TextMeasurer
-{
-public:
-    int width(const QFont&, const QString& text) const override { return static_cast<int>(text.size()) * 7; }
-    int height(const QFont&, const QString&) const override { return 13; }
 };
 
 struct State
@@ -73,24 +61,8 @@ struct Snapshot
 
 Snapshot snapshot(const State& s)
 {
-    Snapshot out{{},
-                 {},
-                 s.docs.PageGeneralData,
-                 s.docs.StagingGeneralData,
-                 s.objects.modified,
-                 s.flow.modified,
-                 s.docs.sDocumentFileDate};
-    for (int i = 0; i < s.objects.SlotCount(); ++i)
-        out.objects.push_back(s.objects.Slot(i));
-    for (int i = 0; i < s.flow.SlotCount(); ++i)
-        out.lines.push_back(s.flow.Line(i));
-    return out;
-}
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
+    return {objectSlots(s.objects), lineSlots(s.flow), s.docs.PageGeneralData,  s.docs.StagingGeneralData,
+            s.objects.modified,     s.flow.modified,   s.docs.sDocumentFileDate};
 }
 
 // What a whole read must have put on the page.
@@ -139,18 +111,10 @@ std::vector<std::pair<int, int>> lineEnds(const State& s)
     std::vector<std::pair<int, int>> ends;
     for (int i = 0; i < s.flow.SlotCount(); ++i) {
         const FlowLine& l = s.flow.Line(i);
-        if (l.Status == LineStatus::Shown || l.Status == LineStatus::Hidden)
+        if (liveLine(l))
             ends.emplace_back(at(l.srcObj), at(l.dstObj));
     }
     return ends;
-}
-
-std::vector<ObjectRecord> objectSlots(const State& s)
-{
-    std::vector<ObjectRecord> out;
-    for (int i = 0; i < s.objects.SlotCount(); ++i)
-        out.push_back(s.objects.Slot(i));
-    return out;
 }
 
 // Saves the page into a text and opens that again: the objects are the same records and the
@@ -158,7 +122,7 @@ std::vector<ObjectRecord> objectSlots(const State& s)
 void checkReopen(State& s)
 {
     const std::vector<std::pair<int, int>> before = lineEnds(s);
-    const std::vector<ObjectRecord> objects = objectSlots(s);
+    const std::vector<ObjectRecord> objects = objectSlots(s.objects);
     QString saved;
     if (s.docs.WriteMapPageXml(QString(), false, true, &saved, true) != 0)
         fail("a page just read could not be saved");
@@ -169,7 +133,7 @@ void checkReopen(State& s)
     } catch (const ZlError&) {
         fail("a saved page did not read back");
     }
-    if (objectSlots(s) != objects)
+    if (objectSlots(s.objects) != objects)
         fail("an object changed after a save and a reopen");
     if (lineEnds(s) != before)
         fail("a line end was re-attached to another object after a save and a reopen");
@@ -179,8 +143,7 @@ void checkReopen(State& s)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    startOffscreenApplication(argc, argv);
     g_state = new State;
     g_state->objects.Init(30000, 18000);
     g_state->flow.Init(30000, 18000);

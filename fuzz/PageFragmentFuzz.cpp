@@ -3,17 +3,13 @@
 // nothing: refused, the page is exactly as it was; taken, every fragment object is on the page
 // inside the plane, the page's own objects and lines are untouched, and every line joins two live
 // objects, the new lines two of the pasted ones.
-#include "lines/Flow.h"
+#include "PageFuzzSupport.h"
+
 #include "mainwin/PageFragment.h"
-#include "objects/Objects.h"
 #include "platform/MsgBox.h"
-#include "platform/TextMeasurer.h"
 #include "platform/ZlError.h"
 
-#include <QApplication>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -24,14 +20,6 @@ class SilentMsgBox : public MsgBox
 {
 public:
     Answer show(const Request&) override { return Answer::Ok; }
-};
-
-// Line texts measured without the fonts of the machine.
-class FixedMeasurer : public TextMeasurer
-{
-public:
-    int width(const QFont&, const QString& text) const override { return static_cast<int>(text.size()) * 7; }
-    int height(const QFont&, const QString&) const override { return 13; }
 };
 
 struct State
@@ -55,23 +43,7 @@ struct Snapshot
 
 Snapshot snapshot(const State& s)
 {
-    Snapshot out;
-    for (int i = 0; i < s.objects.SlotCount(); ++i)
-        out.objects.push_back(s.objects.Slot(i));
-    for (int i = 0; i < s.flow.SlotCount(); ++i)
-        out.lines.push_back(s.flow.Line(i));
-    return out;
-}
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-bool liveLine(const FlowLine& l)
-{
-    return l.Status == LineStatus::Shown || l.Status == LineStatus::Hidden;
+    return {objectSlots(s.objects), lineSlots(s.flow)};
 }
 
 // Three objects, two lines between them.
@@ -95,8 +67,7 @@ void openPage(State& s)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    startOffscreenApplication(argc, argv);
     g_state = new State;
     g_state->objects.Init(kWidth, kHeight);
     g_state->flow.Init(kWidth, kHeight);

@@ -1,5 +1,7 @@
 #include "LocalFs.h"
 
+#include "Utf8.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -13,43 +15,6 @@ constexpr char32_t kEscapeBase = 0xEF00;
 bool isEscape(char32_t c)
 {
     return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
-}
-
-// The character of a well-formed UTF-8 sequence at i and its length; 0 when there is none.
-int utf8At(const QByteArray& b, qsizetype i, char32_t& out)
-{
-    const auto u = [&](qsizetype k) { return static_cast<unsigned char>(b.at(k)); };
-    const unsigned char c = u(i);
-    int len = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-        out = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > b.size())
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        const unsigned char t = u(i + k);
-        if ((t & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (t & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    out = cp;
-    return len;
 }
 
 bool statPath(const QString& address, struct stat& st)
@@ -100,7 +65,7 @@ QString LocalFs::decodeName(const QByteArray& bytes)
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t cp = 0;
-        const int len = utf8At(bytes, i, cp);
+        const int len = utf8Sequence(bytes.constData() + i, static_cast<std::size_t>(bytes.size() - i), cp);
         if (len > 0 && !isEscape(cp)) {
             out.append(QChar::fromUcs4(cp));
             i += len;

@@ -1,9 +1,12 @@
 #include "XmlEncoding.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -273,40 +276,11 @@ void appendUtf8(std::string& out, char32_t c)
 
 char32_t decodeUtf8(const char*& s)
 {
-    const auto b = [&](int i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned c = b(0);
-    int len = 0;
+    // The texts end in a NUL, which breaks any sequence: no size is needed.
     char32_t cp = 0;
-    if (c < 0x80) {
-        ++s;
-        return c;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        ++s;
-        return 0xFFFD;
-    }
-    for (int i = 1; i < len; ++i) {
-        if ((b(i) & 0xC0) != 0x80) {
-            ++s;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i) & 0x3F);
-    }
-    const char32_t min = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++s;
-        return 0xFFFD;
-    }
-    s += len;
-    return cp;
+    const int len = utf8Sequence(s, std::numeric_limits<std::size_t>::max(), cp);
+    s += len > 0 ? len : 1;
+    return len > 0 ? cp : 0xFFFD;
 }
 
 } // namespace XmlDetail

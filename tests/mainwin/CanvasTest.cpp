@@ -1,4 +1,4 @@
-#include "MainWinTestSupport.h"
+#include "TwoObjectsTestSupport.h"
 
 #include "lines/Flow.h"
 #include "mainwin/ConnectedObject.h"
@@ -24,37 +24,13 @@
 
 namespace {
 
-QPoint pixel(int xTwips, int yTwips)
-{
-    return QPoint(xTwips / 15, yTwips / 15);
-}
-
-class Canvas : public ::testing::Test
+class Canvas : public TwoObjectsWindow
 {
 protected:
     void SetUp() override
     {
         testDoubles().reset();
-        w = startedWindow();
-        a = add(ObjectKind::Rectangle, {1500, 1500, 1425, 630});
-        b = add(ObjectKind::Rectangle, {6000, 1500, 1425, 630});
-        w->RenderPage();
-    }
-    int add(int type, const ObjectPos& pos)
-    {
-        return w->ObjectStorage().CreateObject(type, type == ObjectKind::Link ? 25 : 1, pos, false);
-    }
-    ObjectPos pos(int index)
-    {
-        ObjectRef r;
-        w->ObjectStorage().GetObjectData(index, r);
-        return r.Pos;
-    }
-    ObjectRef ref(int index)
-    {
-        ObjectRef r;
-        w->ObjectStorage().GetObjectData(index, r);
-        return r;
+        TwoObjectsWindow::SetUp();
     }
     void clickTool(int tool, Qt::KeyboardModifiers mods = {})
     {
@@ -75,8 +51,6 @@ protected:
         QTest::mouseDClick(w->drawPlane(), Qt::LeftButton, {}, p);
         QTest::mouseRelease(w->drawPlane(), Qt::LeftButton, {}, p);
     }
-    std::unique_ptr<frmMainWin> w;
-    int a = 0, b = 0;
 };
 
 TEST_F(Canvas, RectangleToolMakesAnObjectOfTheDraggedSizeThenThePointerComesBack)

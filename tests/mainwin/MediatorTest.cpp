@@ -1,4 +1,4 @@
-#include "MainWinTestSupport.h"
+#include "TwoObjectsTestSupport.h"
 
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
@@ -18,30 +18,8 @@
 
 namespace {
 
-QPoint pixel(int xTwips, int yTwips)
+class Mediator : public TwoObjectsWindow
 {
-    return QPoint(xTwips / 15, yTwips / 15);
-}
-
-class Mediator : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        w = startedWindow();
-        Objects& store = w->ObjectStorage();
-        a = store.CreateObject(ObjectKind::Rectangle, 1, {1500, 1500, 1425, 630}, false);
-        b = store.CreateObject(ObjectKind::Rectangle, 1, {6000, 1500, 1425, 630}, false);
-        w->RenderPage();
-    }
-    ObjectPos pos(int index)
-    {
-        ObjectRef r;
-        w->ObjectStorage().GetObjectData(index, r);
-        return r.Pos;
-    }
-    std::unique_ptr<frmMainWin> w;
-    int a = 0, b = 0;
 };
 
 TEST_F(Mediator, ClickSelectsAndEnablesTheCommands)
