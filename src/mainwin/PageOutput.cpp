@@ -193,7 +193,8 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
     objects.PrintObjects(d, false, {}, 0, 0, false);
     m_w.Flow1().PrintLines(d, false, {}, 0, 0);
-    d.EndDraw();
+    // Only the clipboard takes the document as text; a file is written from the tree itself.
+    const QString text = d.EndDraw(iTargetDst == 1);
 
     if (iTargetDst == 0) {
         const QString path = LocalFs::nativePath(sFileName);
@@ -203,7 +204,6 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         if (!d.docSVG.save(path, &error))
             throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + error);
     } else if (iTargetDst == 1) {
-        const QString text = d.docSVG.xml();
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard)
             throw ZlError(521, QStringLiteral("Can't open Clipboard"));

@@ -316,6 +316,17 @@ void XmlNode::setKnownAttribute(const char* name, int value)
     a.set_value(value);
 }
 
+void XmlNode::setKnownAttribute(const char* name, const char* value)
+{
+    Q_ASSERT(isXmlName(QString::fromLatin1(name)));
+    Q_ASSERT(!unstorable(QString::fromLatin1(value)));
+    pugi::xml_node n = toPugi(m_node);
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        a = n.append_attribute(name);
+    a.set_value(value);
+}
+
 XmlNode XmlNode::parent() const
 {
     return XmlNode(raw(toPugi(m_node).parent()));

@@ -89,6 +89,8 @@ public:
     // A whole number as the value; the name is a fixed name of a document format (asserted, not
     // checked, since writers call this for every element of a page).
     void setKnownAttribute(const char* name, int value);
+    // The same with a value of ASCII text that XML can hold (asserted, not checked).
+    void setKnownAttribute(const char* name, const char* value);
     // Replaces the node's children by the decimal text of a number.
     void setTextNumber(qint64 value);
 

@@ -241,7 +241,7 @@ void cDraw::releasePainter()
     m_targetDC = nullptr;
 }
 
-QString cDraw::EndDraw()
+QString cDraw::EndDraw(bool bSvgText)
 {
     QString result;
     switch (CurrentTarget) {
@@ -281,7 +281,8 @@ QString cDraw::EndDraw()
         m_paramFileName.clear();
         break;
     case DrawTargetSvg:
-        result = docSVG.xml();
+        if (bSvgText)
+            result = docSVG.xml();
         break;
     default:
         break;

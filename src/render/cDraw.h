@@ -65,7 +65,9 @@ public:
     bool BeginDraw(int Target, int SubTarget, DeviceContext ScreenHDC, const QString& sMetaFileName,
                    int lWidth, int lHeight, QPaintDevice* hWnd, double Ratio);
     bool NewPage();
-    QString EndDraw();
+    // The text of targets 4, 5 and 6; bSvgText false spares writing the SVG document out as text
+    // when its caller takes docSVG as it is.
+    QString EndDraw(bool bSvgText = true);
 
     // Units.
     int TToPX(int lTwips) const;

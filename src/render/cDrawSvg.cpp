@@ -12,13 +12,30 @@ namespace {
 constexpr int kSvgEllipse = 2;
 constexpr int kSvgRoundRect = 3;
 
+// Numbers and colours go in as ASCII text under the fixed names of SVG: no strings are built or
+// converted for the many thousands of elements of a large page.
+void setNumber(XmlNode& e, const char* name, double value)
+{
+    char text[SvgFormat::kTextSize];
+    if (SvgFormat::numberText(value, text))
+        e.setKnownAttribute(name, text);
+    else
+        e.setKnownAttribute(name, SvgFormat::number(value).toLatin1().constData());
+}
+
+void setColor(XmlNode& e, const char* name, ColorValue value)
+{
+    char text[SvgFormat::kTextSize];
+    SvgFormat::colorText(value, text);
+    e.setKnownAttribute(name, text);
+}
+
 void setStroke(XmlNode& e, ColorValue stroke, int width, int style)
 {
-    e.setAttribute(QStringLiteral("stroke"), SvgFormat::color(stroke));
-    e.setAttribute(QStringLiteral("stroke-width"), QString::number(width));
-    const QString dashes = SvgFormat::dashArray(width, style);
-    if (!dashes.isEmpty())
-        e.setAttribute(QStringLiteral("stroke-dasharray"), dashes);
+    setColor(e, "stroke", stroke);
+    e.setKnownAttribute("stroke-width", width);
+    if (const char* dashes = SvgFormat::dashArrayText(width, style))
+        e.setKnownAttribute("stroke-dasharray", dashes);
 }
 
 } // namespace
@@ -70,34 +87,34 @@ void cDraw::svgShapeInto(XmlNode parent, int eShape, int x, int y, int width, in
 {
     XmlNode e;
     if (eShape == kSvgEllipse) {
-        e = parent.appendElement(QStringLiteral("ellipse"));
-        e.setAttribute(QStringLiteral("cx"), SvgFormat::number(x + width / 2.0));
-        e.setAttribute(QStringLiteral("cy"), SvgFormat::number(y + height / 2.0));
-        e.setAttribute(QStringLiteral("rx"), SvgFormat::number(width / 2.0));
-        e.setAttribute(QStringLiteral("ry"), SvgFormat::number(height / 2.0));
+        e = parent.appendKnownElement("ellipse");
+        setNumber(e, "cx", x + width / 2.0);
+        setNumber(e, "cy", y + height / 2.0);
+        setNumber(e, "rx", width / 2.0);
+        setNumber(e, "ry", height / 2.0);
     } else {
-        e = parent.appendElement(QStringLiteral("rect"));
-        e.setAttribute(QStringLiteral("x"), QString::number(x));
-        e.setAttribute(QStringLiteral("y"), QString::number(y));
-        e.setAttribute(QStringLiteral("width"), QString::number(width));
-        e.setAttribute(QStringLiteral("height"), QString::number(height));
+        e = parent.appendKnownElement("rect");
+        e.setKnownAttribute("x", x);
+        e.setKnownAttribute("y", y);
+        e.setKnownAttribute("width", width);
+        e.setKnownAttribute("height", height);
         if (eShape == kSvgRoundRect) {
-            e.setAttribute(QStringLiteral("rx"), QString::number(lRound));
-            e.setAttribute(QStringLiteral("ry"), QString::number(lRound));
+            e.setKnownAttribute("rx", lRound);
+            e.setKnownAttribute("ry", lRound);
         }
     }
-    e.setAttribute(QStringLiteral("fill"), SvgFormat::color(fill));
+    setColor(e, "fill", fill);
     setStroke(e, stroke, strokeWidth, style);
 }
 
 void cDraw::svgLineInto(XmlNode parent, int x1, int y1, int x2, int y2, ColorValue stroke, int width,
                         int style)
 {
-    XmlNode e = parent.appendElement(QStringLiteral("line"));
-    e.setAttribute(QStringLiteral("x1"), QString::number(x1));
-    e.setAttribute(QStringLiteral("y1"), QString::number(y1));
-    e.setAttribute(QStringLiteral("x2"), QString::number(x2));
-    e.setAttribute(QStringLiteral("y2"), QString::number(y2));
+    XmlNode e = parent.appendKnownElement("line");
+    e.setKnownAttribute("x1", x1);
+    e.setKnownAttribute("y1", y1);
+    e.setKnownAttribute("x2", x2);
+    e.setKnownAttribute("y2", y2);
     setStroke(e, stroke, width, style);
 }
 
@@ -137,18 +154,18 @@ XmlNode cDraw::GenerateSVGText(int x, int y, const QString& sText, ColorValue lF
     // baseline goes one font height below it.
     const double size = dFontSize * 1.35;
     XmlNode parent = svgParent(bLink);
-    XmlNode e = parent.appendElement(QStringLiteral("text"));
-    e.setAttribute(QStringLiteral("x"), QString::number(x));
-    e.setAttribute(QStringLiteral("y"), SvgFormat::number(y + size - 1));
-    e.setAttribute(QStringLiteral("fill"), SvgFormat::color(lFillColor));
-    e.setAttribute(QStringLiteral("font-size"), SvgFormat::number(size));
+    XmlNode e = parent.appendKnownElement("text");
+    e.setKnownAttribute("x", x);
+    setNumber(e, "y", y + size - 1);
+    setColor(e, "fill", lFillColor);
+    setNumber(e, "font-size", size);
     e.setAttribute(QStringLiteral("font-family"), sFontFamily);
     if (bItalic)
-        e.setAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+        e.setKnownAttribute("font-style", "italic");
     if (bBold)
-        e.setAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+        e.setKnownAttribute("font-weight", "bold");
     if (bUnderline)
-        e.setAttribute(QStringLiteral("text-decoration"), QStringLiteral("underline"));
+        e.setKnownAttribute("text-decoration", "underline");
     e.appendText(sText);
     if (bLink) {
         m_linkElements.push_back(e);

@@ -277,6 +277,34 @@ TEST_F(PageOutputTest, SvgLinksToMapPagesNameTheirExports)
     EXPECT_FALSE(svg.contains(QStringLiteral("  main")));
 }
 
+// Every kind of object, link icon, line style and text style, exported in both encodings: the
+// bytes must stay exactly those of the saved files, whatever is done to make the export faster.
+TEST_F(PageOutputTest, SvgExportOfEveryKindKeepsItsBytes)
+{
+    ASSERT_TRUE(
+        w->page().ReadMapPageXml(QStringLiteral(ZL_FIXTURES "/svg-every-kind.wvm"), QString(), false));
+    const struct
+    {
+        const char* option;
+        const char* expected;
+    } cases[] = {
+        {"encoding=\"UTF-8\"", "svg-every-kind-utf8.svg"},
+        {"encoding=\"UTF-16\"", "svg-every-kind-utf16.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        w->options().XmlEncoding = QString::fromLatin1(c.option);
+        const QString file = dir.filePath(QStringLiteral("every.svg"));
+        w->output().ExportSVG(file, 0, 1);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray actual = out.readAll();
+        QFile expected(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(c.expected));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        EXPECT_EQ(actual, expected.readAll());
+    }
+}
+
 TEST_F(PageOutputTest, SvgFileIsWrittenInTheEncodingTheOptionNames)
 {
     const QString file = dir.filePath(QStringLiteral("enc.svg"));
