@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(SvgFormat, NumbersColoursAndDashes)
@@ -24,6 +25,14 @@ TEST(SvgFormat, NumbersColoursAndDashes)
         {SvgFormat::number(1.0 / 3), "0.333333333333333"},
         {SvgFormat::number(123456789012.345678), "123456789012.346"},
         {SvgFormat::number(1e20), "100000000000000000000"},
+        // Whole numbers and halves take a short way that must write the same text.
+        {SvgFormat::number(-0.5), "-0.5"},
+        {SvgFormat::number(-3), "-3"},
+        {SvgFormat::number(-0.0), "0"},
+        {SvgFormat::number(999999999999.5), "999999999999.5"},
+        {SvgFormat::number(1e12 + 0.5), "1000000000000.5"},
+        {SvgFormat::number(std::nan("")), "0"},
+        {SvgFormat::color(0), "rgb(0,0,0)"},
         {SvgFormat::color(Colors::rgb(255, 255, 255)), "rgb(255,255,255)"},
         {SvgFormat::color(0x646464), "rgb(100,100,100)"},
         {SvgFormat::color(Colors::WindowText), "rgb(8,0,0)"},
