@@ -94,9 +94,12 @@ int main(int argc, char** argv)
         loader.LoadAddress(folder.path());
         reopen.push_back(msSince(a));
 
+        // Read alone, without the drawing a load holds back until the page is whole.
+        window->state().bRepaintEnabled = false;
         a = std::chrono::steady_clock::now();
         window->page().ReadMapPageXml(map, QString(), false);
         read.push_back(msSince(a));
+        window->state().bRepaintEnabled = true;
         // The same page under a name of its own: opened as any page is (read, links checked, drawn).
         QFile::remove(plain);
         QFile::copy(map, plain);

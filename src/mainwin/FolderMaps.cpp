@@ -199,6 +199,9 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     s.bNoDragScroll = true;
     m_w.mediator().TimerNoScroll().start();
 
+    // No drawing per link: the page is drawn once at the end.
+    const bool repaint = s.bRepaintEnabled;
+    s.bRepaintEnabled = false;
     const QString page = m_w.state().sCurrentDocument();
     std::vector<ObjectRef> made;
     made.reserve(std::size_t(sFiles.size()));
@@ -222,10 +225,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
         if (m_w.page().bStopLoading)
             break;
     }
-    // Reported as placed once for all: one pass over the store instead of one per link, and no
-    // drawing per link.
-    const bool repaint = s.bRepaintEnabled;
-    s.bRepaintEnabled = false;
+    // Reported as placed once for all: one pass over the store instead of one per link.
     objects.ObjectMovedOrResized(made, int(made.size()));
     s.bRepaintEnabled = repaint;
     m_w.commands().ResetUndoMenu();
