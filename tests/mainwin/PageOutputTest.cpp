@@ -5,6 +5,8 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageOutput.h"
 #include "platform/ModalRunner.h"
+#include "platform/TextMeasurer.h"
+#include "support/FixedWidthTextMeasurer.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -281,6 +283,9 @@ TEST_F(PageOutputTest, SvgLinksToMapPagesNameTheirExports)
 // bytes must stay exactly those of the saved files, whatever is done to make the export faster.
 TEST_F(PageOutputTest, SvgExportOfEveryKindKeepsItsBytes)
 {
+    // Text positions follow the measurer; a fixed one keeps the bytes whatever fonts are installed.
+    FixedWidthTextMeasurer measurer(8, 13);
+    ScopedService<TextMeasurer> fixedWidths(measurer);
     ASSERT_TRUE(
         w->page().ReadMapPageXml(QStringLiteral(ZL_FIXTURES "/svg-every-kind.wvm"), QString(), false));
     const struct
