@@ -4,6 +4,7 @@
 // per-round ratios); and Select All, Delete and Undo of all 10,000 objects, each timed alone.
 
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "lines/Flow.h"
 #include "mainwin/ClipboardCommands.h"
@@ -21,32 +22,11 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 100;
-
 // The same page made in any pair of stores.
 void buildPage(Objects& store, Flow& flow)
 {
     std::vector<ObjectRef> objects;
-    const int types[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
-                         ObjectKind::Text};
-    for (int id = 0; id < kColumns * kRows; ++id) {
-        const ObjectPos pos{(id % kColumns) * 300 + 30, (id / kColumns) * 180 + 30, 240, 120};
-        const int type = types[id % 4];
-        const int index = store.CreateObject(type, ObjectAttributeFlags::Shape, pos, false);
-        if (id % 3 == 0)
-            store.SetText(type, index, QStringLiteral("o%1").arg(id));
-        ObjectRef r;
-        store.GetObjectData(index, r);
-        objects.push_back(r);
-    }
-    for (int k = 0; k < 5000; ++k) {
-        const int row = (k / 50) % kRows;
-        const int col = (k % 50) * 2;
-        const int src = row * kColumns + col;
-        const int dst = (k % 2 && row + 1 < kRows) ? src + kColumns : src + 1;
-        flow.DrawLine(321, objects[size_t(src)], objects[size_t(dst)]);
-    }
+    buildGridPage(store, flow, objects);
 }
 
 struct Window
@@ -54,13 +34,7 @@ struct Window
     std::unique_ptr<frmMainWin> w;
     Window()
     {
-        frmMainWin::Setup setup;
-        setup.probes = {6, true, true};
-        setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-        w = std::make_unique<frmMainWin>(setup);
-        w->Load();
-        w->resize(1400, 900);
-        w->show();
+        w = makeBenchWindow();
         buildPage(w->ObjectStorage(), w->Flow1());
         w->RenderPage();
     }

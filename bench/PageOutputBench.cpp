@@ -4,6 +4,7 @@
 // and interleaved; the median of the per-round ratios is printed.
 
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 
 #include "dialogs/frmPrintPreview.h"
 #include "lines/Flow.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 100;
-
 struct Page
 {
     QTemporaryDir dir;
@@ -30,35 +28,9 @@ struct Page
 
     Page()
     {
-        frmMainWin::Setup setup;
-        setup.probes = {6, true, true};
-        setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
-        window = std::make_unique<frmMainWin>(setup);
-        window->Load();
-        window->resize(1400, 900);
-        window->show();
-        Objects& store = window->ObjectStorage();
-        const int types[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
-                             ObjectKind::Text};
+        window = makeBenchWindow();
         std::vector<ObjectRef> objects;
-        for (int id = 0; id < kColumns * kRows; ++id) {
-            const ObjectPos pos{(id % kColumns) * 300 + 30, (id / kColumns) * 180 + 30, 240, 120};
-            const int type = types[id % 4];
-            const int index = store.CreateObject(type, ObjectAttributeFlags::Shape, pos, false);
-            if (id % 3 == 0)
-                store.SetText(type, index, QStringLiteral("o%1").arg(id));
-            ObjectRef r;
-            store.GetObjectData(index, r);
-            objects.push_back(r);
-        }
-        Flow& flow = window->Flow1();
-        for (int k = 0; k < 5000; ++k) {
-            const int row = (k / 50) % kRows;
-            const int col = (k % 50) * 2;
-            const int src = row * kColumns + col;
-            const int dst = (k % 2 && row + 1 < kRows) ? src + kColumns : src + 1;
-            flow.DrawLine(321, objects[size_t(src)], objects[size_t(dst)]);
-        }
+        buildGridPage(window->ObjectStorage(), window->Flow1(), objects);
         QPrinter& p = window->output().printer();
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
