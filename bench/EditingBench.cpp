@@ -129,10 +129,9 @@ int main(int argc, char** argv)
                     "%.1f ms\n",
                     round, ours.copy, ours.paste, bare, render);
     }
-    std::sort(ratios.begin(), ratios.end());
     std::printf(
         "Copy and paste of 10,000 objects / write and read of the page: median ratio %.2f (goal <= 3)\n",
-        ratios[ratios.size() / 2]);
+        median(ratios));
 
     Window& win = *g_window;
     std::vector<double> all, del, undo;
@@ -142,10 +141,8 @@ int main(int argc, char** argv)
         del.push_back(medianMs([&] { win.edit().Delete(); }, 1));
         undo.push_back(medianMs([&] { win.edit().Undo(); }, 1));
     }
-    for (auto* v : {&all, &del, &undo})
-        std::sort(v->begin(), v->end());
     std::printf("10,000 objects: Select All %.1f ms, Delete %.1f ms, Undo %.1f ms (goal 50 ms each)\n",
-                all[all.size() / 2], del[del.size() / 2], undo[undo.size() / 2]);
+                median(all), median(del), median(undo));
     std::fflush(stdout);
     delete g_window; // the window goes before the application
     delete g_bare;

@@ -104,8 +104,7 @@ template <class A, class B> double medianRatio(A ours, B bare, int rounds)
         const double b = medianMs(bare, 3);
         ratios.push_back(a / b);
     }
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    return median(ratios);
 }
 
 } // namespace

@@ -106,7 +106,6 @@ int main(int argc, char** argv)
         const double l = nsPerChar(large(), 1);
         ratios.push_back(l / s);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("wrap per character 1 MB / 1 KB = %.2fx (target <= 2x)\n", ratios[ratios.size() / 2]);
+    std::printf("wrap per character 1 MB / 1 KB = %.2fx (target <= 2x)\n", median(ratios));
     return 0;
 }
