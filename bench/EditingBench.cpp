@@ -3,6 +3,7 @@
 // again with the bare page documents in the same run (rounds interleaved, the median of the
 // per-round ratios); and Select All, Delete and Undo of all 10,000 objects, each timed alone.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -14,7 +15,6 @@
 #include "mainwin/frmMainWin.h"
 #include "selection/Select.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -110,9 +110,7 @@ BENCHMARK(BM_WriteAndReadPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     g_window = new Window;
     g_bare = new Bare;
     benchmark::RunSpecifiedBenchmarks();

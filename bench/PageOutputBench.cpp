@@ -3,6 +3,7 @@
 // the screen's back buffer. Both sides of each pair run on the same page in the same run, warmed
 // and interleaved; the median of the per-round ratios is printed.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -12,7 +13,6 @@
 #include "mainwin/PageOutput.h"
 #include "mainwin/frmMainWin.h"
 
-#include <QApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -54,17 +54,9 @@ struct Page
     void paintScreen() { window->RenderPage(); }
 };
 
-std::unique_ptr<Page>& pageHolder()
-{
-    static std::unique_ptr<Page> p;
-    return p;
-}
-
 Page& page()
 {
-    if (!pageHolder())
-        pageHolder() = std::make_unique<Page>();
-    return *pageHolder();
+    return benchPage<Page>();
 }
 
 void BM_ExportSvg(benchmark::State& state)
@@ -111,9 +103,7 @@ template <class A, class B> double medianRatio(A ours, B bare, int rounds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     page();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -123,6 +113,6 @@ int main(int argc, char** argv)
     std::printf("\nSVG export / writing the page document: %.2fx (goal <= 3x)\n", svg);
     std::printf("printing to PDF / painting on the screen: %.2fx (goal <= 2x)\n", pdf);
     std::fflush(stdout);
-    pageHolder().reset(); // the window goes before the application
+    benchPageHolder<Page>().reset(); // the window goes before the application
     return 0;
 }
