@@ -4,6 +4,7 @@
 // their objects, their texts measured); writing builds the document of the same records and saves
 // it through QSaveFile, synced and renamed as a page is.
 #include "BarePage.h"
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -247,9 +247,7 @@ BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the lines control is a widget
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv); // the lines control is a widget
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -4,6 +4,7 @@
 // opened under a name of its own, and read alone.
 // The rounds interleave both sides; the medians of the per-round ratios are printed.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -12,7 +13,6 @@
 #include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -60,11 +60,9 @@ void bareMake(const std::string& folder, const std::string& out)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("ZENLATTICE_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
 
     QTemporaryDir folder;
     for (int i = 0; i < kEntries; ++i) {

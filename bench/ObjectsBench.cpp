@@ -2,13 +2,13 @@
 // bare QPainter drawing the same primitives in the same run, repainting a 300 x 300 twip region,
 // and finding the object under a point.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 
 #include "objects/Objects.h"
 #include "render/FileIcons.h"
 #include "render/cDraw.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -463,10 +463,8 @@ double timedMs(const std::function<void()>& f)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     kAids = qgetenv("ZL_BENCH_AIDS") != "0";
-    benchmark::Initialize(&argc, argv);
     page();
     // Both sides must draw the same picture for their times to compare.
     std::printf("pixels that differ between the two sides: %.4f %% of the page, %.4f %% of the region\n",

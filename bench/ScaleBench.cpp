@@ -4,6 +4,7 @@
 // it holds, each per object, the large page next to the small one in the same run. Flat costs give
 // ratios near 1.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -189,9 +190,7 @@ BENCHMARK(BM_Repaint)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the lines control is a widget
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv); // the lines control is a widget
     Sizes& s = sizes();
     // ZL_SCALE_PROFILE=n: only one page of n objects opened once in the window, for a profiler.
     if (const int n = qEnvironmentVariableIntValue("ZL_SCALE_PROFILE"); n > 0) {

@@ -3,6 +3,7 @@
 // does the least the same work needs with plain Qt: the entries in a vector with a hash from slot
 // to entry, their rectangles moved, and one QWidget::update of their joint area, painted.
 
+#include "BenchApplication.h"
 #include "BenchSupport.h"
 
 #include "selection/Select.h"
@@ -256,9 +257,7 @@ void printSummary()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    BenchApplication app(argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
