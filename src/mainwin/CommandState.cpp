@@ -64,7 +64,6 @@ void CommandState::ResetUndoMenu()
 
 void CommandState::setDirectionPadEnabled(bool enabled)
 {
-    m_padEnabled = enabled;
     for (qvtToolbar* tb : m_pad) {
         if (!tb)
             continue;

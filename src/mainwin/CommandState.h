@@ -37,7 +37,6 @@ public:
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void ResetUndoMenu();
     void setDirectionPadEnabled(bool enabled);
-    bool directionPadEnabled() const { return m_padEnabled; }
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);
 
@@ -57,6 +56,5 @@ private:
     MainMenus& m_menus;
     std::array<qvtToolbar*, 4> m_pad{};
     QWidget* m_padCover = nullptr;
-    bool m_padEnabled = false;
     QHash<QString, bool> m_popup;
 };

@@ -22,8 +22,8 @@ public:
     frmFind& findWindow();
 
 private:
-    // Searches from the current selection; fromSelectedOnly: Find's rule (after the one selected
-    // object, else from the first) or Find Next's (after the active object).
+    // Searches from the current selection: Find's rule (after the one selected object, else from
+    // the first), or with findNext Find Next's (after the active object).
     void search(bool findNext);
 
     frmMainWin& m_w;

@@ -7,6 +7,7 @@
 #include "PageMediator.h"
 #include "PageView.h"
 #include "StartupLoads.h"
+#include "ToolPad.h"
 #include "frmMainWin.h"
 
 #include "lines/Flow.h"
@@ -33,23 +34,6 @@ void runIfEnabled(QAction* a)
 void step(QScrollBar* bar, int by)
 {
     bar->setValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
-}
-
-// The tool of an object type, for Ctrl with the keypad while the pointer is active.
-int toolOfType(int type)
-{
-    switch (type) {
-    case 2:
-        return 4;
-    case 4:
-        return 3;
-    case 6:
-        return 6;
-    case 50:
-        return 5;
-    default:
-        return 2;
-    }
 }
 
 } // namespace
@@ -208,8 +192,11 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
     if (!pad || pad->ButtonCount() < 1 || !pad->ButtonEnabled(1))
         return false;
     MainWinState& s = m_w.state();
-    if (s.iActiveTool == 0)
-        m_w.ToolBox1()->setActiveTool(toolOfType(m_w.ObjectStorage().ObjectDefaultType()));
+    if (s.iActiveTool == 0) {
+        // A default type the palette has no tool for falls back to the rectangle.
+        const int tool = ToolPad::toolForObjectType(m_w.ObjectStorage().ObjectDefaultType());
+        m_w.ToolBox1()->setActiveTool(tool >= 0 ? tool : 2);
+    }
     s.iActiveTool = m_w.ToolBox1()->ActiveTool();
     m_w.mediator().connectedObject().AddConnectedObject(directions[digit], 1);
     return true;

@@ -96,11 +96,6 @@ int PageMediator::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
     return m_newObjects->CreateNewObject(Pos, ToolId, bSelect);
 }
 
-int PageMediator::AddConnectedObject(int direction, int mode)
-{
-    return m_connected->AddConnectedObject(direction, mode);
-}
-
 void PageMediator::ChangeToolToPointerIfNeeded()
 {
     if (m_p.toolBox.CtrlDown())

@@ -64,8 +64,6 @@ public:
 
     // Makes the object of a tool at Pos; the new slot, or 0 when the tool makes nothing.
     int CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect);
-    // An object of the active tool beside the selected one, joined to it by a line.
-    int AddConnectedObject(int direction, int mode);
     void ChangeToolToPointerIfNeeded();
     // Starts the manual drag of the frame over the page (twips).
     void DragObject(const QRect& twips);

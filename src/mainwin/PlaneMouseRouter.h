@@ -49,7 +49,6 @@ public:
     // A manual drag took over the release.
     void releasedByDrag() { m_sizingNew = false; }
     void reset() { m_sizingNew = false; }
-    bool sizingNew() const { return m_sizingNew; }
 
 private:
     struct Move

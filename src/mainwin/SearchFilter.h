@@ -16,7 +16,6 @@ public:
     explicit SearchFilter(frmMainWin& w);
     void wire();
     QLineEdit* txtFilter() const { return m_txtFilter; }
-    QLabel* lblFilter() const { return m_lblFilter; }
 
     // The Change handler of the box.
     void txtFilter_Change();

@@ -30,8 +30,6 @@ public:
     static int toolForObjectType(int objectType);
     static int directionOfKey(const QString& key);
 
-    QTimer& TimerToolToPointer() { return m_timerToolToPointer; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
