@@ -173,8 +173,6 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mo
     if (bRead) {
         MapPageDocuments& page = m_w.page();
         page.sCurrentDocument = source;
-        m_w.item(QStringLiteral("mnuWebViewSVG"))
-            ->setEnabled(m_w.menus().isBuilt(QStringLiteral("mnuWebViewSVG")));
         if (addRecentFile)
             addRecentFile(source);
         m_w.documents().ShowAddress(source);
