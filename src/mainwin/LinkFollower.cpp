@@ -1,7 +1,9 @@
 #include "LinkFollower.h"
 
+#include "BrowserModeView.h"
 #include "FolderMaps.h"
 #include "MapPageDocuments.h"
+#include "Navigation.h"
 #include "PageLoader.h"
 #include "frmMainWin.h"
 
@@ -16,7 +18,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -34,12 +35,6 @@ LinkFollower::LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps)
     : m_w(w), m_loader(loader), m_maps(maps)
 {
     webBrowser = [this] { CPath::StartDefaultBrowser(&m_w, kWebStart); };
-    TimerNormalCursor.setSingleShot(true);
-    TimerNormalCursor.setInterval(500);
-    connect(&TimerNormalCursor, &QTimer::timeout, this, [] {
-        if (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    });
 }
 
 void LinkFollower::followLink(const ObjectRef& obj)
@@ -57,9 +52,7 @@ MsgBox::Answer LinkFollower::ConfirmSecurityWarning(const QString& target, QWidg
 
 void LinkFollower::busyPointer()
 {
-    if (!TimerNormalCursor.isActive())
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    TimerNormalCursor.start();
+    m_w.navigation().view().startNormalCursorTimer();
 }
 
 void LinkFollower::OpenObjectLink(int index)
