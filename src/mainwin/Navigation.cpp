@@ -142,7 +142,6 @@ void Navigation::VisitStep(const QString& sAddress)
     m_history.DocScrollPosition(vScroll(), hScroll());
     m_history.addLink(sAddress);
     ClearForwardHistory();
-    UpdateBackForward();
     setScroll(0, 0);
 }
 
