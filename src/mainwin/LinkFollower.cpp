@@ -1,5 +1,6 @@
 #include "LinkFollower.h"
 
+#include "AddressBox.h"
 #include "BrowserModeView.h"
 #include "FolderMaps.h"
 #include "MapPageDocuments.h"
@@ -184,7 +185,7 @@ void LinkFollower::OpenFolderInFileExplorer()
         const QString folder = CPath::GetPath(current);
         if (!LocalFs::folderExists(folder)) {
             CPath::ShowWindowsExplorer(QString(), false);
-        } else if (m_w.LinkAddress()->currentText() == QLatin1String("zenLattice Home")) {
+        } else if (m_w.LinkAddress()->currentText() == AddressBox::kHomeName) {
             CPath::ShowMyComputerOrGUID(QString());
         } else {
             CPath::ShowWindowsExplorer(folder, false);
