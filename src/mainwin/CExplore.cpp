@@ -3,7 +3,6 @@
 void CExplore::clearForward()
 {
     ForwardList.clear();
-    m_forwardExist = false;
 }
 
 void CExplore::DocScrollPosition(int vertical, int horizontal)
@@ -29,27 +28,21 @@ void CExplore::addLink(const QString& sLink)
         BackList.removeLast();
     BackList.append(entry);
     ForwardList.clear();
-    UpdateExistFlags();
 }
 
 CExplore::Entry CExplore::getBack(int iAmount)
 {
     Entry result;
     for (int i = 0; i < iAmount; ++i) {
-        if (BackList.isEmpty()) {
-            m_backExist = false;
+        if (BackList.isEmpty())
             continue;
-        }
         if (BackList.size() >= 2)
             result = BackList.at(BackList.size() - 2);
-        else
-            m_backExist = false;
         // Forward never returns to an unsaved new page.
         if (!BackList.last()->sLink.isEmpty())
             ForwardList.append(BackList.last());
         BackList.removeLast();
     }
-    UpdateExistFlags();
     return result;
 }
 
@@ -62,12 +55,5 @@ CExplore::Entry CExplore::getForward(int iAmount)
         result = ForwardList.takeLast();
         BackList.append(result);
     }
-    UpdateExistFlags();
     return result;
-}
-
-void CExplore::UpdateExistFlags()
-{
-    m_backExist = BackList.size() >= 2;
-    m_forwardExist = !ForwardList.isEmpty();
 }

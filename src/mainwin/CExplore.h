@@ -33,12 +33,6 @@ public:
     // Moves up to iAmount entries; the entry now current, or null when none moved.
     Entry getForward(int iAmount);
     Entry getBack(int iAmount);
-    bool getBackExist() const { return m_backExist; }
-    bool getForwardExist() const { return m_forwardExist; }
-
-private:
-    void UpdateExistFlags();
-
-    bool m_backExist = false;
-    bool m_forwardExist = false;
+    bool getBackExist() const { return BackList.size() >= 2; }
+    bool getForwardExist() const { return !ForwardList.isEmpty(); }
 };

@@ -1,7 +1,10 @@
 #include "LinkFollower.h"
 
+#include "AddressBox.h"
+#include "BrowserModeView.h"
 #include "FolderMaps.h"
 #include "MapPageDocuments.h"
+#include "Navigation.h"
 #include "PageLoader.h"
 #include "frmMainWin.h"
 
@@ -16,7 +19,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -34,12 +36,6 @@ LinkFollower::LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps)
     : m_w(w), m_loader(loader), m_maps(maps)
 {
     webBrowser = [this] { CPath::StartDefaultBrowser(&m_w, kWebStart); };
-    TimerNormalCursor.setSingleShot(true);
-    TimerNormalCursor.setInterval(500);
-    connect(&TimerNormalCursor, &QTimer::timeout, this, [] {
-        if (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    });
 }
 
 void LinkFollower::followLink(const ObjectRef& obj)
@@ -57,9 +53,7 @@ MsgBox::Answer LinkFollower::ConfirmSecurityWarning(const QString& target, QWidg
 
 void LinkFollower::busyPointer()
 {
-    if (!TimerNormalCursor.isActive())
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    TimerNormalCursor.start();
+    m_w.navigation().view().startNormalCursorTimer();
 }
 
 void LinkFollower::OpenObjectLink(int index)
@@ -191,7 +185,7 @@ void LinkFollower::OpenFolderInFileExplorer()
         const QString folder = CPath::GetPath(current);
         if (!LocalFs::folderExists(folder)) {
             CPath::ShowWindowsExplorer(QString(), false);
-        } else if (m_w.LinkAddress()->currentText() == QLatin1String("zenLattice Home")) {
+        } else if (m_w.LinkAddress()->currentText() == AddressBox::kHomeName) {
             CPath::ShowMyComputerOrGUID(QString());
         } else {
             CPath::ShowWindowsExplorer(folder, false);

@@ -3,7 +3,6 @@
 #include "platform/MsgBox.h"
 
 #include <QObject>
-#include <QTimer>
 #include <functional>
 
 struct ObjectRef;
@@ -41,9 +40,6 @@ public:
     // start page; until then it opens kWebStart.
     std::function<void()> webBrowser;
 
-    // The arrow-and-hourglass pointer for half a second after a target went to the shell.
-    QTimer TimerNormalCursor;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,6 +47,7 @@ private:
     void setQuickLinkColor(QWidget* label, const char* color);
 
     void runProgram(const QString& target);
+    // The arrow-and-hourglass pointer for half a second after a target went to the shell.
     void busyPointer();
 
     frmMainWin& m_w;

@@ -2,6 +2,7 @@
 
 #include "AddressBox.h"
 #include "BrowserModeView.h"
+#include "FolderMaps.h"
 #include "GeneralOptions.h"
 #include "MapPageDocuments.h"
 #include "PageLines.h"
@@ -22,10 +23,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <utility>
-
-namespace {
-const QString kFolderMap = QStringLiteral("zenLattice.wvm");
-} // namespace
 
 Navigation::Navigation(frmMainWin& w)
     : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
@@ -145,7 +142,6 @@ void Navigation::VisitStep(const QString& sAddress)
     m_history.DocScrollPosition(vScroll(), hScroll());
     m_history.addLink(sAddress);
     ClearForwardHistory();
-    UpdateBackForward();
     setScroll(0, 0);
 }
 
@@ -332,10 +328,10 @@ QString Navigation::UpTarget(const QString& A, const QString& homePage, QString*
 {
     if (A.isEmpty())
         return homePage;
-    if (!A.endsWith(kFolderMap)) {
+    if (!A.endsWith(FolderMaps::kFolderMapName)) {
         if (CPath::IsUrl(A))
             return homePage;
-        return CPath::GetPath(A) + kFolderMap;
+        return CPath::GetPath(A) + FolderMaps::kFolderMapName;
     }
     // A folder map in the root of a drive, or at the top of a network share, has no folder
     // above it. The root is asked of the path itself, since on this system a drive root is one

@@ -173,8 +173,6 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mo
     if (bRead) {
         MapPageDocuments& page = m_w.page();
         page.sCurrentDocument = source;
-        m_w.item(QStringLiteral("mnuWebViewSVG"))
-            ->setEnabled(m_w.menus().isBuilt(QStringLiteral("mnuWebViewSVG")));
         if (addRecentFile)
             addRecentFile(source);
         m_w.documents().ShowAddress(source);
@@ -234,14 +232,19 @@ static void sizePictureCache(int numberOfObjects)
         QPixmapCache::setCacheLimit(needed);
 }
 
-bool PageLoader::end(bool bResult, const QString& source, const Done& done)
+void PageLoader::release()
 {
-    sizePictureCache(m_w.ObjectStorage().GetNumberOfObjects());
     FolderMaps::busyPointer(false);
     m_w.EnableUserInterface(true);
     m_w.state().bRepaintEnabled = true;
     m_w.RenderPage();
     m_w.UpdateCaption();
+}
+
+bool PageLoader::end(bool bResult, const QString& source, const Done& done)
+{
+    sizePictureCache(m_w.ObjectStorage().GetNumberOfObjects());
+    release();
     emit LoadFinished(source, bResult);
     if (done)
         done(bResult);
@@ -252,11 +255,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source, const Done& done)
 {
     m_w.drawPlane()->show();
     m_lamp.failure();
-    FolderMaps::busyPointer(false);
-    m_w.EnableUserInterface(true);
-    m_w.state().bRepaintEnabled = true;
-    m_w.RenderPage();
-    m_w.UpdateCaption();
+    release();
     switch (e.number) {
     case MapPageReader::kNotValid:
         MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +

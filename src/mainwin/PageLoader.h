@@ -90,6 +90,8 @@ private:
                     const Done& done);
     bool fail(const ZlError& e, const QString& source, const Done& done);
     bool end(bool bResult, const QString& source, const Done& done);
+    // The window leaves its busy state and shows what the load left.
+    void release();
     void updateFolderMap(int Mode);
 
     frmMainWin& m_w;
