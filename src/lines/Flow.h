@@ -77,6 +77,11 @@ public:
     // Painting through the drawing layer on whatever target the caller has begun.
     void PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
                     int modX = 0, int modY = 0);
+    // The lines in slots from..to-1 as a full pass paints them; two calls over adjoining ranges
+    // paint what one pass over both paints.
+    void printLineSlots(cDraw& d, int from, int to);
+    // The page rectangle (twips) holding everything the line's painting may touch.
+    QRectF paintedBox(int index) const;
 
     // Line and LineDefaults elements.
     void GenerateXMLLineDefaultsAndLines(XmlDocument& doc, XmlNode element1, bool GenerateDefaults = false,
@@ -216,6 +221,8 @@ private:
     int GetLinesBetweenObjects(const std::vector<ObjectRef>& SelectedObj, std::vector<int>& list) const;
     static std::optional<QRectF> clipInTwips(const cDraw& d);
     bool outsideClip(const QRectF& clip, int index, long long ox, long long oy) const;
+    QRectF lineBox(int index, long long ox, long long oy) const;
+    void printLines(cDraw& d, const std::vector<int>* only, int from, int to, int modX, int modY);
 
     void SetDefaultLineStyle();
 

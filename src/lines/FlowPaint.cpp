@@ -150,6 +150,16 @@ std::optional<QRectF> Flow::clipInTwips(const cDraw& d)
 
 bool Flow::outsideClip(const QRectF& clip, int index, long long ox, long long oy) const
 {
+    return !lineBox(index, ox, oy).intersects(clip);
+}
+
+QRectF Flow::paintedBox(int index) const
+{
+    return lineBox(index, 15, 0);
+}
+
+QRectF Flow::lineBox(int index, long long ox, long long oy) const
+{
     const FlowLine& l = m_lines[static_cast<size_t>(index)];
     const PointPair& p = l.points;
     QRectF box(QPointF(std::min(p.X1, p.X2), std::min(p.Y1, p.Y2)),
@@ -171,7 +181,7 @@ bool Flow::outsideClip(const QRectF& clip, int index, long long ox, long long oy
     const double margin = (std::max(l.LineBorderWidth, m_defaults.LineBorderWidth) + 2) * m_tppX;
     box.translate(-static_cast<double>(ox), -static_cast<double>(oy));
     box.adjust(-margin, -margin, margin, margin);
-    return !box.intersects(clip);
+    return box;
 }
 
 void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
@@ -180,7 +190,17 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
     std::vector<int> list;
     if (OnlySelected && GetLinesBetweenObjects(SelectedObj, list) == 0)
         return;
-    const int count = OnlySelected ? static_cast<int>(list.size()) : SlotCount();
+    printLines(DstPicObj, OnlySelected ? &list : nullptr, 0, SlotCount(), modX, modY);
+}
+
+void Flow::printLineSlots(cDraw& d, int from, int to)
+{
+    printLines(d, nullptr, std::max(from, 0), std::min(to, SlotCount()), 0, 0);
+}
+
+void Flow::printLines(cDraw& DstPicObj, const std::vector<int>* only, int from, int to, int modX, int modY)
+{
+    const int count = only ? static_cast<int>(only->size()) : to;
 
     cDraw& d = DstPicObj;
     const bool keptTips = d.bDrawScreenTipsAndShortcuts;
@@ -188,8 +208,8 @@ void Flow::PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<Obj
     const long long ox = modX + 15LL;      // lines lie 15 twips left of the objects
     const long long oy = modY;
     const std::optional<QRectF> clip = clipInTwips(d);
-    for (int n = 0; n < count; ++n) {
-        const int i = OnlySelected ? list[static_cast<size_t>(n)] : n;
+    for (int n = only ? 0 : from; n < count; ++n) {
+        const int i = only ? (*only)[static_cast<size_t>(n)] : n;
         const FlowLine& l = m_lines[static_cast<size_t>(i)];
         if (l.Status != LineStatus::Shown)
             continue;

@@ -5,6 +5,7 @@
 #include "EditCommands.h"
 #include "PageFragment.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "frmMainWin.h"
 
@@ -199,6 +200,7 @@ void ClipboardCommands::pasteFragment()
 {
     MainWinState& s = m_w.state();
     s.bRepaintEnabled = false;
+    std::vector<ObjectRef> made;
     try {
         const QString text = CClipboard().GetCBData(kFormat);
         const int modX = m_w.DrawBase()->HScroll()->value();
@@ -207,9 +209,8 @@ void ClipboardCommands::pasteFragment()
         PageFragment::Staged staged =
             PageFragment::stage(text, m_w.ObjectStorage(), m_w.Flow1(), modX, modY, MainWinState::PlaneWidth,
                                 MainWinState::PlaneHeight);
-        const std::vector<ObjectRef> made =
-            PageFragment::paste(std::move(staged), m_w.ObjectStorage(), m_w.Flow1(), modX, modY,
-                                s.options.GenerateGuids, s.sCurrentDocument());
+        made = PageFragment::paste(std::move(staged), m_w.ObjectStorage(), m_w.Flow1(), modX, modY,
+                                   s.options.GenerateGuids, s.sCurrentDocument());
         Select& select = *m_w.SelectStorage();
         select.ClearSelectedObjects();
         select.setHandleDrawEnabled(false);
@@ -226,7 +227,8 @@ void ClipboardCommands::pasteFragment()
         return;
     }
     s.bRepaintEnabled = true;
-    m_w.RenderPage();
+    // The pasted objects lie above all others, so they are drawn onto the page as it stands.
+    m_w.renderer().RenderAdded(made);
 }
 
 void ClipboardCommands::pasteText(const QString& clipText)

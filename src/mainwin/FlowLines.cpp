@@ -144,6 +144,50 @@ QRect FlowLines::linesExtent(const std::vector<int>& objectIndexes) const
     return r;
 }
 
+void FlowLines::printLineSlots(cDraw& d, int from, int to)
+{
+    m_flow->printLineSlots(d, from, to);
+}
+
+int FlowLines::firstLineOf(const std::vector<int>& objectIndexes) const
+{
+    const int slotCount = m_flow->SlotCount();
+    const auto top = std::max_element(objectIndexes.begin(), objectIndexes.end());
+    if (top == objectIndexes.end() || *top < 0)
+        return slotCount;
+    std::vector<char> marked(std::size_t(*top) + 1, 0);
+    for (int k : objectIndexes)
+        if (k >= 0)
+            marked[std::size_t(k)] = 1;
+    const auto isMarked = [&](int k) { return k >= 0 && k <= *top && marked[std::size_t(k)]; };
+    int first = slotCount;
+    for (int i = slotCount - 1; i >= 0; --i) {
+        const FlowLine& l = m_flow->Line(i);
+        if (l.Status != LineStatus::Shown)
+            continue;
+        if (!isMarked(l.srcObj.Bs.Index) && !isMarked(l.dstObj.Bs.Index))
+            break;
+        first = i;
+    }
+    for (int i = first - 1; i >= 0; --i) {
+        const FlowLine& l = m_flow->Line(i);
+        if (l.Status == LineStatus::Shown && (isMarked(l.srcObj.Bs.Index) || isMarked(l.dstObj.Bs.Index)))
+            return -1;
+    }
+    return first;
+}
+
+bool FlowLines::textLineMeets(const QRectF& area, int before) const
+{
+    for (int i = 0; i < std::min(before, m_flow->SlotCount()); ++i) {
+        const FlowLine& l = m_flow->Line(i);
+        if (l.Status == LineStatus::Shown && !l.Text.isEmpty() && l.lineTextPosition > 0 &&
+            m_flow->paintedBox(i).intersects(area))
+            return true;
+    }
+    return false;
+}
+
 void FlowLines::EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText)
 {
     if (m_mediator)

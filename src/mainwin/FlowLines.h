@@ -39,6 +39,9 @@ public:
     void loadLines(XmlDocument& doc, XmlNode root, const std::vector<ObjectRecord>& readObjects,
                    const std::vector<ObjectRef>& newObjects) override;
     QRect linesExtent(const std::vector<int>& objectIndexes) const override;
+    void printLineSlots(cDraw& d, int from, int to) override;
+    int firstLineOf(const std::vector<int>& objectIndexes) const override;
+    bool textLineMeets(const QRectF& area, int before) const override;
 
     // FlowEvents
     void EnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText) override;

@@ -53,4 +53,13 @@ public:
     }
     // The page rectangle (twips) that the lines ending at these object slots cover when painted.
     virtual QRect linesExtent(const std::vector<int>& /*objectIndexes*/) const { return {}; }
+    // The lines in slots from..to-1 as PrintLines paints them; two calls over adjoining ranges paint
+    // what one call over both paints.
+    virtual void printLineSlots(cDraw& /*d*/, int /*from*/, int /*to*/) {}
+    // The first slot of the shown lines ending at these object slots when every shown line from
+    // there on does; the slot count when none does; -1 when other lines lie among them.
+    virtual int firstLineOf(const std::vector<int>& /*objectIndexes*/) const { return 0; }
+    // Whether a shown line before slot `before` paints a text that may reach into the page
+    // rectangle (twips).
+    virtual bool textLineMeets(const QRectF& /*area*/, int /*before*/) const { return false; }
 };

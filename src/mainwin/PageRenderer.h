@@ -1,12 +1,15 @@
 #pragma once
 
+#include "objects/ObjectTypes.h"
+
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <functional>
+#include <vector>
 
 struct MainWinState;
 class Objects;
-struct ObjectPos;
 class PageLines;
 class cDraw;
 class QPainter;
@@ -33,6 +36,9 @@ public:
     void RenderPage();
     // Renders the page rectangle (twips) again; falls back to RenderPage without a bitmap.
     void RenderRegion(const QRect& twips);
+    // Renders objects just added above all others, with the lines ending at them, over the page
+    // as last rendered; gives the pixels of RenderPage, which it falls back to where it could not.
+    void RenderAdded(const std::vector<ObjectRef>& added);
     // Draws the page (background, objects, lines) on a painter; the back colour only while no
     // back bitmap exists, as the page then shows its own background.
     void drawPage(QPainter& painter, bool withBackground);
@@ -50,6 +56,11 @@ public:
 
 private:
     void render(const QRect& clipPixels);
+    void drawOnBackBuffer(const QRect& clipPixels, const std::function<void(QPainter&)>& draw);
+    // What the page's background leaves the drawing properties at; paints it when asked.
+    void background(cDraw& d, QPainter& painter, bool paint);
+    // Whole tiles of the back bitmap holding everything the objects' painting may touch.
+    QRegion tilesUnder(const std::vector<ObjectRef>& objects, double twipsPerPixel) const;
     void reportError(long number, const QString& description);
 
     MainWinState& m_state;

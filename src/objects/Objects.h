@@ -7,6 +7,7 @@
 
 class cDraw;
 
+#include <QRectF>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -146,6 +147,11 @@ public:
     // painter's clip region are skipped without changing a pixel.
     void PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
                       int modX, int modY, bool bIsWeb);
+    // The objects from firstSlot on as a full pass paints them over the ones before, which it
+    // leaves as they are.
+    void printObjectsFrom(cDraw& d, int firstSlot, bool bIsWeb);
+    // The page rectangle (twips) holding everything the object's painting may touch.
+    QRectF paintedBox(int index, double twipsPerPixel) const;
     // The box an object's text is laid out in, at the screen's twips per pixel.
     void PositionText(int ObjectType, const ObjectPos& Pos, ObjectPos& outTextPosition, bool bLinkNoIcon,
                       double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0) const;
@@ -211,6 +217,8 @@ private:
     // Takes a record in as a new live object in a new slot; -1 when a handler emptied the store.
     int addCopy(ObjectRecord source, int dx, int dy, std::vector<ObjectRef>& out_NewObj, std::size_t i);
     void paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb);
+    void printObjects(cDraw& d, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,
+                      int modY, bool bIsWeb, int firstSlot);
     // The text widths painting has measured, kept from pass to pass (ObjectsPaint.cpp).
     struct MeasureMemory;
     std::shared_ptr<MeasureMemory> m_measureMemory;

@@ -245,7 +245,7 @@ std::optional<QRectF> clipInTwips(const cDraw& d)
 // Everything an object can put on the page lies within this box: its shape and pen, its text
 // (a line may overhang its measured width by up to a character), the icon above a narrow link and
 // the link marker above its top-left corner.
-bool outsideClip(const QRectF& clip, const ObjectRecord& r, double x1, double y1, double tpp)
+QRectF paintBox(const ObjectRecord& r, double x1, double y1, double tpp)
 {
     const ObjectPos& p = r.Obj.Pos;
     double pad = (std::max(r.BorderWidth, 1) + 3) * tpp + 120.0;
@@ -254,9 +254,13 @@ bool outsideClip(const QRectF& clip, const ObjectRecord& r, double x1, double y1
     if (r.Obj.Bs.ObjectType == ObjectKind::Link)
         pad += kIconPixels * tpp;
     const double w = p.Width, h = p.Height;
-    const QRectF box(std::min(x1, x1 + w) - pad, std::min(y1, y1 + h) - pad, std::abs(w) + 2 * pad,
-                     std::abs(h) + 2 * pad);
-    return !box.intersects(clip);
+    return QRectF(std::min(x1, x1 + w) - pad, std::min(y1, y1 + h) - pad, std::abs(w) + 2 * pad,
+                  std::abs(h) + 2 * pad);
+}
+
+bool outsideClip(const QRectF& clip, const ObjectRecord& r, double x1, double y1, double tpp)
+{
+    return !paintBox(r, x1, y1, tpp).intersects(clip);
 }
 
 // Removes the first two occurrences of ".\", as root-relative addresses have always been read.
@@ -427,14 +431,30 @@ void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, b
 void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj,
                            int modX, int modY, bool bIsWeb)
 {
-    cDraw& d = DstPicObj;
+    printObjects(DstPicObj, OnlySelected, SelectedObj, modX, modY, bIsWeb, 0);
+}
+
+void Objects::printObjectsFrom(cDraw& d, int firstSlot, bool bIsWeb)
+{
+    printObjects(d, false, {}, 0, 0, bIsWeb, std::max(firstSlot, 0));
+}
+
+QRectF Objects::paintedBox(int index, double twipsPerPixel) const
+{
+    const ObjectRecord& r = Slot(index);
+    return paintBox(r, r.Obj.Pos.Left, r.Obj.Pos.Top, twipsPerPixel);
+}
+
+void Objects::printObjects(cDraw& d, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,
+                           int modY, bool bIsWeb, int firstSlot)
+{
     // Measured through the store's memory, then with the caller's measurer again.
     const TextMeasurer* callersMeasurer = d.textMeasurer();
     if (!m_measureMemory)
         m_measureMemory = std::make_shared<MeasureMemory>();
     const std::optional<QRectF> clip = clipInTwips(d);
     RememberingMeasurer remembering(callersMeasurer ? *callersMeasurer : TextMeasurer::get(),
-                                    *m_measureMemory, !clip && !OnlySelected);
+                                    *m_measureMemory, !clip && !OnlySelected && firstSlot == 0);
     struct Restore
     {
         cDraw& d;
@@ -445,8 +465,9 @@ void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vecto
     const std::size_t count = OnlySelected ? SelectedObj.size() : m_slots.size();
     const double tpp = std::max(d.ScreenTwipsPerPixelX(), d.ScreenTwipsPerPixelY());
 
-    // Objects outside the clip are not drawn, but the drawing properties the last of them would
-    // have left are set before anything else is drawn, so every pixel is as in a full pass.
+    // Objects outside the clip or before the first slot are not drawn, but the drawing properties
+    // the last of them would have left are set before anything else is drawn, so every pixel is as
+    // in a full pass.
     const ObjectRecord* skippedPen = nullptr;
     const ObjectRecord* skippedFont = nullptr;
     const ObjectRecord* skippedText = nullptr;
@@ -469,10 +490,10 @@ void Objects::PrintObjects(cDraw& DstPicObj, bool OnlySelected, const std::vecto
         const ObjectRecord& r = m_slots[static_cast<std::size_t>(index)];
         if (r.State != SlotState::Live)
             continue;
-        if (clip) {
+        if (clip || index < firstSlot) {
             const double x1 = static_cast<double>(r.Obj.Pos.Left) - modX;
             const double y1 = static_cast<double>(r.Obj.Pos.Top) - modY;
-            if (outsideClip(*clip, r, x1, y1, tpp)) {
+            if (index < firstSlot || outsideClip(*clip, r, x1, y1, tpp)) {
                 skippedPen = &r;
                 if (showsText(r))
                     skippedFont = &r;

@@ -1,5 +1,7 @@
 #include "EditingTestSupport.h"
 
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageRenderer.h"
 #include "platform/CClipboard.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
@@ -171,6 +173,114 @@ TEST_F(Clipboard, PasteIsOffInBrowserMode)
     w->SetBrowserMode(true);
     clip().UpdatePasteMenu();
     EXPECT_FALSE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
+}
+
+// A page whose lines run where a pasted copy lands. The paste draws only what it adds, over the
+// page as it stands, and must leave the pixels a full render gives; where that cannot hold it
+// renders the whole page.
+class PasteRendering : public EditingTest
+{
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        const int kinds[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
+                             ObjectKind::Text,      ObjectKind::Link,    ObjectKind::Rectangle};
+        for (int i = 0; i < 6; ++i)
+            objects.push_back(make(kinds[i], {600 + (i % 3) * 2100, 600 + (i / 3) * 1200, 1425, 630},
+                                   i == 5 ? QString() : QStringLiteral("text %1").arg(i)));
+        const auto join = [&](int from, int to) {
+            lines.push_back(flow().DrawLine(321, ref(objects[from]), ref(objects[to]), false, false));
+        };
+        join(0, 1);
+        flow().setLineBorderStyle(2);
+        join(1, 2);
+        flow().setLineBorderStyle(1);
+        flow().setLineBorderWidth(3);
+        flow().setLineArrowDest(1);
+        join(0, 4);
+        join(3, 5);
+        flow().setLineArrowSource(1);
+        join(2, 5);
+        // A line from under the copy crossing, far from it, a later line that stays away from it.
+        const int farLeft = make(ObjectKind::Rectangle, {600, 7200, 1425, 630});
+        const int farRight = make(ObjectKind::Rectangle, {8400, 7200, 1425, 630});
+        const int farTop = make(ObjectKind::Rectangle, {8400, 3000, 1425, 630});
+        flow().setLineArrowSource(0);
+        flow().setLineArrowDest(0);
+        flow().setLineBorderColor(0x0000FFu);
+        flow().DrawLine(321, ref(objects[0]), ref(farRight), false, false);
+        flow().setLineBorderColor(0xFF0000u);
+        flow().DrawLine(321, ref(farLeft), ref(farTop), false, false);
+        flow().UndoOff();
+    }
+
+    // Copies the six objects and pastes the copy 200 twips up and left of them, with its lines. Says
+    // whether the page was left standing, from a pixel no paste reaches, set behind the page's back.
+    bool pasteOverThePage()
+    {
+        w->RenderPage();
+        const QPoint untouched(1999, 1199);
+        auto& back = const_cast<QImage&>(w->renderer().backBuffer());
+        back.setPixel(untouched, qRgb(1, 2, 3));
+        select().ClearSelectedObjects();
+        for (int i : objects)
+            select().SelectObject(true, ref(i));
+        select().SelectObjectEnd();
+        EXPECT_TRUE(clip().Copy());
+        scrollTo(340, 340);
+        w->item(QStringLiteral("mnuPaste"))->trigger();
+        EXPECT_EQ(store().GetNumberOfObjects(), 15);
+        const bool leftStanding = back.pixel(untouched) == qRgb(1, 2, 3);
+        pasted = back.copy();
+        w->RenderPage();
+        pasted.setPixel(untouched, back.pixel(untouched));
+        return leftStanding;
+    }
+    QImage pasted;
+    std::vector<int> objects, lines;
+};
+
+TEST_F(PasteRendering, DrawsOnlyWhatItAddsAndGivesTheFullRendersPixels)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> prepare;
+        bool onlyWhatItAdds;
+    } cases[] = {
+        {"lined paper", [] {}, true},
+        {"page colour",
+         [this] {
+             w->page().PageGeneralData.UseDefaultBackground = false;
+             w->page().PageGeneralData.PageBackColor = 0x80C0FFu;
+         },
+         true},
+        {"a line's text under the copy", [this] { flow().SetLineText(lines[0], QStringLiteral("label")); },
+         false},
+        {"a pasted line in an earlier slot",
+         [this] {
+             flow().DeleteLine(lines[1]);
+             flow().UndoOff();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        objects.clear();
+        lines.clear();
+        SetUp();
+        c.prepare();
+        EXPECT_EQ(pasteOverThePage(), c.onlyWhatItAdds);
+        const QImage& full = w->renderer().backBuffer();
+        ASSERT_EQ(pasted.size(), full.size());
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                differing += pasted.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
