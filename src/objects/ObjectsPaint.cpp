@@ -483,17 +483,36 @@ void Objects::printObjects(cDraw& d, bool OnlySelected, const std::vector<Object
         skippedPen = skippedFont = skippedText = nullptr;
     };
 
-    for (std::size_t n = 0; n < count; ++n) {
+    // Before the first slot only the last object, and the last one showing a text, leave anything.
+    std::size_t from = 0;
+    if (!OnlySelected && firstSlot > 0) {
+        from = std::min(static_cast<std::size_t>(firstSlot), m_slots.size());
+        for (std::size_t i = from; i-- > 0;) {
+            const ObjectRecord& r = m_slots[i];
+            if (r.State != SlotState::Live)
+                continue;
+            if (!skippedPen) {
+                skippedPen = &r;
+                skippedText = (r.Obj.Bs.ObjectType == ObjectKind::Link || runsTextStep(d, r)) ? &r : nullptr;
+            }
+            if (showsText(r)) {
+                skippedFont = &r;
+                break;
+            }
+        }
+    }
+
+    for (std::size_t n = from; n < count; ++n) {
         const long long index = OnlySelected ? SelectedObj[n].Bs.Index : static_cast<long long>(n);
         if (index < 0 || index >= static_cast<long long>(m_slots.size()))
             continue;
         const ObjectRecord& r = m_slots[static_cast<std::size_t>(index)];
         if (r.State != SlotState::Live)
             continue;
-        if (clip || index < firstSlot) {
+        if (clip) {
             const double x1 = static_cast<double>(r.Obj.Pos.Left) - modX;
             const double y1 = static_cast<double>(r.Obj.Pos.Top) - modY;
-            if (index < firstSlot || outsideClip(*clip, r, x1, y1, tpp)) {
+            if (outsideClip(*clip, r, x1, y1, tpp)) {
                 skippedPen = &r;
                 if (showsText(r))
                     skippedFont = &r;
