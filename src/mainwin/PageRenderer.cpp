@@ -156,16 +156,16 @@ QRegion PageRenderer::tilesUnder(const std::vector<ObjectRef>& objects, double t
     const int columns = (size.width() + tile - 1) / tile;
     const int rows = (size.height() + tile - 1) / tile;
     std::vector<char> marked(std::size_t(columns) * rows, 0);
+    // A pixel more on every side; clamped as doubles, as a box may reach far off the page.
+    const auto tileOf = [&](double pixel, int pixels) {
+        return int(std::clamp(pixel, 0.0, pixels - 1.0)) / tile;
+    };
     for (const ObjectRef& o : objects) {
         const QRectF box = m_objects.paintedBox(o.Bs.Index, twipsPerPixel);
-        const int left =
-            std::clamp(int(std::floor(box.left() / twipsPerPixel)) - 1, 0, size.width() - 1) / tile;
-        const int top =
-            std::clamp(int(std::floor(box.top() / twipsPerPixel)) - 1, 0, size.height() - 1) / tile;
-        const int right =
-            std::clamp(int(std::ceil(box.right() / twipsPerPixel)) + 1, 0, size.width() - 1) / tile;
-        const int bottom =
-            std::clamp(int(std::ceil(box.bottom() / twipsPerPixel)) + 1, 0, size.height() - 1) / tile;
+        const int left = tileOf(std::floor(box.left() / twipsPerPixel) - 1, size.width());
+        const int top = tileOf(std::floor(box.top() / twipsPerPixel) - 1, size.height());
+        const int right = tileOf(std::ceil(box.right() / twipsPerPixel) + 1, size.width());
+        const int bottom = tileOf(std::ceil(box.bottom() / twipsPerPixel) + 1, size.height());
         for (int y = top; y <= bottom; ++y)
             std::fill_n(marked.begin() + std::ptrdiff_t(y) * columns + left, right - left + 1, 1);
     }
