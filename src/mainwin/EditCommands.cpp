@@ -62,6 +62,7 @@ void EditCommands::Undo()
         select.Undo();
         break;
     case 2: {
+        const auto held = select.holdReports();
         select.ClearSelectedObjects();
         m_w.Flow1().ClearSelectedLines();
         m_w.commands().ResetUndoMenu();

@@ -72,6 +72,9 @@ public:
         for (const ObjectRef& o : objects)
             m_set.SelectObject(key_down, o);
     }
+    // Holds the reports of marks and handles back while the guard lives, so that many changes
+    // made through other components (an undo selecting each restored object) report once.
+    [[nodiscard]] SelectionVisuals::Operation holdReports() { return SelectionVisuals::Operation(m_visuals); }
     void SelectObjectEnd()
     {
         const SelectionVisuals::Operation op(m_visuals);
