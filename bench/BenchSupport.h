@@ -2,18 +2,14 @@
 
 // What the benchmark programs share: timing a comparison inside one run (both sides warmed, then
 // timed in turn, round by round, and the median of the per-round ratios taken, so that both see the
-// same machine and a slow moment spoils one round rather than one side), and collecting the time per
-// iteration of every Google Benchmark case for the detail tables.
+// same machine and a slow moment spoils one round rather than one side).
 
 #include <QByteArray>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <pugixml.hpp>
-#include <string>
 #include <vector>
 
 // The median of a few timed rounds of f, in milliseconds.
@@ -85,37 +81,6 @@ inline void printComparison(const char* what, const Comparison& c, double target
         std::printf(" (target <= %g)", target);
     std::printf("\n");
 }
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the median stands for the benchmark, else its one run.
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                perIteration[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !perIteration.count(name))
-                perIteration[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Prints ours / bare of two benchmarks that ran, with the target when there is one.
-    void printRatio(const char* ours, const char* bare, double target = 0) const
-    {
-        const auto a = perIteration.find(ours);
-        const auto b = perIteration.find(bare);
-        if (a == perIteration.end() || b == perIteration.end() || b->second <= 0)
-            return;
-        if (target > 0)
-            std::printf("%s / %s = %.2fx (target <= %gx)\n", ours, bare, a->second / b->second, target);
-        else
-            std::printf("%s / %s = %.2fx\n", ours, bare, a->second / b->second);
-    }
-};
 
 // Collects what pugixml saves, for the bare baselines: in a byte array that grows as the
 // wrapper's output does, neither reserved ahead.

@@ -22,9 +22,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -248,8 +246,7 @@ BENCHMARK(WritePugi)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     BenchApplication app(argc, argv); // the lines control is a widget
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
 
     const Fixture& f = fixture();
     Page read;
