@@ -239,19 +239,12 @@ void BM_CommandStateBare(benchmark::State& state)
 }
 BENCHMARK(BM_CommandStateBare)->Unit(benchmark::kMicrosecond);
 
-// Rounds of ours and bare, interleaved; the median time of ours and the median per-round ratio.
+// The median time of ours against its goal, and the median per-round ratio ours / bare.
 template <class Ours, class Bare>
-void compare(const char* what, double goalMs, Ours ours, Bare bare, int reps)
+void printAgainstGoal(const char* what, double goalMs, Ours ours, Bare bare, int reps)
 {
-    std::vector<double> times, ratios;
-    for (int round = 0; round < 15; ++round) {
-        const double o = medianMs(ours, reps);
-        const double b = medianMs(bare, reps);
-        times.push_back(o);
-        ratios.push_back(o / b);
-    }
-    std::printf("%s: %.3f ms (goal %g ms), ours / bare = %.2fx\n", what, median(times), goalMs,
-                median(ratios));
+    const Comparison c = compare(ours, bare, 15, reps);
+    std::printf("%s: %.3f ms (goal %g ms), ours / bare = %.2fx\n", what, c.oursMs, goalMs, c.ratio);
 }
 
 } // namespace
@@ -266,12 +259,12 @@ int main(int argc, char** argv)
     std::printf("\n");
     // Each side keeps its own count and its own page, so that every step of either moves.
     int k = 0, j = 0;
-    compare(
+    printAgainstGoal(
         "Drag step of 1,000 objects", 16, [&] { dragStepOurs(++k); }, [&] { dragStepBare(++j); }, 5);
     page().window->mediator().DragDrop(15000, 1200);
-    compare(
+    printAgainstGoal(
         "Rubber band over 10,000 objects", 50, [] { bandOurs(); }, [] { bandBare(); }, 3);
-    compare(
+    printAgainstGoal(
         "Command state after a selection change", 1, [&] { commandsOurs(++k); }, [&] { commandsBare(++j); },
         51);
     std::fflush(stdout);

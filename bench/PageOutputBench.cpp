@@ -87,18 +87,6 @@ void BM_PaintScreen(benchmark::State& state)
 }
 BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
 
-// The median over rounds of ours / bare, each side the median of a few runs within the round.
-template <class A, class B> double medianRatio(A ours, B bare, int rounds)
-{
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        const double a = medianMs(ours, 3);
-        const double b = medianMs(bare, 3);
-        ratios.push_back(a / b);
-    }
-    return median(ratios);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,8 +96,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double svg = medianRatio([] { page().exportSvg(); }, [] { page().writePage(); }, 9);
-    const double pdf = medianRatio([] { page().printPdf(); }, [] { page().paintScreen(); }, 9);
+    const double svg = compare([] { page().exportSvg(); }, [] { page().writePage(); }, 9, 3).ratio;
+    const double pdf = compare([] { page().printPdf(); }, [] { page().paintScreen(); }, 9, 3).ratio;
     std::printf("\nSVG export / writing the page document: %.2fx (goal <= 3x)\n", svg);
     std::printf("printing to PDF / painting on the screen: %.2fx (goal <= 2x)\n", pdf);
     std::fflush(stdout);
