@@ -43,19 +43,10 @@ struct Window
 };
 
 // The bare page documents holding the same page.
-struct Bare
+struct Bare : PageStores
 {
-    Objects objects;
-    Flow flow;
-    GeneralOptions options;
-    MapPageDocuments docs{objects, flow, options};
     QString text;
-    Bare()
-    {
-        objects.Init(30000, 18000);
-        flow.Init(30000, 18000);
-        buildPage(objects, flow);
-    }
+    Bare() { buildPage(objects, flow); }
     void writeAndRead()
     {
         docs.WriteMapPageXml(QString(), false, true, &text, true);
