@@ -2,7 +2,9 @@
 
 // What the window benchmarks share: the shown main window, the grid page of 10,000 objects and
 // 5,000 lines they measure on, the bare stores of a page with its documents, and the one page a
-// program builds at first use.
+// program builds at first use, with the program run around it.
+
+#include "BenchApplication.h"
 
 #include "lines/Flow.h"
 #include "mainwin/GeneralOptions.h"
@@ -11,6 +13,8 @@
 #include "objects/Objects.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -84,8 +88,8 @@ struct PageStores
     }
 };
 
-// The one page of type P a program measures, built at first use; reset it before the application
-// goes, as the window must go first.
+// The one page of type P a program measures, built at first use; runPageBench lets it go before
+// the application, as the window must go first.
 template <class P> std::unique_ptr<P>& benchPageHolder()
 {
     static std::unique_ptr<P> p;
@@ -98,4 +102,18 @@ template <class P> P& benchPage()
     if (!p)
         p = std::make_unique<P>();
     return *p;
+}
+
+// The whole of a program measuring one page of type P: the page built, the Google Benchmark cases
+// run, then the program's own comparisons; the page goes before the application.
+template <class P, class F> int runPageBench(int argc, char** argv, F comparisons)
+{
+    BenchApplication app(argc, argv);
+    benchPage<P>();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    comparisons();
+    std::fflush(stdout);
+    benchPageHolder<P>().reset();
+    return 0;
 }

@@ -5,7 +5,6 @@
 // page in the same run, interleaved, and the median of the per-round ratios is printed with the
 // median time against its goal.
 
-#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -251,23 +250,17 @@ void printAgainstGoal(const char* what, double goalMs, Ours ours, Bare bare, int
 
 int main(int argc, char** argv)
 {
-    BenchApplication app(argc, argv);
-    page();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\n");
-    // Each side keeps its own count and its own page, so that every step of either moves.
-    int k = 0, j = 0;
-    printAgainstGoal(
-        "Drag step of 1,000 objects", 16, [&] { dragStepOurs(++k); }, [&] { dragStepBare(++j); }, 5);
-    page().window->mediator().DragDrop(15000, 1200);
-    printAgainstGoal(
-        "Rubber band over 10,000 objects", 50, [] { bandOurs(); }, [] { bandBare(); }, 3);
-    printAgainstGoal(
-        "Command state after a selection change", 1, [&] { commandsOurs(++k); }, [&] { commandsBare(++j); },
-        51);
-    std::fflush(stdout);
-    benchPageHolder<Page>().reset(); // the window goes before the application
-    return 0;
+    return runPageBench<Page>(argc, argv, [] {
+        std::printf("\n");
+        // Each side keeps its own count and its own page, so that every step of either moves.
+        int k = 0, j = 0;
+        printAgainstGoal(
+            "Drag step of 1,000 objects", 16, [&] { dragStepOurs(++k); }, [&] { dragStepBare(++j); }, 5);
+        page().window->mediator().DragDrop(15000, 1200);
+        printAgainstGoal(
+            "Rubber band over 10,000 objects", 50, [] { bandOurs(); }, [] { bandBare(); }, 3);
+        printAgainstGoal(
+            "Command state after a selection change", 1, [&] { commandsOurs(++k); },
+            [&] { commandsBare(++j); }, 51);
+    });
 }

@@ -3,7 +3,6 @@
 // repainted offscreen), and a full page render next to painting the objects alone and the lines
 // alone on the same image in the same run.
 
-#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -158,26 +157,21 @@ BENCHMARK(BM_LinesAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    BenchApplication app(argc, argv);
-    page();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    // The comparison, interleaved in one run so both sides see the same machine.
-    const Comparison full = compare([] { page().window->RenderPage(); },
-                                    [] {
-                                        paintObjectsAlone();
-                                        paintLinesAlone();
-                                    },
-                                    11, 3);
-    int k = 0;
-    const double moveMs = medianMs([&] { answerMove(++k, false); }, 51);
-    const double resizeMs = medianMs([&] { answerMove(++k, true); }, 51);
-    const double changeMs = medianMs([&] { answerText(++k); }, 51);
-    std::printf("\nOne object moved, answered: %.2f ms; resized: %.2f ms; changed: %.2f ms (goal 16 ms)\n",
-                moveMs, resizeMs, changeMs);
-    printComparison("full page render", full, 1.1, "RenderPage", "objects alone + lines alone");
-    std::fflush(stdout);
-    benchPageHolder<Page>().reset(); // the window goes before the application
-    return 0;
+    return runPageBench<Page>(argc, argv, [] {
+        // The comparison, interleaved in one run so both sides see the same machine.
+        const Comparison full = compare([] { page().window->RenderPage(); },
+                                        [] {
+                                            paintObjectsAlone();
+                                            paintLinesAlone();
+                                        },
+                                        11, 3);
+        int k = 0;
+        const double moveMs = medianMs([&] { answerMove(++k, false); }, 51);
+        const double resizeMs = medianMs([&] { answerMove(++k, true); }, 51);
+        const double changeMs = medianMs([&] { answerText(++k); }, 51);
+        std::printf(
+            "\nOne object moved, answered: %.2f ms; resized: %.2f ms; changed: %.2f ms (goal 16 ms)\n",
+            moveMs, resizeMs, changeMs);
+        printComparison("full page render", full, 1.1, "RenderPage", "objects alone + lines alone");
+    });
 }

@@ -3,7 +3,6 @@
 // the screen's back buffer. Both sides of each pair run on the same page in the same run, warmed
 // and interleaved; the median of the per-round ratios is printed.
 
-#include "BenchApplication.h"
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
@@ -91,16 +90,10 @@ BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    BenchApplication app(argc, argv);
-    page();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    const double svg = compare([] { page().exportSvg(); }, [] { page().writePage(); }, 9, 3).ratio;
-    const double pdf = compare([] { page().printPdf(); }, [] { page().paintScreen(); }, 9, 3).ratio;
-    std::printf("\nSVG export / writing the page document: %.2fx (goal <= 3x)\n", svg);
-    std::printf("printing to PDF / painting on the screen: %.2fx (goal <= 2x)\n", pdf);
-    std::fflush(stdout);
-    benchPageHolder<Page>().reset(); // the window goes before the application
-    return 0;
+    return runPageBench<Page>(argc, argv, [] {
+        const double svg = compare([] { page().exportSvg(); }, [] { page().writePage(); }, 9, 3).ratio;
+        const double pdf = compare([] { page().printPdf(); }, [] { page().paintScreen(); }, 9, 3).ratio;
+        std::printf("\nSVG export / writing the page document: %.2fx (goal <= 3x)\n", svg);
+        std::printf("printing to PDF / painting on the screen: %.2fx (goal <= 2x)\n", pdf);
+    });
 }
