@@ -12,15 +12,20 @@
 #include <pugixml.hpp>
 #include <vector>
 
+// The time of one call of f, in milliseconds.
+template <class F> double timedMs(F&& f)
+{
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+}
+
 // The median of a few timed rounds of f, in milliseconds.
 template <class F> double medianMs(F f, int rounds)
 {
     std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-    }
+    for (int i = 0; i < rounds; ++i)
+        t.push_back(timedMs(f));
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -451,13 +450,6 @@ void BM_BareHitTest(benchmark::State& state)
         benchmark::DoNotOptimize(bareHit(page().store, 15100, 9050));
 }
 BENCHMARK(BM_BareHitTest)->Unit(benchmark::kMicrosecond);
-
-double timedMs(const std::function<void()>& f)
-{
-    const auto a = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
 
 } // namespace
 

@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -92,12 +91,6 @@ void paint(Page& p)
     d.EndDraw();
 }
 
-double nowMs()
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 size_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
@@ -130,26 +123,26 @@ Sizes& sizes()
 double openPerObject(const QString& file, int count)
 {
     Page p;
-    const double start = nowMs();
-    p.docs.ReadMapPageXml(file, QString(), false);
-    paint(p);
-    return (nowMs() - start) / count;
+    const double ms = timedMs([&] {
+        p.docs.ReadMapPageXml(file, QString(), false);
+        paint(p);
+    });
+    return ms / count;
 }
 
 // Opening in the window: read, rendered and shown, replacing a page of the same size.
 double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
 {
-    const double start = nowMs();
-    window.documents().LoadAddress(file);
-    QApplication::processEvents();
-    return (nowMs() - start) / count;
+    const double ms = timedMs([&] {
+        window.documents().LoadAddress(file);
+        QApplication::processEvents();
+    });
+    return ms / count;
 }
 
 double repaintPerObject(Page& p, int count)
 {
-    const double start = nowMs();
-    paint(p);
-    return (nowMs() - start) / count;
+    return timedMs([&] { paint(p); }) / count;
 }
 
 // The heap a page holds once read and painted, per object, in bytes.
