@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <dirent.h>
 #include <memory>
@@ -23,11 +22,6 @@
 namespace {
 
 constexpr int kEntries = 10000;
-
-double msSince(std::chrono::steady_clock::time_point a)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
-}
 
 // The same links written by bare pugixml from a bare listing.
 void bareMake(const std::string& folder, const std::string& out)
@@ -79,31 +73,21 @@ int main(int argc, char** argv)
     std::vector<double> make, bare, makeRatio, reopen, read, plainOpen, reopenRatio;
     for (int round = 0; round < 7; ++round) {
         QFile::remove(map);
-        auto a = std::chrono::steady_clock::now();
-        loader.LoadAddress(folder.path());
-        make.push_back(msSince(a));
+        make.push_back(timedMs([&] { loader.LoadAddress(folder.path()); }));
         const int made = window->ObjectStorage().GetNumberOfObjects();
 
-        a = std::chrono::steady_clock::now();
-        bareMake(folder.path().toStdString(), bareOut);
-        bare.push_back(msSince(a));
+        bare.push_back(timedMs([&] { bareMake(folder.path().toStdString(), bareOut); }));
 
-        a = std::chrono::steady_clock::now();
-        loader.LoadAddress(folder.path());
-        reopen.push_back(msSince(a));
+        reopen.push_back(timedMs([&] { loader.LoadAddress(folder.path()); }));
 
         // Read alone, without the drawing a load holds back until the page is whole.
         window->state().bRepaintEnabled = false;
-        a = std::chrono::steady_clock::now();
-        window->page().ReadMapPageXml(map, QString(), false);
-        read.push_back(msSince(a));
+        read.push_back(timedMs([&] { window->page().ReadMapPageXml(map, QString(), false); }));
         window->state().bRepaintEnabled = true;
         // The same page under a name of its own: opened as any page is (read, links checked, drawn).
         QFile::remove(plain);
         QFile::copy(map, plain);
-        a = std::chrono::steady_clock::now();
-        loader.LoadAddress(plain);
-        plainOpen.push_back(msSince(a));
+        plainOpen.push_back(timedMs([&] { loader.LoadAddress(plain); }));
 
         QFile::remove(plain);
         if (made != kEntries || window->ObjectStorage().GetNumberOfObjects() != kEntries) {
