@@ -16,11 +16,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -201,12 +198,11 @@ using Maker = std::unique_ptr<Side> (*)(int);
 // One operation and the window's one repaint of it, which is timed only when painted.
 double once(Side& side, bool painted)
 {
-    const auto start = std::chrono::steady_clock::now();
-    side.operate();
-    if (painted)
-        QApplication::processEvents();
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = timedMs([&] {
+        side.operate();
+        if (painted)
+            QApplication::processEvents();
+    });
     if (!painted)
         QApplication::processEvents();
     return ms;
