@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -55,15 +54,6 @@ StagedMapPage readPage(const QString& path)
     Objects objects;
     Flow flow;
     return MapPageReader::stage(doc, objects, flow);
-}
-
-int pdfPages(const QString& pdf)
-{
-    QFile f(pdf);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
 // A user's session on the real window: settings in the test's own home, the platform's boxes and
