@@ -12,6 +12,7 @@
 #include "platform/ModalRunner.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
+#include "selection/ToolPicture.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
