@@ -32,32 +32,13 @@ protected:
         testDoubles().reset();
         TwoObjectsWindow::SetUp();
     }
-    void clickTool(int tool, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mouseClick(w->ToolBox1()->toolPicture(tool), Qt::LeftButton, mods, QPoint(5, 5));
-    }
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers releaseMods = {})
-    {
-        QWidget* plane = w->drawPlane();
-        QTest::mousePress(plane, Qt::LeftButton, {}, from);
-        QTest::mouseMove(plane, (from + to) / 2);
-        QTest::mouseMove(plane, to);
-        QTest::mouseRelease(plane, Qt::LeftButton, releaseMods, to);
-    }
-    // A click, then the second press as a double click, then its release.
-    void dclick(QPoint p)
-    {
-        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(w->drawPlane(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(w->drawPlane(), Qt::LeftButton, {}, p);
-    }
 };
 
 TEST_F(Canvas, RectangleToolMakesAnObjectOfTheDraggedSizeThenThePointerComesBack)
 {
-    clickTool(2);
+    clickTool(*w, 2);
     EXPECT_EQ(w->state().iActiveTool, 2);
-    drag(pixel(3000, 4500), pixel(6000, 6000));
+    dragOnPlane(*w, pixel(3000, 4500), pixel(6000, 6000));
     ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
     const ObjectPos p = pos(2);
     EXPECT_EQ(p.Left, 3000);
@@ -71,8 +52,8 @@ TEST_F(Canvas, RectangleToolMakesAnObjectOfTheDraggedSizeThenThePointerComesBack
     EXPECT_EQ(w->ToolBox1()->ActiveTool(), 0);
 
     // Chosen with Ctrl the tool stays for the next object.
-    clickTool(2, Qt::ControlModifier);
-    drag(pixel(3000, 7500), pixel(4500, 9000));
+    clickTool(*w, 2, Qt::ControlModifier);
+    dragOnPlane(*w, pixel(3000, 7500), pixel(4500, 9000));
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
     EXPECT_EQ(w->state().iActiveTool, 2);
     EXPECT_EQ(w->ToolBox1()->ActiveTool(), 2);
@@ -82,7 +63,7 @@ TEST_F(Canvas, RubberBandSelectsWhatItMeetsAndAShiftPressKeepsTheSelection)
 {
     const int c = add(ObjectKind::Ellipse, {1500, 6000, 1425, 630});
     w->RenderPage();
-    drag(pixel(1200, 5700), pixel(3000, 6300)); // meets c only
+    dragOnPlane(*w, pixel(1200, 5700), pixel(3000, 6300)); // meets c only
     ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
     EXPECT_EQ(w->SelectStorage()->GetActiveObject().Bs.Index, c);
     // A Shift press on an empty spot keeps the selection; the band then selects what it meets.
@@ -99,7 +80,7 @@ TEST_F(Canvas, DraggingTheSelectionMovesItWithItsLines)
 {
     w->Flow1().DrawLine(1, ref(a), ref(b));
     const FlowLine before = w->Flow1().Line(0);
-    drag(pixel(2000, 1800), pixel(3000, 6000));
+    dragOnPlane(*w, pixel(2000, 1800), pixel(3000, 6000));
     const ObjectPos p = pos(a);
     EXPECT_GT(p.Top, 4500);
     EXPECT_EQ(pos(b).Top, 1500);
@@ -114,9 +95,9 @@ TEST_F(Canvas, DraggingTheSelectionMovesItWithItsLines)
 TEST_F(Canvas, CtrlDropDuplicatesTheSelectionWithItsLinesAndOffersNoUndo)
 {
     w->Flow1().DrawLine(1, ref(a), ref(b));
-    drag(pixel(1200, 1200), pixel(8000, 2400)); // both selected
+    dragOnPlane(*w, pixel(1200, 1200), pixel(8000, 2400)); // both selected
     ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
-    drag(pixel(2000, 1800), pixel(6000, 9000), Qt::ControlModifier);
+    dragOnPlane(*w, pixel(2000, 1800), pixel(6000, 9000), Qt::ControlModifier);
     ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
     EXPECT_EQ(pos(a).Left, 1500);
     EXPECT_EQ(pos(b).Top, 1500);
@@ -165,8 +146,8 @@ TEST_F(Canvas, NewPageToolCopiesTheTemplateAndLinksToItRelatively)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     const QString chosen = dir.path() + QStringLiteral("/sub/new.wvm");
     testDoubles().dialogs.saveFiles.push_back(chosen);
-    clickTool(7);
-    drag(pixel(3000, 4500), pixel(3300, 4800));
+    clickTool(*w, 7);
+    dragOnPlane(*w, pixel(3000, 4500), pixel(3300, 4800));
     ASSERT_EQ(testDoubles().dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(testDoubles().dialogs.fileRequests[0].title, QStringLiteral("Create new zenLattice and link"));
     EXPECT_EQ(testDoubles().dialogs.fileRequests[0].initialDir, dir.path() + QLatin1Char('/'));
@@ -381,16 +362,17 @@ TEST_F(Canvas, DoubleClicksFollowLinksOrOpenTheStyleWindows)
     std::vector<int> followed;
     w->mediator().followLink = [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); };
     Dialogs dialogs;
-    dclick(pixel(9500, 6500));
+    doubleClickOnPlane(*w, pixel(9500, 6500));
     EXPECT_EQ(followed, std::vector<int>{l});
     EXPECT_TRUE(dialogs.titles.isEmpty());
-    dclick(pixel(2000, 1800));
+    doubleClickOnPlane(*w, pixel(2000, 1800));
     ASSERT_EQ(dialogs.titles.size(), 1);
     EXPECT_TRUE(dialogs.titles[0].endsWith(QStringLiteral("Object Properties")));
     EXPECT_EQ(w->SelectStorage()->GetActiveObject().Bs.Index, a);
     EXPECT_TRUE(w->state().bRepaintEnabled);
     const FlowLine& line = w->Flow1().Line(0);
-    dclick(pixel((line.points.X1 + line.points.X2) / 2, (line.points.Y1 + line.points.Y2) / 2));
+    doubleClickOnPlane(*w,
+                       pixel((line.points.X1 + line.points.X2) / 2, (line.points.Y1 + line.points.Y2) / 2));
     ASSERT_EQ(dialogs.titles.size(), 2);
     EXPECT_TRUE(dialogs.titles[1].endsWith(QStringLiteral("Line Properties")));
 }

@@ -1,4 +1,4 @@
-#include "MainWinTestSupport.h"
+#include "TwoObjectsTestSupport.h"
 
 #include "lines/Flow.h"
 #include "mainwin/CommandState.h"
@@ -21,35 +21,24 @@
 
 namespace {
 
-QPoint pixel(int xTwips, int yTwips)
-{
-    return QPoint(xTwips / 15, yTwips / 15);
-}
-
 // The items the command state sets, in the order of the expected strings below, then the pad.
 const char* const kItems[] = {
     "mnuProperties", "mnuOrder",  "mnuArrange", "mnuAlignMain", "mnuMakeSameSizeMain",
     "mnuMakeSame",   "mnuDelete", "mnuCut",     "mnuCopy",      "mnuSelectLines"};
 const char* const kTagged[] = {"mnuProperties", "mnuOrder", "mnuArrange", "mnuAlignMain"};
 
-class Commands : public ::testing::Test
+class Commands : public TwoObjectsWindow
 {
 public:
     void SetUp() override
     {
         testDoubles().reset();
-        w = startedWindow();
+        TwoObjectsWindow::SetUp();
         // Every item counts as built here, so that the enabled states show what the state says.
         for (const auto& [name, action] : w->menus().items().asKeyValueRange())
             w->menus().markBuilt(name);
-        Objects& store = w->ObjectStorage();
-        a = store.CreateObject(ObjectKind::Rectangle, 1, {1500, 1500, 1425, 630}, false);
-        b = store.CreateObject(ObjectKind::Rectangle, 1, {6000, 1500, 1425, 630}, false);
-        link = store.CreateObject(ObjectKind::Link, store.LinkAttribute(), {1500, 6000, 1215, 1035}, false);
-        ObjectRef ra, rb;
-        store.GetObjectData(a, ra);
-        store.GetObjectData(b, rb);
-        w->Flow1().DrawLine(1, ra, rb);
+        link = add(ObjectKind::Link, {1500, 6000, 1215, 1035});
+        w->Flow1().DrawLine(1, ref(a), ref(b));
         w->RenderPage();
         w->commands().setStatusText = [this](const QString& s) { status = s; };
     }
@@ -82,8 +71,9 @@ public:
         const FlowLine& l = w->Flow1().Line(0);
         return pixel((l.points.X1 + l.points.X2) / 2, (l.points.Y1 + l.points.Y2) / 2);
     }
-    std::unique_ptr<frmMainWin> w;
-    int a = 0, b = 0, link = 0;
+    // The table's steps reach the window from outside the fixture.
+    using TwoObjectsWindow::w;
+    int link = 0;
     QString status;
 };
 

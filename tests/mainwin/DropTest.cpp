@@ -69,12 +69,10 @@ DropAnswer dragAndDrop(QWidget* target, QPoint at, const QMimeData* data)
     return answer;
 }
 
-class DropTest : public ::testing::Test
+class DropTest : public LoadingWindow
 {
 protected:
-    std::unique_ptr<frmMainWin> w = startedWindow();
     Objects& objects = w->ObjectStorage();
-    QTemporaryDir dir;
     int W = PageMediator::LinkIconWidth();
     int H = PageMediator::LinkIconHeight();
 
@@ -83,7 +81,6 @@ protected:
         if (frmQuickNote* note = frmQuickNote::current())
             note->close();
     }
-    void TearDown() override { w->state().bStartupFailed = true; }
 
     std::vector<ObjectRecord> live() const
     {

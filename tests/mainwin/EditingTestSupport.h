@@ -35,15 +35,7 @@ protected:
     ClipboardCommands& clip() { return w->editing().clipboard(); }
     ContextMenus& menus() { return w->editing().menus(); }
 
-    int make(int kind, ObjectPos pos, const QString& text = {})
-    {
-        const int attributes =
-            kind == ObjectKind::Link ? store().LinkAttribute() : ObjectAttributeFlags::Shape;
-        const int i = store().CreateObject(kind, attributes, pos, false);
-        if (!text.isEmpty())
-            store().SetText(kind, i, text);
-        return i;
-    }
+    int make(int kind, ObjectPos pos, const QString& text = {}) { return addObject(*w, kind, pos, text); }
     ObjectRef ref(int index)
     {
         ObjectRef r;

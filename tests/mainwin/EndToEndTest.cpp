@@ -1,4 +1,4 @@
-#include "MainWinTestSupport.h"
+#include "PlaneTestSupport.h"
 
 #include "dialogs/frmPrintPreview.h"
 #include "dialogs/frmSingleExport.h"
@@ -13,7 +13,6 @@
 #include "platform/XmlDocument.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
-#include "selection/ToolPicture.h"
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvtToolbar.h"
 
@@ -27,18 +26,12 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
-
-QPoint pixel(int xTwips, int yTwips)
-{
-    return QPoint(xTwips / 15, yTwips / 15);
-}
 
 // A document's text whether it was written as UTF-16 with its mark or as UTF-8.
 QString readText(const QString& path)
@@ -61,15 +54,6 @@ StagedMapPage readPage(const QString& path)
     Objects objects;
     Flow flow;
     return MapPageReader::stage(doc, objects, flow);
-}
-
-int pdfPages(const QString& pdf)
-{
-    QFile f(pdf);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
 // A user's session on the real window: settings in the test's own home, the platform's boxes and
@@ -98,24 +82,6 @@ protected:
         w->RenderPage();
     }
 
-    void clickTool(int tool)
-    {
-        QTest::mouseClick(w->ToolBox1()->toolPicture(tool), Qt::LeftButton, {}, QPoint(5, 5));
-    }
-    void drag(QPoint from, QPoint to)
-    {
-        QWidget* plane = w->drawPlane();
-        QTest::mousePress(plane, Qt::LeftButton, {}, from);
-        QTest::mouseMove(plane, (from + to) / 2);
-        QTest::mouseMove(plane, to);
-        QTest::mouseRelease(plane, Qt::LeftButton, {}, to);
-    }
-    void dclick(QPoint p)
-    {
-        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(w->drawPlane(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(w->drawPlane(), Qt::LeftButton, {}, p);
-    }
     // A click on a toolbar button where the user sees it.
     void clickButton(qvtToolbar* tb, const QString& key)
     {
@@ -171,10 +137,10 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     ASSERT_EQ(store.GetNumberOfObjects(), 0);
 
     // Two objects drawn with the tool box, then joined from the connector spot of the first.
-    clickTool(2);
-    drag(pixel(3000, 3000), pixel(4500, 3750));
-    clickTool(4);
-    drag(pixel(7500, 3000), pixel(9000, 3750));
+    clickTool(*w, 2);
+    dragOnPlane(*w, pixel(3000, 3000), pixel(4500, 3750));
+    clickTool(*w, 4);
+    dragOnPlane(*w, pixel(7500, 3000), pixel(9000, 3750));
     ASSERT_EQ(store.GetNumberOfObjects(), 2);
     EXPECT_EQ(store.GetObjectType(0), ObjectKind::Rectangle);
     EXPECT_EQ(store.GetObjectType(1), ObjectKind::Ellipse);
@@ -200,15 +166,15 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
             QTest::keyClicks(style.txtLineText, QStringLiteral("Start"));
             QTest::mouseClick(style.cmdOk, Qt::LeftButton);
         });
-        dclick(centre(0));
+        doubleClickOnPlane(*w, centre(0));
         EXPECT_TRUE(title.endsWith(QStringLiteral("Object Properties"))) << title.toStdString();
     }
     EXPECT_EQ(store.GetText(ObjectKind::Rectangle, 0), QStringLiteral("Start"));
 
     // A new page made and linked with the new-page tool, beside the home page.
     doubles.dialogs.saveFiles.push_back(second);
-    clickTool(7);
-    drag(pixel(3000, 6000), pixel(3300, 6300));
+    clickTool(*w, 7);
+    dragOnPlane(*w, pixel(3000, 6000), pixel(3300, 6300));
     ASSERT_EQ(store.GetNumberOfObjects(), 3);
     ASSERT_EQ(store.GetObjectType(2), ObjectKind::Link);
     EXPECT_EQ(store.GetLink(2).Target, QStringLiteral("second.wvm"));
@@ -242,7 +208,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         EXPECT_EQ(w->LinkAddress()->currentText(), page);
         EXPECT_FALSE(store.modified);
     };
-    dclick(centre(2));
+    doubleClickOnPlane(*w, centre(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == second; }));
     shows(second);
     EXPECT_EQ(store.GetNumberOfObjects(), 0);
@@ -311,7 +277,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
 
     // A last change moves the ellipse; closing asks to save it and Yes saves.
     const ObjectPos before = pos(1);
-    drag(centre(1), centre(1) + QPoint(0, 100));
+    dragOnPlane(*w, centre(1), centre(1) + QPoint(0, 100));
     EXPECT_GT(pos(1).Top, before.Top);
     EXPECT_TRUE(store.modified);
     const ObjectPos moved = pos(1);
@@ -360,8 +326,8 @@ TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
     Objects& store = w->ObjectStorage();
     ASSERT_TRUE(QFile::copy(NewObjects::templatePath(), second));
     QFile::setPermissions(second, QFile::ReadOwner | QFile::WriteOwner);
-    clickTool(2);
-    drag(pixel(3000, 3000), pixel(4500, 3750));
+    clickTool(*w, 2);
+    dragOnPlane(*w, pixel(3000, 3000), pixel(4500, 3750));
     ASSERT_TRUE(store.modified);
 
     // The second page typed into the address box: Cancel stays, No leaves the change behind.
@@ -389,8 +355,8 @@ TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
     EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress()); // the load gave the box its keyboard back
 
     // A change on the second page, then Back by key with Yes: saved, then the home page shows.
-    clickTool(4);
-    drag(pixel(3000, 3000), pixel(4500, 3750));
+    clickTool(*w, 4);
+    dragOnPlane(*w, pixel(3000, 3000), pixel(4500, 3750));
     doubles.msgBox.script = {MsgBox::Answer::Yes};
     EXPECT_FALSE(w->state().bTextBoxHasFocus);
     key(Qt::Key_Left, Qt::AltModifier);
@@ -427,8 +393,8 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     w->item(QStringLiteral("mnuAutoExportSVG"))->trigger();
     w->item(QStringLiteral("mnuAutoSave"))->trigger();
     EXPECT_FALSE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
-    clickTool(2);
-    drag(pixel(1500, 1500), pixel(3000, 2250));
+    clickTool(*w, 2);
+    dragOnPlane(*w, pixel(1500, 1500), pixel(3000, 2250));
     ASSERT_EQ(store.GetNumberOfObjects(), 1);
 
     // Save on a new page asks for the name; the export follows beside it.
@@ -469,8 +435,8 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     EXPECT_EQ(pdfPages(pdf), 1);
 
     // A change, then another page opened: saved without a question, export included.
-    clickTool(4);
-    drag(pixel(4500, 1500), pixel(6000, 2250));
+    clickTool(*w, 4);
+    dragOnPlane(*w, pixel(4500, 1500), pixel(6000, 2250));
     ASSERT_TRUE(store.modified);
     const QString other = dir.filePath(QStringLiteral("other.wvm"));
     ASSERT_TRUE(QFile::copy(NewObjects::templatePath(), other));

@@ -15,16 +15,11 @@
 
 namespace {
 
-class FolderMapsTest : public ::testing::Test
+class FolderMapsTest : public LoadingWindow
 {
 protected:
-    std::unique_ptr<frmMainWin> w = startedWindow();
-    PageLoader& loader = w->loading().loader();
     FolderMaps& maps = w->loading().maps();
-    QTemporaryDir dir;
 
-    void TearDown() override { w->state().bStartupFailed = true; }
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString map() const { return path(FolderMaps::kFolderMapName); }
     void touch(const QString& name) const { TestPages::write(path(name), "x"); }
     QStringList sortedTargets() const

@@ -55,12 +55,9 @@ int slotOf(const Objects& objects, const QString& target, int type)
     return -1;
 }
 
-class LinkFollowerTest : public ::testing::Test
+class LinkFollowerTest : public LoadingWindow
 {
 protected:
-    std::unique_ptr<frmMainWin> w = startedWindow();
-    PageLoader& loader = w->loading().loader();
-    QTemporaryDir dir;
     LoopbackServer server;
 
     void SetUp() override
@@ -72,8 +69,6 @@ protected:
             path(QStringLiteral("other.wvm")),
             TestPages::page(TestPages::link(0, QStringLiteral("sub"), 2), QStringLiteral("Other")));
     }
-    void TearDown() override { w->state().bStartupFailed = true; }
-    QString path(const QString& name) const { return dir.filePath(name); }
 
     struct Row
     {

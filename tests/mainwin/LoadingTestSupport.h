@@ -129,3 +129,16 @@ struct LoadResult
         return QTest::qWaitFor([this] { return finished; }, ms);
     }
 };
+
+// A started window with a temporary folder for the files it loads; it closes without writing its
+// settings.
+class LoadingWindow : public ::testing::Test
+{
+protected:
+    std::unique_ptr<frmMainWin> w = startedWindow();
+    PageLoader& loader = w->loading().loader();
+    QTemporaryDir dir;
+
+    void TearDown() override { w->state().bStartupFailed = true; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+};

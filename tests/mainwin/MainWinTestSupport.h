@@ -3,8 +3,11 @@
 #include "mainwin/DocumentsHook.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/frmMainWin.h"
+#include "objects/Objects.h"
 #include "support/TestDoubles.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -61,6 +64,27 @@ inline std::unique_ptr<frmMainWin> makeWindow(DocumentsHook* host = nullptr, con
     setup.documents = host;
     setup.printableArea = [] { return testPrintableArea(); };
     return std::make_unique<frmMainWin>(setup);
+}
+
+// Makes an object straight in the window's store, with the attributes new objects of its kind get.
+inline int addObject(frmMainWin& w, int type, ObjectPos pos, const QString& text = {})
+{
+    Objects& store = w.ObjectStorage();
+    const int attributes = type == ObjectKind::Link ? store.LinkAttribute() : ObjectAttributeFlags::Shape;
+    const int index = store.CreateObject(type, attributes, pos, false);
+    if (!text.isEmpty())
+        store.SetText(type, index, text);
+    return index;
+}
+
+// The number of pages in a PDF file the window printed.
+inline int pdfPages(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
 }
 
 // A window that has started and is shown at 1024 x 700 pixels.

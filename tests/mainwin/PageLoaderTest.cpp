@@ -18,27 +18,22 @@ namespace {
 const QString kNotAPage =
     QStringLiteral("The file is not a zenLattice MapPage or file can not be found.\r\n");
 
-class PageLoaderTest : public ::testing::Test
+class PageLoaderTest : public LoadingWindow
 {
 protected:
-    std::unique_ptr<frmMainWin> w = startedWindow();
-    PageLoader& loader = w->loading().loader();
-    QTemporaryDir dir;
     LoopbackServer server;
 
-    void TearDown() override { w->state().bStartupFailed = true; }
-    QString file(const QString& name) const { return dir.filePath(name); }
     const std::vector<MsgBox::Request>& shown() const { return testDoubles().msgBox.shown; }
 };
 
 TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
 {
-    TestPages::write(file(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
-    TestPages::write(file(QStringLiteral("sub/b.wvm")), TestPages::page({}, QStringLiteral("B")));
-    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + file(QStringLiteral("a.wvm"))));
-    EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("a.wvm")));
-    EXPECT_EQ(w->LinkAddress()->currentText(), file(QStringLiteral("a.wvm")));
+    TestPages::write(path(QStringLiteral("sub/b.wvm")), TestPages::page({}, QStringLiteral("B")));
+    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + path(QStringLiteral("a.wvm"))));
+    EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
+    EXPECT_EQ(w->LinkAddress()->currentText(), path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
     EXPECT_FALSE(loader.untrusted());
     EXPECT_EQ(w->loading().lamp().color(), QColor(0, 255, 0));
@@ -46,35 +41,35 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     EXPECT_TRUE(w->state().bRepaintEnabled);
     // Relative to the open page's folder, never to the process's current directory.
     ASSERT_TRUE(loader.LoadAddress(QStringLiteral("sub\\b.wvm")));
-    EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("sub/b.wvm")));
+    EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("sub/b.wvm")));
     EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
 {
-    TestPages::write(file(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
-    ASSERT_TRUE(loader.LoadAddress(file(QStringLiteral("a.wvm"))));
-    TestPages::write(file(QStringLiteral("broken.wvm")), "<MapPage><General><Version>2.0</Version>");
-    TestPages::write(file(QStringLiteral("other.xml")), "<?xml version=\"1.0\"?><html/>");
+    TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("a.wvm"))));
+    TestPages::write(path(QStringLiteral("broken.wvm")), "<MapPage><General><Version>2.0</Version>");
+    TestPages::write(path(QStringLiteral("other.xml")), "<?xml version=\"1.0\"?><html/>");
     struct Case
     {
         QString address;
         QString box; // empty: the Open Error notice
     };
     const Case cases[] = {
-        {file(QStringLiteral("missing.wvm")), {}},
+        {path(QStringLiteral("missing.wvm")), {}},
         // The prefix is stripped only as written: in capitals it stays and the file is not there.
-        {QStringLiteral("FILE://") + file(QStringLiteral("a.wvm")), {}},
+        {QStringLiteral("FILE://") + path(QStringLiteral("a.wvm")), {}},
         {QStringLiteral("C:\\Maps\\a.wvm"), {}},
-        {file(QStringLiteral("broken.wvm")), kNotAPage + file(QStringLiteral("broken.wvm"))},
-        {file(QStringLiteral("other.xml")), kNotAPage + file(QStringLiteral("other.xml"))},
+        {path(QStringLiteral("broken.wvm")), kNotAPage + path(QStringLiteral("broken.wvm"))},
+        {path(QStringLiteral("other.xml")), kNotAPage + path(QStringLiteral("other.xml"))},
     };
     for (const Case& c : cases) {
         testDoubles().msgBox.reset();
         if (frmOpenError* n = frmOpenError::current())
             n->close();
         EXPECT_FALSE(loader.LoadAddress(c.address)) << c.address.toStdString();
-        EXPECT_EQ(w->page().sCurrentDocument, file(QStringLiteral("a.wvm")));
+        EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
         EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
@@ -225,7 +220,7 @@ TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
 
 TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
 {
-    const QString a = file(QStringLiteral("a.wvm"));
+    const QString a = path(QStringLiteral("a.wvm"));
     TestPages::write(a, TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("A")));
     ASSERT_TRUE(loader.LoadAddress(a));
     w->ObjectStorage().modified = true;

@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,29 +44,10 @@ protected:
         p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     }
 
-    int addObject(int type, ObjectPos pos, const QString& text = {})
-    {
-        Objects& store = w->ObjectStorage();
-        const int attributes = type == ObjectKind::Link ? store.LinkAttribute() : ObjectAttributeFlags::Shape;
-        const int index = store.CreateObject(type, attributes, pos, false);
-        if (!text.isEmpty())
-            store.SetText(type, index, text);
-        return index;
-    }
-
     // A rectangle whose right and bottom edges make the page's extent.
     void extentTo(int right, int bottom)
     {
-        addObject(ObjectKind::Rectangle, {right - 600, bottom - 600, 600, 600});
-    }
-
-    int pdfPages() const
-    {
-        QFile f(pdf);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        const QString text = QString::fromLatin1(f.readAll());
-        return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
+        addObject(*w, ObjectKind::Rectangle, {right - 600, bottom - 600, 600, 600});
     }
 
     QString exportText(const QString& name)
@@ -109,7 +89,7 @@ TEST_F(PageOutputTest, PrintCutsTheExtentIntoAsManyPagesAsItNeeds)
         QFile::remove(pdf);
         doubles.dialogs.prints = {true};
         w->output().mnuPrint_Click();
-        EXPECT_EQ(pdfPages(), c.pages);
+        EXPECT_EQ(pdfPages(pdf), c.pages);
         EXPECT_TRUE(doubles.msgBox.shown.empty());
         ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
         EXPECT_TRUE(doubles.dialogs.printRequests[0].allowPageRange);
@@ -132,14 +112,14 @@ TEST_F(PageOutputTest, PrintHonoursTheChosenPageRange)
             p.setFromTo(c.from, c.to);
         };
         w->output().mnuPrint_Click();
-        EXPECT_EQ(pdfPages(), c.pages);
+        EXPECT_EQ(pdfPages(pdf), c.pages);
     }
     // A later print without a range prints everything again.
     QFile::remove(pdf);
     doubles.dialogs.prints = {true};
     doubles.dialogs.onPrint = nullptr;
     w->output().mnuPrint_Click();
-    EXPECT_EQ(pdfPages(), 4);
+    EXPECT_EQ(pdfPages(pdf), 4);
 }
 
 TEST_F(PageOutputTest, PrintCancelledOrFailedOrWithoutPrinter)
@@ -187,7 +167,7 @@ TEST_F(PageOutputTest, PreviewWalksThePagesRowByRow)
 {
     extentTo(2 * kPageW, 2 * kPageH);
     // An object near the top-left corner of the second printer page (column 2, row 1).
-    addObject(ObjectKind::Rectangle, {3 * 1440 + 300, 300, 600, 600});
+    addObject(*w, ObjectKind::Rectangle, {3 * 1440 + 300, 300, 600, 600});
     w->page().PageGeneralData.UseDefaultBackground = false;
     w->page().PageGeneralData.PageBackColor = 0x80C0FFu;
     w->output().printer().setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
@@ -227,9 +207,9 @@ TEST_F(PageOutputTest, PreviewWalksThePagesRowByRow)
         EXPECT_FALSE(p.cmdNextPage->isEnabled());
         // Print Current: a job of the one page shown.
         QTest::mouseClick(p.cmdPrintCurrent, Qt::LeftButton);
-        EXPECT_EQ(pdfPages(), 1);
+        EXPECT_EQ(pdfPages(pdf), 1);
         QTest::mouseClick(p.cmbPrint, Qt::LeftButton);
-        EXPECT_EQ(pdfPages(), 9);
+        EXPECT_EQ(pdfPages(pdf), 9);
     });
     w->output().mnuPrintPreview_Click();
     EXPECT_TRUE(ran);
@@ -259,7 +239,7 @@ TEST_F(PageOutputTest, SvgCanvasFromThePageOriginWithAMargin)
     // The page colour fills the canvas behind everything else.
     w->page().PageGeneralData.UseDefaultBackground = false;
     w->page().PageGeneralData.PageBackColor = 0x0000FFu;
-    addObject(ObjectKind::Rectangle, {28800, 600, 1200, 600});
+    addObject(*w, ObjectKind::Rectangle, {28800, 600, 1200, 600});
     svg = exportText(QStringLiteral("edge.svg"));
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"2015\" height=\"95\""))) << svg.toStdString();
     const int background = int(svg.indexOf(QStringLiteral("<rect")));
@@ -270,7 +250,7 @@ TEST_F(PageOutputTest, SvgCanvasFromThePageOriginWithAMargin)
 
 TEST_F(PageOutputTest, SvgLinksToMapPagesNameTheirExports)
 {
-    const int link = addObject(ObjectKind::Link, {600, 600, 1215, 1035}, QStringLiteral("Next"));
+    const int link = addObject(*w, ObjectKind::Link, {600, 600, 1215, 1035}, QStringLiteral("Next"));
     w->ObjectStorage().SetLink(ObjectKind::Link, link, QStringLiteral("Projects\\Next.wvm"));
     w->page().PageGeneralData.DefaultFrameTarget = QStringLiteral("  main  ");
     const QString svg = exportText(QStringLiteral("links.svg"));
@@ -332,7 +312,7 @@ TEST_F(PageOutputTest, SvgFileIsWrittenInTheEncodingTheOptionNames)
 
 TEST_F(PageOutputTest, ExportDialogToFileOrClipboardAndItsFailures)
 {
-    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600});
+    addObject(*w, ObjectKind::Rectangle, {600, 600, 1200, 600});
     const QString file = dir.filePath(QStringLiteral("dialog.svg"));
     int target = 0;
     QString name = file;
@@ -377,7 +357,7 @@ TEST_F(PageOutputTest, ExportDialogToFileOrClipboardAndItsFailures)
 TEST_F(PageOutputTest, SaveWithAutoExportWritesTheSvgBesideThePage)
 {
     w->options().AutoExportSVG = true;
-    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600});
+    addObject(*w, ObjectKind::Rectangle, {600, 600, 1200, 600});
     const QString page = dir.filePath(QStringLiteral("Auto.wvm"));
     ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Auto.svg"))));
@@ -402,7 +382,7 @@ TEST_F(PageOutputTest, ViewExportedSvg)
 
 TEST_F(PageOutputTest, PreviewFilesAreOwnerOnlyAndAllGoWithTheWindow)
 {
-    addObject(ObjectKind::Rectangle, {600, 600, 1200, 600}, QStringLiteral("source"));
+    addObject(*w, ObjectKind::Rectangle, {600, 600, 1200, 600}, QStringLiteral("source"));
     w->output().mnuWebPreviewSVG_Click();
     w->output().mnuWebPreviewSVG_Click();
     w->output().mnuViewSource_Click();

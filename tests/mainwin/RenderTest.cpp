@@ -25,16 +25,6 @@ QRgb grey(int v)
     return qRgb(v, v, v);
 }
 
-int addObject(frmMainWin& w, int type, ObjectPos pos, const QString& text = {})
-{
-    Objects& store = w.ObjectStorage();
-    const int attributes = type == ObjectKind::Link ? store.LinkAttribute() : ObjectAttributeFlags::Shape;
-    const int index = store.CreateObject(type, attributes, pos, false);
-    if (!text.isEmpty())
-        store.SetText(type, index, text);
-    return index;
-}
-
 TEST(RenderPage, LinedPaperRows)
 {
     auto w = startedWindow();

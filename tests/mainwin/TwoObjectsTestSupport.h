@@ -1,15 +1,8 @@
 #pragma once
 
-#include "MainWinTestSupport.h"
+#include "PlaneTestSupport.h"
 
-#include <QPoint>
 #include <gtest/gtest.h>
-
-// A plane pixel of a point in twips, at 15 twips a pixel.
-inline QPoint pixel(int xTwips, int yTwips)
-{
-    return QPoint(xTwips / 15, yTwips / 15);
-}
 
 // A started window with two rectangles side by side, a and b, rendered.
 class TwoObjectsWindow : public ::testing::Test

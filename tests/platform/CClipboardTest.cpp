@@ -205,10 +205,6 @@ TEST_F(CClipboardTest, WithoutAClipboardEachOperationSaysSoOnceAndGivesNothing)
     EXPECT_TRUE(!data || !data->hasFormat(kMime));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(CClipboardTest, LazyPictureIsDrawnOnceAndOnlyWhenAskedFor)
 {
     int drawn = 0;

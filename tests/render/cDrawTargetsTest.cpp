@@ -171,11 +171,7 @@ TEST(cDrawTargets, AMetafileThatDoesNotFitOnTheDiskLeavesTheEarlierFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("clip.svg"));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old picture");
-    }
+    ASSERT_TRUE(putFileBytes(file, "old picture"));
     QImage reference = whiteImage(1280, 1024);
     const int code = runWithFileSizeLimit(200, [&] {
         cDraw d;
