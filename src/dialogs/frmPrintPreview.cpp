@@ -17,17 +17,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-using GeneralFunctions::roundHalfEven;
+using GeneralFunctions::px;
 
 namespace {
-constexpr int Tpp = 15;
 const QString kProgram = QStringLiteral("zenLattice");
 const QString kCrLf = QStringLiteral("\r\n");
-
-int px(int twips)
-{
-    return roundHalfEven(double(twips) / Tpp);
-}
 
 // Places a control of the button strip at its place and size in twips.
 template <class W> W* placed(W* w, int left, int top, int width, int height)

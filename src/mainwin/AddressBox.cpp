@@ -16,7 +16,6 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
 {
     homePagePath = [] { return GeneralOptions::GetDefaultHomePagePath(); };
     m_box->setInsertPolicy(QComboBox::NoInsert);
-    m_box->installEventFilter(this);
     // The box takes the focus for its line, which gets the keys.
     m_box->installEventFilter(this);
     if (QLineEdit* edit = m_box->lineEdit())

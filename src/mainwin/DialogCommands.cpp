@@ -1,6 +1,5 @@
 #include "DialogCommands.h"
 
-#include "MainWinDocuments.h"
 #include "frmMainWin.h"
 
 #include <QAction>
@@ -11,12 +10,6 @@ DialogCommands::DialogCommands(frmMainWin& w)
     const bool keeps = w.keepsSettings();
     m_favorites.keepsSettings = keeps;
     m_favorites.currentDocument = [&w] { return w.state().sCurrentDocument(); };
-    // Until navigation records history: the save question, then the page is loaded.
-    m_favorites.navigate = [&w](const QString& address) {
-        if (!w.page().AutoSaveOrAskSaveChanges())
-            return false;
-        return w.documents().LoadAddress(address);
-    };
     if (keeps)
         m_helpLinks.addresses = WebAddresses::fromSettings();
     wireMenus();

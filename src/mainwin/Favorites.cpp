@@ -24,13 +24,6 @@ const QString kHeader = QStringLiteral("DefaultAddressList");
 const QString kName = QStringLiteral("Name");
 const QString kAddress = QStringLiteral("Address");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// A name as a menu caption: an ampersand stays an ampersand.
-QString caption(const QString& name)
-{
-    QString c = name;
-    return c.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 } // namespace
 
 Favorites::Favorites(MainMenus& menus, QWidget* mainWindow)
@@ -80,7 +73,7 @@ bool Favorites::AddFavoriteMenuItem(const QString& sName, const QString& sAddres
         return false;
     m_separator->setVisible(true);
     QAction* item = m_names.isEmpty() ? m_items.front() : newItem();
-    item->setText(caption(sName));
+    item->setText(MainMenus::literalText(sName));
     item->setVisible(true);
     item->setEnabled(true);
     m_names << sName;

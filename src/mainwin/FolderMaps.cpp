@@ -1,6 +1,7 @@
 #include "FolderMaps.h"
 
 #include "MapPageDocuments.h"
+#include "NewObjects.h"
 #include "PageMediator.h"
 #include "StatusLamp.h"
 #include "frmMainWin.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-const QString kTemplate = QStringLiteral(":/pages/NewPage.xml");
-
 // The same place on this system, whichever separators and dots the two forms use.
 QString placeOf(const QString& address)
 {
@@ -35,9 +34,9 @@ QString placeOf(const QString& address)
 
 } // namespace
 
-FolderMaps::FolderMaps(frmMainWin& w, StatusLamp& lamp) : templateFile(kTemplate), m_w(w), m_lamp(lamp)
+FolderMaps::FolderMaps(frmMainWin& w, StatusLamp& lamp)
+    : templateFile(NewObjects::templatePath()), m_w(w), m_lamp(lamp)
 {
-    Q_INIT_RESOURCE(MapPages);
 }
 
 int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,

@@ -35,7 +35,6 @@ constexpr long kInvalidCall = 5;
 LinkFollower::LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps)
     : m_w(w), m_loader(loader), m_maps(maps)
 {
-    webBrowser = [this] { CPath::StartDefaultBrowser(&m_w, kWebStart); };
 }
 
 void LinkFollower::followLink(const ObjectRef& obj)

@@ -34,10 +34,8 @@ public:
     void mnuMyComputer_Click();
     void wireQuickLinks(QWidget* picToolBox);
     void ResetQuickLinkColors();
-    // Where the "Web" label goes.
-    static inline const QString kWebStart = QStringLiteral("www.duckduckgo.com");
     // The "Web" label's click: the window hands it to Tools > Web Browser, so both open the same
-    // start page; until then it opens kWebStart.
+    // start page.
     std::function<void()> webBrowser;
 
 protected:

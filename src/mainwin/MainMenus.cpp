@@ -76,6 +76,11 @@ void MainMenus::setTag(QAction* a, bool on)
         a->setData(on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+QString MainMenus::literalText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void MainMenus::build(QMenuBar* bar)
 {
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));

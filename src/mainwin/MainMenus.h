@@ -33,6 +33,8 @@ public:
     // Enables a built item; an item not built stays disabled.
     void setEnabled(const QString& name, bool on) const;
     static void setTag(QAction* a, bool on);
+    // An address or name as an item's text: its own "&" is shown, not taken as an accelerator.
+    static QString literalText(const QString& text);
 
 private:
     QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& title);

@@ -212,9 +212,7 @@ QMenu* Navigation::showPopup(QMenu*& menu, const QStringList& captions, QPoint p
     // The items of the last pop-up are dropped when the next one is made.
     menu->clear();
     for (int k = 0; k < captions.size(); ++k) {
-        QString text = captions[k];
-        // An address's own "&" is shown, not taken as an accelerator.
-        QAction* a = menu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QAction* a = menu->addAction(MainMenus::literalText(captions[k]));
         a->setObjectName((back ? QStringLiteral("mnuBackMenu") : QStringLiteral("mnuForwardMenu")) +
                          QString::number(k));
         connect(a, &QAction::triggered, this, [this, k, back] {

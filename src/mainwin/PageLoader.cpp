@@ -59,11 +59,6 @@ PageLoader::PageLoader(frmMainWin& w, StatusLamp& lamp, FolderMaps& maps) : m_w(
 {
     m_poll.setInterval(50);
     connect(&m_poll, &QTimer::timeout, this, &PageLoader::pollDownload);
-    navigate = [this](const QString& address) {
-        if (!m_w.page().AutoSaveOrAskSaveChanges())
-            return false;
-        return LoadAddress(address);
-    };
 }
 
 PageLoader::~PageLoader()

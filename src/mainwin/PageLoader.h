@@ -55,10 +55,9 @@ public:
     // The open page came from the web, from a page that did, or through the program's own scheme.
     bool untrusted() const { return m_untrusted; }
 
-    // Opens an address as the next page. Until the window's navigation takes it over: the save
-    // question (or the automatic save), then the load, without a history entry.
+    // Opens an address as the next page through the window's navigation.
     std::function<bool(const QString&)> navigate;
-    // What a successful load and New tell the window's navigation half; nothing until it is there.
+    // What a successful load and New tell the window's navigation half.
     std::function<void(const QString&)> addRecentFile;
     std::function<void()> newPageHistory;
 

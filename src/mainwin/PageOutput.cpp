@@ -1,6 +1,8 @@
 #include "PageOutput.h"
 
+#include "BrowserModeView.h"
 #include "MainWinDocuments.h"
+#include "Navigation.h"
 #include "frmMainWin.h"
 
 #include "dialogs/PrinterMetrics.h"
@@ -47,9 +49,6 @@ PageOutput::PageOutput(frmMainWin& w)
     // The default browser with this window as owner, as link following does; the browser options
     // do not apply to it.
     browse = [this](const QString& address) { CPath::StartDefaultBrowser(&m_w, address); };
-    m_timerNormalCursor.setSingleShot(true);
-    m_timerNormalCursor.setInterval(500);
-    connect(&m_timerNormalCursor, &QTimer::timeout, this, [this] { m_w.unsetCursor(); });
 }
 
 PageOutput::~PageOutput()
@@ -242,8 +241,7 @@ void PageOutput::mnuExportSVG_Click()
 
 void PageOutput::showBusyPointer()
 {
-    m_w.setCursor(Qt::BusyCursor);
-    m_timerNormalCursor.start();
+    m_w.navigation().view().startNormalCursorTimer();
 }
 
 void PageOutput::mnuWebViewSVG_Click()

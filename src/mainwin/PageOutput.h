@@ -4,7 +4,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,5 +66,4 @@ private:
     frmMainWin& m_w;
     std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QTemporaryFile>> m_previews;
-    QTimer m_timerNormalCursor;
 };

@@ -99,9 +99,9 @@ void RecentFiles::MoveRecentFileToTop(const QString& sAddress, int index)
         m_items[n]->setData(m_items[n - 1]->data());
         m_items[n]->setText(m_items[n - 1]->text());
     }
-    // The spelling of the latest call wins. An address's own "&" is shown, not an accelerator.
+    // The spelling of the latest call wins.
     m_items[0]->setData(sAddress);
-    m_items[0]->setText(QString(sAddress).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_items[0]->setText(MainMenus::literalText(sAddress));
 }
 
 void RecentFiles::LoadRecentFiles()

@@ -3,6 +3,7 @@
 #include "AddressBox.h"
 
 #include "platform/CommonDialog.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 
 #include <QKeyEvent>
@@ -11,20 +12,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-namespace {
-int px(int twips)
-{
-    return twips / 15;
-}
-} // namespace
-
 frmOpenWebLocation::frmOpenWebLocation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenWebLocation"));
     setWindowTitle(QStringLiteral("Open"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(px(5700), px(1845));
+    setFixedSize(GeneralFunctions::px(5700), GeneralFunctions::px(1845));
     setFont(QFont(QStringLiteral("Comic Sans MS"), 9));
 
     auto* image = new QLabel(this);

@@ -43,6 +43,16 @@ QString valueKey(const QString& name)
     return QStringLiteral("@") + escaped(name);
 }
 
+// Every key on the way to a group exists from now on, as in a real registry.
+void markKeyPath(QSettings& s, const QString& group)
+{
+    QString path;
+    for (const QString& part : group.split(u'/')) {
+        path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        s.setValue(path + u'/' + kKeyMarker, 1);
+    }
+}
+
 // QSettings writes its file through a QSaveFile, which renames a file whose last flush failed over
 // the old one. So it works on a scratch copy of the store, and the store is replaced from that
 // copy through the checked write: a full disk leaves the store as it was.
@@ -137,13 +147,7 @@ bool Registry::createKey(const Key& key)
     Store store(m_path);
     if (!store.valid())
         return {};
-    QSettings& s = store.settings();
-    // Every key on the way exists from now on, as in a real registry.
-    QString path;
-    for (const QString& part : group->split(u'/')) {
-        path += (path.isEmpty() ? QString() : QStringLiteral("/")) + part;
-        s.setValue(path + u'/' + kKeyMarker, 1);
-    }
+    markKeyPath(store.settings(), *group);
     return store.commit();
 }
 
@@ -190,15 +194,18 @@ std::optional<Registry::Value> Registry::value(const Key& key, const QString& na
 
 bool Registry::setValue(const Key& key, const QString& name, const Value& value)
 {
-    if (!createKey(key))
+    const auto group = groupOf(key);
+    if (!group)
         return false;
     Store store(m_path);
     if (!store.valid())
         return {};
     QSettings& s = store.settings();
+    // The key and its value are written together: one replacement of the store.
+    markKeyPath(s, *group);
     const QString raw = value.type == Type::Number ? QStringLiteral("n:") + QString::number(value.number)
                                                    : QStringLiteral("s:") + value.text;
-    s.setValue(*groupOf(key) + u'/' + valueKey(name), raw);
+    s.setValue(*group + u'/' + valueKey(name), raw);
     return store.commit();
 }
 
