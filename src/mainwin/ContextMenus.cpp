@@ -467,11 +467,6 @@ void ContextMenus::Properties()
     }
 }
 
-void ContextMenus::ShowDefaultsWindow(int show)
-{
-    m_w.mediator().ShowDefaultsWindow(show, &m_w);
-}
-
 void ContextMenus::NewObject(int t)
 {
     Objects& store = m_w.ObjectStorage();

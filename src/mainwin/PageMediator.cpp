@@ -342,35 +342,6 @@ bool PageMediator::showObjectStyleWindow(int index, const std::vector<ObjectRef>
                                              QString(), m_p.state.sCurrentDocument(), customXml, mainWindow);
 }
 
-void PageMediator::ShowPropertiesWindow(QWidget* mainwin)
-{
-    QList<ObjectRef> selected;
-    ObjectRef active;
-    const int n = m_p.select.GetSelectedObjects(selected, &active);
-    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
-    const bool wasEnabled = m_p.state.bRepaintEnabled;
-    m_p.state.bRepaintEnabled = false;
-    bool changed = false;
-    if (n == 1) {
-        changed = m_p.objects.ShowObjectStyleWindow(active.Bs.Index, {}, m_p.state.bBrowserMode(), corner.x(),
-                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                                    m_p.state.options.EnableCustomXML, mainwin);
-    } else if (n > 1) {
-        const std::vector<ObjectRef> list(selected.begin(), selected.end());
-        changed = m_p.objects.ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode(), corner.x(),
-                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                                    m_p.state.options.EnableCustomXML, mainwin);
-    } else if (m_p.lines.GetNumberOfSelectedLines() > 0) {
-        changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                                m_p.state.options.EnableCustomXML, mainwin);
-    }
-    m_p.state.bRepaintEnabled = wasEnabled;
-    if (changed) {
-        m_p.commands.ResetUndoMenu();
-        m_p.renderer.RenderPage();
-    }
-}
-
 void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
 {
     clearSelections();

@@ -73,9 +73,8 @@ public:
     void DragDrop(float x, float y);
     void AutoScrollToPoint(float x, float y);
     QTimer& TimerNoScroll();
-    // The style windows: Properties for the selection (objects, or the selected lines), and the
-    // default styles (1 lines, 3 links, any other value objects). Rendering waits while one is open.
-    void ShowPropertiesWindow(QWidget* mainwin);
+    // The default style windows (1 lines, 3 links, any other value objects). Rendering waits while
+    // one is open.
     void ShowDefaultsWindow(int show, QWidget* mainwin);
     // An object's style window (an index, or -2 for several, -1/-3/-4 for the defaults).
     bool showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml);
@@ -90,7 +89,6 @@ public:
     ConnectedObject& connectedObject() { return *m_connected; }
     ManualDrag& manualDrag() { return *m_drag; }
     ToolPad& toolPad() { return *m_toolPad; }
-    PlaneMouseRouter& router() { return *m_router; }
 
     // What the window adds to the mediator's answers.
     std::function<void(bool cross)> setPlaneCursor;
