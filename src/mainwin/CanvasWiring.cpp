@@ -27,5 +27,4 @@ void CanvasWiring::wire(frmMainWin& w)
     BusySwitch& b = w.busy();
     b.setWidgets({w.drawPlane(), w.Toolbar1(), w.Toolbar2(), w.ToolBox1(), w.LinkAddress()});
     b.updatePasteMenu = [&w] { w.UpdatePasteMenu(); };
-    b.selectedObjectCount = c.selectedObjectCount;
 }
