@@ -335,26 +335,34 @@ void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
     m_toolPad->ToolDoubleClicked(toolId, Button);
 }
 
+QPoint PageMediator::styleWindowCorner() const
+{
+    return mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
+}
+
 bool PageMediator::showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml)
 {
-    const QPoint corner = mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
+    const QPoint corner = styleWindowCorner();
     return m_p.objects.ShowObjectStyleWindow(index, list, m_p.state.bBrowserMode(), corner.x(), corner.y(),
                                              QString(), m_p.state.sCurrentDocument(), customXml, mainWindow);
 }
 
-void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
+bool PageMediator::showLineStyleWindow(bool defaults)
+{
+    const QPoint corner = styleWindowCorner();
+    return m_p.lines.ShowLineStyleWindow(defaults, m_p.state.bBrowserMode(), corner.x(), corner.y(),
+                                         m_p.state.options.EnableCustomXML, mainWindow);
+}
+
+void PageMediator::ShowDefaultsWindow(int show)
 {
     clearSelections();
-    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
     const bool wasEnabled = m_p.state.bRepaintEnabled;
     m_p.state.bRepaintEnabled = false;
     if (show == 1)
-        m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                      m_p.state.options.EnableCustomXML, mainwin);
+        showLineStyleWindow(true);
     else
-        m_p.objects.ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode(), corner.x(),
-                                          corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                          m_p.state.options.EnableCustomXML, mainwin);
+        showObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.options.EnableCustomXML);
     m_p.state.bRepaintEnabled = wasEnabled;
 }
 
@@ -377,12 +385,9 @@ void PageMediator::LineClicked(int InternalLineID, int Button, int)
 
 void PageMediator::LineDoubleClicked(int)
 {
-    MainWinState& s = m_p.state;
-    const QPoint corner = mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
-    s.bRepaintEnabled = false;
-    const bool changed = m_p.lines.ShowLineStyleWindow(false, s.bBrowserMode(), corner.x(), corner.y(),
-                                                       s.options.EnableCustomXML, mainWindow);
-    s.bRepaintEnabled = true;
+    m_p.state.bRepaintEnabled = false;
+    const bool changed = showLineStyleWindow(false);
+    m_p.state.bRepaintEnabled = true;
     if (changed) {
         m_p.renderer.RenderPage();
         m_p.commands.ResetUndoMenu();

@@ -75,7 +75,7 @@ public:
     QTimer& TimerNoScroll();
     // The default style windows (1 lines, 3 links, any other value objects). Rendering waits while
     // one is open.
-    void ShowDefaultsWindow(int show, QWidget* mainwin);
+    void ShowDefaultsWindow(int show);
     // An object's style window (an index, or -2 for several, -1/-3/-4 for the defaults).
     bool showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml);
     // Clears the selections and the state of the current click and drag.
@@ -144,6 +144,9 @@ public:
 
 private:
     void renderChanged(const QRect& twips);
+    // The style windows open near the main window's corner (twips).
+    QPoint styleWindowCorner() const;
+    bool showLineStyleWindow(bool defaults);
 
     Parts m_p;
     std::unique_ptr<NewObjects> m_newObjects;

@@ -58,7 +58,7 @@ void ToolPad::ToolClicked(int toolId, int Button)
 {
     const PageMediator::Parts& p = m_m.parts();
     if (Button == MouseCode::RightButton) {
-        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2, m_m.mainWindow);
+        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2);
         return;
     }
     if (Button != MouseCode::LeftButton)
