@@ -199,18 +199,8 @@ void ContextMenus::wire()
     run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),
         [this] { m_w.Flow1().UseLineAsDefaultsForOtherLines(); });
     separator(m_popUp2, QStringLiteral("mnuPU2Separator"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")), [this] {
-        MainWinState& s = m_w.state();
-        s.bRepaintEnabled = false;
-        const bool applied = m_w.Flow1().ShowLineStyleWindow(
-            false, s.bBrowserMode(), corner().x(), corner().y(), QString(), s.options.EnableCustomXML, &m_w);
-        s.bRepaintEnabled = true;
-        if (applied) {
-            m_w.RenderPage();
-            m_w.commands().ResetUndoMenu();
-        }
-        m_w.UpdatePrintableAreaLines();
-    });
+    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")),
+        [this] { m_w.mediator().ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
     for (const auto& [mainItem, own] :

@@ -385,6 +385,11 @@ void PageMediator::LineClicked(int InternalLineID, int Button, int)
 
 void PageMediator::LineDoubleClicked(int)
 {
+    ShowLineProperties();
+}
+
+void PageMediator::ShowLineProperties()
+{
     m_p.state.bRepaintEnabled = false;
     const bool changed = showLineStyleWindow(false);
     m_p.state.bRepaintEnabled = true;

@@ -135,6 +135,8 @@ public:
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void LineClicked(int InternalLineID, int Button, int Shift);
     void LineDoubleClicked(int InternalLineID);
+    // The style window of the selected lines; the page is rendered again when it changed them.
+    void ShowLineProperties();
 
     // PlaneMouse
     void planeMouseDown(int Button, int Shift, float x, float y) override;
