@@ -331,7 +331,6 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
         set("mnuPU1SeparatorOrder", true);
         set("mnuPopUp1SeparatorWebPreview", true);
     }
-    m_popupIndex = Obj.Bs.Index;
 
     show(m_popUp1, globalPos, [this, hasLink] {
         if (hasLink) {

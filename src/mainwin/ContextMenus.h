@@ -69,5 +69,4 @@ private:
     QMenu* m_popUp2 = nullptr;
     QHash<QString, QAction*> m_items;
     std::function<void()> m_after;
-    int m_popupIndex = -1; // the object of the last object pop-up
 };
