@@ -92,7 +92,6 @@ public:
 
     // What the window adds to the mediator's answers.
     std::function<void(bool cross)> setPlaneCursor;
-    std::function<void()> updatePasteMenu;
     std::function<void()> updatePrintableAreaLines;
     QWidget* mainWindow = nullptr;
     // The pop-up menus of an object, of the empty page at a page point and of a line.
