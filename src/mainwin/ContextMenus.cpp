@@ -4,6 +4,7 @@
 #include "CommandState.h"
 #include "DrawPlane.h"
 #include "EditCommands.h"
+#include "NewObjects.h"
 #include "PageMediator.h"
 #include "frmMainWin.h"
 
@@ -458,14 +459,9 @@ void ContextMenus::Properties()
 
 void ContextMenus::NewObject(int t)
 {
-    Objects& store = m_w.ObjectStorage();
     // Text and Link make what their tools make.
     const int tool = t == 50 ? 5 : t == 101 ? 6 : t;
-    const bool link = tool == 6 || tool == 7;
-    ObjectPos pos;
-    pos.Left = roundHalfEven(sngPopupX);
-    pos.Top = roundHalfEven(sngPopupY);
-    pos.Width = link ? PageMediator::LinkIconWidth() : store.ObjectDefaultWidth();
-    pos.Height = link ? PageMediator::LinkIconHeight() : store.ObjectDefaultHeight();
+    const QSize size = m_w.mediator().newObjects().sizeForTool(tool);
+    const ObjectPos pos{roundHalfEven(sngPopupX), roundHalfEven(sngPopupY), size.width(), size.height()};
     m_w.mediator().CreateNewObject(pos, tool, true);
 }
