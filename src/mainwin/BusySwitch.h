@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -36,7 +35,6 @@ public:
     std::function<void()> updatePasteMenu;
     // Sets Back and Forward (menu items and buttons) from the history.
     std::function<void()> updateBackForward;
-    std::function<int()> selectedObjectCount;
 
     void EnableUserInterface(bool bEnable);
 

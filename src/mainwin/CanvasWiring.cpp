@@ -14,7 +14,6 @@ void CanvasWiring::wire(frmMainWin& w)
     PageMediator& m = w.mediator();
     m.toolPad().setPad({w.tbDirections(0), w.tbDirections(1), w.tbDirections(2), w.tbDirections(3)},
                        w.picDirectionDisabled());
-    m.updatePasteMenu = [&w] { w.UpdatePasteMenu(); };
     m.updatePrintableAreaLines = [&w] { w.UpdatePrintableAreaLines(); };
 
     CommandState& c = w.commands();
@@ -27,5 +26,4 @@ void CanvasWiring::wire(frmMainWin& w)
     BusySwitch& b = w.busy();
     b.setWidgets({w.drawPlane(), w.Toolbar1(), w.Toolbar2(), w.ToolBox1(), w.LinkAddress()});
     b.updatePasteMenu = [&w] { w.UpdatePasteMenu(); };
-    b.selectedObjectCount = c.selectedObjectCount;
 }

@@ -52,11 +52,9 @@ int ConnectedObject::AddConnectedObject(int direction, int mode)
     m_m.TimerNoScroll().start();
 
     const int tool = p.state.iActiveTool;
-    const bool link = tool == 6 || tool == 7;
-    const int W = link ? PageMediator::LinkIconWidth() : store.ObjectDefaultWidth();
-    const int H = link ? PageMediator::LinkIconHeight() : store.ObjectDefaultHeight();
-    const ObjectPos pos =
-        placeBeside(source.Pos, W, H, direction, store.ObjectDefaultWidth(), store.ObjectDefaultHeight());
+    const QSize size = m_m.newObjects().sizeForTool(tool);
+    const ObjectPos pos = placeBeside(source.Pos, size.width(), size.height(), direction,
+                                      store.ObjectDefaultWidth(), store.ObjectDefaultHeight());
     if (!p.select.IsObjectInsideLegalDrawingArea(pos)) {
         Sound::get().beep();
         return 0;

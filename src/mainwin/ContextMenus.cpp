@@ -4,6 +4,7 @@
 #include "CommandState.h"
 #include "DrawPlane.h"
 #include "EditCommands.h"
+#include "NewObjects.h"
 #include "PageMediator.h"
 #include "frmMainWin.h"
 
@@ -199,18 +200,8 @@ void ContextMenus::wire()
     run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),
         [this] { m_w.Flow1().UseLineAsDefaultsForOtherLines(); });
     separator(m_popUp2, QStringLiteral("mnuPU2Separator"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")), [this] {
-        MainWinState& s = m_w.state();
-        s.bRepaintEnabled = false;
-        const bool applied = m_w.Flow1().ShowLineStyleWindow(
-            false, s.bBrowserMode(), corner().x(), corner().y(), QString(), s.options.EnableCustomXML, &m_w);
-        s.bRepaintEnabled = true;
-        if (applied) {
-            m_w.RenderPage();
-            m_w.commands().ResetUndoMenu();
-        }
-        m_w.UpdatePrintableAreaLines();
-    });
+    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")),
+        [this] { m_w.mediator().ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
     for (const auto& [mainItem, own] :
@@ -341,7 +332,6 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
         set("mnuPU1SeparatorOrder", true);
         set("mnuPopUp1SeparatorWebPreview", true);
     }
-    m_popupIndex = Obj.Bs.Index;
 
     show(m_popUp1, globalPos, [this, hasLink] {
         if (hasLink) {
@@ -467,21 +457,11 @@ void ContextMenus::Properties()
     }
 }
 
-void ContextMenus::ShowDefaultsWindow(int show)
-{
-    m_w.mediator().ShowDefaultsWindow(show, &m_w);
-}
-
 void ContextMenus::NewObject(int t)
 {
-    Objects& store = m_w.ObjectStorage();
     // Text and Link make what their tools make.
     const int tool = t == 50 ? 5 : t == 101 ? 6 : t;
-    const bool link = tool == 6 || tool == 7;
-    ObjectPos pos;
-    pos.Left = roundHalfEven(sngPopupX);
-    pos.Top = roundHalfEven(sngPopupY);
-    pos.Width = link ? PageMediator::LinkIconWidth() : store.ObjectDefaultWidth();
-    pos.Height = link ? PageMediator::LinkIconHeight() : store.ObjectDefaultHeight();
+    const QSize size = m_w.mediator().newObjects().sizeForTool(tool);
+    const ObjectPos pos{roundHalfEven(sngPopupX), roundHalfEven(sngPopupY), size.width(), size.height()};
     m_w.mediator().CreateNewObject(pos, tool, true);
 }

@@ -37,9 +37,8 @@ public:
     // stands in for them.
     void setPopupItemsForBrowserMode(bool bBrowserMode);
 
-    // Properties of the selection (objects, or the selected lines); the Format menu's default styles.
+    // Properties of the selection (objects, or the selected lines).
     void Properties();
-    void ShowDefaultsWindow(int show);
     // New at the clicked point with a tool: 2 rectangle, 3 rounded, 4 oval, 50 text, 101 link.
     void NewObject(int t);
 
@@ -70,5 +69,4 @@ private:
     QMenu* m_popUp2 = nullptr;
     QHash<QString, QAction*> m_items;
     std::function<void()> m_after;
-    int m_popupIndex = -1; // the object of the last object pop-up
 };

@@ -47,9 +47,7 @@ void EditCommands::UndoOff()
 {
     m_w.Flow1().UndoOff();
     m_w.ObjectStorage().UndoOff();
-    QAction* undo = m_w.item(QStringLiteral("mnuUndo"));
-    undo->setText(QStringLiteral("Can't Undo"));
-    undo->setEnabled(false);
+    m_w.commands().ResetUndoMenu();
 }
 
 void EditCommands::Undo()

@@ -6,6 +6,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Object slots marked once, so that each line is looked at once whatever their number.
+class SlotMarks
+{
+public:
+    explicit SlotMarks(const std::vector<int>& indexes)
+    {
+        const auto top = std::max_element(indexes.begin(), indexes.end());
+        if (top == indexes.end() || *top < 0)
+            return;
+        m_marked.assign(std::size_t(*top) + 1, 0);
+        for (int k : indexes)
+            if (k >= 0)
+                m_marked[std::size_t(k)] = 1;
+    }
+    bool empty() const { return m_marked.empty(); }
+    // Whether the line ends at a marked slot.
+    bool touches(const FlowLine& l) const { return has(l.srcObj.Bs.Index) || has(l.dstObj.Bs.Index); }
+
+private:
+    bool has(int k) const { return k >= 0 && std::size_t(k) < m_marked.size() && m_marked[std::size_t(k)]; }
+    std::vector<char> m_marked;
+};
+
+} // namespace
+
 FlowLines::FlowLines() : m_flow(new Flow)
 {
     m_flow->setObjectName(QStringLiteral("Flow1"));
@@ -111,22 +138,12 @@ void FlowLines::loadLines(XmlDocument& doc, XmlNode root, const std::vector<Obje
 QRect FlowLines::linesExtent(const std::vector<int>& objectIndexes) const
 {
     QRect r;
-    if (objectIndexes.empty())
+    const SlotMarks moved(objectIndexes);
+    if (moved.empty())
         return r;
-    // The moved slots marked once, so each line is looked at once whatever the number moved.
-    const int top = *std::max_element(objectIndexes.begin(), objectIndexes.end());
-    if (top < 0)
-        return r;
-    std::vector<char> moved(std::size_t(top) + 1, 0);
-    for (int k : objectIndexes)
-        if (k >= 0)
-            moved[std::size_t(k)] = 1;
-    const auto isMoved = [&](int k) { return k >= 0 && k <= top && moved[std::size_t(k)]; };
     for (int i = 0; i < m_flow->SlotCount(); ++i) {
         const FlowLine& l = m_flow->Line(i);
-        if (l.Status != LineStatus::Shown && l.Status != LineStatus::Hidden)
-            continue;
-        if (!isMoved(l.srcObj.Bs.Index) && !isMoved(l.dstObj.Bs.Index))
+        if ((l.Status != LineStatus::Shown && l.Status != LineStatus::Hidden) || !moved.touches(l))
             continue;
         QRect e = QRect(QPoint(l.points.X1, l.points.Y1), QPoint(l.points.X2, l.points.Y2)).normalized();
         const LineStrokes& s = m_flow->Strokes(i);
@@ -152,26 +169,21 @@ void FlowLines::printLineSlots(cDraw& d, int from, int to)
 int FlowLines::firstLineOf(const std::vector<int>& objectIndexes) const
 {
     const int slotCount = m_flow->SlotCount();
-    const auto top = std::max_element(objectIndexes.begin(), objectIndexes.end());
-    if (top == objectIndexes.end() || *top < 0)
+    const SlotMarks marked(objectIndexes);
+    if (marked.empty())
         return slotCount;
-    std::vector<char> marked(std::size_t(*top) + 1, 0);
-    for (int k : objectIndexes)
-        if (k >= 0)
-            marked[std::size_t(k)] = 1;
-    const auto isMarked = [&](int k) { return k >= 0 && k <= *top && marked[std::size_t(k)]; };
     int first = slotCount;
     for (int i = slotCount - 1; i >= 0; --i) {
         const FlowLine& l = m_flow->Line(i);
         if (l.Status != LineStatus::Shown)
             continue;
-        if (!isMarked(l.srcObj.Bs.Index) && !isMarked(l.dstObj.Bs.Index))
+        if (!marked.touches(l))
             break;
         first = i;
     }
     for (int i = first - 1; i >= 0; --i) {
         const FlowLine& l = m_flow->Line(i);
-        if (l.Status == LineStatus::Shown && (isMarked(l.srcObj.Bs.Index) || isMarked(l.dstObj.Bs.Index)))
+        if (l.Status == LineStatus::Shown && marked.touches(l))
             return -1;
     }
     return first;

@@ -125,15 +125,13 @@ void ManualDrag::DragDrop(float x, float y)
         y += DropShift;
         Objects& store = p.objects;
         const int tool = s.iActiveTool;
-        const bool link = tool == 6 || tool == 7;
         float left = float(roundHalfEven(x - store.ObjectDefaultWidth() / 2.0));
         float top = float(roundHalfEven(y - store.ObjectDefaultHeight() / 2.0));
         ObjectRef none;
         none.Bs.Index = -999; // no object is left out of the snapping
         store.FixCoordinatesAccordingToOtherObjects(left, top, {none});
-        const ObjectPos pos{roundHalfEven(left), roundHalfEven(top),
-                            link ? PageMediator::LinkIconWidth() : store.ObjectDefaultWidth(),
-                            link ? PageMediator::LinkIconHeight() : store.ObjectDefaultHeight()};
+        const QSize size = m_m.newObjects().sizeForTool(tool);
+        const ObjectPos pos{roundHalfEven(left), roundHalfEven(top), size.width(), size.height()};
         if (p.select.IsObjectInsideLegalDrawingArea(pos))
             created = m_m.newObjects().createForTool(pos, tool, true) >= 0;
         else

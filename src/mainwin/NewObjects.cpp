@@ -52,6 +52,14 @@ bool NewObjects::insidePlane(const ObjectPos& Pos)
            qint64(Pos.Top) + Pos.Height <= MainWinState::PlaneHeight;
 }
 
+QSize NewObjects::sizeForTool(int ToolId) const
+{
+    if (ToolId == 6 || ToolId == 7)
+        return {PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight()};
+    const Objects& store = m_m.parts().objects;
+    return {store.ObjectDefaultWidth(), store.ObjectDefaultHeight()};
+}
+
 int NewObjects::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
 {
     return std::max(0, createForTool(Pos, ToolId, bSelect));

@@ -2,6 +2,7 @@
 
 #include "objects/ObjectTypes.h"
 
+#include <QSize>
 #include <QString>
 
 class PageMediator;
@@ -19,6 +20,9 @@ public:
     // The same, -1 when nothing was made.
     int createForTool(ObjectPos Pos, int ToolId, bool bSelect);
     int CreateAndSelectObject(int ObjectType, int Attributes, const ObjectPos& Pos, bool bSelect);
+    // The size (twips) a tool gives a new object: the link tools an icon's, the others the
+    // default object size.
+    QSize sizeForTool(int ToolId) const;
 
     // Where the template of a new page lives.
     static QString templatePath();

@@ -335,55 +335,34 @@ void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
     m_toolPad->ToolDoubleClicked(toolId, Button);
 }
 
+QPoint PageMediator::styleWindowCorner() const
+{
+    return mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
+}
+
 bool PageMediator::showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml)
 {
-    const QPoint corner = mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
+    const QPoint corner = styleWindowCorner();
     return m_p.objects.ShowObjectStyleWindow(index, list, m_p.state.bBrowserMode(), corner.x(), corner.y(),
                                              QString(), m_p.state.sCurrentDocument(), customXml, mainWindow);
 }
 
-void PageMediator::ShowPropertiesWindow(QWidget* mainwin)
+bool PageMediator::showLineStyleWindow(bool defaults)
 {
-    QList<ObjectRef> selected;
-    ObjectRef active;
-    const int n = m_p.select.GetSelectedObjects(selected, &active);
-    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
-    const bool wasEnabled = m_p.state.bRepaintEnabled;
-    m_p.state.bRepaintEnabled = false;
-    bool changed = false;
-    if (n == 1) {
-        changed = m_p.objects.ShowObjectStyleWindow(active.Bs.Index, {}, m_p.state.bBrowserMode(), corner.x(),
-                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                                    m_p.state.options.EnableCustomXML, mainwin);
-    } else if (n > 1) {
-        const std::vector<ObjectRef> list(selected.begin(), selected.end());
-        changed = m_p.objects.ShowObjectStyleWindow(-2, list, m_p.state.bBrowserMode(), corner.x(),
-                                                    corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                                    m_p.state.options.EnableCustomXML, mainwin);
-    } else if (m_p.lines.GetNumberOfSelectedLines() > 0) {
-        changed = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                                m_p.state.options.EnableCustomXML, mainwin);
-    }
-    m_p.state.bRepaintEnabled = wasEnabled;
-    if (changed) {
-        m_p.commands.ResetUndoMenu();
-        m_p.renderer.RenderPage();
-    }
+    const QPoint corner = styleWindowCorner();
+    return m_p.lines.ShowLineStyleWindow(defaults, m_p.state.bBrowserMode(), corner.x(), corner.y(),
+                                         m_p.state.options.EnableCustomXML, mainWindow);
 }
 
-void PageMediator::ShowDefaultsWindow(int show, QWidget* mainwin)
+void PageMediator::ShowDefaultsWindow(int show)
 {
     clearSelections();
-    const QPoint corner = mainwin ? mainwin->pos() * MainWinState::TwipsPerPixel : QPoint();
     const bool wasEnabled = m_p.state.bRepaintEnabled;
     m_p.state.bRepaintEnabled = false;
     if (show == 1)
-        m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                      m_p.state.options.EnableCustomXML, mainwin);
+        showLineStyleWindow(true);
     else
-        m_p.objects.ShowObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.bBrowserMode(), corner.x(),
-                                          corner.y(), QString(), m_p.state.sCurrentDocument(),
-                                          m_p.state.options.EnableCustomXML, mainwin);
+        showObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.options.EnableCustomXML);
     m_p.state.bRepaintEnabled = wasEnabled;
 }
 
@@ -406,12 +385,14 @@ void PageMediator::LineClicked(int InternalLineID, int Button, int)
 
 void PageMediator::LineDoubleClicked(int)
 {
-    MainWinState& s = m_p.state;
-    const QPoint corner = mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
-    s.bRepaintEnabled = false;
-    const bool changed = m_p.lines.ShowLineStyleWindow(false, s.bBrowserMode(), corner.x(), corner.y(),
-                                                       s.options.EnableCustomXML, mainWindow);
-    s.bRepaintEnabled = true;
+    ShowLineProperties();
+}
+
+void PageMediator::ShowLineProperties()
+{
+    m_p.state.bRepaintEnabled = false;
+    const bool changed = showLineStyleWindow(false);
+    m_p.state.bRepaintEnabled = true;
     if (changed) {
         m_p.renderer.RenderPage();
         m_p.commands.ResetUndoMenu();

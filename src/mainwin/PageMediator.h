@@ -73,10 +73,9 @@ public:
     void DragDrop(float x, float y);
     void AutoScrollToPoint(float x, float y);
     QTimer& TimerNoScroll();
-    // The style windows: Properties for the selection (objects, or the selected lines), and the
-    // default styles (1 lines, 3 links, any other value objects). Rendering waits while one is open.
-    void ShowPropertiesWindow(QWidget* mainwin);
-    void ShowDefaultsWindow(int show, QWidget* mainwin);
+    // The default style windows (1 lines, 3 links, any other value objects). Rendering waits while
+    // one is open.
+    void ShowDefaultsWindow(int show);
     // An object's style window (an index, or -2 for several, -1/-3/-4 for the defaults).
     bool showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml);
     // Clears the selections and the state of the current click and drag.
@@ -90,11 +89,9 @@ public:
     ConnectedObject& connectedObject() { return *m_connected; }
     ManualDrag& manualDrag() { return *m_drag; }
     ToolPad& toolPad() { return *m_toolPad; }
-    PlaneMouseRouter& router() { return *m_router; }
 
     // What the window adds to the mediator's answers.
     std::function<void(bool cross)> setPlaneCursor;
-    std::function<void()> updatePasteMenu;
     std::function<void()> updatePrintableAreaLines;
     QWidget* mainWindow = nullptr;
     // The pop-up menus of an object, of the empty page at a page point and of a line.
@@ -137,6 +134,8 @@ public:
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void LineClicked(int InternalLineID, int Button, int Shift);
     void LineDoubleClicked(int InternalLineID);
+    // The style window of the selected lines; the page is rendered again when it changed them.
+    void ShowLineProperties();
 
     // PlaneMouse
     void planeMouseDown(int Button, int Shift, float x, float y) override;
@@ -146,6 +145,9 @@ public:
 
 private:
     void renderChanged(const QRect& twips);
+    // The style windows open near the main window's corner (twips).
+    QPoint styleWindowCorner() const;
+    bool showLineStyleWindow(bool defaults);
 
     Parts m_p;
     std::unique_ptr<NewObjects> m_newObjects;

@@ -73,8 +73,6 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
                 m_sizingNew = true;
             }
         } else if (Button == MouseCode::RightButton) {
-            if (m_m.updatePasteMenu)
-                m_m.updatePasteMenu();
             s.sngPopupX = X;
             s.sngPopupY = Y;
             if (m_m.showPagePopup)

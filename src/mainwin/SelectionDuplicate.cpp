@@ -14,7 +14,6 @@ void SelectionDuplicate::DuplicateSelection(bool bGenerateGuids)
     std::vector<ObjectRef> copies;
     m_objects.Duplicate(list, copies, bGenerateGuids);
     m_lines.Duplicate(list, copies, bGenerateGuids);
-    for (const ObjectRef& c : copies)
-        m_select.SelectObject(true, c);
+    m_select.SelectObjects(true, copies);
     m_select.SelectObjectEnd();
 }

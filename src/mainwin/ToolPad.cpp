@@ -2,6 +2,7 @@
 
 #include "ConnectedObject.h"
 #include "MainWinState.h"
+#include "NewObjects.h"
 #include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
@@ -58,7 +59,7 @@ void ToolPad::ToolClicked(int toolId, int Button)
 {
     const PageMediator::Parts& p = m_m.parts();
     if (Button == MouseCode::RightButton) {
-        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2, m_m.mainWindow);
+        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2);
         return;
     }
     if (Button != MouseCode::LeftButton)
@@ -83,10 +84,7 @@ void ToolPad::ToolDoubleClicked(int toolId, int Button)
     p.state.bCreatingByDrag = true;
     const int x = p.view.HScroll()->value() + 300;
     const int y = p.view.VScroll()->value() + 1500;
-    const bool link = toolId == 6 || toolId == 7;
-    const int w = link ? PageMediator::LinkIconWidth() : p.objects.ObjectDefaultWidth();
-    const int h = link ? PageMediator::LinkIconHeight() : p.objects.ObjectDefaultHeight();
-    m_m.DragObject(QRect(x, y, w, h));
+    m_m.DragObject(QRect(QPoint(x, y), m_m.newObjects().sizeForTool(toolId)));
     if (m_m.setPlaneCursor)
         m_m.setPlaneCursor(false);
 }
