@@ -60,6 +60,18 @@ TEST_F(Edit, UndoCaptionFollowsEachCommand)
     EXPECT_EQ(liveLines(), 2);
 }
 
+TEST_F(Edit, UndoSwitchedOffStaysOffThroughABusySpell)
+{
+    selectOnly({b});
+    trigger("mnuDelete");
+    ASSERT_TRUE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    edit().UndoOff();
+    w->EnableUserInterface(false);
+    w->EnableUserInterface(true);
+    EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
+}
+
 TEST_F(Edit, AlignAndMakeSameFollowTheActiveObject)
 {
     selectOnly({a, b}); // b is active
