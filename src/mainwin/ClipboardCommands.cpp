@@ -126,12 +126,16 @@ void ClipboardCommands::wire()
                      [this] { UpdatePasteMenu(); });
 }
 
-void ClipboardCommands::UpdatePasteMenu()
+bool ClipboardCommands::clipboardHasPasteable()
 {
     const QClipboard* cb = QGuiApplication::clipboard();
     const QMimeData* data = cb ? cb->mimeData() : nullptr;
-    const bool own = data && data->hasFormat(CClipboard::mimeTypeOf(kFormat));
-    m_w.commands().UpdatePasteMenu(m_w.drawPlane()->isEnabled(), own || (data && data->hasText()));
+    return data && (data->hasFormat(CClipboard::mimeTypeOf(kFormat)) || data->hasText());
+}
+
+void ClipboardCommands::UpdatePasteMenu()
+{
+    m_w.commands().UpdatePasteMenu(m_w.drawPlane()->isEnabled(), clipboardHasPasteable());
 }
 
 bool ClipboardCommands::Copy()

@@ -24,6 +24,8 @@ public:
     void Paste();
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu();
+    // Whether the clipboard holds a fragment of the program's own or a text to paste.
+    static bool clipboardHasPasteable();
 
     // Puts the fragment and the maker of its picture on the clipboard; throws when they did not
     // get there.

@@ -2,6 +2,7 @@
 
 #include "BrowserModeView.h"
 #include "CanvasWiring.h"
+#include "ClipboardCommands.h"
 #include "ContextMenus.h"
 #include "DialogCommands.h"
 #include "DocumentsHook.h"
@@ -32,7 +33,6 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -40,7 +40,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScrollBar>
 
 using GeneralFunctions::roundHalfEven;
@@ -403,8 +402,7 @@ void frmMainWin::UpdatePasteMenu()
 {
     if (!m_panes.drawPlane->isEnabled())
         return;
-    const QMimeData* data = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
-    m_commands.UpdatePasteMenu(true, CClipboard().GetCBFormat(kProgram) || (data && data->hasText()));
+    m_commands.UpdatePasteMenu(true, ClipboardCommands::clipboardHasPasteable());
 }
 
 void frmMainWin::EnableUserInterface(bool bEnable)
