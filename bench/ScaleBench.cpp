@@ -3,6 +3,10 @@
 // stores, then the first paint of every object and line), painting it again unchanged, and the heap
 // it holds, each per object, the large page next to the small one in the same run. Flat costs give
 // ratios near 1.
+//
+// Then the program started on each page as from the command line: the window made, loaded and
+// shown with the page's address, until the page is drawn on the screen, per object next to reading
+// and rendering the same page in the process.
 
 #include "BenchApplication.h"
 #include "BenchSupport.h"
@@ -12,18 +16,25 @@
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/DrawPlane.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
 #include "objects/Objects.h"
 #include "render/cDraw.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,11 +47,60 @@ constexpr int kObjectHeight = 630;
 
 using Page = PageStores;
 
+// Texts of a few words as people write them: some too long for one line of their object, some not
+// in ASCII.
+const QString kTexts[] = {
+    QStringLiteral("Budget"),
+    QStringLiteral("Meeting notes %1"),
+    QStringLiteral("Review the draft with the team before Friday %1"),
+    QStringLiteral("Größe prüfen %1"),
+    QStringLiteral("Задачи на неделю %1"),
+    QStringLiteral("Café crème – naïve façade"),
+    QStringLiteral("Open questions about the supplier contract and the delivery dates"),
+    QStringLiteral("Ωmega step %1"),
+};
+
+// Where a fifth of the objects link: files, folders and other pages beside the page, most of them
+// not there, and web and mail addresses.
+QString linkTarget(const QString& absent, int link)
+{
+    switch (link % 10) {
+    case 0:
+        return QStringLiteral("docs\\notes %1.txt").arg(link % 40); // missing, in a folder that is there
+    case 1:
+        return QStringLiteral("archive\\2025\\minutes.doc"); // missing, and its folders too
+    case 2:
+        return QStringLiteral("present.txt");
+    case 3:
+        return QStringLiteral("http://example.com/page%1.htm").arg(link % 20);
+    case 4:
+        return QStringLiteral("https://example.org/");
+    case 5:
+        return QStringLiteral("mailto:team%1@example.com").arg(link % 30);
+    case 6:
+        return QStringLiteral("old plans.wvm"); // a page that is gone
+    case 7:
+        return QStringLiteral("other.wvm");
+    case 8:
+        return QStringLiteral("docs");
+    default:
+        return absent; // an absolute address that is gone
+    }
+}
+
 // A grid over the whole plane, denser for more objects; texts with words of their own, so that a
-// large page needs more remembered widths than a small one; a line between each pair of
-// neighbours.
+// large page needs more remembered widths than a small one; lines from one part of the plane to a
+// far one.
 QString makePageFile(const QTemporaryDir& dir, int count)
 {
+    const QString folder = dir.filePath(QStringLiteral("pages"));
+    QDir().mkpath(folder + QStringLiteral("/docs"));
+    for (const char* name : {"present.txt", "other.wvm"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        f.open(QIODevice::WriteOnly);
+    }
+    const QString absent = QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone/old/file.txt")))
+                               .replace(QLatin1Char('/'), QLatin1Char('\\'));
     Page p;
     const int kinds[] = {ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
                          ObjectKind::Text, ObjectKind::Link};
@@ -56,19 +116,25 @@ QString makePageFile(const QTemporaryDir& dir, int count)
                             (i / columns) * (kPlaneHeight - kObjectHeight) / rows, kObjectWidth,
                             kObjectHeight};
         const int index = p.objects.CreateObject(kind, 1, pos, true);
-        p.objects.SetText(kind, index, QStringLiteral("Object %1 of the page").arg(i));
+        QString text = kTexts[(i / 5) % std::size(kTexts)];
+        if (text.contains(QLatin1String("%1")))
+            text = text.arg(i);
+        p.objects.SetText(kind, index, text);
         if (kind == ObjectKind::Link)
-            p.objects.SetLink(kind, index, QStringLiteral("mailto:p%1@example.com").arg(i));
+            p.objects.SetLink(kind, index, linkTarget(absent, i / 5));
         ObjectRef r;
         p.objects.GetObjectData(index, r);
         made.push_back(r);
     }
     for (int i = 0; i < count / 2; ++i) {
-        const int id = p.flow.DrawLine(0, made[size_t(2 * i)], made[size_t(2 * i + 1)], false, true);
+        const int from = int((i * 7919LL) % count);
+        const int to = int((from + count / 2 + (i * 131LL) % (count / 3)) % count);
+        const int id = p.flow.DrawLine(0, made[size_t(from)], made[size_t(to == from ? (to + 1) % count : to)],
+                                       false, true);
         if (i % 4 == 0)
             p.flow.SetLineText(id, QStringLiteral("line %1").arg(i));
     }
-    const QString file = dir.filePath(QStringLiteral("page%1.wvm").arg(count));
+    const QString file = folder + QStringLiteral("/page%1.wvm").arg(count);
     p.docs.WriteMapPageXml(file, false, false, nullptr, true);
     return file;
 }
@@ -140,6 +206,54 @@ double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
     return ms / count;
 }
 
+// Drawn: the draw plane has painted after the page was loaded; the paint has ended once the event
+// that delivered it has been handled.
+class DrawnWatch : public QObject
+{
+public:
+    bool loaded = false;
+    bool drawn = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && loaded)
+            drawn = true;
+        return false;
+    }
+};
+
+// The program started with the page's address on its command line, as main does: the window made,
+// loaded and shown; its start-up timer then opens the page. The time until the page is drawn.
+double commandLineStartMs(const QString& file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    frmMainWin::Setup setup;
+    setup.commandLine = file;
+    setup.probes = {6, true, true};
+    setup.printableArea = [] { return std::optional<QSize>(QSize(11520, 14400)); };
+    auto window = std::make_unique<frmMainWin>(setup);
+    DrawnWatch watch;
+    window->drawPlane()->installEventFilter(&watch);
+    QObject::connect(&window->loading().loader(), &PageLoader::LoadFinished, &watch,
+                     [&watch](const QString&, bool) { watch.loaded = true; });
+    window->Load();
+    window->resize(1400, 900);
+    window->show();
+    while (!watch.drawn)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    window.reset();
+    QApplication::processEvents();
+    return ms;
+}
+
+double commandLineStartPerObject(const QString& file, int count)
+{
+    return commandLineStartMs(file) / count;
+}
+
 double repaintPerObject(Page& p, int count)
 {
     return timedMs([&] { paint(p); }) / count;
@@ -188,8 +302,7 @@ int main(int argc, char** argv)
     // ZL_SCALE_PROFILE=n: only one page of n objects opened once in the window, for a profiler.
     if (const int n = qEnvironmentVariableIntValue("ZL_SCALE_PROFILE"); n > 0) {
         const QString file = makePageFile(s.dir, n);
-        const std::unique_ptr<frmMainWin> window = makeWindow();
-        std::printf("opened in %.2f us per object\n", windowOpenPerObject(*window, file, n) * 1000);
+        std::printf("started and drawn in %.3f s\n", commandLineStartMs(file) / 1000);
         return 0;
     }
     s.small = makePageFile(s.dir, kSmall);
@@ -210,6 +323,10 @@ int main(int argc, char** argv)
                        [&] { return windowOpenPerObject(*s.smallWindow, s.small, kSmall); }, 5);
     s.smallWindow.reset();
     s.largeWindow.reset();
+    const Comparison startSmall = compareSamples([&] { return commandLineStartPerObject(s.small, kSmall); },
+                                                 [&] { return openPerObject(s.small, kSmall); }, 3);
+    const Comparison startLarge = compareSamples([&] { return commandLineStartPerObject(s.large, kLarge); },
+                                                 [&] { return openPerObject(s.large, kLarge); }, 3);
     const Comparison repaint = compareSamples([&] { return repaintPerObject(*s.largePage, kLarge); },
                                               [&] { return repaintPerObject(*s.smallPage, kSmall); }, 9);
     // The kept pages go first, so that each measured page starts on an empty heap of its own.
@@ -226,6 +343,12 @@ int main(int argc, char** argv)
         "open in the window (read, rendered, shown) per object: %.2f us at %d, %.2f us at %d, ratio %.3f "
         "(target <= 1.3)\n",
         window.oursMs * 1000, kLarge, window.bareMs * 1000, kSmall, window.ratio);
+    for (auto [c, count] : {std::pair{&startSmall, kSmall}, std::pair{&startLarge, kLarge}})
+        std::printf("started from the command line, drawn, per object at %d: %.2f us, read and rendered in "
+                    "the process %.2f us, ratio %.3f (target <= 1.5)\n",
+                    count, c->oursMs * 1000, c->bareMs * 1000, c->ratio);
+    std::printf("%d objects started and drawn in %.2f s (target <= 3)\n", kLarge,
+                startLarge.oursMs * kLarge / 1000);
     std::printf("repaint per object: %.2f us at %d, %.2f us at %d, ratio %.3f (target <= 1.3)\n",
                 repaint.oursMs * 1000, kLarge, repaint.bareMs * 1000, kSmall, repaint.ratio);
     std::printf("heap per object: %.0f bytes at %d, %.0f bytes at %d, ratio %.3f (target <= 1.3)\n",

@@ -84,7 +84,6 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
     m_loader.expectLoad(c.address, FolderMaps::NotApplicable, c.ownScheme);
     m_loader.navigate(c.address);
     m_loader.forgetExpectedLoad();
-    m_w.RenderPage();
 }
 
 void StartupLoads::timerLoadHomePage()

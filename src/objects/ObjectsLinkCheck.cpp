@@ -4,6 +4,7 @@
 #include "platform/LocalFs.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStorageInfo>
 #include <cerrno>
 #include <sys/stat.h>
@@ -19,48 +20,88 @@ int statErrno(const QString& path, struct stat& st, bool follow)
     return rc == 0 ? 0 : errno;
 }
 
+bool isDanglingLink(const QString& path)
+{
+    struct stat own
+    {
+    };
+    return statErrno(path, own, false) == 0 && S_ISLNK(own.st_mode);
+}
+
 // What stands at an address. Only a place that can be reached and answers that nothing is there
 // is missing: an address of no drive or share of this system, a share or mount that does not
 // answer, or a link on the way that leads nowhere is unknown, so a passing outage never costs the
 // user a link.
-Presence presenceOf(const QString& address)
+//
+// One pass answers each resolved path and each folder on the way once: a page links many targets
+// in few folders, and asking a mount whether it is ready costs far more than the rest. Nothing is
+// kept between passes, so a target made in the meantime is seen by the next one.
+class PresenceCheck
 {
-    const QString path = LocalFs::nativePath(address);
-    if (path.isEmpty())
-        return Presence::Unknown;
-    struct stat st
+public:
+    Presence of(const QString& address)
     {
-    };
-    int err = statErrno(path, st, true);
-    if (err == 0)
-        return S_ISDIR(st.st_mode) ? Presence::Folder : Presence::File;
-    if (err == ENOTDIR)
-        return Presence::Missing; // a file stands where a folder should be
-    if (err != ENOENT)
-        return Presence::Unknown; // no permission, a share that does not answer, an I/O error
-    // Up to the nearest place that is there.
-    QString at = path;
-    for (;;) {
-        struct stat own
+        const auto known = m_paths.constFind(address);
+        if (known != m_paths.cend())
+            return *known;
+        const Presence p = look(LocalFs::nativePath(address));
+        m_paths.insert(address, p);
+        return p;
+    }
+
+private:
+    QHash<QString, Presence> m_paths;
+    QHash<QString, Presence> m_folders; // what a missing entry directly inside the folder is
+
+    Presence look(const QString& path)
+    {
+        if (path.isEmpty())
+            return Presence::Unknown;
+        struct stat st
         {
         };
-        if (statErrno(at, own, false) == 0 && S_ISLNK(own.st_mode))
-            return Presence::Unknown; // a link to a place that cannot be reached
-        const QString parent = QFileInfo(at).path();
-        if (parent == at)
-            return Presence::Unknown;
-        at = parent;
-        err = statErrno(at, st, true);
+        const int err = statErrno(path, st, true);
         if (err == 0)
-            break;
+            return S_ISDIR(st.st_mode) ? Presence::Folder : Presence::File;
+        if (err == ENOTDIR)
+            return Presence::Missing; // a file stands where a folder should be
         if (err != ENOENT)
-            return err == ENOTDIR ? Presence::Missing : Presence::Unknown;
+            return Presence::Unknown; // no permission, a share that does not answer, an I/O error
+        return missingEntry(path);
     }
-    if (!S_ISDIR(st.st_mode))
-        return Presence::Missing;
-    const QStorageInfo storage(at);
-    return storage.isValid() && storage.isReady() ? Presence::Missing : Presence::Unknown;
-}
+
+    // Nothing at path: missing only if the nearest place above it that is there answers.
+    Presence missingEntry(const QString& path)
+    {
+        if (isDanglingLink(path))
+            return Presence::Unknown; // a link to a place that cannot be reached
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return Presence::Unknown;
+        const auto known = m_folders.constFind(parent);
+        if (known != m_folders.cend())
+            return *known;
+        const Presence p = inFolder(parent);
+        m_folders.insert(parent, p);
+        return p;
+    }
+
+    Presence inFolder(const QString& folder)
+    {
+        struct stat st
+        {
+        };
+        const int err = statErrno(folder, st, true);
+        if (err == ENOENT)
+            return missingEntry(folder); // up to the nearest place that is there
+        if (err != 0)
+            return err == ENOTDIR ? Presence::Missing : Presence::Unknown;
+        if (!S_ISDIR(st.st_mode))
+            return Presence::Missing;
+        const QStorageInfo storage(folder);
+        return storage.isValid() && storage.isReady() ? Presence::Missing : Presence::Unknown;
+    }
+};
 
 bool isLiveOrMoving(const ObjectRecord& r)
 {
@@ -72,6 +113,7 @@ bool isLiveOrMoving(const ObjectRecord& r)
 bool Objects::CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<ObjectRecord>& out_ObjectData)
 {
     std::vector<ObjectRecord> broken;
+    PresenceCheck presence;
     for (ObjectRecord& r : m_slots) {
         if (!isLiveOrMoving(r))
             continue;
@@ -87,7 +129,7 @@ bool Objects::CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<Obje
         const QString p = CPath::GetAbsolutePath(sCurrentSaveName, a);
         if (p.isEmpty())
             continue;
-        switch (presenceOf(p)) {
+        switch (presence.of(p)) {
         case Presence::File:
         case Presence::Unknown:
             break;

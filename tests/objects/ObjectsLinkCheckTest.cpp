@@ -118,3 +118,77 @@ TEST_F(LinkCheck, FlagsAreNeverCleared)
     EXPECT_FALSE(store.CheckBrokenLinks(page(), broken));
     EXPECT_TRUE(store.GetLink(0).Broken);
 }
+
+// Many links share their targets and folders; each is still judged by what stands at its own
+// address, whatever its neighbours were found to be.
+TEST_F(LinkCheck, SharedTargetsAndFoldersKeepEachLinkOwnAnswer)
+{
+    struct Case
+    {
+        QString address;
+        bool broken, folder;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("docs\\gone.txt"), true, false},
+        {QStringLiteral("docs\\a.txt"), false, false},
+        {QStringLiteral("docs\\gone.txt"), true, false},
+        {stored(QStringLiteral("maps/docs/gone.txt")), true, false}, // the same target, spelled absolute
+        {QStringLiteral("docs\\a.txt"), false, false},
+        {QStringLiteral("docs\\also-gone.txt"), true, false},
+        {QStringLiteral("docs"), false, true},
+        {QStringLiteral("docs"), false, true},
+        {QStringLiteral("deep\\er\\x.txt"), true, false}, // folders missing on the way
+        {QStringLiteral("deep\\er\\y.txt"), true, false},
+        {QStringLiteral("deep\\z.txt"), true, false},
+        {QStringLiteral("nas\\reports\\q1.doc"), false, false}, // below a mount that is not there
+        {QStringLiteral("nas\\reports\\q2.doc"), false, false},
+        {QStringLiteral("nas\\q3.doc"), false, false},
+        {QStringLiteral("..\\other\\b.txt\\inner"), true, false},
+        {QStringLiteral("..\\other\\b.txt\\inner\\more.txt"), true, false},
+        {QStringLiteral("..\\other\\b.txt"), false, false},
+    };
+    for (const Case& c : cases)
+        add(ObjectKind::Link, {0, 0, 500, 500}, {}, c.address);
+    std::vector<ObjectRecord> broken;
+    EXPECT_TRUE(store.CheckBrokenLinks(page(), broken));
+
+    QStringList expected;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const LinkData link = store.GetLink(static_cast<int>(i));
+        EXPECT_EQ(link.Broken, cases[i].broken) << cases[i].address.toStdString();
+        EXPECT_EQ(link.Folder, cases[i].folder) << cases[i].address.toStdString();
+        if (cases[i].broken)
+            expected << cases[i].address;
+    }
+    QStringList returned;
+    for (const ObjectRecord& r : broken)
+        returned << r.LinkInfo.Target;
+    EXPECT_EQ(returned, expected);
+}
+
+// What changed on the disk between two passes is seen by the second.
+TEST_F(LinkCheck, EachPassLooksAgain)
+{
+    add(ObjectKind::Link, {0, 0, 500, 500}, {}, QStringLiteral("nas\\q1.doc"));
+    add(ObjectKind::Link, {0, 0, 500, 500}, {}, QStringLiteral("made-later"));
+    add(ObjectKind::Link, {0, 0, 500, 500}, {}, QStringLiteral("docs\\later.txt"));
+    std::vector<ObjectRecord> broken;
+    ASSERT_TRUE(store.CheckBrokenLinks(page(), broken));
+    EXPECT_FALSE(store.GetLink(0).Broken);
+    EXPECT_TRUE(store.GetLink(1).Broken);
+    EXPECT_TRUE(store.GetLink(2).Broken);
+
+    // The mount comes back, the folder and the file are made.
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("unmounted/share")));
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("maps/made-later")));
+    QFile f(tmp.filePath(QStringLiteral("maps/docs/later.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    broken.clear();
+    ASSERT_TRUE(store.CheckBrokenLinks(page(), broken));
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_EQ(broken[0].LinkInfo.Target, QStringLiteral("nas\\q1.doc"));
+    EXPECT_TRUE(store.GetLink(0).Broken);
+    EXPECT_TRUE(store.GetLink(1).Folder);
+}
