@@ -13,10 +13,10 @@
 #include "BenchWindow.h"
 
 #include "lines/Flow.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
-#include "mainwin/DrawPlane.h"
 #include "mainwin/PageLoader.h"
 #include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
@@ -129,8 +129,8 @@ QString makePageFile(const QTemporaryDir& dir, int count)
     for (int i = 0; i < count / 2; ++i) {
         const int from = int((i * 7919LL) % count);
         const int to = int((from + count / 2 + (i * 131LL) % (count / 3)) % count);
-        const int id = p.flow.DrawLine(0, made[size_t(from)], made[size_t(to == from ? (to + 1) % count : to)],
-                                       false, true);
+        const int id = p.flow.DrawLine(0, made[size_t(from)],
+                                       made[size_t(to == from ? (to + 1) % count : to)], false, true);
         if (i % 4 == 0)
             p.flow.SetLineText(id, QStringLiteral("line %1").arg(i));
     }
