@@ -9,6 +9,7 @@
 #include "BenchWindow.h"
 
 #include "lines/Flow.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
@@ -134,7 +135,7 @@ double openPerObject(const QString& file, int count)
 double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
 {
     const double ms = timedMs([&] {
-        window.documents().LoadAddress(file);
+        window.loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable);
         QApplication::processEvents();
     });
     return ms / count;

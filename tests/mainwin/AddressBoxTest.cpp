@@ -1,5 +1,6 @@
 #include "NavigationTestSupport.h"
 
+#include "mainwin/PageLoading.h"
 #include "mainwin/AddressBox.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
@@ -74,7 +75,7 @@ protected:
 
     void recordLoads(bool result)
     {
-        nav.loadAddress = [this, result](const QString& a) {
+        nav.loadAddress = [this, result](const QString& a, PageTrust, int) {
             loads << a;
             return result;
         };

@@ -85,8 +85,9 @@ protected:
         return {
             {QStringLiteral("other.wvm"), 2, QStringLiteral("load:") + path(QStringLiteral("other.wvm")),
              false, QStringLiteral("load:") + path(QStringLiteral("other.wvm"))},
+            // A folder on a web page is shown, never mapped, and only after asking.
             {QStringLiteral("sub"), 2, QStringLiteral("load:") + path(QStringLiteral("sub/zenLattice.wvm")),
-             false, QStringLiteral("explore:") + path(QStringLiteral("sub"))},
+             true, QStringLiteral("explore:") + path(QStringLiteral("sub"))},
             {QStringLiteral("http://example.com/x"), 2, QStringLiteral("openUrl:http://example.com/x"), false,
              QStringLiteral("openUrl:http://example.com/x")},
             // On a web page a name without scheme is relative to the page, as browsers read it.
@@ -127,8 +128,8 @@ protected:
     }
     void openWebPage()
     {
-        LoadResult r;
-        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), 3, r.done());
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait());
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
@@ -148,7 +149,7 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, pageOf(false));
     for (const Row& r : rows()) {
-        ASSERT_TRUE(loader.LoadAddress(page));
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
         follow(r.target, r.type);
         EXPECT_EQ(outcome(*w, page), r.local) << r.target.toStdString();
         for (const auto& b : testDoubles().msgBox.shown)
@@ -158,7 +159,7 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 
     // A program that does not start says so, with the number and the reason.
-    ASSERT_TRUE(loader.LoadAddress(page));
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     testDoubles().shell.reset();
     testDoubles().shell.result = false;
     testDoubles().msgBox.shown.clear();
@@ -190,25 +191,28 @@ TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 
-    // A page reached from the web is not trusted either: its folder link shows the folder.
+    // A page reached from the web is not trusted either: its folder link asks, then shows the folder.
     openWebPage();
     follow(path(QStringLiteral("other.wvm")), 2);
     ASSERT_EQ(w->page().sCurrentDocument, path(QStringLiteral("other.wvm")));
     EXPECT_TRUE(loader.untrusted());
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
     follow(QStringLiteral("sub"), 2);
+    EXPECT_TRUE(asked(path(QStringLiteral("sub"))));
     EXPECT_EQ(outcome(*w, path(QStringLiteral("other.wvm"))),
               QStringLiteral("explore:") + path(QStringLiteral("sub")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 }
 
-TEST_F(LinkFollowerTest, WithoutTheSecurityWarningOnlyRunLinksStillAsk)
+TEST_F(LinkFollowerTest, WithoutTheSecurityWarningAWebPageStillAsksBeforeFilesAndPrograms)
 {
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
     w->options().SecurityWarningRun = false;
     openWebPage();
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
     follow(path(QStringLiteral("notes.txt")), 2);
-    EXPECT_FALSE(asked(path(QStringLiteral("notes.txt"))));
-    EXPECT_EQ(testDoubles().shell.calls.size(), 1u);
+    EXPECT_TRUE(asked(path(QStringLiteral("notes.txt"))));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     follow(QStringLiteral("/bin/true"), 1);
     EXPECT_TRUE(asked(QStringLiteral("/bin/true")));
@@ -220,7 +224,7 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, TestPages::page(TestPages::link(0, QStringLiteral("notes.txt"), 2) +
                                            TestPages::link(1, QStringLiteral("missing.txt"), 2, 300)));
-    ASSERT_TRUE(loader.LoadAddress(page));
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     LinkFollower& links = w->loading().links();
     const auto explored = [&](const std::function<void()>& act) {
         testDoubles().shell.reset();
