@@ -219,6 +219,70 @@ TEST_F(LinkFollowerTest, WithoutTheSecurityWarningAWebPageStillAsksBeforeFilesAn
     EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
+TEST_F(LinkFollowerTest, ALocalPageReachedFromTheWebJudgesLinksByTheirScheme)
+{
+    struct Row
+    {
+        QString target;
+        bool asks;
+    };
+    const Row rows[] = {
+        {QStringLiteral("file:///etc/passwd?http://x"), true},
+        {QStringLiteral("file:///usr/bin/xterm#http://"), true},
+        {QStringLiteral("smb://host/share/x.desktop?http://"), true},
+        {QStringLiteral("javascript:alert(1)//http://x"), true},
+        {path(QStringLiteral("sub")), true},
+        {QStringLiteral("http://example.com/a"), false},
+        {QStringLiteral("https://example.com/b"), false},
+        {QStringLiteral("mailto:a@example.com"), false},
+        {path(QStringLiteral("other.wvm")), false},
+    };
+    QString body;
+    int id = 0;
+    for (const Row& r : rows) {
+        body += TestPages::link(id, r.target, 2, 100 * (id + 1));
+        ++id;
+    }
+    const QString hostile = path(QStringLiteral("hostile.wvm"));
+    TestPages::write(hostile, TestPages::page(body));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, hostile, 2))};
+    for (const Row& r : rows) {
+        openWebPage();
+        follow(hostile, 2);
+        ASSERT_EQ(w->page().sCurrentDocument, hostile);
+        ASSERT_TRUE(loader.untrusted());
+        follow(r.target, 2); // the box is not scripted: its default answers
+        const auto& boxes = testDoubles().msgBox.shown;
+        const auto& calls = testDoubles().shell.calls;
+        if (r.asks) {
+            EXPECT_TRUE(asked(r.target)) << r.target.toStdString();
+            EXPECT_TRUE(calls.empty()) << r.target.toStdString();
+            EXPECT_EQ(w->page().sCurrentDocument, hostile) << r.target.toStdString();
+        } else {
+            EXPECT_TRUE(boxes.empty()) << r.target.toStdString();
+            EXPECT_TRUE(calls.size() == 1 || w->page().sCurrentDocument == r.target) << r.target.toStdString();
+        }
+    }
+}
+
+TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
+{
+    const QString command =
+        QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) + QStringLiteral(" ") + path(QStringLiteral("pwned"));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, command, 1))};
+    openWebPage();
+    follow(command, 1);
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    const QString text = testDoubles().msgBox.shown[0].text;
+    QString shown = QStringLiteral("/usr/bin/touch");
+    for (int i = 0; i < 60; ++i)
+        shown += QStringLiteral("<LF>");
+    shown += QStringLiteral(" ") + path(QStringLiteral("pwned")) + QStringLiteral(" ?");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + shown)) << text.toStdString();
+    EXPECT_EQ(testDoubles().msgBox.shown[0].defaultButton, 1);
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+}
+
 TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
 {
     const QString page = path(QStringLiteral("links.wvm"));

@@ -171,6 +171,7 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
          }},
     };
     for (const Way& way : ways) {
+        TestPages::write(map, mapBytes); // each way starts from the map as it was
         reachMapFromTheWeb();
         testDoubles().msgBox.reset();
         way.go();
