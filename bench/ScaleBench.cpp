@@ -9,10 +9,10 @@
 #include "BenchWindow.h"
 
 #include "lines/Flow.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
 #include "objects/Objects.h"
 #include "render/cDraw.h"

@@ -223,8 +223,7 @@ void Favorites::mnuAddtoFavorites_Click()
     dlg.move(dialogPosition(1400, 1500));
     ModalRunner::run(dlg);
     if (dlg.cmdOkTag == QLatin1String("OK"))
-        AddFavoriteMenuItem(dlg.txtName->text(), address,
-                            currentTrust ? currentTrust() : PageTrust::Trusted);
+        AddFavoriteMenuItem(dlg.txtName->text(), address, currentTrust ? currentTrust() : PageTrust::Trusted);
     XMLSaveFavorites();
 }
 

@@ -47,8 +47,7 @@ MsgBox::Answer LinkFollower::ConfirmSecurityWarning(const QString& target, QWidg
 {
     return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + kCrLf + kCrLf +
                            QStringLiteral("Do you really want to run or open ") + kCrLf +
-                           UntrustedLinks::visibleControls(target) +
-                           QStringLiteral(" ?"),
+                           UntrustedLinks::visibleControls(target) + QStringLiteral(" ?"),
                        MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, parent);
 }
 
@@ -79,8 +78,8 @@ void LinkFollower::OpenObjectLink(int index)
     m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
     try {
         if (link.Type & LinkType::Open) {
-            const bool browser = CPath::IsUrl(resolved) &&
-                                 !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+            const bool browser =
+                CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
             QString address = resolved;
             if (browser && !address.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) &&
                 !address.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive))

@@ -84,7 +84,8 @@ QString visibleControls(const QString& text)
             out += QLatin1String("<TAB>");
             break;
         default:
-            out += QStringLiteral("<U+%1>").arg(QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            out += QStringLiteral("<U+%1>").arg(
+                QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
             break;
         }
     }

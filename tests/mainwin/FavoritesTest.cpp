@@ -2,13 +2,13 @@
 
 #include "dialogs/frmAddFavorites.h"
 #include "dialogs/frmOrganizeFavorites.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/Favorites.h"
 #include "mainwin/FileDates.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "platform/CSimpleXML.h"
 #include "platform/ModalRunner.h"
 #include "platform/XmlDocument.h"
@@ -263,8 +263,10 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     ASSERT_TRUE(w->loading().loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(add->isEnabled());
 
-    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("one"), QStringLiteral("/m/1.wvm"), PageTrust::Trusted));
-    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("two"), QStringLiteral("/m/2.wvm"), PageTrust::Trusted));
+    ASSERT_TRUE(
+        fav.AddFavoriteMenuItem(QStringLiteral("one"), QStringLiteral("/m/1.wvm"), PageTrust::Trusted));
+    ASSERT_TRUE(
+        fav.AddFavoriteMenuItem(QStringLiteral("two"), QStringLiteral("/m/2.wvm"), PageTrust::Trusted));
     QStringList opened;
     QObject::connect(&fav, &Favorites::OpenFavorite, [&](const QString& a, PageTrust) { opened << a; });
     fav.mnuFavoritesElement(1)->trigger();

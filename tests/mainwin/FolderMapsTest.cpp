@@ -150,9 +150,11 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     TestPages::write(path(QStringLiteral("page.wvm")), TestPages::page());
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     w->options().AlwaysBrowserMode = true;
-    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
     w->SetBrowserMode(true);
-    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_FALSE(
+        loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
     ASSERT_NE(frmOpenError::current(), nullptr);
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), path(QStringLiteral("sub")));
@@ -161,7 +163,8 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     w->SetBrowserMode(false);
     maps.templateFile = path(QStringLiteral("no-template.xml"));
     testDoubles().shell.reset();
-    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_FALSE(
+        loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
     EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("explore"));
     EXPECT_EQ(testDoubles().shell.calls[0].target, path(QStringLiteral("sub")));

@@ -129,7 +129,8 @@ protected:
     void openWebPage()
     {
         LoadResult r(loader);
-        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable);
+        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted,
+                           FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait());
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
@@ -260,15 +261,16 @@ TEST_F(LinkFollowerTest, ALocalPageReachedFromTheWebJudgesLinksByTheirScheme)
             EXPECT_EQ(w->page().sCurrentDocument, hostile) << r.target.toStdString();
         } else {
             EXPECT_TRUE(boxes.empty()) << r.target.toStdString();
-            EXPECT_TRUE(calls.size() == 1 || w->page().sCurrentDocument == r.target) << r.target.toStdString();
+            EXPECT_TRUE(calls.size() == 1 || w->page().sCurrentDocument == r.target)
+                << r.target.toStdString();
         }
     }
 }
 
 TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
 {
-    const QString command =
-        QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) + QStringLiteral(" ") + path(QStringLiteral("pwned"));
+    const QString command = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) +
+                            QStringLiteral(" ") + path(QStringLiteral("pwned"));
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, command, 1))};
     openWebPage();
     follow(command, 1);

@@ -121,13 +121,13 @@ struct LoadResult
 
     explicit LoadResult(PageLoader& loader)
     {
-        connection = QObject::connect(&loader, &PageLoader::LoadFinished,
-                                      [this](const QString&, bool ok, PageTrust) {
-                                          if (finished)
-                                              return;
-                                          finished = true;
-                                          loaded = ok;
-                                      });
+        connection =
+            QObject::connect(&loader, &PageLoader::LoadFinished, [this](const QString&, bool ok, PageTrust) {
+                if (finished)
+                    return;
+                finished = true;
+                loaded = ok;
+            });
     }
     ~LoadResult() { QObject::disconnect(connection); }
     LoadResult(const LoadResult&) = delete;

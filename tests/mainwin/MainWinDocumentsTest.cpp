@@ -1,8 +1,8 @@
 #include "MainWinTestSupport.h"
 
-#include "mainwin/PageLoading.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageRenderer.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmOpenError.h"
@@ -109,12 +109,14 @@ TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
     };
     for (const Case& c : cases) {
         auto w = startedWindow();
-        ASSERT_TRUE(w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_TRUE(
+            w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->ObjectStorage().modified = true;
         const QString before = pageText(w->page());
         testDoubles().msgBox.reset();
 
-        EXPECT_FALSE(w->loading().loader().LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable));
+        EXPECT_FALSE(
+            w->loading().loader().LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable));
         ASSERT_EQ(testDoubles().msgBox.shown.size(), c.message.isEmpty() ? 0u : 1u)
             << c.address.toStdString();
         if (!c.message.isEmpty()) {

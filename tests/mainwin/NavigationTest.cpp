@@ -1,10 +1,10 @@
 #include "NavigationTestSupport.h"
 
-#include "mainwin/PageLoading.h"
 #include "mainwin/AddressBox.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/frmOpenError.h"

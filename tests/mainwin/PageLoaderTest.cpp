@@ -31,7 +31,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     TestPages::write(path(QStringLiteral("sub/b.wvm")), TestPages::page({}, QStringLiteral("B")));
-    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + path(QStringLiteral("a.wvm")),
+                                   PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->LinkAddress()->currentText(), path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
@@ -40,7 +41,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     EXPECT_TRUE(w->state().bRepaintEnabled);
     // Relative to the open page's folder, never to the process's current directory.
-    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("sub\\b.wvm"), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(
+        loader.LoadAddress(QStringLiteral("sub\\b.wvm"), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("sub/b.wvm")));
     EXPECT_TRUE(shown().empty());
 }
@@ -48,7 +50,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
 TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
 {
     TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
-    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
     TestPages::write(path(QStringLiteral("broken.wvm")), "<MapPage><General><Version>2.0</Version>");
     TestPages::write(path(QStringLiteral("other.xml")), "<?xml version=\"1.0\"?><html/>");
     struct Case
@@ -68,7 +71,8 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
         testDoubles().msgBox.reset();
         if (frmOpenError* n = frmOpenError::current())
             n->close();
-        EXPECT_FALSE(loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable)) << c.address.toStdString();
+        EXPECT_FALSE(loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable))
+            << c.address.toStdString();
         EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
         EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
@@ -178,7 +182,8 @@ TEST_F(PageLoaderTest, StopEndsASlowDownloadWithoutAWordAndTheNextOneIsUnaffecte
     EXPECT_FALSE(w->state().bDownloading); // the window may close again
 
     LoadResult next(loader);
-    loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable);
+    loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), PageTrust::Trusted,
+                       FolderMaps::NotApplicable);
     ASSERT_TRUE(next.wait());
     EXPECT_TRUE(next.loaded);
 }
@@ -209,7 +214,8 @@ TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
     https.setSslConfiguration(tls);
     ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
     LoadResult r(loader);
-    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()), PageTrust::Trusted, FolderMaps::NotApplicable);
+    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()),
+                       PageTrust::Trusted, FolderMaps::NotApplicable);
     ASSERT_TRUE(r.wait());
     EXPECT_FALSE(r.loaded);
     ASSERT_EQ(shown().size(), 1u);

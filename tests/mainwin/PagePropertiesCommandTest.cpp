@@ -1,10 +1,10 @@
 #include "MainWinTestSupport.h"
 
 #include "dialogs/frmPageProperties.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "platform/ColorSwatch.h"
 #include "platform/ModalRunner.h"
 

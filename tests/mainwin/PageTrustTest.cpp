@@ -79,9 +79,7 @@ protected:
     // The web page, then its link to the folder: the folder map opens as a page reached from the web.
     void reachMapFromTheWeb()
     {
-        waitForWeb([&] {
-            EXPECT_FALSE(nav.NavigateTo(web, PageTrust::Trusted, FolderMaps::NotApplicable));
-        });
+        waitForWeb([&] { EXPECT_FALSE(nav.NavigateTo(web, PageTrust::Trusted, FolderMaps::NotApplicable)); });
         w->mediator().followLink(w->ObjectStorage().Slot(slotOf(maps)).Obj);
         ASSERT_EQ(w->page().sCurrentDocument, map);
         ASSERT_TRUE(loader.untrusted());

@@ -1,8 +1,8 @@
 #include "NavigationTestSupport.h"
 
-#include "mainwin/PageLoading.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/SettingsDocuments.h"
 #include "platform/CSimpleXML.h"
@@ -51,7 +51,8 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         QStringList pages;
         for (int i = 0; i < 11; ++i) {
             pages << folder.page(QStringLiteral("page%1.wvm").arg(i));
-            ASSERT_TRUE(w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
+            ASSERT_TRUE(
+                w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
         }
         for (int i = 10; i >= 1; --i)
             expected << pages[i];

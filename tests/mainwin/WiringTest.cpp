@@ -35,7 +35,8 @@ protected:
         QStringList pages;
         for (int i = 0; i < count; ++i) {
             pages << folder.page(QStringLiteral("p%1.wvm").arg(i));
-            EXPECT_TRUE(w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
+            EXPECT_TRUE(
+                w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
         }
         return pages;
     }
