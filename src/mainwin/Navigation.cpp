@@ -67,6 +67,7 @@ void Navigation::wire()
     command("mnuOpen", [this] { mnuOpen_Click(); })->setEnabled(true);
     command("mnuOpenPath", [this] { mnuOpenPath_Click(); })->setEnabled(true);
     QAction* web = command("mnuOpenWebLocation", [this] { mnuOpenWebLocation_Click(); });
+    command("mnuRefresh", [this] { mnuRefresh_Click(); })->setEnabled(true);
     web->setEnabled(true);
     // A hidden item takes no shortcut of its own: the window keeps Ctrl+L for it.
     auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &m_w);

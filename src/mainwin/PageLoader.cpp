@@ -337,7 +337,7 @@ void PageLoader::endDownload(bool bStopped)
     }
 }
 
-// --- New and Refresh ---
+// --- New ---
 
 void PageLoader::mnuNewDocument_Click()
 {

@@ -172,7 +172,16 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
         TestPages::write(map, mapBytes); // each way starts from the map as it was
         reachMapFromTheWeb();
         testDoubles().msgBox.reset();
+        QStringList loads;
+        const auto c =
+            QObject::connect(&loader, &PageLoader::LoadFinished, [&](const QString& a, bool ok, PageTrust) {
+                if (ok)
+                    loads << a;
+            });
         way.go();
+        QObject::disconnect(c);
+        ASSERT_FALSE(loads.isEmpty()) << way.name;
+        EXPECT_EQ(loads.last(), map) << way.name; // the way back loaded the map again
         expectUntrustedMap(way.name);
     }
 
