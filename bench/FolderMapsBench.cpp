@@ -73,12 +73,14 @@ int main(int argc, char** argv)
     std::vector<double> make, bare, makeRatio, reopen, read, plainOpen, reopenRatio;
     for (int round = 0; round < 7; ++round) {
         QFile::remove(map);
-        make.push_back(timedMs([&] { loader.LoadAddress(folder.path()); }));
+        make.push_back(timedMs(
+            [&] { loader.LoadAddress(folder.path(), PageTrust::Trusted, FolderMaps::NotApplicable); }));
         const int made = window->ObjectStorage().GetNumberOfObjects();
 
         bare.push_back(timedMs([&] { bareMake(folder.path().toStdString(), bareOut); }));
 
-        reopen.push_back(timedMs([&] { loader.LoadAddress(folder.path()); }));
+        reopen.push_back(timedMs(
+            [&] { loader.LoadAddress(folder.path(), PageTrust::Trusted, FolderMaps::NotApplicable); }));
 
         // Read alone, without the drawing a load holds back until the page is whole.
         window->state().bRepaintEnabled = false;
@@ -87,7 +89,8 @@ int main(int argc, char** argv)
         // The same page under a name of its own: opened as any page is (read, links checked, drawn).
         QFile::remove(plain);
         QFile::copy(map, plain);
-        plainOpen.push_back(timedMs([&] { loader.LoadAddress(plain); }));
+        plainOpen.push_back(
+            timedMs([&] { loader.LoadAddress(plain, PageTrust::Trusted, FolderMaps::NotApplicable); }));
 
         QFile::remove(plain);
         if (made != kEntries || window->ObjectStorage().GetNumberOfObjects() != kEntries) {

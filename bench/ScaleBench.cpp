@@ -200,7 +200,7 @@ double openPerObject(const QString& file, int count)
 double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
 {
     const double ms = timedMs([&] {
-        window.documents().LoadAddress(file);
+        window.loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable);
         QApplication::processEvents();
     });
     return ms / count;

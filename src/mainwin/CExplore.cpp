@@ -19,10 +19,11 @@ void CExplore::removeCurrent()
         BackList.removeLast();
 }
 
-void CExplore::addLink(const QString& sLink)
+void CExplore::addLink(const QString& sLink, PageTrust trust)
 {
     auto entry = std::make_shared<CLink>();
     entry->sLink = sLink;
+    entry->trust = trust;
     // A page begun with New is replaced by the next visit.
     if (!BackList.isEmpty() && BackList.last()->sLink.isEmpty())
         BackList.removeLast();

@@ -4,12 +4,16 @@
 #include <QString>
 #include <memory>
 
-// One visited page: the address as it was asked for ("" for an unsaved new page) and where the
-// page was scrolled when it was left.
+#include "PageTrust.h"
+
+// One visited page: the address as it was asked for ("" for an unsaved new page), the trust the
+// page had, so that going back to it gives it the same, and where the page was scrolled when it
+// was left.
 class CLink
 {
 public:
     QString sLink;
+    PageTrust trust = PageTrust::Trusted;
     int VScrollPosition = 0;
     int HScrollPosition = 0;
 };
@@ -29,7 +33,7 @@ public:
     // Stores the scroll position in the current entry; nothing while the history is empty.
     void DocScrollPosition(int vertical, int horizontal);
     void removeCurrent();
-    void addLink(const QString& sLink);
+    void addLink(const QString& sLink, PageTrust trust);
     // Moves up to iAmount entries; the entry now current, or null when none moved.
     Entry getForward(int iAmount);
     Entry getBack(int iAmount);

@@ -1,5 +1,6 @@
 #include "DialogCommands.h"
 
+#include "PageLoading.h"
 #include "frmMainWin.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@ DialogCommands::DialogCommands(frmMainWin& w)
     const bool keeps = w.keepsSettings();
     m_favorites.keepsSettings = keeps;
     m_favorites.currentDocument = [&w] { return w.state().sCurrentDocument(); };
+    m_favorites.currentTrust = [&w] { return w.loading().loader().trust(); };
     if (keeps)
         m_helpLinks.addresses = WebAddresses::fromSettings();
     wireMenus();

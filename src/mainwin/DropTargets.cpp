@@ -247,7 +247,8 @@ void DropTargets::OpenDroppedFiles(const QMimeData* data)
 
 void DropTargets::openFiles(const QStringList& files)
 {
-    m_w.navigation().OpenWithSaveCheck(files.first(), false);
+    // Files the user dropped are the user's own.
+    m_w.navigation().OpenWithSaveCheck(files.first(), false, PageTrust::Trusted);
     const QString program = QCoreApplication::applicationFilePath();
     for (qsizetype i = 1; i < files.size(); ++i) {
         m_w.navigation().view().startNormalCursorTimer();

@@ -2,6 +2,7 @@
 
 #include "FileDates.h"
 #include "MainMenus.h"
+#include "TrustMark.h"
 
 #include "dialogs/frmAddFavorites.h"
 #include "dialogs/frmOrganizeFavorites.h"
@@ -55,8 +56,8 @@ QAction* Favorites::newItem()
     m_menu->addAction(a);
     m_menus.markBuilt(a->objectName());
     connect(a, &QAction::triggered, this, [this, k] {
-        if (k < m_addresses.size() && navigate)
-            navigate(m_addresses.at(k));
+        if (k < m_addresses.size())
+            emit OpenFavorite(m_addresses.at(k), m_trust.at(k));
     });
     m_items.push_back(a);
     return a;
@@ -67,7 +68,7 @@ QAction* Favorites::mnuFavoritesElement(int k) const
     return k >= 0 && k < int(m_items.size()) ? m_items[std::size_t(k)] : nullptr;
 }
 
-bool Favorites::AddFavoriteMenuItem(const QString& sName, const QString& sAddress)
+bool Favorites::AddFavoriteMenuItem(const QString& sName, const QString& sAddress, PageTrust trust)
 {
     if (sAddress.isEmpty())
         return false;
@@ -78,6 +79,7 @@ bool Favorites::AddFavoriteMenuItem(const QString& sName, const QString& sAddres
     item->setEnabled(true);
     m_names << sName;
     m_addresses << sAddress;
+    m_trust << trust;
     return true;
 }
 
@@ -92,6 +94,7 @@ void Favorites::ClearFavoritesMenu()
     m_separator->setVisible(false);
     m_names.clear();
     m_addresses.clear();
+    m_trust.clear();
 }
 
 void Favorites::EnableUserInterface(bool bEnable)
@@ -140,10 +143,13 @@ void Favorites::XMLReadFavorites()
     while (i < elements.size() && elements[i].name() == kName) {
         const QString name = elements[i].text();
         QString address;
+        PageTrust trust = PageTrust::Trusted;
         ++i;
-        if (i < elements.size() && elements[i].name() == kAddress)
+        if (i < elements.size() && elements[i].name() == kAddress) {
+            trust = TrustMark::of(elements[i]);
             address = elements[i++].text();
-        AddFavoriteMenuItem(name, address);
+        }
+        AddFavoriteMenuItem(name, address, trust);
     }
 }
 
@@ -168,6 +174,7 @@ bool Favorites::XMLSaveFavorites()
         for (int k = 0; k < count(); ++k) {
             xml.CreateHeaderSubElement(kName, m_names.at(k));
             xml.CreateHeaderSubElement(kAddress, m_addresses.at(k));
+            TrustMark::markLastEntry(xml, kHeader, m_trust.at(k));
         }
         const QString file = CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(kDocument, 1);
         xml.Save(file);
@@ -216,7 +223,7 @@ void Favorites::mnuAddtoFavorites_Click()
     dlg.move(dialogPosition(1400, 1500));
     ModalRunner::run(dlg);
     if (dlg.cmdOkTag == QLatin1String("OK"))
-        AddFavoriteMenuItem(dlg.txtName->text(), address);
+        AddFavoriteMenuItem(dlg.txtName->text(), address, currentTrust ? currentTrust() : PageTrust::Trusted);
     XMLSaveFavorites();
 }
 
@@ -228,8 +235,16 @@ void Favorites::mnuOrganizeFavorites_Click()
     ModalRunner::run(dlg);
     const QStringList names = dlg.names();
     const QStringList addresses = dlg.AddressList;
+    // Rows move and go as the user likes: an address keeps the distrust it had; one typed anew is
+    // the user's own.
+    QStringList untrusted;
+    for (int k = 0; k < count(); ++k)
+        if (m_trust.at(k) == PageTrust::Untrusted)
+            untrusted << m_addresses.at(k);
     ClearFavoritesMenu();
     for (int i = 0; i < names.size(); ++i)
-        AddFavoriteMenuItem(names.at(i), addresses.value(i));
+        AddFavoriteMenuItem(names.at(i), addresses.value(i),
+                            untrusted.contains(addresses.value(i)) ? PageTrust::Untrusted
+                                                                   : PageTrust::Trusted);
     XMLSaveFavorites();
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "PageTrust.h"
+
 class MainMenus;
 class QAction;
 class QMenu;
@@ -15,6 +17,8 @@ class QWidget;
 // parallel list of addresses, kept per user in Favorites<user>.xml and read again when another
 // instance changed that file. Add and Organize end with a save.
 //
+// A favourite added while its page was not trusted keeps that trust: it opens untrusted.
+//
 // A favourite without an address would end the document for every reader and lose the ones
 // behind it at the next save: such entries are refused here and skipped when read.
 class Favorites : public QObject
@@ -23,21 +27,21 @@ class Favorites : public QObject
 public:
     Favorites(MainMenus& menus, QWidget* mainWindow);
 
-    // Opens a favourite's address as a new step of the history; false when nothing was opened.
-    std::function<bool(const QString&)> navigate;
-    // The open page's address, which Add to Favorites adds.
+    // The open page's address and trust, which Add to Favorites adds.
     std::function<QString()> currentDocument;
+    std::function<PageTrust()> currentTrust;
     // False: the document is neither read nor written (a window that keeps no settings).
     bool keepsSettings = true;
 
     int count() const { return int(m_names.size()); }
     const QStringList& names() const { return m_names; }
     const QStringList& FavoritesAddressList() const { return m_addresses; }
+    PageTrust trust(int k) const { return m_trust.value(k, PageTrust::Trusted); }
     // Item k of the menu (0-based); item 0 always exists, hidden while the list is empty.
     QAction* mnuFavoritesElement(int k) const;
 
     // Appends a favourite; false, and nothing appended, for an empty address.
-    bool AddFavoriteMenuItem(const QString& sName, const QString& sAddress);
+    bool AddFavoriteMenuItem(const QString& sName, const QString& sAddress, PageTrust trust);
     void ClearFavoritesMenu();
     void XMLReadFavorites();
     void XMLReadFavoritesIfNeeded();
@@ -61,6 +65,10 @@ public:
     // One tick after the Favorites menu opened: the document is read again if it changed.
     QTimer TimerFavorites;
 
+signals:
+    // A favourite was chosen: its address opens as a new step of the history.
+    void OpenFavorite(const QString& sAddress, PageTrust trust);
+
 private:
     QAction* newItem();
     QPoint dialogPosition(int leftTwips, int topTwips) const;
@@ -72,4 +80,5 @@ private:
     std::vector<QAction*> m_items;
     QStringList m_names;
     QStringList m_addresses;
+    QList<PageTrust> m_trust;
 };

@@ -15,6 +15,7 @@
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/Shell.h"
+#include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
 
 #include <QComboBox>
@@ -45,8 +46,8 @@ void LinkFollower::followLink(const ObjectRef& obj)
 MsgBox::Answer LinkFollower::ConfirmSecurityWarning(const QString& target, QWidget* parent)
 {
     return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + kCrLf + kCrLf +
-                           QStringLiteral("Do you really want to run or open ") + kCrLf + target +
-                           QStringLiteral(" ?"),
+                           QStringLiteral("Do you really want to run or open ") + kCrLf +
+                           UntrustedLinks::visibleControls(target) + QStringLiteral(" ?"),
                        MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, parent);
 }
 
@@ -71,36 +72,32 @@ void LinkFollower::OpenObjectLink(int index)
     const bool folderMap = result == FolderMaps::Created || result == FolderMaps::Existing;
     if (mapPage || folderMap) {
         const QString target = folderMap ? mapFile : resolved;
-        m_loader.expectLoad(target, result, untrusted);
-        m_loader.navigate(target);
-        m_loader.forgetExpectedLoad();
+        emit OpenAddress(target, untrusted ? PageTrust::Untrusted : PageTrust::Trusted, result);
         return;
     }
     m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
     try {
         if (link.Type & LinkType::Open) {
+            const bool browser =
+                CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+            QString address = resolved;
+            if (browser && !address.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) &&
+                !address.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive))
+                address.prepend(QStringLiteral("http://"));
+            // What a page that is not trusted may open without a question is judged on the address
+            // exactly as the desktop gets it.
+            if (untrusted && !UntrustedLinks::opensWithoutAsking(address) &&
+                ConfirmSecurityWarning(address, &m_w) != MsgBox::Answer::Yes)
+                return;
             busyPointer();
-            if (CPath::IsUrl(resolved) &&
-                !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
-                QString address = resolved;
-                if (!address.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) &&
-                    !address.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive))
-                    address.prepend(QStringLiteral("http://"));
+            if (browser) {
                 CPath::StartDefaultBrowser(&m_w, address);
                 return;
             }
-            if (untrusted) {
-                // No folder map may be made for a page that is not trusted: its folder is shown.
-                if (LocalFs::folderExists(resolved)) {
-                    CPath::ExplorePath(resolved);
-                    return;
-                }
-                // Mail addresses open freely, whatever their ending looks like.
-                const bool mail = resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-                if (!mail && m_w.options().SecurityWarningRun &&
-                    CPath::CheckFilesSecurityWarningReguirement(resolved) &&
-                    ConfirmSecurityWarning(resolved, &m_w) != MsgBox::Answer::Yes)
-                    return;
+            // No folder map may be made for a page that is not trusted: its folder is shown.
+            if (untrusted && LocalFs::folderExists(resolved)) {
+                CPath::ExplorePath(resolved);
+                return;
             }
             CPath::OpenFile(link.Target.isEmpty() ? QString() : resolved);
         } else if (link.Type & LinkType::Run) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageTrust.h"
+
 #include "platform/MsgBox.h"
 
 #include <QObject>
@@ -12,8 +14,9 @@ class frmMainWin;
 
 // Following the link of a link object: map pages and folders open as the next page, web addresses
 // go to the default browser, everything else is opened or run through the shell. The links of a
-// page that is not trusted open web and mail addresses and map pages freely; anything else asks
-// first, a run link always, and no folder map is made for them.
+// page that is not trusted open web and mail addresses and map pages freely, judged by the parsed
+// address; anything else (folders too) asks first, a run link always, and no folder map is made
+// for them.
 class LinkFollower : public QObject
 {
     Q_OBJECT
@@ -23,7 +26,8 @@ public:
     // The double click on a link object (and the context menu's Open).
     void followLink(const ObjectRef& obj);
     void OpenObjectLink(int index);
-    // "WWW SECURITY WARNING", the target shown, No the default.
+    // "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No
+    // the default.
     static MsgBox::Answer ConfirmSecurityWarning(const QString& target, QWidget* parent);
 
     // The file explorer on the one selected link object's target, or on the page's folder.
@@ -37,6 +41,11 @@ public:
     // The "Web" label's click: the window hands it to Tools > Web Browser, so both open the same
     // start page.
     std::function<void()> webBrowser;
+
+signals:
+    // A link leads to a map page or a folder map: it opens as the next page with the trust of the
+    // page it is on and the folder-map mode found for it.
+    void OpenAddress(const QString& sAddress, PageTrust trust, int Mode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,12 +51,7 @@ GeneralOptions& MainWinDocuments::options()
     return m_w.state().options;
 }
 
-// --- loading, options, stacking order ---
-
-bool MainWinDocuments::LoadAddress(const QString& sAddress)
-{
-    return m_w.loading().loader().LoadAddress(sAddress);
-}
+// --- options, stacking order ---
 
 void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly)
 {
@@ -155,7 +150,8 @@ void MainWinDocuments::PageRenamed(const QString&, const QString& sNewName)
 {
     m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
     m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
-    m_w.navigation().recentFiles().AddRecentFile(sNewName);
+    // The saved copy keeps the trust of the page it was saved from.
+    m_w.navigation().recentFiles().AddRecentFile(sNewName, m_w.loading().loader().trust());
 }
 
 void MainWinDocuments::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)

@@ -21,9 +21,6 @@ public:
     MapPageDocuments& page() { return m_page; }
     GeneralOptions& options();
 
-    // Reads a page into the window, rendering held back until it is whole. A page that cannot be
-    // read leaves the open page as it was and says why. True when the page is now open.
-    bool LoadAddress(const QString& sAddress);
     // Reads the options document and brings the window's menus in line with it.
     void XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly);
     void XMLSaveGeneralOptions();

@@ -2,17 +2,25 @@
 
 #include "AddressBox.h"
 #include "BrowserModeView.h"
+#include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "GeneralOptions.h"
+#include "MainWinDocuments.h"
 #include "MapPageDocuments.h"
 #include "PageLines.h"
+#include "PageLoading.h"
+#include "PageMediator.h"
 #include "PageView.h"
 #include "RecentFiles.h"
 #include "frmMainWin.h"
 #include "frmOpenWebLocation.h"
 
+#include "lines/Flow.h"
+#include "objects/Objects.h"
+
 #include "platform/CPath.h"
 #include "platform/CommonDialog.h"
+#include "platform/MsgBox.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
@@ -24,14 +32,19 @@
 #include <QShortcut>
 #include <utility>
 
+namespace {
+const QString kProgram = QStringLiteral("zenLattice");
+} // namespace
+
 Navigation::Navigation(frmMainWin& w)
     : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
       m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
       m_view(std::make_unique<BrowserModeView>(w))
 {
     m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
+    // What is typed in the box is the user's own address.
     m_addressBox->openWithSaveCheck = [this](const QString& a, bool noAsk) {
-        return OpenWithSaveCheck(a, noAsk);
+        return OpenWithSaveCheck(a, noAsk, PageTrust::Trusted);
     };
     m_addressBox->clearSelections = [&w] {
         w.SelectStorage()->ClearSelectedObjects();
@@ -54,6 +67,7 @@ void Navigation::wire()
     command("mnuOpen", [this] { mnuOpen_Click(); })->setEnabled(true);
     command("mnuOpenPath", [this] { mnuOpenPath_Click(); })->setEnabled(true);
     QAction* web = command("mnuOpenWebLocation", [this] { mnuOpenWebLocation_Click(); });
+    command("mnuRefresh", [this] { mnuRefresh_Click(); })->setEnabled(true);
     web->setEnabled(true);
     // A hidden item takes no shortcut of its own: the window keeps Ctrl+L for it.
     auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &m_w);
@@ -87,26 +101,36 @@ Navigation::~Navigation()
 
 // --- the visit step and the toolbar state ---
 
-bool Navigation::load(const QString& sAddress)
+bool Navigation::load(const QString& sAddress, PageTrust trust, int Mode)
 {
-    return loadAddress && loadAddress(sAddress);
+    return loadAddress && loadAddress(sAddress, trust, Mode);
 }
 
-bool Navigation::loadAsStep(const QString& sAddress)
+bool Navigation::loadAsStep(const QString& sAddress, PageTrust trust, int Mode)
 {
-    m_visitWhenLoaded = sAddress;
-    const bool loaded = load(sAddress);
-    // The loader may have reported the end already; the visit is recorded once.
-    if (loaded)
-        LoadFinished(true);
+    m_visitWhenLoaded = Step{sAddress, trust};
+    const bool loaded = load(sAddress, trust, Mode);
+    // The loader has reported the end already, unless it was a stand-in: the visit is recorded once.
+    if (loaded && m_visitWhenLoaded) {
+        const Step step = *std::exchange(m_visitWhenLoaded, std::nullopt);
+        VisitStep(step.address, step.trust);
+    }
     return loaded;
 }
 
-void Navigation::LoadFinished(bool bLoaded)
+PageTrust Navigation::pageTrust()
 {
-    const QString address = std::exchange(m_visitWhenLoaded, QString());
-    if (bLoaded && !address.isEmpty())
-        VisitStep(address);
+    return m_w.loading().loader().trust();
+}
+
+void Navigation::LoadFinished(const QString& sAddress, bool bLoaded, PageTrust trust)
+{
+    if (bLoaded)
+        m_recentFiles->AddRecentFile(sAddress, trust);
+    const std::optional<Step> step = std::exchange(m_visitWhenLoaded, std::nullopt);
+    // The step keeps the trust the page has now: a page from the web is never trusted.
+    if (bLoaded && step && !step->address.isEmpty())
+        VisitStep(step->address, trust == PageTrust::Untrusted ? trust : step->trust);
 }
 
 bool Navigation::autoSaveOrAsk()
@@ -136,11 +160,11 @@ void Navigation::clickSound()
         GeneralFunctions::PlayClickSound();
 }
 
-void Navigation::VisitStep(const QString& sAddress)
+void Navigation::VisitStep(const QString& sAddress, PageTrust trust)
 {
     // Loading leaves the bars alone: they still say where the page left was scrolled.
     m_history.DocScrollPosition(vScroll(), hScroll());
-    m_history.addLink(sAddress);
+    m_history.addLink(sAddress, trust);
     ClearForwardHistory();
     setScroll(0, 0);
 }
@@ -149,7 +173,7 @@ void Navigation::NewPageHistory()
 {
     m_history.DocScrollPosition(vScroll(), hScroll());
     if (m_history.BackList.isEmpty() || !m_history.BackList.last()->sLink.isEmpty())
-        m_history.addLink(QString());
+        m_history.addLink(QString(), PageTrust::Trusted);
     ClearForwardHistory();
 }
 
@@ -182,7 +206,7 @@ void Navigation::mnuBack_Click()
     clickSound();
     // A page that cannot be loaded (deleted since) keeps its entry: its message is shown and the
     // history stays whole, so Back and Forward still reach every other page.
-    if (e && load(e->sLink))
+    if (e && load(e->sLink, e->trust, FolderMaps::NotApplicable))
         setScroll(e->VScrollPosition, e->HScrollPosition);
     UpdateBackForward();
 }
@@ -197,7 +221,7 @@ void Navigation::mnuForward_Click()
     m_history.DocScrollPosition(vScroll(), hScroll());
     const CExplore::Entry e = m_history.getForward(1);
     if (e)
-        load(e->sLink);
+        load(e->sLink, e->trust, FolderMaps::NotApplicable);
     UpdateBackForward();
     if (e)
         setScroll(e->VScrollPosition, e->HScrollPosition);
@@ -261,7 +285,7 @@ void Navigation::mnuBackMenu_Click(int Index)
     if (!e)
         return;
     setScroll(e->VScrollPosition, e->HScrollPosition);
-    load(e->sLink);
+    load(e->sLink, e->trust, FolderMaps::NotApplicable);
     UpdateBackForward();
 }
 
@@ -276,7 +300,7 @@ void Navigation::mnuForwardMenu_Click(int Index)
     if (!e)
         return;
     setScroll(e->VScrollPosition, e->HScrollPosition);
-    load(e->sLink);
+    load(e->sLink, e->trust, FolderMaps::NotApplicable);
     UpdateBackForward();
 }
 
@@ -353,26 +377,27 @@ void Navigation::Up()
     if (!server.isEmpty())
         CPath::ShowWindowsExplorer(server, false);
     clickSound();
-    NavigateTo(target);
+    // The folder above a page that is not trusted is reached the same way.
+    NavigateTo(target, pageTrust(), FolderMaps::NotApplicable);
 }
 
 // --- opening an address as a new step ---
 
-bool Navigation::NavigateTo(const QString& sLink)
+bool Navigation::NavigateTo(const QString& sLink, PageTrust trust, int Mode)
 {
     if (!autoSaveOrAsk())
         return false;
     addressBox().ShowAddress(sLink);
-    return loadAsStep(sLink);
+    return loadAsStep(sLink, trust, Mode);
 }
 
-bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave)
+bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust)
 {
     const QString boxText = m_w.LinkAddress()->currentText();
     if (!DoNotAskSave && !m_w.page().AskSaveChanges())
         return false;
     addressBox().ShowAddress(boxText);
-    return loadAsStep(sAddress);
+    return loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
 }
 
 void Navigation::mnuOpen_Click()
@@ -391,8 +416,7 @@ void Navigation::mnuOpen_Click()
     const std::optional<QString> chosen = CommonDialog::get().openFile(request);
     if (!chosen || chosen->isEmpty())
         return;
-    if (load(*chosen))
-        VisitStep(*chosen);
+    loadAsStep(*chosen, PageTrust::Trusted, FolderMaps::NotApplicable);
 }
 
 void Navigation::mnuOpenPath_Click()
@@ -403,9 +427,7 @@ void Navigation::mnuOpenPath_Click()
         return;
     if (!autoSaveOrAsk())
         return;
-    if (!load(folder))
-        return;
-    VisitStep(folder);
+    loadAsStep(folder, PageTrust::Trusted, FolderMaps::NotApplicable);
 }
 
 void Navigation::mnuOpenWebLocation_Click()
@@ -426,19 +448,61 @@ void Navigation::mnuMRU_Click(int Index)
         return; // that page is open
     if (!autoSaveOrAsk())
         return;
-    if (!load(A))
-        return;
-    VisitStep(A);
+    loadAsStep(A, recentFiles().trust(Index), FolderMaps::NotApplicable);
 }
 
 void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)
 {
     // A page from the web stays as the entry before its saved copy.
+    const PageTrust trust = pageTrust();
     if (CPath::IsUrl(sPreviousAddress) && sPreviousAddress != sCurrentDocument) {
         m_history.DocScrollPosition(vScroll(), hScroll());
-        m_history.addLink(sCurrentDocument);
+        m_history.addLink(sCurrentDocument, trust);
     }
     m_history.removeCurrent();
-    m_history.addLink(sCurrentDocument);
+    m_history.addLink(sCurrentDocument, trust);
     ClearForwardHistory();
+}
+
+// --- Refresh ---
+
+void Navigation::mnuRefresh_Click()
+{
+    m_w.state().bCtrlDown = false;
+    m_w.update();
+    MapPageDocuments& page = m_w.page();
+    const QString current = page.sCurrentDocument;
+    if (page.isModified() && !current.isEmpty()) {
+        const MsgBox::Answer a = MsgBox::ask(
+            QStringLiteral(
+                "The document has been changed.\n\rDo you really want to discard changes and refresh?"),
+            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, &m_w);
+        if (a != MsgBox::Answer::Yes)
+            return;
+    }
+    if (current.isEmpty()) {
+        m_w.drawPlane()->update();
+        m_w.UpdatePrintableAreaLines();
+        return;
+    }
+    // The page reloads as what it was: a page that was not trusted stays so, and is not laid out
+    // afresh, since nothing of it may be written back.
+    const PageTrust trust = pageTrust();
+    const bool loaded = load(current, trust, FolderMaps::NotApplicable);
+    if (trust == PageTrust::Trusted && current.contains(FolderMaps::kFolderMapName, Qt::CaseInsensitive) &&
+        m_w.Flow1().GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
+        // An untouched folder map (as many objects as entries it would link) is laid out afresh.
+        QStringList names;
+        FolderMaps::listFolder(CPath::GetPath(current), names);
+        names.removeAll(FolderMaps::kFolderMapName);
+        if (!names.isEmpty() && names.size() == m_w.ObjectStorage().GetNumberOfObjects()) {
+            m_w.item(QStringLiteral("mnuSelectAll"))->trigger();
+            m_w.SelectStorage()->ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
+                                                PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(),
+                                                false, true);
+            m_w.RenderPage();
+        }
+    }
+    if (loaded)
+        m_w.documents().ShowAddress(m_w.page().sCurrentDocument);
 }

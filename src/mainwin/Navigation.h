@@ -1,12 +1,14 @@
 #pragma once
 
 #include "CExplore.h"
+#include "PageTrust.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AddressBox;
 class BrowserModeView;
@@ -16,8 +18,10 @@ class QMenu;
 class QWidget;
 
 // Browser-style moving from page to page: the history with Back and Forward and their pop-ups,
-// the navigation toolbar, Up, the open commands of the File menu and the two roads by which
-// other commands open an address as a new step of the history (NavigateTo, OpenWithSaveCheck).
+// the navigation toolbar, Up, Refresh, the open commands of the File menu and the two roads by
+// which other commands open an address as a new step of the history (NavigateTo,
+// OpenWithSaveCheck). Every address the window opens reaches the loader from here, with the trust
+// its origin gives it; history entries and recent files keep the trust their page had.
 class Navigation : public QObject
 {
     Q_OBJECT
@@ -25,9 +29,9 @@ public:
     explicit Navigation(frmMainWin& w);
     ~Navigation() override;
 
-    // Loads an address as the open page; true when it is now open. The window wires it to its
-    // loading road.
-    std::function<bool(const QString&)> loadAddress;
+    // Loads an address as the open page with a trust and a folder-map mode; true when it is now
+    // open. The window wires it to the loader.
+    std::function<bool(const QString&, PageTrust, int Mode)> loadAddress;
 
     // Connects the menus and toolbars of the window to the commands below.
     void wire();
@@ -39,7 +43,7 @@ public:
 
     // Records a successful visit of an address as a new step: the page left keeps its scroll
     // position, the forward list is emptied and the new page starts at its top-left corner.
-    void VisitStep(const QString& sAddress);
+    void VisitStep(const QString& sAddress, PageTrust trust);
     void UpdateBackForward();
     void ClearForwardHistory();
     // New: the page left keeps its scroll position and an entry without address stands for the
@@ -62,9 +66,12 @@ public:
     void Up();
 
     // Saves or asks, shows the address, loads it and records the visit. False when nothing opened.
-    bool NavigateTo(const QString& sLink);
+    // Mode is the folder-map mode the loader takes (NotApplicable: it resolves the address).
+    bool NavigateTo(const QString& sLink, PageTrust trust, int Mode);
     // Asks about unsaved changes unless told not to, loads the address and records the visit.
-    bool OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave);
+    bool OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust);
+    // Reloads the open page as what it was: a page that was not trusted stays so.
+    void mnuRefresh_Click();
 
     void mnuOpen_Click();
     void mnuOpenPath_Click();
@@ -75,19 +82,27 @@ public:
     // Save As renews the current entry for the page's address as it now stands.
     void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument);
 
-    // A web page loads after its command returned: its visit is recorded when the download ends.
-    void LoadFinished(bool bLoaded);
+    // Every load ends here: a page read goes to the top of the recent files with its trust, and a
+    // load opened as a new step records its visit (a web page's once its download has ended).
+    void LoadFinished(const QString& sAddress, bool bLoaded, PageTrust trust);
 
 private:
+    struct Step
+    {
+        QString address;
+        PageTrust trust;
+    };
     // Loads an address opened as a new step; the visit is recorded now, or when a download ends.
-    bool loadAsStep(const QString& sAddress);
-    bool load(const QString& sAddress);
+    bool loadAsStep(const QString& sAddress, PageTrust trust, int Mode);
+    bool load(const QString& sAddress, PageTrust trust, int Mode);
+    // The trust of the open page.
+    PageTrust pageTrust();
     bool autoSaveOrAsk();
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;
     void clickSound();
-    QString m_visitWhenLoaded;
+    std::optional<Step> m_visitWhenLoaded;
     QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
 
     frmMainWin& m_w;

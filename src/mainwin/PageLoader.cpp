@@ -69,19 +69,9 @@ PageLoader::~PageLoader()
     }
 }
 
-void PageLoader::expectLoad(const QString& sAddress, int Mode, bool bUntrusted)
-{
-    m_expected = Expected{sAddress, Mode, bUntrusted};
-}
-
 void PageLoader::mnuStop_Click()
 {
     m_w.page().bStopLoading = true;
-}
-
-bool PageLoader::LoadAddress(const QString& sFileLink, int Mode, Done done)
-{
-    return LoadAddress(sFileLink, Mode, false, std::move(done));
 }
 
 void PageLoader::begin()
@@ -91,21 +81,14 @@ void PageLoader::begin()
     m_w.EnableUserInterface(false);
 }
 
-bool PageLoader::LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted, Done done)
+bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, int Mode)
 {
     // One load at a time: the window is busy until a download has ended.
     if (m_reply) {
-        if (done)
-            done(false);
+        emit LoadFinished(sFileLink, false, this->trust());
         return false;
     }
-    if (m_expected) {
-        // The mode belongs to that address only; distrust holds for whatever the next load is.
-        if (m_expected->address == sFileLink)
-            Mode = m_expected->mode;
-        bUntrusted = bUntrusted || m_expected->untrusted;
-    }
-    m_expected.reset();
+    const bool bUntrusted = trust == PageTrust::Untrusted;
     begin();
     QString address = sFileLink;
     if (address.startsWith(QLatin1String("file://")))
@@ -125,17 +108,17 @@ bool PageLoader::LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted
             if (!source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
                 !source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
                 throw ZlError(kFileMissing, QString());
-            startDownload(source, std::move(done));
+            startDownload(source);
             return false;
         }
         source = CPath::GetAbsolutePath(current, address);
-        return readLocal(source, Mode, bUntrusted, done);
+        return readLocal(source, Mode, bUntrusted);
     } catch (const ZlError& e) {
-        return fail(e, source, done);
+        return fail(e, source);
     }
 }
 
-bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted, Done& done)
+bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted)
 {
     if (Mode == FolderMaps::NotApplicable) {
         QString folder, map;
@@ -149,7 +132,7 @@ bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted, Done& do
             // No folder map may be made for it: the folder is shown instead.
             CPath::ShowWindowsExplorer(source, false);
             m_lamp.failure();
-            return end(false, source, done);
+            return end(false, source);
         }
     }
     if (!LocalFs::fileExists(source))
@@ -159,23 +142,20 @@ bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted, Done& do
     if (read && !m_w.options().AlwaysBrowserMode)
         m_w.SetBrowserMode(false);
     m_lamp.success();
-    return finishRead(read, source, false, Mode, bUntrusted, done);
+    return finishRead(read, source, false, Mode, bUntrusted);
 }
 
-bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted,
-                            const Done& done)
+bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted)
 {
     if (bRead) {
         MapPageDocuments& page = m_w.page();
         page.sCurrentDocument = source;
-        if (addRecentFile)
-            addRecentFile(source);
         m_w.documents().ShowAddress(source);
         m_untrusted = bWeb || bUntrusted;
         if (!bWeb)
             updateFolderMap(Mode);
     }
-    return end(bRead, source, done);
+    return end(bRead, source);
 }
 
 // A folder map gets the folder's new entries and loses the links whose targets are gone; a page that
@@ -236,17 +216,15 @@ void PageLoader::release()
     m_w.UpdateCaption();
 }
 
-bool PageLoader::end(bool bResult, const QString& source, const Done& done)
+bool PageLoader::end(bool bResult, const QString& source)
 {
     sizePictureCache(m_w.ObjectStorage().GetNumberOfObjects());
     release();
-    emit LoadFinished(source, bResult);
-    if (done)
-        done(bResult);
+    emit LoadFinished(source, bResult, trust());
     return bResult;
 }
 
-bool PageLoader::fail(const ZlError& e, const QString& source, const Done& done)
+bool PageLoader::fail(const ZlError& e, const QString& source)
 {
     m_w.drawPlane()->show();
     m_lamp.failure();
@@ -265,20 +243,18 @@ bool PageLoader::fail(const ZlError& e, const QString& source, const Done& done)
         frmOpenError::showFor(source, &m_w);
         break;
     }
-    emit LoadFinished(source, false);
-    if (done)
-        done(false);
+    emit LoadFinished(source, false, trust());
     return false;
 }
 
 // --- web downloads ---
 
-void PageLoader::startDownload(const QString& url, Done done)
+void PageLoader::startDownload(const QString& url)
 {
     // A Stop given before this download is not meant for it.
     m_w.page().bStopLoading = false;
     m_w.state().bDownloading = true;
-    m_pending = Pending{url, std::move(done)};
+    m_pending = Pending{url};
     m_tooLarge = false;
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(transferTimeoutMs);
@@ -333,7 +309,7 @@ void PageLoader::endDownload(bool bStopped)
     if (bStopped) {
         // Stop ends a download without a word.
         m_lamp.success();
-        end(false, pending.url, pending.done);
+        end(false, pending.url);
         return;
     }
     try {
@@ -355,21 +331,20 @@ void PageLoader::endDownload(bool bStopped)
         m_lamp.success();
         if (read)
             m_w.SetBrowserMode(true);
-        finishRead(read, pending.url, true, FolderMaps::NotApplicable, true, pending.done);
+        finishRead(read, pending.url, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
-        fail(e, pending.url, pending.done);
+        fail(e, pending.url);
     }
 }
 
-// --- New and Refresh ---
+// --- New ---
 
 void PageLoader::mnuNewDocument_Click()
 {
     MapPageDocuments& page = m_w.page();
     if (!page.AskSaveChanges())
         return;
-    if (newPageHistory)
-        newPageHistory();
+    emit NewDocumentStarted();
     page.ResetPageGeneralData();
     m_w.documents().ClearDocument(true);
     m_w.ObjectStorage().Reset();
@@ -387,44 +362,4 @@ void PageLoader::mnuNewDocument_Click()
     m_w.DrawBase()->VScroll()->setValue(0);
     m_w.DrawBase()->HScroll()->setValue(0);
     m_w.UpdateCaption();
-}
-
-void PageLoader::mnuRefresh_Click()
-{
-    m_w.state().bCtrlDown = false;
-    m_w.update();
-    MapPageDocuments& page = m_w.page();
-    const QString current = page.sCurrentDocument;
-    if (page.isModified() && !current.isEmpty()) {
-        const MsgBox::Answer a = MsgBox::ask(
-            QStringLiteral(
-                "The document has been changed.\n\rDo you really want to discard changes and refresh?"),
-            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, &m_w);
-        if (a != MsgBox::Answer::Yes)
-            return;
-    }
-    if (current.isEmpty()) {
-        m_w.drawPlane()->update();
-        m_w.UpdatePrintableAreaLines();
-        return;
-    }
-    // The page reloads as what it was: a page that was not trusted stays so.
-    LoadAddress(current, FolderMaps::NotApplicable, m_untrusted, [this, current](bool loaded) {
-        if (current.contains(FolderMaps::kFolderMapName, Qt::CaseInsensitive) &&
-            m_w.Flow1().GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
-            // An untouched folder map (as many objects as entries it would link) is laid out afresh.
-            QStringList names;
-            FolderMaps::listFolder(CPath::GetPath(current), names);
-            names.removeAll(FolderMaps::kFolderMapName);
-            if (!names.isEmpty() && names.size() == m_w.ObjectStorage().GetNumberOfObjects()) {
-                m_w.item(QStringLiteral("mnuSelectAll"))->trigger();
-                m_w.SelectStorage()->ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
-                                                    PageMediator::LinkIconWidth(),
-                                                    PageMediator::LinkIconHeight(), false, true);
-                m_w.RenderPage();
-            }
-        }
-        if (loaded)
-            m_w.documents().ShowAddress(m_w.page().sCurrentDocument);
-    });
 }

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
-#include <optional>
+
+#include "PageTrust.h"
 
 class FolderMaps;
 class StatusLamp;
@@ -16,8 +16,9 @@ struct ZlError;
 // Every page the window shows arrives here: a map page file, a folder (through its folder map) or a
 // web address (downloaded without blocking the window). The loader switches the window to busy,
 // resolves the address against the open page, reads the document, keeps folder maps up to date,
-// reports failures and remembers whether the open page can be trusted. It does not touch the
-// navigation history; New and Refresh live here too.
+// reports failures and remembers whether the open page can be trusted. Every address reaches it
+// through the window's navigation, which owns the history; the loader reports by signal. New lives
+// here too.
 //
 // Trust: a page from the web, one reached by following a link of such a page, and one opened
 // through the program's own "zenlattice:" scheme are not trusted. Loading one never writes to the
@@ -28,67 +29,49 @@ class PageLoader : public QObject
 public:
     static constexpr long kFileMissing = 0x8004007BL;
     static constexpr qint64 kMaxPageBytes = 64 * 1024 * 1024;
-    using Done = std::function<void(bool bLoaded)>;
 
     PageLoader(frmMainWin& w, StatusLamp& lamp, FolderMaps& maps);
     ~PageLoader() override;
 
-    // Loads an address. Mode 3 resolves it (a folder becomes its folder map); link following passes
-    // its own folder-map result. True when the page is open now. A web address returns false at
-    // once and reports through done and LoadFinished when its download has ended.
-    bool LoadAddress(const QString& sFileLink, int Mode = 3, Done done = {});
-    bool LoadAddress(const QString& sFileLink, int Mode, bool bUntrusted, Done done);
-    // The next load (through whoever opens it) takes this trust, and this mode when it is of exactly
-    // this address.
-    void expectLoad(const QString& sAddress, int Mode, bool bUntrusted);
-    // After the opener returned: a load it did not make (the save question was cancelled) leaves
-    // nothing behind for the next one.
-    void forgetExpectedLoad() { m_expected.reset(); }
+    // Loads an address with the trust its origin gives it (a web page is never trusted). Mode
+    // NotApplicable resolves it (a folder becomes its folder map); link following passes its own
+    // folder-map result. True when the page is open now. Every load ends with LoadFinished, a web
+    // address once its download has ended (it returns false at once).
+    bool LoadAddress(const QString& sFileLink, PageTrust trust, int Mode);
 
     // Stop: ends a running download at its next poll; a page being read from a file is too quick to
     // stop. A Stop while nothing loads is forgotten by the next load.
     void mnuStop_Click();
     void mnuNewDocument_Click();
-    void mnuRefresh_Click();
 
     bool isDownloading() const { return m_reply != nullptr; }
     // The open page came from the web, from a page that did, or through the program's own scheme.
     bool untrusted() const { return m_untrusted; }
-
-    // Opens an address as the next page through the window's navigation.
-    std::function<bool(const QString&)> navigate;
-    // What a successful load and New tell the window's navigation half.
-    std::function<void(const QString&)> addRecentFile;
-    std::function<void()> newPageHistory;
+    PageTrust trust() const { return m_untrusted ? PageTrust::Untrusted : PageTrust::Trusted; }
 
     // Limits of a web download.
     int transferTimeoutMs = 30000;
     qint64 maxPageBytes = kMaxPageBytes;
 
 signals:
-    void LoadFinished(const QString& sAddress, bool bLoaded);
+    // A load ended; when it succeeded the address is the page now open and trust is its trust.
+    void LoadFinished(const QString& sAddress, bool bLoaded, PageTrust trust);
+    // New is about to empty the page (the save question was answered).
+    void NewDocumentStarted();
 
 private:
     struct Pending
     {
         QString url;
-        Done done;
-    };
-    struct Expected
-    {
-        QString address;
-        int mode = 3;
-        bool untrusted = false;
     };
     void begin();
-    bool readLocal(QString& source, int& Mode, bool bUntrusted, Done& done);
-    void startDownload(const QString& url, Done done);
+    bool readLocal(QString& source, int& Mode, bool bUntrusted);
+    void startDownload(const QString& url);
     void pollDownload();
     void endDownload(bool bStopped);
-    bool finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted,
-                    const Done& done);
-    bool fail(const ZlError& e, const QString& source, const Done& done);
-    bool end(bool bResult, const QString& source, const Done& done);
+    bool finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted);
+    bool fail(const ZlError& e, const QString& source);
+    bool end(bool bResult, const QString& source);
     // The window leaves its busy state and shows what the load left.
     void release();
     void updateFolderMap(int Mode);
@@ -102,5 +85,4 @@ private:
     Pending m_pending;
     bool m_tooLarge = false;
     bool m_untrusted = false;
-    std::optional<Expected> m_expected;
 };

@@ -17,7 +17,6 @@ void PageLoading::wire()
     m_w.item(QStringLiteral("mnuMyComputer"))->setShortcut(Qt::Key_F12);
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"mnuNew", [this] { m_loader.mnuNewDocument_Click(); }},
-        {"mnuRefresh", [this] { m_loader.mnuRefresh_Click(); }},
         {"mnuHomePage", [this] { m_startup.mnuHomePage_Click(); }},
         {"mnuMyComputer", [this] { m_links.mnuMyComputer_Click(); }},
     };

@@ -1,6 +1,7 @@
 #include "RecentFiles.h"
 
 #include "MainMenus.h"
+#include "TrustMark.h"
 
 #include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
@@ -13,6 +14,14 @@ namespace {
 const QString kDocument = QStringLiteral("MostRecentlyUsed");
 const QString kHeader = QStringLiteral("AddressList");
 const QString kAddress = QStringLiteral("Address");
+const char* const kUntrusted = "untrusted";
+
+XmlNode nextElement(XmlNode n)
+{
+    while (n && !n.isElement())
+        n = n.nextSibling();
+    return n;
+}
 } // namespace
 
 RecentFiles::RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent)
@@ -37,6 +46,20 @@ QString RecentFiles::caption(int index) const
     return index >= 0 && index < m_items.size() ? m_items[index]->data().toString() : QString();
 }
 
+PageTrust RecentFiles::trust(int index) const
+{
+    return index >= 0 && index < m_items.size() && m_items[index]->property(kUntrusted).toBool()
+               ? PageTrust::Untrusted
+               : PageTrust::Trusted;
+}
+
+void RecentFiles::copyEntry(int from, int to)
+{
+    m_items[to]->setData(m_items[from]->data());
+    m_items[to]->setText(m_items[from]->text());
+    m_items[to]->setProperty(kUntrusted, m_items[from]->property(kUntrusted));
+}
+
 QStringList RecentFiles::addresses() const
 {
     QStringList out;
@@ -45,13 +68,13 @@ QStringList RecentFiles::addresses() const
     return out;
 }
 
-void RecentFiles::AddRecentFile(const QString& sAddress)
+void RecentFiles::AddRecentFile(const QString& sAddress, PageTrust trust)
 {
     const int i = FindRecentFile(sAddress);
     if (i == -1)
-        InsertRecentFile(sAddress);
+        InsertRecentFile(sAddress, trust);
     else
-        MoveRecentFileToTop(sAddress, i);
+        MoveRecentFileToTop(sAddress, trust, i);
 }
 
 int RecentFiles::FindRecentFile(const QString& sAddress) const
@@ -62,7 +85,7 @@ int RecentFiles::FindRecentFile(const QString& sAddress) const
     return -1;
 }
 
-void RecentFiles::InsertRecentFile(const QString& sAddress)
+void RecentFiles::InsertRecentFile(const QString& sAddress, PageTrust trust)
 {
     if (!m_menu)
         return;
@@ -81,27 +104,24 @@ void RecentFiles::InsertRecentFile(const QString& sAddress)
     }
     // With ten entries the oldest falls off the end.
     const QString newest = sAddress;
-    for (int n = int(m_items.size()) - 1; n >= 1; --n) {
-        m_items[n]->setData(m_items[n - 1]->data());
-        m_items[n]->setText(m_items[n - 1]->text());
-    }
-    MoveRecentFileToTop(newest, 0);
+    for (int n = int(m_items.size()) - 1; n >= 1; --n)
+        copyEntry(n - 1, n);
+    MoveRecentFileToTop(newest, trust, 0);
     for (const char* name : {"mnuSeparatorMRU", "mnuRecentFiles"})
         if (QAction* a = m_menus.item(QString::fromLatin1(name)))
             a->setVisible(true);
 }
 
-void RecentFiles::MoveRecentFileToTop(const QString& sAddress, int index)
+void RecentFiles::MoveRecentFileToTop(const QString& sAddress, PageTrust trust, int index)
 {
     if (index < 0 || index >= m_items.size())
         return;
-    for (int n = index; n >= 1; --n) {
-        m_items[n]->setData(m_items[n - 1]->data());
-        m_items[n]->setText(m_items[n - 1]->text());
-    }
-    // The spelling of the latest call wins.
+    for (int n = index; n >= 1; --n)
+        copyEntry(n - 1, n);
+    // The spelling and the trust of the latest call win.
     m_items[0]->setData(sAddress);
     m_items[0]->setText(MainMenus::literalText(sAddress));
+    m_items[0]->setProperty(kUntrusted, trust == PageTrust::Untrusted);
 }
 
 void RecentFiles::LoadRecentFiles()
@@ -111,15 +131,18 @@ void RecentFiles::LoadRecentFiles()
         return;
     CSimpleXML x;
     x.ReadDoc(file);
-    x.ActivateHeaderElement(kHeader);
-    // Every Address element counts, whatever white space or comments a hand edit left between
-    // them; an empty one ends the list.
-    QStringList read;
-    for (QString a = x.GetFirstHeaderSubElement(kAddress); !a.isEmpty();
-         a = x.GetNextHeaderSubElement(kAddress))
-        read << a;
-    for (qsizetype i = read.size() - 1; i >= 0; --i)
-        AddRecentFile(read[i]);
+    // The root is the node right after the declaration. Every Address element counts, whatever
+    // white space or comments a hand edit left between them; an empty one, or another element,
+    // ends the list.
+    const XmlNode first = x.document().node().firstChild();
+    const XmlNode root = first ? first.nextSibling() : XmlNode();
+    const XmlNode header = root ? root.firstChildElement(kHeader) : XmlNode();
+    std::vector<std::pair<QString, PageTrust>> read;
+    for (XmlNode n = header ? header.firstChildElement(kAddress) : XmlNode();
+         n && n.name() == kAddress && !n.text().isEmpty(); n = nextElement(n.nextSibling()))
+        read.emplace_back(n.text(), TrustMark::of(n));
+    for (auto i = read.rbegin(); i != read.rend(); ++i)
+        AddRecentFile(i->first, i->second);
 }
 
 void RecentFiles::SaveRecentFiles()
@@ -127,8 +150,10 @@ void RecentFiles::SaveRecentFiles()
     try {
         CSimpleXML x;
         x.CreateDocAndHeaderElement(kDocument, kHeader);
-        for (int i = 0; i < m_items.size(); ++i)
+        for (int i = 0; i < m_items.size(); ++i) {
             x.CreateHeaderSubElement(kAddress, caption(i));
+            TrustMark::markLastEntry(x, kHeader, trust(i));
+        }
         const QString file = fileName();
         if (file.isEmpty())
             throw ZlError(ZlErrorNumber::ObjectBase + 1, QStringLiteral("The user name is not available."));

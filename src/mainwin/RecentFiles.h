@@ -5,13 +5,16 @@
 #include <QString>
 #include <functional>
 
+#include "PageTrust.h"
+
 class MainMenus;
 class QAction;
 class QMenu;
 
 // The last ten pages opened or saved, newest first, under File > Recent Files; kept in the
 // per-user settings document MostRecentlyUsed<user>.xml, read at start-up and written at exit.
-// The menu items are the list: there is no other copy.
+// The menu items are the list: there is no other copy. An entry keeps the trust its page had, so a
+// page reached from the web opens from here as untrusted as it was.
 class RecentFiles : public QObject
 {
     Q_OBJECT
@@ -25,11 +28,11 @@ public:
     // An entry was chosen from the menu.
     std::function<void(int Index)> mnuMRU_Click;
 
-    void AddRecentFile(const QString& sAddress);
+    void AddRecentFile(const QString& sAddress, PageTrust trust);
     // The index of the entry naming the address in any letter case, or -1.
     int FindRecentFile(const QString& sAddress) const;
-    void InsertRecentFile(const QString& sAddress);
-    void MoveRecentFileToTop(const QString& sAddress, int index);
+    void InsertRecentFile(const QString& sAddress, PageTrust trust);
+    void MoveRecentFileToTop(const QString& sAddress, PageTrust trust, int index);
 
     void LoadRecentFiles();
     void SaveRecentFiles();
@@ -37,12 +40,16 @@ public:
     // Index of the last entry in use, -1 while the list is empty.
     int iMruCount() const { return int(m_items.size()) - 1; }
     QString caption(int index) const;
+    PageTrust trust(int index) const;
     QStringList addresses() const;
     QList<QAction*> items() const { return m_items; }
 
     static QString fileName();
 
 private:
+    // Entry "to" takes what entry "from" held.
+    void copyEntry(int from, int to);
+
     MainMenus& m_menus;
     int& m_iMruCount;
     QMenu* m_menu = nullptr;

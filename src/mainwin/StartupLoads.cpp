@@ -7,6 +7,7 @@
 #include "PageLoader.h"
 #include "frmMainWin.h"
 
+#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/SystemInfo.h"
 
@@ -32,11 +33,14 @@ StartupLoads::CommandLine StartupLoads::commandLineAddress(const QString& sComma
 {
     CommandLine c;
     c.address = sCommandLine;
-    c.address.replace(QLatin1String("%20"), QLatin1String(" "));
     if (c.address.startsWith(QLatin1String("zenlattice:"))) {
         c.address.remove(0, 11);
         c.ownScheme = true;
     }
+    // A file may be named with "%20" itself: only an address that names nothing here is decoded.
+    if (c.address.contains(QLatin1String("%20")) && !LocalFs::fileExists(c.address) &&
+        !LocalFs::folderExists(c.address))
+        c.address.replace(QLatin1String("%20"), QLatin1String(" "));
     if (c.address.startsWith(QLatin1String("https:\\\\")) || c.address.startsWith(QLatin1String("http:\\\\")))
         c.address.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return c;
@@ -68,7 +72,7 @@ void StartupLoads::mnuHomePage_Click()
     if (!home.isEmpty()) {
         if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
             page.AutoSaveOrAskSaveChanges();
-        m_loader.navigate(home);
+        emit OpenAddress(home, PageTrust::Trusted, FolderMaps::NotApplicable);
         return;
     }
     if (!page.sCurrentDocument.isEmpty())
@@ -81,9 +85,8 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
     const CommandLine c = commandLineAddress(sCommandLine);
     m_w.documents().ShowAddress(c.address);
     // An address handed over through the program's own scheme comes from a web page.
-    m_loader.expectLoad(c.address, FolderMaps::NotApplicable, c.ownScheme);
-    m_loader.navigate(c.address);
-    m_loader.forgetExpectedLoad();
+    emit OpenAddress(c.address, c.ownScheme ? PageTrust::Untrusted : PageTrust::Trusted,
+                     FolderMaps::NotApplicable);
 }
 
 void StartupLoads::timerLoadHomePage()

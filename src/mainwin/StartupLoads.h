@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "PageTrust.h"
+
 class PageLoader;
 class frmMainWin;
 
@@ -15,9 +17,10 @@ class StartupLoads : public QObject
 public:
     StartupLoads(frmMainWin& w, PageLoader& loader);
 
-    // The command line as one address: "%20" is a blank; a leading "zenlattice:" (the program's own
-    // scheme, lower case only) is removed and marks the address as not trusted; a web address
-    // written with "http:\\" or "https:\\" gets slashes.
+    // The command line as one address: a leading "zenlattice:" (the program's own scheme, lower case
+    // only) is removed and marks the address as not trusted; "%20" is a blank unless the address
+    // names an existing file or folder as it stands; a web address written with "http:\\" or
+    // "https:\\" gets slashes.
     struct CommandLine
     {
         QString address;
@@ -34,6 +37,10 @@ public:
     void TimerWindowsVersionCheck_Timer();
 
     QTimer TimerWindowsVersionCheck;
+
+signals:
+    // The home page or the command line's address opens as the next page.
+    void OpenAddress(const QString& sAddress, PageTrust trust, int Mode);
 
 private:
     frmMainWin& m_w;

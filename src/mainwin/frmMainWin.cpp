@@ -10,6 +10,7 @@
 #include "DropTargets.h"
 #include "EditCommands.h"
 #include "Editing.h"
+#include "Favorites.h"
 #include "KeyboardMap.h"
 #include "LinkFollower.h"
 #include "MainWinDocuments.h"
@@ -103,7 +104,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
-    m_dialogCommands->favorites().navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
     m_editing = std::make_unique<Editing>(*this);
     m_editing->wire();
     m_loading->wire();
@@ -160,21 +160,27 @@ void frmMainWin::trace(const QString& step)
 
 void frmMainWin::wireLoadingAndNavigation()
 {
-    // Pages load through the loader; what opens an address as a new step records it in the history,
-    // a web page once its download has ended.
+    // Every address opens through the navigation, which hands it to the loader with its trust and
+    // records the step in the history (a web page once its download has ended).
     PageLoader& loader = m_loading->loader();
-    m_navigation->loadAddress = [&loader](const QString& a) { return loader.LoadAddress(a); };
+    m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
+        return loader.LoadAddress(a, trust, mode);
+    };
     m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
-    loader.navigate = [this](const QString& a) { return m_navigation->NavigateTo(a); };
-    loader.addRecentFile = [this](const QString& a) { m_navigation->recentFiles().AddRecentFile(a); };
-    loader.newPageHistory = [this] { m_navigation->NewPageHistory(); };
+    const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
+        m_navigation->NavigateTo(a, trust, mode);
+    };
+    connect(&m_loading->links(), &LinkFollower::OpenAddress, this, navigate);
+    connect(&m_loading->startup(), &StartupLoads::OpenAddress, this, navigate);
+    connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
+            [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
+    connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
     m_navigation->view().setPopupItemsForBrowserMode = [this](bool b) {
         m_editing->menus().setPopupItemsForBrowserMode(b);
     };
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
-    connect(&loader, &PageLoader::LoadFinished, this,
-            [this](const QString&, bool bLoaded) { m_navigation->LoadFinished(bLoaded); });
+    connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().explorePath = [this](const QString& p) {
@@ -293,7 +299,8 @@ bool frmMainWin::Load()
             if (m_setup.documents) {
                 m_dialogCommands->favorites().AddFavoriteMenuItem(
                     QStringLiteral("Notes and Styles"),
-                    QCoreApplication::applicationDirPath() + QStringLiteral("\\Styles.") + kExtension);
+                    QCoreApplication::applicationDirPath() + QStringLiteral("\\Styles.") + kExtension,
+                    PageTrust::Trusted);
                 trace(QStringLiteral("XMLSaveFavorites"));
                 m_dialogCommands->favorites().XMLSaveFavorites();
             }

@@ -4,6 +4,7 @@
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
 #include "mainwin/frmOpenWebLocation.h"
 
@@ -74,7 +75,7 @@ protected:
 
     void recordLoads(bool result)
     {
-        nav.loadAddress = [this, result](const QString& a) {
+        nav.loadAddress = [this, result](const QString& a, PageTrust, int) {
             loads << a;
             return result;
         };

@@ -8,6 +8,7 @@
 #include "mainwin/MainMenus.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "platform/CSimpleXML.h"
 #include "platform/ModalRunner.h"
 #include "platform/XmlDocument.h"
@@ -190,9 +191,39 @@ TEST_F(FavoritesFixture, AnotherWritersFileIsReadWhenTheMenuOpensSkippingEmptyAd
                                           "Name=last", "Address=/m/last.wvm"}));
 }
 
+TEST_F(FavoritesFixture, AFavouriteAddedFromAnUntrustedPageStaysUntrusted)
+{
+    fav->currentTrust = [] { return PageTrust::Untrusted; };
+    addPage(QStringLiteral("/maps/from-web.wvm"));
+    fav->currentTrust = [] { return PageTrust::Trusted; };
+    addPage(QStringLiteral("/maps/mine.wvm"));
+    // Readers that know nothing of the mark see the names and addresses as before.
+    EXPECT_EQ(fileContent(), (QStringList{"Name=from-web", "Address=/maps/from-web.wvm", "Name=mine",
+                                          "Address=/maps/mine.wvm"}));
+    fav->XMLReadFavorites();
+    ASSERT_EQ(fav->FavoritesAddressList(), (QStringList{"/maps/from-web.wvm", "/maps/mine.wvm"}));
+    EXPECT_EQ(fav->trust(0), PageTrust::Untrusted);
+    EXPECT_EQ(fav->trust(1), PageTrust::Trusted);
+
+    // Organize moves the rows; each address keeps its trust, and the choice opens with it.
+    work = [](QDialog& d) {
+        auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
+        org.lstFavorites->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        org.cmdUp->click();
+        org.cmdClose->click();
+    };
+    fav->mnuOrganizeFavorites_Click();
+    ASSERT_EQ(fav->FavoritesAddressList(), (QStringList{"/maps/mine.wvm", "/maps/from-web.wvm"}));
+    QList<PageTrust> opened;
+    QObject::connect(fav.get(), &Favorites::OpenFavorite, [&](const QString&, PageTrust t) { opened << t; });
+    fav->mnuFavoritesElement(0)->trigger();
+    fav->mnuFavoritesElement(1)->trigger();
+    EXPECT_EQ(opened, (QList<PageTrust>{PageTrust::Trusted, PageTrust::Untrusted}));
+}
+
 TEST_F(FavoritesFixture, EmptyAddressesAreRefused)
 {
-    EXPECT_FALSE(fav->AddFavoriteMenuItem(QStringLiteral("nothing"), QString()));
+    EXPECT_FALSE(fav->AddFavoriteMenuItem(QStringLiteral("nothing"), QString(), PageTrust::Trusted));
     EXPECT_EQ(fav->count(), 0);
     fav->currentDocument = [] { return QString(); };
     work = [](QDialog&) { ADD_FAILURE() << "no dialog for a page without an address"; };
@@ -229,16 +260,15 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     // A page read enables Add to Favorites.
     const QString page = home.path() + QStringLiteral("/p.wvm");
     ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
-    ASSERT_TRUE(w->documents().LoadAddress(page));
+    ASSERT_TRUE(w->loading().loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(add->isEnabled());
 
-    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("one"), QStringLiteral("/m/1.wvm")));
-    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("two"), QStringLiteral("/m/2.wvm")));
+    ASSERT_TRUE(
+        fav.AddFavoriteMenuItem(QStringLiteral("one"), QStringLiteral("/m/1.wvm"), PageTrust::Trusted));
+    ASSERT_TRUE(
+        fav.AddFavoriteMenuItem(QStringLiteral("two"), QStringLiteral("/m/2.wvm"), PageTrust::Trusted));
     QStringList opened;
-    fav.navigate = [&](const QString& a) {
-        opened << a;
-        return true;
-    };
+    QObject::connect(&fav, &Favorites::OpenFavorite, [&](const QString& a, PageTrust) { opened << a; });
     fav.mnuFavoritesElement(1)->trigger();
     EXPECT_EQ(opened, QStringList{"/m/2.wvm"});
     // While a page loads the favourites wait.

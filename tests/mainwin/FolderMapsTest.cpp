@@ -72,7 +72,7 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     // A Stop given earlier does not cut the generation short.
     loader.mnuStop_Click();
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, map());
     EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "b.txt", "sub", "x.url"}));
     QStringList texts;
@@ -89,7 +89,7 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
 
     // Found again: nothing new, nothing written.
     const QDateTime saved = QFileInfo(map()).lastModified();
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 6);
     EXPECT_EQ(QFileInfo(map()).lastModified(), saved);
 
@@ -97,7 +97,7 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
     // is told.
     touch(QStringLiteral("new.txt"));
     QFile::remove(path(QStringLiteral("b.txt")));
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
     EXPECT_EQ(selected(), 1);
     for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
@@ -124,7 +124,7 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
                          TestPages::link(7, QStringLiteral("mailto:a@example.com"), 2, 1400) +
                          QStringLiteral("<Line><srcID>3</srcID><dstID>0</dstID></Line>");
     TestPages::write(map(), TestPages::page(body));
-    ASSERT_TRUE(loader.LoadAddress(map()));
+    ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
               QStringLiteral("2 links to missing files or folders were removed from this folder map."));
@@ -139,7 +139,7 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
     const QString other = path(QStringLiteral("other.wvm"));
     TestPages::write(other, TestPages::page(TestPages::link(0, QStringLiteral("gone1.txt"), 2)));
     testDoubles().msgBox.reset();
-    ASSERT_TRUE(loader.LoadAddress(other));
+    ASSERT_TRUE(loader.LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
     EXPECT_TRUE(w->ObjectStorage().Slot(0).LinkInfo.Broken);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
@@ -150,9 +150,11 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     TestPages::write(path(QStringLiteral("page.wvm")), TestPages::page());
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     w->options().AlwaysBrowserMode = true;
-    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("page.wvm"))));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
     w->SetBrowserMode(true);
-    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub"))));
+    EXPECT_FALSE(
+        loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
     ASSERT_NE(frmOpenError::current(), nullptr);
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), path(QStringLiteral("sub")));
@@ -161,7 +163,8 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     w->SetBrowserMode(false);
     maps.templateFile = path(QStringLiteral("no-template.xml"));
     testDoubles().shell.reset();
-    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("sub"))));
+    EXPECT_FALSE(
+        loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
     EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("explore"));
     EXPECT_EQ(testDoubles().shell.calls[0].target, path(QStringLiteral("sub")));
@@ -185,7 +188,7 @@ TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
         QTemporaryDir d;
         for (int i = 0; i < n; ++i)
             TestPages::write(d.filePath(QStringLiteral("f%1").arg(i)), "x");
-        ASSERT_TRUE(loader.LoadAddress(d.path()));
+        ASSERT_TRUE(loader.LoadAddress(d.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
         EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), n);
         int right = 0;
         for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
@@ -220,7 +223,7 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         ASSERT_GE(fd, 0) << n.toStdString();
         ::close(fd);
     }
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     const QStringList made = sortedTargets();
     ASSERT_EQ(made.size(), names.size());
     ASSERT_TRUE(w->page().ReadMapPageXml(map(), QString(), false));

@@ -85,8 +85,9 @@ protected:
         return {
             {QStringLiteral("other.wvm"), 2, QStringLiteral("load:") + path(QStringLiteral("other.wvm")),
              false, QStringLiteral("load:") + path(QStringLiteral("other.wvm"))},
+            // A folder on a web page is shown, never mapped, and only after asking.
             {QStringLiteral("sub"), 2, QStringLiteral("load:") + path(QStringLiteral("sub/zenLattice.wvm")),
-             false, QStringLiteral("explore:") + path(QStringLiteral("sub"))},
+             true, QStringLiteral("explore:") + path(QStringLiteral("sub"))},
             {QStringLiteral("http://example.com/x"), 2, QStringLiteral("openUrl:http://example.com/x"), false,
              QStringLiteral("openUrl:http://example.com/x")},
             // On a web page a name without scheme is relative to the page, as browsers read it.
@@ -127,8 +128,9 @@ protected:
     }
     void openWebPage()
     {
-        LoadResult r;
-        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), 3, r.done());
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted,
+                           FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait());
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
@@ -148,7 +150,7 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, pageOf(false));
     for (const Row& r : rows()) {
-        ASSERT_TRUE(loader.LoadAddress(page));
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
         follow(r.target, r.type);
         EXPECT_EQ(outcome(*w, page), r.local) << r.target.toStdString();
         for (const auto& b : testDoubles().msgBox.shown)
@@ -158,7 +160,7 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 
     // A program that does not start says so, with the number and the reason.
-    ASSERT_TRUE(loader.LoadAddress(page));
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     testDoubles().shell.reset();
     testDoubles().shell.result = false;
     testDoubles().msgBox.shown.clear();
@@ -190,28 +192,96 @@ TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 
-    // A page reached from the web is not trusted either: its folder link shows the folder.
+    // A page reached from the web is not trusted either: its folder link asks, then shows the folder.
     openWebPage();
     follow(path(QStringLiteral("other.wvm")), 2);
     ASSERT_EQ(w->page().sCurrentDocument, path(QStringLiteral("other.wvm")));
     EXPECT_TRUE(loader.untrusted());
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
     follow(QStringLiteral("sub"), 2);
+    EXPECT_TRUE(asked(path(QStringLiteral("sub"))));
     EXPECT_EQ(outcome(*w, path(QStringLiteral("other.wvm"))),
               QStringLiteral("explore:") + path(QStringLiteral("sub")));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
 }
 
-TEST_F(LinkFollowerTest, WithoutTheSecurityWarningOnlyRunLinksStillAsk)
+TEST_F(LinkFollowerTest, WithoutTheSecurityWarningAWebPageStillAsksBeforeFilesAndPrograms)
 {
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
     w->options().SecurityWarningRun = false;
     openWebPage();
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
     follow(path(QStringLiteral("notes.txt")), 2);
-    EXPECT_FALSE(asked(path(QStringLiteral("notes.txt"))));
-    EXPECT_EQ(testDoubles().shell.calls.size(), 1u);
+    EXPECT_TRUE(asked(path(QStringLiteral("notes.txt"))));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     follow(QStringLiteral("/bin/true"), 1);
     EXPECT_TRUE(asked(QStringLiteral("/bin/true")));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+}
+
+TEST_F(LinkFollowerTest, ALocalPageReachedFromTheWebJudgesLinksByTheirScheme)
+{
+    struct Row
+    {
+        QString target;
+        bool asks;
+    };
+    const Row rows[] = {
+        {QStringLiteral("file:///etc/passwd?http://x"), true},
+        {QStringLiteral("file:///usr/bin/xterm#http://"), true},
+        {QStringLiteral("smb://host/share/x.desktop?http://"), true},
+        {QStringLiteral("javascript:alert(1)//http://x"), true},
+        {path(QStringLiteral("sub")), true},
+        {QStringLiteral("http://example.com/a"), false},
+        {QStringLiteral("https://example.com/b"), false},
+        {QStringLiteral("mailto:a@example.com"), false},
+        {path(QStringLiteral("other.wvm")), false},
+    };
+    QString body;
+    int id = 0;
+    for (const Row& r : rows) {
+        body += TestPages::link(id, r.target, 2, 100 * (id + 1));
+        ++id;
+    }
+    const QString hostile = path(QStringLiteral("hostile.wvm"));
+    TestPages::write(hostile, TestPages::page(body));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, hostile, 2))};
+    for (const Row& r : rows) {
+        openWebPage();
+        follow(hostile, 2);
+        ASSERT_EQ(w->page().sCurrentDocument, hostile);
+        ASSERT_TRUE(loader.untrusted());
+        follow(r.target, 2); // the box is not scripted: its default answers
+        const auto& boxes = testDoubles().msgBox.shown;
+        const auto& calls = testDoubles().shell.calls;
+        if (r.asks) {
+            EXPECT_TRUE(asked(r.target)) << r.target.toStdString();
+            EXPECT_TRUE(calls.empty()) << r.target.toStdString();
+            EXPECT_EQ(w->page().sCurrentDocument, hostile) << r.target.toStdString();
+        } else {
+            EXPECT_TRUE(boxes.empty()) << r.target.toStdString();
+            EXPECT_TRUE(calls.size() == 1 || w->page().sCurrentDocument == r.target)
+                << r.target.toStdString();
+        }
+    }
+}
+
+TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
+{
+    const QString command = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) +
+                            QStringLiteral(" ") + path(QStringLiteral("pwned"));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, command, 1))};
+    openWebPage();
+    follow(command, 1);
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    const QString text = testDoubles().msgBox.shown[0].text;
+    QString shown = QStringLiteral("/usr/bin/touch");
+    for (int i = 0; i < 60; ++i)
+        shown += QStringLiteral("<LF>");
+    shown += QStringLiteral(" ") + path(QStringLiteral("pwned")) + QStringLiteral(" ?");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + shown)) << text.toStdString();
+    EXPECT_EQ(testDoubles().msgBox.shown[0].defaultButton, 1);
     EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
@@ -220,7 +290,7 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, TestPages::page(TestPages::link(0, QStringLiteral("notes.txt"), 2) +
                                            TestPages::link(1, QStringLiteral("missing.txt"), 2, 300)));
-    ASSERT_TRUE(loader.LoadAddress(page));
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     LinkFollower& links = w->loading().links();
     const auto explored = [&](const std::function<void()>& act) {
         testDoubles().shell.reset();

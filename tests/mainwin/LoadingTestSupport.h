@@ -112,18 +112,26 @@ inline QStringList linkTargets(const Objects& objects)
     return out;
 }
 
-// A load that reports when it has ended, for loads that finish later (web pages).
+// The end of the next load the loader reports, for loads that finish later (web pages).
 struct LoadResult
 {
     bool finished = false;
     bool loaded = false;
-    PageLoader::Done done()
+    QMetaObject::Connection connection;
+
+    explicit LoadResult(PageLoader& loader)
     {
-        return [this](bool ok) {
-            finished = true;
-            loaded = ok;
-        };
+        connection =
+            QObject::connect(&loader, &PageLoader::LoadFinished, [this](const QString&, bool ok, PageTrust) {
+                if (finished)
+                    return;
+                finished = true;
+                loaded = ok;
+            });
     }
+    ~LoadResult() { QObject::disconnect(connection); }
+    LoadResult(const LoadResult&) = delete;
+    LoadResult& operator=(const LoadResult&) = delete;
     bool wait(int ms = 10000)
     {
         return QTest::qWaitFor([this] { return finished; }, ms);

@@ -2,6 +2,7 @@
 
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageRenderer.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmOpenError.h"
@@ -108,12 +109,14 @@ TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
     };
     for (const Case& c : cases) {
         auto w = startedWindow();
-        ASSERT_TRUE(w->documents().LoadAddress(kSample));
+        ASSERT_TRUE(
+            w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->ObjectStorage().modified = true;
         const QString before = pageText(w->page());
         testDoubles().msgBox.reset();
 
-        EXPECT_FALSE(w->documents().LoadAddress(c.address));
+        EXPECT_FALSE(
+            w->loading().loader().LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable));
         ASSERT_EQ(testDoubles().msgBox.shown.size(), c.message.isEmpty() ? 0u : 1u)
             << c.address.toStdString();
         if (!c.message.isEmpty()) {
@@ -135,7 +138,7 @@ TEST(MainWinDocuments, SaveWritesAPageThatReadsBackTheSame)
     QTemporaryDir dir;
     const QString file = samplePageIn(dir);
     auto w = startedWindow();
-    ASSERT_TRUE(w->documents().LoadAddress(file));
+    ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
     w->page().PageGeneralData.Description = QStringLiteral("Saved sample");
     w->ObjectStorage().modified = true;
     // The toolbar's Save button is File > Save.
@@ -189,7 +192,7 @@ TEST(MainWinDocuments, SavingLeavesBrowserModeInTheWholeWindow)
     QTemporaryDir dir;
     const QString file = samplePageIn(dir);
     auto w = startedWindow();
-    ASSERT_TRUE(w->documents().LoadAddress(file));
+    ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
     w->SetBrowserMode(true);
     ASSERT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice [Browser Mode]"));
     ASSERT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
@@ -221,7 +224,7 @@ TEST(MainWinDocuments, ClosingAModifiedPageAsks)
         const QString file = samplePageIn(dir);
         const QByteArray original = readAll(file);
         auto w = startedWindow();
-        ASSERT_TRUE(w->documents().LoadAddress(file));
+        ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->ObjectStorage().modified = true;
         testDoubles().msgBox.reset();
         testDoubles().msgBox.script = {c.answer};
@@ -266,7 +269,7 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
 TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
 {
     auto w = startedWindow();
-    ASSERT_TRUE(w->documents().LoadAddress(kSample));
+    ASSERT_TRUE(w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
     const QStringList before = objectTexts(w->ObjectStorage());
     ASSERT_EQ(before.front(), QStringLiteral("Plan"));
     Select* sel = w->SelectStorage();

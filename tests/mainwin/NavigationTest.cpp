@@ -4,6 +4,7 @@
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/frmOpenError.h"
@@ -29,7 +30,7 @@ TEST(CExplore, EntriesMoveBetweenTheListsAndANewPageIsNeverReturnedTo)
     EXPECT_FALSE(h.getBackExist());
     EXPECT_FALSE(h.getForwardExist());
     for (const char* a : {"A", "B", "C"})
-        h.addLink(QString::fromLatin1(a));
+        h.addLink(QString::fromLatin1(a), PageTrust::Trusted);
     EXPECT_EQ(links(h.BackList), (QStringList{"A", "B", "C"}));
     EXPECT_TRUE(h.getBackExist());
     const CExplore::Entry c = h.BackList.last();
@@ -43,17 +44,17 @@ TEST(CExplore, EntriesMoveBetweenTheListsAndANewPageIsNeverReturnedTo)
     EXPECT_EQ(c->VScrollPosition, 300);
     EXPECT_EQ(c->HScrollPosition, 45);
     EXPECT_EQ(h.getForward(1)->sLink, QStringLiteral("B"));
-    h.addLink(QStringLiteral("D"));
+    h.addLink(QStringLiteral("D"), PageTrust::Trusted);
     EXPECT_EQ(links(h.BackList), (QStringList{"A", "B", "D"}));
     EXPECT_TRUE(h.ForwardList.isEmpty());
     EXPECT_FALSE(h.getForwardExist());
 
     // A new page: Back leaves it behind for good, and the next visit replaces it.
-    h.addLink(QString());
+    h.addLink(QString(), PageTrust::Trusted);
     EXPECT_EQ(h.getBack(1)->sLink, QStringLiteral("D"));
     EXPECT_TRUE(h.ForwardList.isEmpty());
-    h.addLink(QString());
-    h.addLink(QStringLiteral("E"));
+    h.addLink(QString(), PageTrust::Trusted);
+    h.addLink(QStringLiteral("E"), PageTrust::Trusted);
     EXPECT_EQ(links(h.BackList), (QStringList{"A", "B", "D", "E"}));
 }
 
@@ -75,7 +76,7 @@ protected:
         QStringList pages;
         for (int i = 0; i < count; ++i) {
             const QString p = folder.page(QStringLiteral("p%1.wvm").arg(i));
-            EXPECT_TRUE(nav.NavigateTo(p));
+            EXPECT_TRUE(nav.NavigateTo(p, PageTrust::Trusted, FolderMaps::NotApplicable));
             EXPECT_EQ(v->value(), 0);
             EXPECT_EQ(h->value(), 0);
             v->setValue(vPos(i));
@@ -158,7 +159,7 @@ TEST_F(NavigationWindow, BackAndForwardWalkThePagesWithTheirPopUpsAndScrollPosit
 
     // A visit from here empties the forward list.
     const QString other = folder.page(QStringLiteral("other.wvm"));
-    ASSERT_TRUE(nav.NavigateTo(other));
+    ASSERT_TRUE(nav.NavigateTo(other, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(nav.history().ForwardList.isEmpty());
     EXPECT_FALSE(forwardEnabled());
     w->item(QStringLiteral("mnuBack"))->trigger();
@@ -233,7 +234,7 @@ TEST_F(NavigationWindow, UpOpensTheFolderMapOfThePagesFolderAsANewStep)
 {
     const QString page = folder.page(QStringLiteral("plan.wvm"));
     const QString map = folder.page(QStringLiteral("zenLattice.wvm"));
-    ASSERT_TRUE(nav.NavigateTo(page));
+    ASSERT_TRUE(nav.NavigateTo(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     nav.Toolbar1_ButtonClick(QStringLiteral("Up"));
     EXPECT_EQ(w->page().sCurrentDocument, map);
     EXPECT_EQ(links(nav.history().BackList), (QStringList{page, map}));
@@ -264,7 +265,7 @@ TEST_F(NavigationWindow, OpenCommandsLoadAndRecordTheVisit)
 {
     const QString first = folder.page(QStringLiteral("first.wvm"));
     const QString chosen = folder.page(QStringLiteral("chosen.wvm"));
-    ASSERT_TRUE(nav.NavigateTo(first));
+    ASSERT_TRUE(nav.NavigateTo(first, PageTrust::Trusted, FolderMaps::NotApplicable));
 
     // File > Open starts in the page's folder; Cancel does nothing.
     testDoubles().dialogs.openFiles = {std::nullopt, chosen};
@@ -280,7 +281,7 @@ TEST_F(NavigationWindow, OpenCommandsLoadAndRecordTheVisit)
 
     // Open Folder records the folder itself, which the load opens through its folder map.
     QStringList loads;
-    nav.loadAddress = [&](const QString& a) {
+    nav.loadAddress = [&](const QString& a, PageTrust, int) {
         loads << a;
         return true;
     };
@@ -298,7 +299,7 @@ TEST_F(NavigationWindow, ACancelledSaveQuestionKeepsThePageAndTheHistory)
     w->ObjectStorage().modified = true;
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel, MsgBox::Answer::Cancel, MsgBox::Answer::Cancel};
     nav.mnuBack_Click();
-    EXPECT_FALSE(nav.NavigateTo(pages[0]));
+    EXPECT_FALSE(nav.NavigateTo(pages[0], PageTrust::Trusted, FolderMaps::NotApplicable));
     w->LinkAddress()->setEditText(pages[0]);
     EXPECT_FALSE(nav.addressBox().KeyPressEnter());
     EXPECT_EQ(w->page().sCurrentDocument, pages[1]);

@@ -31,7 +31,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     TestPages::write(path(QStringLiteral("sub/b.wvm")), TestPages::page({}, QStringLiteral("B")));
-    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + path(QStringLiteral("a.wvm"))));
+    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("file://") + path(QStringLiteral("a.wvm")),
+                                   PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->LinkAddress()->currentText(), path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
@@ -40,7 +41,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     EXPECT_TRUE(w->state().bRepaintEnabled);
     // Relative to the open page's folder, never to the process's current directory.
-    ASSERT_TRUE(loader.LoadAddress(QStringLiteral("sub\\b.wvm")));
+    ASSERT_TRUE(
+        loader.LoadAddress(QStringLiteral("sub\\b.wvm"), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("sub/b.wvm")));
     EXPECT_TRUE(shown().empty());
 }
@@ -48,7 +50,8 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
 TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
 {
     TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
-    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("a.wvm"))));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
     TestPages::write(path(QStringLiteral("broken.wvm")), "<MapPage><General><Version>2.0</Version>");
     TestPages::write(path(QStringLiteral("other.xml")), "<?xml version=\"1.0\"?><html/>");
     struct Case
@@ -68,7 +71,8 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
         testDoubles().msgBox.reset();
         if (frmOpenError* n = frmOpenError::current())
             n->close();
-        EXPECT_FALSE(loader.LoadAddress(c.address)) << c.address.toStdString();
+        EXPECT_FALSE(loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable))
+            << c.address.toStdString();
         EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
         EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
@@ -114,9 +118,9 @@ TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
     };
     for (const Case& c : cases) {
         testDoubles().msgBox.reset();
-        LoadResult r;
+        LoadResult r(loader);
         const QString url = server.url(c.path);
-        EXPECT_FALSE(loader.LoadAddress(url, 3, r.done()));
+        EXPECT_FALSE(loader.LoadAddress(url, PageTrust::Trusted, FolderMaps::NotApplicable));
         // The download runs while the window goes on: busy, pulsing, not closable.
         EXPECT_TRUE(loader.isDownloading());
         EXPECT_TRUE(w->loading().lamp().isPulsing());
@@ -141,8 +145,8 @@ TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
         }
     }
     // A relative address on a web page is fetched from beside it.
-    LoadResult r;
-    loader.LoadAddress(QStringLiteral("page.wvm"), 3, r.done());
+    LoadResult r(loader);
+    loader.LoadAddress(QStringLiteral("page.wvm"), PageTrust::Trusted, FolderMaps::NotApplicable);
     ASSERT_TRUE(r.wait());
     EXPECT_TRUE(r.loaded);
     EXPECT_EQ(server.requested.last(), QStringLiteral("/page.wvm"));
@@ -152,8 +156,8 @@ TEST_F(PageLoaderTest, ABodyGrowingPastTheLimitIsRefused)
 {
     loader.maxPageBytes = 4096;
     server.routes[QStringLiteral("/stream")] = {"200 OK", QByteArray(20000, 'x'), "text/xml", -2};
-    LoadResult r;
-    loader.LoadAddress(server.url(QStringLiteral("/stream")), 3, r.done());
+    LoadResult r(loader);
+    loader.LoadAddress(server.url(QStringLiteral("/stream")), PageTrust::Trusted, FolderMaps::NotApplicable);
     ASSERT_TRUE(r.wait());
     EXPECT_FALSE(r.loaded);
     ASSERT_EQ(shown().size(), 1u);
@@ -166,8 +170,8 @@ TEST_F(PageLoaderTest, StopEndsASlowDownloadWithoutAWordAndTheNextOneIsUnaffecte
     server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
     // A Stop before a download is not meant for it.
     loader.mnuStop_Click();
-    LoadResult slow;
-    loader.LoadAddress(server.url(QStringLiteral("/slow")), 3, slow.done());
+    LoadResult slow(loader);
+    loader.LoadAddress(server.url(QStringLiteral("/slow")), PageTrust::Trusted, FolderMaps::NotApplicable);
     EXPECT_FALSE(QTest::qWaitFor([&] { return slow.finished; }, 300));
     EXPECT_TRUE(loader.isDownloading());
     loader.mnuStop_Click();
@@ -177,8 +181,9 @@ TEST_F(PageLoaderTest, StopEndsASlowDownloadWithoutAWordAndTheNextOneIsUnaffecte
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     EXPECT_FALSE(w->state().bDownloading); // the window may close again
 
-    LoadResult next;
-    loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), 3, next.done());
+    LoadResult next(loader);
+    loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), PageTrust::Trusted,
+                       FolderMaps::NotApplicable);
     ASSERT_TRUE(next.wait());
     EXPECT_TRUE(next.loaded);
 }
@@ -187,8 +192,8 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
 {
     server.routes[QStringLiteral("/slow")] = {"200 OK", {}, "text/xml", -1, true};
     loader.transferTimeoutMs = 200;
-    LoadResult r;
-    loader.LoadAddress(server.url(QStringLiteral("/slow")), 3, r.done());
+    LoadResult r(loader);
+    loader.LoadAddress(server.url(QStringLiteral("/slow")), PageTrust::Trusted, FolderMaps::NotApplicable);
     ASSERT_TRUE(r.wait(5000));
     EXPECT_FALSE(r.loaded);
     ASSERT_EQ(shown().size(), 1u);
@@ -208,8 +213,9 @@ TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
     QSslServer https;
     https.setSslConfiguration(tls);
     ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
-    LoadResult r;
-    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()), 3, r.done());
+    LoadResult r(loader);
+    loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()),
+                       PageTrust::Trusted, FolderMaps::NotApplicable);
     ASSERT_TRUE(r.wait());
     EXPECT_FALSE(r.loaded);
     ASSERT_EQ(shown().size(), 1u);
@@ -222,7 +228,7 @@ TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
 {
     const QString a = path(QStringLiteral("a.wvm"));
     TestPages::write(a, TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("A")));
-    ASSERT_TRUE(loader.LoadAddress(a));
+    ASSERT_TRUE(loader.LoadAddress(a, PageTrust::Trusted, FolderMaps::NotApplicable));
     w->ObjectStorage().modified = true;
 
     // Refresh with changes asks, No being the default; only Yes reloads.

@@ -4,6 +4,7 @@
 #include "mainwin/DialogCommands.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageLoading.h"
 #include "platform/ColorSwatch.h"
 #include "platform/ModalRunner.h"
 
@@ -69,7 +70,7 @@ TEST_F(PagePropertiesTest, OkWritesTheFieldsBackAndTheySurviveASave)
     const QString file = dir.filePath(QStringLiteral("page.wvm"));
     ASSERT_EQ(w->page().WriteMapPageXml(file, false, false), MapPageDocuments::kWritten);
     auto reader = startedWindow();
-    ASSERT_TRUE(reader->documents().LoadAddress(file));
+    ASSERT_TRUE(reader->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
     const MapPageGeneralData& read = reader->page().PageGeneralData;
     EXPECT_EQ(read.Description, QStringLiteral("Projects"));
     EXPECT_FALSE(read.UseDefaultBackground);

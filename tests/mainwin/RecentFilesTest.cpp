@@ -2,8 +2,10 @@
 
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/SettingsDocuments.h"
+#include "platform/CSimpleXML.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,7 +51,8 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         QStringList pages;
         for (int i = 0; i < 11; ++i) {
             pages << folder.page(QStringLiteral("page%1.wvm").arg(i));
-            ASSERT_TRUE(w->navigation().NavigateTo(pages.last()));
+            ASSERT_TRUE(
+                w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
         }
         for (int i = 10; i >= 1; --i)
             expected << pages[i];
@@ -63,7 +66,7 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         // The same address in other letters: one entry, on top, spelled as last opened.
         const QString upper = folder.path() + QStringLiteral("/PAGE5.WVM");
         QFile::copy(pages[5], upper);
-        ASSERT_TRUE(w->navigation().NavigateTo(upper));
+        ASSERT_TRUE(w->navigation().NavigateTo(upper, PageTrust::Trusted, FolderMaps::NotApplicable));
         expected.removeAll(pages[5]);
         expected.prepend(upper);
         EXPECT_EQ(recent.addresses(), expected);
@@ -144,6 +147,46 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
         << text.toStdString();
 }
 
+TEST(RecentFiles, EntriesKeepTheTrustOfTheirPageAcrossARestart)
+{
+    ScopedHome home;
+    writeRecentFile(QStringLiteral("<AddressList><Address>/m/old.wvm</Address>"
+                                   "<Address Untrusted=\"1\">/m/marked.wvm</Address></AddressList>"));
+    MainMenus menus;
+    QMenuBar bar;
+    menus.build(&bar);
+    int iMruCount = 0;
+    auto recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    recent->LoadRecentFiles();
+    EXPECT_EQ(recent->addresses(), (QStringList{"/m/old.wvm", "/m/marked.wvm"}));
+    EXPECT_EQ(recent->trust(0), PageTrust::Trusted);
+    EXPECT_EQ(recent->trust(1), PageTrust::Untrusted);
+    recent->AddRecentFile(QStringLiteral("/m/web.wvm"), PageTrust::Untrusted);
+    recent->AddRecentFile(QStringLiteral("/m/mine.wvm"), PageTrust::Trusted);
+    // The latest visit decides: the page opened by the user is trusted again.
+    recent->AddRecentFile(QStringLiteral("/m/MARKED.wvm"), PageTrust::Trusted);
+    recent->SaveRecentFiles();
+
+    // A reader that knows nothing of the mark reads the same addresses.
+    CSimpleXML plain;
+    plain.ReadDoc(recentFile());
+    plain.ActivateHeaderElement(QStringLiteral("AddressList"));
+    QStringList read;
+    for (QString a = plain.GetFirstHeaderSubElement(QStringLiteral("Address")); !a.isEmpty();
+         a = plain.GetNextHeaderSubElement(QStringLiteral("Address")))
+        read << a;
+    const QStringList saved{"/m/MARKED.wvm", "/m/mine.wvm", "/m/web.wvm", "/m/old.wvm"};
+    EXPECT_EQ(read, saved);
+
+    recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    recent->LoadRecentFiles();
+    ASSERT_EQ(recent->addresses(), saved);
+    const PageTrust expected[] = {PageTrust::Trusted, PageTrust::Trusted, PageTrust::Untrusted,
+                                  PageTrust::Trusted};
+    for (int i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(recent->trust(i), expected[i]) << saved[i].toStdString();
+}
+
 TEST(RecentFiles, AListThatCannotBeWrittenSaysSo)
 {
     ScopedHome home;
@@ -153,7 +196,7 @@ TEST(RecentFiles, AListThatCannotBeWrittenSaysSo)
     menus.build(&bar);
     int iMruCount = 0;
     RecentFiles recent(menus, iMruCount);
-    recent.AddRecentFile(QStringLiteral("/m/one.wvm"));
+    recent.AddRecentFile(QStringLiteral("/m/one.wvm"), PageTrust::Trusted);
     recent.SaveRecentFiles();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     const auto& box = testDoubles().msgBox.shown.front();
@@ -170,13 +213,13 @@ TEST(RecentFiles, ChoosingAnEntryOpensItAsANewStep)
     Navigation& nav = w->navigation();
     const QString a = folder.page(QStringLiteral("a.wvm"));
     const QString b = folder.page(QStringLiteral("b.wvm"));
-    ASSERT_TRUE(nav.NavigateTo(a));
-    ASSERT_TRUE(nav.NavigateTo(b));
+    ASSERT_TRUE(nav.NavigateTo(a, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(nav.NavigateTo(b, PageTrust::Trusted, FolderMaps::NotApplicable));
     QStringList loads;
     const auto real = nav.loadAddress;
-    nav.loadAddress = [&](const QString& s) {
+    nav.loadAddress = [&](const QString& s, PageTrust t, int m) {
         loads << s;
-        return real(s);
+        return real(s, t, m);
     };
     RecentFiles& recent = nav.recentFiles();
     recent.items()[0]->trigger(); // the open page: nothing happens

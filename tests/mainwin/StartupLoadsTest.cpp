@@ -59,8 +59,13 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
     };
     QString spaced = page;
     spaced.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    // A file whose name holds "%20" itself opens as it is, even beside one with a blank.
+    const QString literal = dir.filePath(QStringLiteral("a%20b.wvm"));
+    TestPages::write(literal, TestPages::page({}, QStringLiteral("Literal")));
+    TestPages::write(dir.filePath(QStringLiteral("a b.wvm")), TestPages::page({}, QStringLiteral("Blank")));
     const Case cases[] = {
         {spaced, page, false, false},
+        {literal, literal, false, false},
         {QStringLiteral("zenlattice:") + page, page, true, false},
         {QStringLiteral("zenlattice:") + backslashed, web, true, true},
         // Given as it is, the scheme's address looks like a web address: browser mode from the start.
@@ -132,7 +137,7 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
 
     w->options().HomePage = homePage;
     for (const bool autoSave : {true, false}) {
-        ASSERT_TRUE(w->loading().loader().LoadAddress(other));
+        ASSERT_TRUE(w->loading().loader().LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->item(QStringLiteral("mnuAutoSave"))->setChecked(autoSave);
         w->options().AutoSaveChanges = autoSave;
         w->ObjectStorage().modified = true;

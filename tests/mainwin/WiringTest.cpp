@@ -35,7 +35,8 @@ protected:
         QStringList pages;
         for (int i = 0; i < count; ++i) {
             pages << folder.page(QStringLiteral("p%1.wvm").arg(i));
-            EXPECT_TRUE(w->navigation().NavigateTo(pages.last()));
+            EXPECT_TRUE(
+                w->navigation().NavigateTo(pages.last(), PageTrust::Trusted, FolderMaps::NotApplicable));
         }
         return pages;
     }
@@ -103,7 +104,7 @@ TEST_F(Wiring, BrowserModeSwitchesThePopUpItems)
 TEST_F(Wiring, BusySwitchCoversTheRecentFiles)
 {
     const QStringList pages = visit(2);
-    w->navigation().recentFiles().AddRecentFile(pages[0]);
+    w->navigation().recentFiles().AddRecentFile(pages[0], PageTrust::Trusted);
     QAction* mru = w->item(QStringLiteral("mnuMRU0"));
     ASSERT_NE(mru, nullptr);
     w->EnableUserInterface(false);
