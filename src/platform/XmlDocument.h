@@ -173,3 +173,7 @@ private:
 
 // True when the text is an XML name usable for an element or attribute.
 bool isXmlName(const QString& name);
+
+// A text as documents write it: without the characters XML 1.0 forbids, a vertical tab or form
+// feed as CR LF. For writers of XML other than this class; a NUL and unpaired surrogates go too.
+QString xmlWritableText(const QString& text);
