@@ -117,12 +117,17 @@ std::vector<std::pair<int, int>> lineEnds(const State& s)
     return ends;
 }
 
-// Saves the page into a text and opens that again: the objects are the same records and the
-// lines join what they joined.
+// Saves the page into a text and opens that again: the objects are the same records, but for the
+// characters XML forbids, and the lines join what they joined.
 void checkReopen(State& s)
 {
     const std::vector<std::pair<int, int>> before = lineEnds(s);
-    const std::vector<ObjectRecord> objects = objectSlots(s.objects);
+    std::vector<ObjectRecord> objects = objectSlots(s.objects);
+    // Texts are saved without the characters XML forbids.
+    for (ObjectRecord& r : objects)
+        for (QString* text : {&r.LinkInfo.Target, &r.LinkInfo.Args, &r.LinkInfo.TargetFrame, &r.Text,
+                              &r.FontName, &r.GUID, &r.Handler})
+            *text = xmlWritableText(*text);
     QString saved;
     if (s.docs.WriteMapPageXml(QString(), false, true, &saved, true) != 0)
         fail("a page just read could not be saved");

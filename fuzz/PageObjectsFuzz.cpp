@@ -19,7 +19,7 @@ void writtenColor(ColorValue& c, ColorValue elementDefault)
 
 // What a written element gives back: the slot index follows the identifier, the attributes follow
 // the element kind, links keep none of the border, fill and alignment of shapes, and colours that
-// are not defaults lose the system-colour bit.
+// are not defaults lose the system-colour bit, and texts the characters XML forbids.
 ObjectRecord carried(ObjectRecord r)
 {
     r.State = SlotState::Live;
@@ -39,6 +39,10 @@ ObjectRecord carried(ObjectRecord r)
     writtenColor(r.BorderColor, 0x646464);
     writtenColor(r.BackColor, 0xFFFFFF);
     writtenColor(r.ForeColor, link ? Colors::Black : Colors::WindowText);
+    // Texts lose what XML forbids; the custom markup was read in its written form already.
+    for (QString* text : {&r.LinkInfo.Target, &r.LinkInfo.Args, &r.LinkInfo.TargetFrame, &r.Text, &r.FontName,
+                          &r.GUID, &r.Handler})
+        *text = xmlWritableText(*text);
     return r;
 }
 

@@ -1,6 +1,7 @@
 // Reads bytes as a settings document through the reading cursor, writes the values it found into a
-// new settings document and reads them back: they must come back identically. The same bytes as
-// custom XML must be judged alike by the validation and by appending them as a fragment.
+// new settings document and reads them back: they must come back identically, but for the
+// characters XML forbids. The same bytes as custom XML must be judged alike by the validation and
+// by appending them as a fragment.
 #include "platform/CSimpleXML.h"
 #include "platform/ZlError.h"
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (XmlNode c = root.firstChildElement(header).firstChild(); c; c = c.nextSibling())
         if (c.isElement())
             names << c.name();
-    const Values values = readValues(in, header, names);
+    Values values = readValues(in, header, names);
 
     CSimpleXML out;
     try {
@@ -79,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const ZlError&) {
         return 0; // a name the parser took that this program does not write
     }
+    // A written value has none of the characters XML forbids.
+    for (auto& [name, value] : values)
+        value = xmlWritableText(value);
     CSimpleXML back;
     if (!back.document().loadBytes(out.document().toBytes()))
         fail("written settings do not load", back.document().parseError());

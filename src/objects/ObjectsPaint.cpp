@@ -61,13 +61,6 @@ bool runsTextStep(const cDraw& d, const ObjectRecord& r)
     return !(d.CurrentTarget == DrawTargetDevice && r.Text.isEmpty() && kind != ObjectKind::Text);
 }
 
-void setStyle(cDraw& d, int style)
-{
-    // A printer's style also decides its pen width, so only a screen skips an unchanged one.
-    if (d.DrawStyle() != style || d.CurrentTarget == DrawTargetPrinter)
-        d.setDrawStyle(style);
-}
-
 // The drawing properties an object leaves behind, set in the order painting sets them.
 void applyPen(cDraw& d, const ObjectRecord& r)
 {
@@ -77,16 +70,19 @@ void applyPen(cDraw& d, const ObjectRecord& r)
     switch (d.CurrentTarget) {
     case DrawTargetDevice:
     case DrawTargetMetafile:
+    case DrawTargetPrinter:
     case DrawTargetSvg:
-        // Plain targets take the three at once: one pen instead of one per property.
+        // Drawing targets take the three at once: one pen instead of one per property, and
+        // nothing of the previous object's pen stays.
         if (d.DrawWidth() != r.BorderWidth || d.DrawStyle() != style || d.ForeColor() != color)
             d.SetDrawProperties(style, color, r.BorderWidth);
         break;
     default:
-        // The printer scales widths by style, and recorders write every change.
+        // Recorders write every change.
         d.setDrawWidth(r.BorderWidth);
         d.setForeColor(r.BorderColor);
-        setStyle(d, style);
+        if (d.DrawStyle() != style)
+            d.setDrawStyle(style);
         d.setForeColor(color);
         break;
     }

@@ -87,6 +87,27 @@ bool isXmlName(const QString& name)
     return true;
 }
 
+QString xmlWritableText(const QString& text)
+{
+    const auto writable = [](char16_t c) {
+        return (c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') && c != 0xFFFE && c != 0xFFFF;
+    };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (c.unicode() == 0x0B || c.unicode() == 0x0C) {
+            out += QLatin1String("\r\n");
+        } else if (writable(c.unicode()) && !c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 XmlNode::Kind XmlNode::kind() const
 {
     switch (toPugi(m_node).type()) {

@@ -131,7 +131,9 @@ private:
 
 // One XML document: keeps whitespace-only text, the declaration, processing instructions and
 // comments as nodes; saves in the encoding its declaration names (UTF-16 LE with BOM, or UTF-8).
-// DTDs are never used to expand anything.
+// DTDs are never used to expand anything. Its markup and saves never hold a character XML 1.0
+// forbids: such characters in the tree are left out, a vertical tab or form feed becomes a line
+// break (CR LF in text and attribute values), so other programs can read what it writes.
 class XmlDocument
 {
 public:
@@ -173,3 +175,7 @@ private:
 
 // True when the text is an XML name usable for an element or attribute.
 bool isXmlName(const QString& name);
+
+// A text as documents write it: without the characters XML 1.0 forbids, a vertical tab or form
+// feed as CR LF. For writers of XML other than this class; a NUL and unpaired surrogates go too.
+QString xmlWritableText(const QString& text);

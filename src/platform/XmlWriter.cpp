@@ -1,7 +1,9 @@
 #include "XmlWriter.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +26,46 @@ struct EscapeTable
             special[c] = attribute || (c != '\t' && c != '\n');
         for (int c = 0x80; c < 0x100; ++c)
             special[c] = narrow;
+        // The lead byte of U+FFFE and U+FFFF, which XML cannot hold.
+        special[0xEF] = true;
     }
 };
+
+// Characters XML 1.0 does not allow anywhere in a document, not even as references. The
+// NUL and unpaired surrogates never reach the tree; the setters refuse them.
+bool isForbidden(char32_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A vertical tab or form feed is the line break of word processors' copied text.
+bool isLineBreakLike(char32_t c)
+{
+    return c == 0x0B || c == 0x0C;
+}
+
+// The text without forbidden characters, the line-break-like ones as the given break; null when
+// it has none of them, as nearly every text.
+std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak)
+{
+    const auto bad = [](unsigned char b) {
+        return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0xEF;
+    };
+    if (std::none_of(v.begin(), v.end(), [&](char b) { return bad(static_cast<unsigned char>(b)); }))
+        return std::nullopt;
+    std::string out;
+    out.reserve(v.size());
+    const std::string copy(v); // NUL-terminated for the decoder
+    for (const char* s = copy.c_str(); *s;) {
+        const char* start = s;
+        const char32_t c = decodeUtf8(s);
+        if (isLineBreakLike(c))
+            out.append(lineBreak);
+        else if (!isForbidden(c))
+            out.append(start, static_cast<size_t>(s - start));
+    }
+    return out;
+}
 
 constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
                                         {EscapeTable(true, false), EscapeTable(true, true)}};
@@ -96,7 +136,11 @@ private:
             m_out += n.name();
             if (*n.value()) {
                 m_out += ' ';
-                m_out += n.value();
+                std::optional<std::string> clean = withoutForbidden(n.value(), "\n");
+                // What was left out must not join a "?>" that would end the instruction early.
+                for (size_t at; clean && (at = clean->find("?>")) != std::string::npos;)
+                    clean->insert(at + 1, 1, ' ');
+                m_out += clean ? *clean : std::string_view(n.value());
             }
             m_out += "?>";
             break;
@@ -172,11 +216,17 @@ private:
                 m_out += "&quot;";
                 break;
             default:
-                if (c < 0x20) {
-                    writeCharRef(c, true);
+                if (isLineBreakLike(c)) {
+                    // Page texts break lines with CR LF; the CR as a reference survives reading.
+                    m_out += attribute ? "&#13;&#10;" : "&#13;\n";
+                } else if (c < 0x20) {
+                    if (!isForbidden(c))
+                        writeCharRef(c, true);
                 } else {
                     const char* start = s;
                     const char32_t cp = decodeUtf8(s);
+                    if (isForbidden(cp))
+                        continue;
                     if (cp > m_limit)
                         writeCharRef(static_cast<unsigned>(cp), false);
                     else
@@ -190,6 +240,9 @@ private:
 
     void writeCData(std::string_view v)
     {
+        const std::optional<std::string> clean = withoutForbidden(v, "\n");
+        if (clean)
+            v = *clean;
         m_out += "<![CDATA[";
         for (size_t at; (at = v.find("]]>")) != std::string_view::npos; v.remove_prefix(at + 2)) {
             m_out.append(v.substr(0, at + 2));
@@ -201,6 +254,9 @@ private:
 
     void writeComment(std::string_view v)
     {
+        const std::optional<std::string> clean = withoutForbidden(v, "\n");
+        if (clean)
+            v = *clean;
         m_out += "<!--";
         for (size_t i = 0; i < v.size(); ++i) {
             m_out += v[i];

@@ -75,7 +75,7 @@ public:
     int PToTX(int lPoints) const;
     int PToTY(int lPoints) const;
 
-    // Drawing properties.
+    // Drawing properties. Pen widths are screen pixels on every target, the printer included.
     int DrawWidth() const { return m_drawWidth; }
     void setDrawWidth(int vNewValue);
     int DrawStyle() const { return m_drawStyle; }
@@ -146,13 +146,15 @@ public:
     // link; every other one is appended to the document root. Each returns the element it made
     // (a null node for a waiting one).
     XmlNode GenerateSVGText(int x, int y, const QString& sText, ColorValue lFillColor, double dFontSize,
-                            const QString& sFontFamily, bool bBold, bool bUnderline, bool bItalic,
-                            bool bLink);
+                            const QString& sFontFamily, bool bBold, bool bUnderline, bool bItalic, bool bLink,
+                            bool bStrikethru = false);
     XmlNode GenerateSVGLine(int x1, int y1, int x2, int y2, ColorValue lStrokeColor, int lStrokeWidth,
                             int lPenStyle);
     XmlNode GenerateSVGBasicShape(int eShape, int x, int y, int width, int height, ColorValue lFillColor,
                                   ColorValue lStrokeColor, int lStrokeWidth, int lPenStyle, int lRound,
                                   bool bLink);
+    // The anchor holding the link's icon and elements; with no address they go to the root
+    // without one, and the result is null.
     XmlNode GenerateSVGLink(int x1, int y1, int x2, int y2, const QString& sAddress,
                             const QString& sDescription, int iLinkTargetType, const QString& sTargetFrame,
                             int TargetFrameAction);

@@ -50,10 +50,6 @@ void cDraw::setDrawWidth(int vNewValue)
     } else if (isParamFile()) {
         m_drawWidth = vNewValue;
         addParamLine(QStringLiteral("DW"), {QString::number(vNewValue)});
-    } else if (isPrinter()) {
-        // Widths are given in screen pixels; a solid pen keeps its size on paper.
-        m_drawWidth = m_drawStyle == 0 ? roundHalfEven(screenToPrinterWidth() * vNewValue) : vNewValue;
-        UpdatePen();
     } else {
         m_drawWidth = vNewValue;
         UpdatePen();
@@ -65,11 +61,6 @@ void cDraw::setDrawStyle(int vNewValue)
     m_drawStyle = vNewValue;
     if (isRecorder())
         return;
-    if (isPrinter() && vNewValue != 0) {
-        // A styled pen of one screen pixel becomes one printer pixel, so its dashes show.
-        if (roundHalfEven(m_drawWidth / screenToPrinterWidth()) == 1)
-            setDrawWidth(1);
-    }
     UpdatePen();
 }
 
@@ -229,17 +220,20 @@ void cDraw::flushPen() const
     if (!m_penStale || !m_targetDC)
         return;
     m_penStale = false;
+    // Widths are screen pixels on every target; the printer draws them as wide as a screen
+    // pixel is on paper, and since dashes are measured in pen widths they scale along.
+    const qreal pixel = isPrinter() ? screenToPrinterWidth() : 1.0;
     QPen pen;
     if (m_drawStyle == kNullPenStyle) {
         pen = QPen(Qt::NoPen);
     } else if (m_drawWidth <= 1) {
         // The thinnest pen: one pixel, ends excluded like a device line; only it shows dashes.
-        pen = QPen(qColor(m_foreColor), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen = QPen(qColor(m_foreColor), pixel, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         const QList<qreal> dashes = dashPattern(m_drawStyle);
         if (!dashes.isEmpty())
             pen.setDashPattern(dashes);
     } else {
-        pen = QPen(qColor(m_foreColor), m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen = QPen(qColor(m_foreColor), m_drawWidth * pixel, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     }
     // Every pen set counts as a change to the paint engine, and a PDF writes out the whole pen
     // again at the next shape, so an unchanged pen is not set.

@@ -79,7 +79,7 @@ void cDraw::svgLine(int x1, int y1, int x2, int y2)
 void cDraw::svgText(int x, int y, const QString& text, bool bLink)
 {
     GenerateSVGText(x, y, text, m_foreColor, m_fontSize, m_fontName, m_fontBold, m_fontUnderline,
-                    m_fontItalic, bLink);
+                    m_fontItalic, bLink, m_fontStrikethru);
 }
 
 void cDraw::svgShapeInto(XmlNode parent, int eShape, int x, int y, int width, int height, ColorValue fill,
@@ -146,7 +146,7 @@ XmlNode cDraw::GenerateSVGLine(int x1, int y1, int x2, int y2, ColorValue lStrok
 
 XmlNode cDraw::GenerateSVGText(int x, int y, const QString& sText, ColorValue lFillColor, double dFontSize,
                                const QString& sFontFamily, bool bBold, bool bUnderline, bool bItalic,
-                               bool bLink)
+                               bool bLink, bool bStrikethru)
 {
     if (docSVG.documentElement().isNull() || sText.trimmed().isEmpty())
         return {};
@@ -164,8 +164,12 @@ XmlNode cDraw::GenerateSVGText(int x, int y, const QString& sText, ColorValue lF
         e.setKnownAttribute("font-style", "italic");
     if (bBold)
         e.setKnownAttribute("font-weight", "bold");
-    if (bUnderline)
-        e.setKnownAttribute("text-decoration", "underline");
+    if (bUnderline || bStrikethru)
+        e.setKnownAttribute("text-decoration", !bStrikethru ? "underline"
+                                               : bUnderline ? "underline line-through"
+                                                            : "line-through");
+    // The x position counts every blank, so viewers must not fold them.
+    e.setKnownAttribute("xml:space", "preserve");
     e.appendText(sText);
     if (bLink) {
         m_linkElements.push_back(e);

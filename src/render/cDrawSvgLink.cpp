@@ -3,9 +3,37 @@
 #include "SvgLink.h"
 #include "platform/GeneralFunctions.h"
 
+#include <QByteArrayView>
+
 // Links of the drawing: anchors of the SVG document and the link lines of the parameter file.
 
 using GeneralFunctions::roundHalfEven;
+
+namespace {
+
+// The address as a URI reference: blanks and every other character a URI cannot hold are
+// percent-encoded as UTF-8; escapes already there stay as they are.
+QString uriReference(const QString& address)
+{
+    const QByteArray utf8 = address.toUtf8();
+    const auto hex = [&](qsizetype i) {
+        return i < utf8.size() && QByteArrayView("0123456789ABCDEFabcdef").contains(utf8[i]);
+    };
+    QByteArray out;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const bool escape = c == '%' && hex(i + 1) && hex(i + 2);
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             QByteArrayView(":/?#[]@!$&'()*+,;=-._~").contains(char(c));
+        if (escape || allowed)
+            out += char(c);
+        else
+            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+    }
+    return QString::fromLatin1(out);
+}
+
+} // namespace
 
 QString cDraw::linkTargetFrame(const QString& sTargetFrame, int TargetFrameAction) const
 {
@@ -53,11 +81,15 @@ XmlNode cDraw::GenerateSVGLink(int x1, int y1, int x2, int y2, const QString& sA
     XmlNode root = docSVG.documentElement();
     if (root.isNull())
         return {};
-    XmlNode a = root.appendElement(QStringLiteral("a"));
-    a.setAttribute(QStringLiteral("xlink:href"), sAddress);
-    const QString frame = linkTargetFrame(sTargetFrame, TargetFrameAction);
-    if (!frame.isEmpty())
-        a.setAttribute(QStringLiteral("target"), frame);
+    // An anchor without an address leads nowhere and makes its content look like a link.
+    const bool anchored = !sAddress.isEmpty();
+    XmlNode a = anchored ? root.appendElement(QStringLiteral("a")) : root;
+    if (anchored) {
+        a.setAttribute(QStringLiteral("xlink:href"), uriReference(sAddress));
+        const QString frame = linkTargetFrame(sTargetFrame, TargetFrameAction);
+        if (!frame.isEmpty())
+            a.setAttribute(QStringLiteral("target"), frame);
+    }
 
     // A 32-pixel icon centred on the box, its top on the box's top edge.
     const int left = roundHalfEven(x1 + (x2 - x1) / 2.0 - 16);
@@ -74,5 +106,5 @@ XmlNode cDraw::GenerateSVGLink(int x1, int y1, int x2, int y2, const QString& sA
         a.appendCopy(e);
     m_linkElements.clear();
     m_linkParking.clear();
-    return a;
+    return anchored ? a : XmlNode();
 }

@@ -3,6 +3,7 @@
 #include "TextLayout.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/TextMeasurer.h"
+#include "platform/XmlDocument.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -62,6 +63,14 @@ void cDraw::TextOut(int X1, int Y1, const QString& sText, bool bLink)
         if (!isBlankOnly(sText))
             svgText(x, y, sText, bLink);
         break;
+    case DrawTargetMetafile: {
+        // The picture is an SVG file: it cannot hold what XML forbids. A line drawn at a point
+        // has no room for a break, so a vertical tab or form feed is a blank.
+        QString text = sText;
+        text.replace(QChar(0x0B), QLatin1Char(' ')).replace(QChar(0x0C), QLatin1Char(' '));
+        deviceText(x, y, xmlWritableText(text));
+        break;
+    }
     default:
         deviceText(x, y, sText);
         break;

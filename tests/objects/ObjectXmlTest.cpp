@@ -4,6 +4,7 @@
 #include "platform/ZlError.h"
 #include "support/CustomXmlSamples.h"
 #include "support/QtPrinters.h"
+#include "support/StrictXml.h"
 
 #include <gtest/gtest.h>
 
@@ -359,4 +360,38 @@ TEST_F(ObjectElements, ReadWriteReadGivesTheSameRecordsForEveryElementKind)
     EXPECT_EQ(links[0], links[1]);
     EXPECT_EQ(links[0].Obj.Bs.Attributes, ObjectAttributeFlags::LinkWithIcon);
     EXPECT_EQ(links[0].ForeColor, Colors::Black);
+}
+
+TEST_F(ObjectElements, TextsWithCharactersXmlForbidsMakeReadablePagesAndClipboardTexts)
+{
+    // A text pasted from a word processor: its manual line break is a vertical tab.
+    const QString text = QStringLiteral("one\vtwo\fthree\afour\uFFFEfive");
+    const QString readBack = QStringLiteral("one\r\ntwo\r\nthreefourfive");
+    const int i =
+        store.CreateObject(ObjectKind::Rectangle, ObjectAttributeFlags::Shape, {0, 0, 150, 150}, false);
+    store.SetText(ObjectKind::Rectangle, i, text);
+    const int link =
+        store.CreateObject(ObjectKind::Link, ObjectAttributeFlags::LinkWithIcon, {0, 0, 150, 150}, false);
+    store.SetText(ObjectKind::Link, link, text);
+
+    // The page file in either encoding a page is saved in, and the text of the clipboard fragment.
+    for (const char* encoding : {"UTF-16", "UTF-8", "clipboard"}) {
+        XmlDocument page = parse(QStringLiteral("<?xml version=\"1.0\"?><MapPage/>"));
+        store.GenerateXMLObjectsDefaultsAndObjects(page, {}, false, true);
+        XmlDocument back = GeneralXMLElements::CreateXMLDocument();
+        if (QByteArray(encoding) == "clipboard") {
+            const QString xml = page.xml();
+            EXPECT_EQ(StrictXml::errorOf(xml), QString());
+            ASSERT_TRUE(back.loadXml(xml));
+        } else {
+            page.setDeclaredEncoding(QString::fromLatin1(encoding));
+            const QByteArray bytes = page.toBytes();
+            EXPECT_EQ(StrictXml::errorOfBytes(bytes), QString()) << encoding;
+            ASSERT_TRUE(back.loadBytes(bytes)) << encoding;
+        }
+        const std::vector<ObjectRecord> records = read(store, back);
+        ASSERT_EQ(records.size(), 2u) << encoding;
+        EXPECT_EQ(records[0].Text, readBack) << encoding;
+        EXPECT_EQ(records[1].Text, readBack) << encoding;
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/ZlError.h"
 #include "render/cDraw.h"
 #include "support/FixedWidthTextMeasurer.h"
+#include "support/PdfPens.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +471,44 @@ TEST_F(Painting, CopiedPictureAndPrinterPage)
     store.PrintObjects(p, false, {}, 0, 0, false);
     p.EndDraw();
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("page.pdf"))).size(), 0);
+}
+
+TEST_F(Painting, PrintedBordersAreAsWideAndDashedAsOnTheScreen)
+{
+    // At 1200 dots per inch a screen pixel is 12.5 dots: pens and their dashes grow by as much,
+    // whatever the border before them was.
+    const struct
+    {
+        int borderStyle, borderWidth;
+        PdfPens::Pen printed;
+    } borders[] = {
+        {2, 1, {12.5, {225, 75}}},                             // dashed
+        {1, 3, {37.5, {}}},                                    // right after the dashed one
+        {3, 1, {12.5, {37.5, 37.5}}},                          // dotted
+        {1, 1, {12.5, {}}},                                    // solid after a dotted one of the same width
+        {4, 2, {25, {}}},                                      // dash-dot on a wide pen is solid
+        {5, 1, {12.5, {112.5, 37.5, 37.5, 37.5, 37.5, 37.5}}}, // dash-dot-dot
+    };
+    std::vector<PdfPens::Pen> expected;
+    for (size_t i = 0; i < std::size(borders); ++i) {
+        const int o = add(ObjectKind::Rectangle, {1500 * int(i), 1500, 1200, 1200});
+        edit(o).BorderStyle = borders[i].borderStyle;
+        edit(o).BorderWidth = borders[i].borderWidth;
+        expected.push_back(borders[i].printed);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("borders.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(1200);
+    cDraw p;
+    p.DstPrinter = &printer;
+    p.setTextMeasurer(&measurer);
+    ASSERT_TRUE(p.BeginDraw(DrawTargetPrinter, 0, {}, {}, 0, 0, nullptr, 1.0));
+    store.PrintObjects(p, false, {}, 0, 0, false);
+    p.EndDraw();
+    EXPECT_EQ(PdfPens::pensOf(file), expected);
 }
 
 TEST_F(Painting, TextsAreLaidIntoTheirBoxes)

@@ -1,6 +1,7 @@
 #include "platform/CSimpleXML.h"
 #include "platform/AppPaths.h"
 #include "platform/ZlError.h"
+#include "support/StrictXml.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>
@@ -48,6 +49,25 @@ TEST(SettingsDocument, IsWrittenAsCompactUtf16WithBom)
     EXPECT_EQ(r.GetFirstHeaderSubElement(QStringLiteral("HomePage")), QStringLiteral("a & b"));
     EXPECT_EQ(r.GetNextHeaderSubElement(QStringLiteral("PlaySounds")), QStringLiteral("True"));
     EXPECT_EQ(r.GetNextHeaderSubElement(QStringLiteral("PlaySounds")), QString());
+}
+
+TEST(SettingsDocument, ValuesWithCharactersXmlForbidsStillMakeADocument)
+{
+    // A home page or favourite name pasted from a word processor.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.xml"));
+    CSimpleXML w;
+    w.CreateDocAndHeaderElement(QStringLiteral("Options"), QStringLiteral("General"));
+    w.CreateHeaderSubElement(QStringLiteral("Name"), QStringLiteral("one\vtwo\fthree\afour\uFFFE"));
+    w.Save(file);
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(StrictXml::errorOfBytes(f.readAll()), QString());
+    CSimpleXML r;
+    r.ReadDoc(file);
+    r.ActivateHeaderElement(QStringLiteral("General"));
+    EXPECT_EQ(r.GetFirstHeaderSubElement(QStringLiteral("Name")), QStringLiteral("one\r\ntwo\r\nthreefour"));
 }
 
 TEST(SettingsDocument, ListReadingFollowsTheCursor)

@@ -1,6 +1,7 @@
 #include "platform/XmlDocument.h"
 #include "platform/XmlEncoding.h"
 #include "platform/ZlError.h"
+#include "support/StrictXml.h"
 
 #include <QTemporaryDir>
 
@@ -257,6 +258,62 @@ TEST(XmlDocument, RefusesValuesXmlCannotHold)
     EXPECT_FALSE(error.isEmpty());
     QTemporaryDir dir;
     EXPECT_FALSE(doc.save(dir.filePath(QStringLiteral("x.xml")), &error));
+}
+
+// Copied word-processor text brings characters XML 1.0 forbids even as references; every save
+// and every text of markup leaves them out, a vertical tab or form feed as a line break.
+TEST(XmlDocument, WritesNoCharacterXmlForbids)
+{
+    const struct
+    {
+        char32_t c;
+        const char* text; // the text read back, for "a", the character, "b"
+    } cases[] = {
+        {0x0B, "a\r\nb"}, {0x0C, "a\r\nb"}, {0x07, "ab"},   {0x01, "ab"},
+        {0x1F, "ab"},     {0xFFFE, "ab"},   {0xFFFF, "ab"},
+    };
+    for (const auto& c : cases) {
+        const QString value = QStringLiteral("a") + QString::fromUcs4(&c.c, 1) + QStringLiteral("b");
+        const QString expected = QString::fromLatin1(c.text);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXml(QStringLiteral("<?xml version=\"1.0\"?><r><t/><c/></r>")));
+        XmlNode root = doc.documentElement();
+        root.firstChildElement(QStringLiteral("t")).setText(value);
+        root.setAttribute(QStringLiteral("k"), value);
+        root.firstChildElement(QStringLiteral("c")).appendCData(value);
+        root.insertProcessingInstructionBefore(QStringLiteral("pi"), value);
+        const QString trace = QString::number(uint(c.c), 16);
+
+        EXPECT_EQ(StrictXml::errorOf(doc.xml()), QString()) << qPrintable(trace);
+        EXPECT_EQ(StrictXml::errorOf(root.xml()), QString()) << qPrintable(trace);
+        for (const char* encoding : {"UTF-8", "UTF-16", "ISO-8859-1"}) {
+            doc.setDeclaredEncoding(QString::fromLatin1(encoding));
+            const QByteArray bytes = doc.toBytes();
+            EXPECT_EQ(StrictXml::errorOfBytes(bytes), QString()) << qPrintable(trace) << " " << encoding;
+            XmlDocument back;
+            ASSERT_TRUE(back.loadBytes(bytes)) << qPrintable(trace) << " " << encoding;
+            const XmlNode r = back.documentElement();
+            EXPECT_EQ(r.firstChildElement(QStringLiteral("t")).text(), expected) << qPrintable(trace);
+            EXPECT_EQ(r.attribute(QStringLiteral("k")), expected) << qPrintable(trace);
+            // Markup outside text and values has no references: its line break is a plain one.
+            EXPECT_EQ(r.firstChildElement(QStringLiteral("c")).text(), QString(expected).remove(u'\r'))
+                << qPrintable(trace);
+        }
+    }
+}
+
+TEST(XmlDocument, LeavingOutACharacterNeverEndsMarkupEarly)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXml(QStringLiteral("<r><x/></r>")));
+    XmlNode x = doc.documentElement().firstChildElement();
+    x.insertProcessingInstructionBefore(QStringLiteral("pi"), QStringLiteral("a?\a>b"));
+    doc.documentElement().appendCData(QStringLiteral("a]]\a>b"));
+    EXPECT_EQ(StrictXml::errorOf(doc.xml()), QString()) << qPrintable(doc.xml());
+    XmlDocument back;
+    ASSERT_TRUE(back.loadXml(doc.xml()));
+    EXPECT_EQ(back.documentElement().text(), QStringLiteral("a]]>b"));
+    EXPECT_EQ(back.documentElement().firstChild().value(), QStringLiteral("a? >b"));
 }
 
 TEST(XmlDocument, DeepNestingIsWalkedWithoutRecursion)

@@ -122,14 +122,18 @@ TEST(cDrawProperties, PrinterFontIsAsHighOnPaperAsOnTheScreen)
     d.EndDraw();
 }
 
-TEST(cDrawProperties, PrinterPenWidthsAreScaledFromScreenPixels)
+TEST(cDrawProperties, PrinterPensAreAsWideAsOnTheScreen)
 {
+    // Widths stay in screen pixels whatever order width and style come in; the pen drawn with
+    // is as wide on paper as on the screen, and only a pen of one screen pixel shows dashes,
+    // which are counted in pen widths.
     QTemporaryDir dir;
     struct Step
     {
         const char* what;
         int value;
-        int storedWidth;
+        qreal penWidth;
+        bool dashed;
     };
     const struct
     {
@@ -138,17 +142,22 @@ TEST(cDrawProperties, PrinterPenWidthsAreScaledFromScreenPixels)
     } cases[] = {
         // 2.4 twips per printer pixel: one screen pixel is 6.25 printer pixels.
         {600,
-         {{"begin", 0, 6},
-          {"width", 1, 6},  // the stored 6 differs from 1, so 1 is scaled again
-          {"width", 2, 12}, // 12.5 to the even 12
-          {"style", 2, 12}, // 12 / 6.25 is 2 screen pixels: no change
-          {"width", 1, 1},  // styled pens keep the value
-          {"style", 0, 1},
-          {"width", 3, 19},
-          {"style", 0, 19}}},
-        {600, {{"begin", 0, 6}, {"style", 2, 1}, {"style", 3, 1}}},
-        // 1.2 twips per printer pixel: one screen pixel is 12.5 printer pixels.
-        {1200, {{"begin", 0, 12}, {"width", 3, 38}, {"style", 1, 38}, {"width", 1, 1}}},
+         {{"begin", 0, 6.25, false},
+          {"width", 2, 12.5, false},
+          {"style", 2, 12.5, false},
+          {"width", 1, 6.25, true},
+          {"style", 0, 6.25, false},
+          {"width", 3, 18.75, false},
+          {"width", 0, 6.25, false}}},
+        // 1.2 twips per printer pixel: one screen pixel is 12.5 printer pixels. A dashed pen and
+        // then a wider one, set width first as the painters do.
+        {1200,
+         {{"begin", 0, 12.5, false},
+          {"width", 1, 12.5, false},
+          {"style", 1, 12.5, true},
+          {"width", 3, 37.5, false},
+          {"style", 0, 37.5, false},
+          {"width", 1, 12.5, false}}},
     };
     for (const auto& c : cases) {
         auto printer = pdfPrinter(dir.filePath(QStringLiteral("w.pdf")), c.dpi);
@@ -160,8 +169,12 @@ TEST(cDrawProperties, PrinterPenWidthsAreScaledFromScreenPixels)
                 d.setDrawWidth(s.value);
             else if (QByteArray(s.what) == "style")
                 d.setDrawStyle(s.value);
-            EXPECT_EQ(d.DrawWidth(), s.storedWidth) << c.dpi << " " << s.what << " " << s.value;
-            EXPECT_EQ(d.TargetDC()->pen().width(), std::max(1, s.storedWidth));
+            if (QByteArray(s.what) == "width")
+                EXPECT_EQ(d.DrawWidth(), s.value);
+            const QPen pen = d.TargetDC()->pen();
+            EXPECT_EQ(pen.widthF(), s.penWidth) << c.dpi << " " << s.what << " " << s.value;
+            EXPECT_EQ(pen.style() == Qt::CustomDashLine, s.dashed)
+                << c.dpi << " " << s.what << " " << s.value;
         }
         d.EndDraw();
     }

@@ -3,9 +3,11 @@
 
 #include "RenderTestUtil.h"
 #include "support/QtPrinters.h"
+#include "support/StrictXml.h"
 
 #include <QLocale>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,7 +54,7 @@ TEST(cDrawSvg, SmallPage)
         QStringLiteral("fill=\"rgb(255,255,255)\" stroke=\"rgb(100,100,100)\" stroke-width=\"1\"/>");
     const QString textStyle = QStringLiteral(
         "x=\"100\" y=\"212.5\" fill=\"rgb(100,100,100)\" font-size=\"13.5\" font-family=\"Arial\" "
-        "font-weight=\"bold\">");
+        "font-weight=\"bold\" xml:space=\"preserve\">");
     const QString expected =
         QStringLiteral("<?xml version='1.0' encoding=\"UTF-16\"?>") + kRoot +
         QStringLiteral("width=\"300\" height=\"260\">") +
@@ -110,7 +112,15 @@ TEST(cDrawSvg, ElementFormats)
              d.TextOut(L, T, QStringLiteral(" two  blanks "));
          },
          "<text x=\"100\" y=\"211.15\" fill=\"rgb(100,100,100)\" font-size=\"12.15\" font-family=\"Verdana\" "
-         "font-style=\"italic\" text-decoration=\"underline\"> two  blanks </text>"},
+         "font-style=\"italic\" text-decoration=\"underline line-through\" xml:space=\"preserve\"> two  "
+         "blanks </text>"},
+        {"struck through only",
+         [](cDraw& d) {
+             d.SetFontProperties(false, false, QStringLiteral("Arial"), 10, true, false);
+             d.TextOut(L, T, QStringLiteral("old"));
+         },
+         "<text x=\"100\" y=\"212.5\" fill=\"rgb(100,100,100)\" font-size=\"13.5\" font-family=\"Arial\" "
+         "text-decoration=\"line-through\" xml:space=\"preserve\">old</text>"},
         {"three blanks", [](cDraw& d) { d.TextOut(L, T, QStringLiteral("   ")); }, ""},
         {"linked elements without their link",
          [](cDraw& d) {
@@ -191,7 +201,23 @@ TEST(cDrawSvg, LinkAnchors)
          {},
          {},
          1,
-         "<a xlink:href=\"C:/maps/my page.svg\">" + shape},
+         "<a xlink:href=\"C:/maps/my%20page.svg\">" + shape},
+        {"blanks and characters a URI cannot hold",
+         "C:\\my docs\\a \"b\" <c>%zz%41{x}|^`.txt",
+         false,
+         1,
+         {},
+         {},
+         1,
+         "<a xlink:href=\"C:/my%20docs/a%20%22b%22%20%3Cc%3E%25zz%41%7Bx%7D%7C%5E%60.txt\">" + shape},
+        {"address beyond ASCII",
+         "http://host/K\u00e4yt t\u00f6",
+         false,
+         1,
+         {},
+         {},
+         1,
+         "<a xlink:href=\"http://host/K%C3%A4yt%20t%C3%B6\">" + shape},
         {"map page of the other export",
          "Home.WVM",
          false,
@@ -243,6 +269,49 @@ TEST(cDrawSvg, LinkAnchors)
     }
 }
 
+TEST(cDrawSvg, ALinkWithoutAnAddressHasNoAnchor)
+{
+    // Its icon, shape and text stay on the page, as plain elements.
+    for (const QString& address : {QString(), QStringLiteral("   ")}) {
+        cDraw d;
+        beginSvg(d);
+        d.Rectangle(L, T, R, B, true);
+        d.TextOut(L, T, QStringLiteral("empty"), true);
+        d.CreateLink(L, T, R, B, address, QStringLiteral("empty"), true, true, {}, 2);
+        const QString xml = body(d.EndDraw());
+        EXPECT_FALSE(xml.contains(QStringLiteral("<a"))) << qPrintable(xml);
+        EXPECT_FALSE(xml.contains(QStringLiteral("href"))) << qPrintable(xml);
+        EXPECT_TRUE(xml.contains(QStringLiteral("<rect x=\"100\" y=\"200\" width=\"95\"")))
+            << qPrintable(xml);
+        EXPECT_TRUE(xml.contains(QStringLiteral(">empty</text>"))) << qPrintable(xml);
+    }
+}
+
+TEST(cDrawSvg, TextsWithCharactersXmlForbidsMakeAValidDocument)
+{
+    // Copied word-processor text: line breaks as vertical tabs and form feeds, a bell, a non-character.
+    const QString text = QStringLiteral("one\vtwo\fthree\afour\uFFFE");
+    for (const char* encoding : {"encoding=\"UTF-16\"", "encoding=\"UTF-8\""}) {
+        cDraw d;
+        d.XmlEncoding = QString::fromLatin1(encoding);
+        beginSvg(d);
+        d.TextOut(L, T, text);
+        d.Rectangle(L, T, R, B, true);
+        d.TextOut(L, T, text, true);
+        d.CreateLink(L, T, R, B, QStringLiteral("a\vb.txt"), text, true, true, {}, 2);
+        const QString xml = d.EndDraw();
+        EXPECT_EQ(StrictXml::errorOf(xml), QString()) << encoding;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("page.svg"));
+        ASSERT_TRUE(d.docSVG.save(file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(StrictXml::errorOfBytes(bytes), QString()) << encoding;
+        EXPECT_TRUE(QSvgRenderer(bytes).isValid()) << encoding;
+    }
+}
+
 TEST(cDrawSvg, LinksOnOtherTargets)
 {
     // The parameter file gets one link line; the script and the screen get nothing.
@@ -290,4 +359,20 @@ TEST(cDrawIcons, IconOnAMetafileIsABlockOnTheWindowColour)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(svg.contains(QStringLiteral("width=\"32\" height=\"32\""))) << qPrintable(svg.left(2000));
+}
+
+TEST(cDrawSvg, TextsOnTheClipboardPictureHoldNoCharacterXmlForbids)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("copy.svg"));
+    cDraw d;
+    QImage screen(10, 10, QImage::Format_RGB32);
+    ASSERT_TRUE(d.BeginDraw(DrawTargetMetafile, 0, nullptr, file, 3000, 1500, &screen, 1.0));
+    d.TextOut(0, 0, QStringLiteral("one\vtwo\fthree\afour\uFFFE"));
+    d.EndDraw();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray svg = f.readAll();
+    EXPECT_EQ(StrictXml::errorOfBytes(svg), QString()) << svg.constData();
+    EXPECT_TRUE(svg.contains("one two three")) << svg.constData();
 }
