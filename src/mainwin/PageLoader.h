@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -61,8 +62,10 @@ public:
     std::function<void(const QString&)> addRecentFile;
     std::function<void()> newPageHistory;
 
-    // Limits of a web download.
+    // Limits of a web download: the longest silence, the whole transfer, the largest body (after
+    // any content encoding is undone).
     int transferTimeoutMs = 30000;
+    int transferDeadlineMs = 60000;
     qint64 maxPageBytes = kMaxPageBytes;
 
 signals:
@@ -82,9 +85,12 @@ private:
     };
     void begin();
     bool readLocal(QString& source, int& Mode, bool bUntrusted, Done& done);
+    // What ended a download before its body was complete.
+    enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url, Done done);
+    void readDownload();
     void pollDownload();
-    void endDownload(bool bStopped);
+    void endDownload(Cut cut);
     bool finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted,
                     const Done& done);
     bool fail(const ZlError& e, const QString& source, const Done& done);
@@ -100,6 +106,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_poll;
     Pending m_pending;
+    // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
+    QByteArray m_body;
+    QDeadlineTimer m_deadline;
     bool m_tooLarge = false;
     bool m_untrusted = false;
     std::optional<Expected> m_expected;
