@@ -85,7 +85,7 @@ private:
     };
     void begin();
     bool readLocal(QString& source, int& Mode, bool bUntrusted, Done& done);
-    // What ended a download before its body was complete.
+    // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
     enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url, Done done);
     void readDownload();
