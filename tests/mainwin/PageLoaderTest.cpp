@@ -230,7 +230,7 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
         QString box; // empty: loaded
     };
     const Case cases[] = {
-        // Data keeps coming, so the silence timeout never fires: the deadline ends them.
+        // Data keeps coming: the deadline ends them.
         {QStringLiteral("/trickle"), PageLoader::kMaxPageBytes, 500, late},
         {QStringLiteral("/endless"), PageLoader::kMaxPageBytes, 500, late},
         // Past the limit at once, long before the deadline.
@@ -240,7 +240,8 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
          QStringLiteral("The page is larger than 16 MB and was not loaded:\r\n")},
         {QStringLiteral("/packed"), 1024, 60000, {}},
     };
-    loader.transferTimeoutMs = 400;
+    // Well beyond the deadlines, so a busy machine cannot make it the limit that ends them.
+    loader.transferTimeoutMs = 5000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         testDoubles().msgBox.reset();

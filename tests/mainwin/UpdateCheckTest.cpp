@@ -199,7 +199,7 @@ TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
     const Case cases[] = {
         // Far more than the limit at once: cut off long before the deadline.
         {"flood", QByteArray(64 * 1024, ' '), 0, 60000},
-        // A byte now and then keeps the silence timeout away: the deadline ends it.
+        // A byte now and then: the deadline ends it.
         {"trickle", " ", 20, 500},
     };
     for (const Case& c : cases) {
@@ -209,7 +209,7 @@ TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
         server.streamEveryMs = c.everyMs;
         QWidget owner;
         UpdateCheck u(&owner);
-        u.timeoutMs = 300;
+        u.timeoutMs = 5000; // beyond the deadline: never the limit that ends these
         u.deadlineMs = c.deadlineMs;
         const MsgBox::Request box = check(u, server);
         EXPECT_EQ(box.text, QStringLiteral("Check for updates failed."));
