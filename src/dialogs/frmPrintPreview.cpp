@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ZlError.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,18 @@ using GeneralFunctions::px;
 namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr long kPrinterError = 482;
+constexpr long kFileAccessError = 75;
+
+// The PDF writer does not report a failed write (a full disk): a file it finished ends with the
+// end-of-file marker, one that was not written whole does not.
+bool pdfWrittenWhole(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+        return false;
+    return file.read(16).contains("%%EOF");
+}
 
 // Places a control of the button strip at its place and size in twips.
 template <class W> W* placed(W* w, int left, int top, int width, int height)
@@ -162,6 +175,12 @@ bool frmPrintPreview::PrintPagesToPrinter(int fromPage, int toPage)
     toPage = std::min(toPage, total);
     if (fromPage > toPage)
         return true; // nothing of the range exists: no job, no blank sheet
+    // A PDF printer without a file cannot begin, and after trying it stays busy and refuses every
+    // later change, the file name of the next Print included.
+    if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
+        keepError(kPrinterError, QStringLiteral("Printer error"));
+        return false;
+    }
     try {
         m_draw.DstPrinter = &m_printer;
         if (!m_draw.BeginDraw(DrawTargetPrinter, 1, nullptr, QString(), 0, 0, nullptr, 1.0)) {
@@ -173,7 +192,7 @@ bool frmPrintPreview::PrintPagesToPrinter(int fromPage, int toPage)
         for (int k = fromPage; k <= toPage; ++k) {
             // Each page break comes before a page, so the job never ends on an empty sheet.
             if (!first && !m_draw.NewPage()) {
-                keepError(482, QStringLiteral("Printer error"));
+                keepError(kPrinterError, QStringLiteral("Printer error"));
                 m_draw.EndDraw();
                 return false;
             }
@@ -181,6 +200,11 @@ bool frmPrintPreview::PrintPagesToPrinter(int fromPage, int toPage)
             PrintPage((k - 1) % m_pagesAcross + 1, (k - 1) / m_pagesAcross + 1, TargetPrinter);
         }
         m_draw.EndDraw();
+        const QString file = m_printer.outputFileName();
+        if (!file.isEmpty() && !pdfWrittenWhole(file)) {
+            keepError(kFileAccessError, QStringLiteral("Path/File access error: ") + file);
+            return false;
+        }
         return true;
     } catch (const ZlError& e) {
         keepError(e.number, e.description);
@@ -311,7 +335,9 @@ void frmPrintPreview::ShowPrinterErrorMsg()
 {
     MsgBox::ask(QStringLiteral("Can not print. Check printer and cable.") + kCrLf +
                     QString::number(m_errorNumber) + QLatin1Char(' ') + m_errorDescription,
-                MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, this);
+                MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0,
+                // A preview that only prints is never shown: its box belongs over the window.
+                isVisible() ? static_cast<QWidget*>(this) : parentWidget());
 }
 
 void frmPrintPreview::keyPressEvent(QKeyEvent* event)

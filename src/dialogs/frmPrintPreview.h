@@ -33,8 +33,8 @@ public:
     void InitValues(int DrawAreaWidth, int DrawAreaHeight, Objects& ObjectInstance, Flow& FlowInstance,
                     bool bUseDefaultBackground, ColorValue PageBackColor);
     void CountPages();
-    // One print job of page PageNum, or of all pages for -1. False when the printer failed; the
-    // error is kept for ShowPrinterErrorMsg.
+    // One print job of page PageNum, or of all pages for -1. False when the printer failed or the
+    // file it printed to was not written whole; the error is kept for ShowPrinterErrorMsg.
     bool PrintPageToPrinter(int PageNum);
     // One print job of the pages fromPage to toPage (1-based, both included) that exist.
     bool PrintPagesToPrinter(int fromPage, int toPage);

@@ -63,9 +63,19 @@ void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOn
     setChecked("mnuAlwaysBrowserMode", options().AlwaysBrowserMode);
 }
 
-void MainWinDocuments::XMLSaveGeneralOptions()
+bool MainWinDocuments::XMLSaveGeneralOptions()
 {
-    options().XMLSaveGeneralOptions();
+    if (options().XMLSaveGeneralOptions())
+        return true;
+    QString file;
+    try {
+        file = GeneralOptions::fileName();
+    } catch (const ZlError&) {
+        // No user name: the reason the write failed; the box still says that it did.
+    }
+    MsgBox::ask(QStringLiteral("Can not save options: ") + kCrLf + file, MsgBox::Buttons::Ok,
+                MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+    return false;
 }
 
 void MainWinDocuments::BringToX(bool bBringToFront)

@@ -23,7 +23,8 @@ public:
 
     // Reads the options document and brings the window's menus in line with it.
     void XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly);
-    void XMLSaveGeneralOptions();
+    // Writes the options document; a write that fails is reported. False when it failed.
+    bool XMLSaveGeneralOptions();
     // Format > Order: the page written as text with the selection last (front) or first (back)
     // and read back, since painting follows the slot order.
     void BringToX(bool bBringToFront);

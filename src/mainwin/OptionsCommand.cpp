@@ -1,13 +1,12 @@
 #include "OptionsCommand.h"
 
 #include "DrawPlane.h"
+#include "MainWinDocuments.h"
 #include "frmMainWin.h"
 
 #include "dialogs/frmOptions.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
-#include "platform/MsgBox.h"
-#include "platform/ZlError.h"
 #include "selection/Select.h"
 
 #include <QCheckBox>
@@ -17,15 +16,6 @@
 
 namespace {
 constexpr double Tpp = MainWinState::TwipsPerPixel;
-
-QString optionsFile()
-{
-    try {
-        return GeneralOptions::fileName();
-    } catch (const ZlError&) {
-        return {}; // no user name: the reason the write failed
-    }
-}
 } // namespace
 
 void OptionsCommand::mnuOptions_Click()
@@ -77,7 +67,6 @@ void OptionsCommand::mnuOptions_Click()
     o.BrowserPath = dlg.txtBrowser->text();
     o.XmlEncoding =
         dlg.optXmlEncoding[0]->isChecked() ? frmOptions::utf8EncodingText() : frmOptions::utf16EncodingText();
-    if (m_w.keepsSettings() && !o.XMLSaveGeneralOptions())
-        MsgBox::ask(QStringLiteral("Can not save options: ") + QStringLiteral("\r\n") + optionsFile(),
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, QStringLiteral("zenLattice"), 0, &m_w);
+    if (m_w.keepsSettings())
+        m_w.documents().XMLSaveGeneralOptions(); // a failed write is reported there
 }

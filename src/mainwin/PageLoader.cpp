@@ -25,6 +25,7 @@
 #include <QNetworkReply>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Failures of a download that the loader reports itself (no numbers of the page reader).
 constexpr long kAccessFailed = -1;
 constexpr long kTooLarge = -2;
+constexpr long kTimedOut = -3;
+// What the reply holds before the loader takes it; the page's limit applies to what was taken.
+constexpr qint64 kReadChunk = 1024 * 1024;
+
+// A limit in milliseconds as seconds for a message: 60000 is "60", 300 is "0.3".
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0);
+}
 
 // The address of a web page to download, absolute against the open page and with a scheme.
 QString webSource(const QString& current, const QString& address)
@@ -237,6 +247,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
         break;
     case kAccessFailed:
     case kTooLarge:
+    case kTimedOut:
         MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
         break;
     default:
@@ -255,23 +266,38 @@ void PageLoader::startDownload(const QString& url)
     m_w.page().bStopLoading = false;
     m_w.state().bDownloading = true;
     m_pending = Pending{url};
+    m_body.clear();
     m_tooLarge = false;
+    m_deadline.setRemainingTime(transferDeadlineMs);
     QNetworkRequest request{QUrl(url)};
+    // Silence only: a server sending a byte now and then is ended by the deadline.
     request.setTransferTimeout(transferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The size limit bounds an inflated body; the library's own ratio check would end a large
+    // compressed page as a broken one instead.
+    request.setDecompressedSafetyCheckThreshold(-1);
     m_reply = m_nam.get(request);
-    // Nothing beyond the limit is kept: the reply stops reading and the next poll ends it.
-    m_reply->setReadBufferSize(maxPageBytes + 1);
+    // The body moves into m_body as it arrives; past the limit nothing more is taken, the reply's
+    // small buffer fills and the transfer waits for the next poll to end it.
+    m_reply->setReadBufferSize(kReadChunk);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxPageBytes)
             m_tooLarge = true;
     });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > maxPageBytes)
-            m_tooLarge = true;
-    });
+    connect(m_reply, &QNetworkReply::readyRead, this, &PageLoader::readDownload);
     m_poll.start();
+}
+
+void PageLoader::readDownload()
+{
+    if (!m_reply || m_tooLarge || !m_reply->isOpen())
+        return;
+    m_body += m_reply->readAll();
+    if (m_body.size() > maxPageBytes) {
+        m_tooLarge = true;
+        m_body = QByteArray();
+    }
 }
 
 void PageLoader::pollDownload()
@@ -280,43 +306,63 @@ void PageLoader::pollDownload()
         m_poll.stop();
         return;
     }
-    if (m_w.page().bStopLoading) {
-        endDownload(true);
-        return;
-    }
-    if (m_tooLarge || m_reply->isFinished())
-        endDownload(false);
+    if (m_w.page().bStopLoading)
+        endDownload(Cut::Stopped);
+    else if (m_tooLarge)
+        endDownload(Cut::TooLarge);
+    else if (m_reply->isFinished())
+        endDownload(Cut::None);
+    else if (m_deadline.hasExpired())
+        endDownload(Cut::Deadline);
 }
 
-void PageLoader::endDownload(bool bStopped)
+void PageLoader::endDownload(Cut cut)
 {
     m_poll.stop();
+    if (cut == Cut::None) {
+        readDownload(); // what came with the end
+        if (m_tooLarge)
+            cut = Cut::TooLarge;
+    }
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
+    reply->disconnect(this);
     m_w.state().bDownloading = false;
     const Pending pending = std::move(m_pending);
     m_pending = {};
-    const bool tooLarge = m_tooLarge || reply->bytesAvailable() > maxPageBytes;
-    if (bStopped || tooLarge)
+    const QByteArray downloaded = std::exchange(m_body, QByteArray());
+    if (cut != Cut::None)
         reply->abort();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
     const bool missing = isMissingDocument(reply);
     const QByteArray body =
-        bStopped || tooLarge || missing || error != QNetworkReply::NoError ? QByteArray() : reply->readAll();
+        cut != Cut::None || missing || error != QNetworkReply::NoError ? QByteArray() : downloaded;
     reply->deleteLater();
 
-    if (bStopped) {
+    if (cut == Cut::Stopped) {
         // Stop ends a download without a word.
         m_lamp.success();
         end(false, pending.url);
         return;
     }
     try {
-        if (tooLarge)
+        if (cut == Cut::TooLarge)
             throw ZlError(kTooLarge, QStringLiteral("The page is larger than %1 MB and was not loaded:")
                                              .arg(maxPageBytes / (1024 * 1024)) +
                                          kCrLf + pending.url);
+        if (cut == Cut::Deadline)
+            throw ZlError(kTimedOut,
+                          QStringLiteral("The page took longer than %1 seconds and was not loaded:")
+                                  .arg(seconds(transferDeadlineMs)) +
+                              kCrLf + pending.url);
+        // Only the silence timeout cancels a transfer the loader did not end itself.
+        if (error == QNetworkReply::OperationCanceledError)
+            throw ZlError(
+                kTimedOut,
+                QStringLiteral("The server sent nothing for %1 seconds and the page was not loaded:")
+                        .arg(seconds(transferTimeoutMs)) +
+                    kCrLf + pending.url);
         if (error != QNetworkReply::NoError && !missing)
             throw ZlError(kAccessFailed, QStringLiteral("Can not access data:") + kCrLf +
                                              QString::number(int(error)) + QLatin1Char(' ') + errorText);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -49,8 +50,10 @@ public:
     bool untrusted() const { return m_untrusted; }
     PageTrust trust() const { return m_untrusted ? PageTrust::Untrusted : PageTrust::Trusted; }
 
-    // Limits of a web download.
+    // Limits of a web download: the longest silence, the whole transfer, the largest body (after
+    // any content encoding is undone).
     int transferTimeoutMs = 30000;
+    int transferDeadlineMs = 60000;
     qint64 maxPageBytes = kMaxPageBytes;
 
 signals:
@@ -66,9 +69,12 @@ private:
     };
     void begin();
     bool readLocal(QString& source, int& Mode, bool bUntrusted);
+    // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
+    enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url);
+    void readDownload();
     void pollDownload();
-    void endDownload(bool bStopped);
+    void endDownload(Cut cut);
     bool finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted);
     bool fail(const ZlError& e, const QString& source);
     bool end(bool bResult, const QString& source);
@@ -83,6 +89,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTimer m_poll;
     Pending m_pending;
+    // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
+    QByteArray m_body;
+    QDeadlineTimer m_deadline;
     bool m_tooLarge = false;
     bool m_untrusted = false;
 };

@@ -8,13 +8,21 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QWidget>
+#include <utility>
 
 namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner) {}
+UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner)
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort(); // ends in replyFinished as a failed fetch
+    });
+}
 
 UpdateCheck::~UpdateCheck()
 {
@@ -40,20 +48,36 @@ void UpdateCheck::mnuCheckForUpdates_Click(const QUrl& document)
         m_network = new QNetworkAccessManager(this);
     QNetworkRequest request(document);
     request.setTransferTimeout(timeoutMs);
+    m_document.clear();
     m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::replyRead);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::replyFinished);
+    m_deadline.start(deadlineMs);
+}
+
+void UpdateCheck::replyRead()
+{
+    if (!m_reply)
+        return;
+    m_document += m_reply->readAll();
+    if (m_document.size() > maxDocumentBytes)
+        m_reply->abort(); // ends in replyFinished as a failed fetch
 }
 
 void UpdateCheck::replyFinished()
 {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
+    m_deadline.stop();
     if (!reply)
         return;
+    reply->disconnect(this);
     reply->deleteLater();
-    QByteArray bytes;
-    if (reply->error() == QNetworkReply::NoError)
-        bytes = reply->readAll();
+    QByteArray bytes = std::exchange(m_document, QByteArray());
+    if (reply->error() == QNetworkReply::NoError && reply->isOpen())
+        bytes += reply->readAll();
+    else
+        bytes.clear();
     report(bytes);
     emit finished();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -27,8 +28,11 @@ public:
 
     // Opens the maker's web site after Yes in the new-version question.
     std::function<void()> openWebSite;
-    // The time limit of one fetch.
+    // The longest silence of one fetch, its whole time and the largest document it takes: a
+    // server sending without end is cut off.
     int timeoutMs = 20000;
+    int deadlineMs = 60000;
+    qint64 maxDocumentBytes = 1024 * 1024;
     // The version the document is compared with.
     QString versionText;
 
@@ -42,9 +46,12 @@ signals:
     void finished();
 
 private:
+    void replyRead();
     void replyFinished();
 
     QWidget* m_owner;
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    QByteArray m_document;
+    QTimer m_deadline;
 };

@@ -1,9 +1,13 @@
+#include "MainWinTestSupport.h"
+
 #include "mainwin/GeneralOptions.h"
 
 #include "platform/CSimpleXML.h"
 #include "support/TestDoubles.h"
 
+#include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -374,6 +378,36 @@ TEST_F(GeneralOptionsTest, AFailedWriteKeepsTheOldFileAndDate)
     testDoubles().system.user = QStringLiteral("tester");
     options.XMLReadGeneralOptions(false, true);
     EXPECT_TRUE(options.PlaySounds);
+}
+
+// Every write of the options, from a toggle or at the end of the session, says when it failed.
+TEST(GeneralOptionsWriteTest, AFailedWriteIsReportedOverTheWindow)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    RecordingHost host;
+    auto w = startedWindow(&host);
+    const QString file = GeneralOptions::fileName();
+    // A folder where the document goes: nothing can replace it.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QString box = QStringLiteral("Can not save options: \r\n") + file;
+    const auto expectOneBox = [&](const char* what) {
+        const auto& shown = testDoubles().msgBox.shown;
+        ASSERT_EQ(shown.size(), 1u) << what;
+        EXPECT_EQ(shown[0].text, box) << what;
+        EXPECT_EQ(shown[0].icon, MsgBox::Icon::Exclamation);
+        EXPECT_EQ(shown[0].parent, w.get());
+    };
+    for (const char* item : {"mnuAutoSave", "mnuAutoExportSVG", "mnuToolbar", "mnuStatusBar"}) {
+        testDoubles().msgBox.reset();
+        w->item(QString::fromLatin1(item))->trigger();
+        expectOneBox(item);
+    }
+    testDoubles().msgBox.reset();
+    EXPECT_TRUE(w->close());
+    expectOneBox("close");
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 } // namespace

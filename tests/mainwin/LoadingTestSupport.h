@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // An HTTP server on the loopback interface, in the test's own thread: each path answers as its
@@ -24,6 +25,12 @@ public:
         QByteArray contentType = "text/xml";
         qint64 declaredLength = -1; // -1: the body's own length; -2: no length given
         bool hang = false;
+        // A body without end: after the body this piece goes out every streamEveryMs until the
+        // client goes away, framed as chunks when chunked.
+        QByteArray stream;
+        int streamEveryMs = 0;
+        bool chunked = false;
+        QByteArray contentEncoding;
     };
     QHash<QString, Route> routes;
     QStringList requested;
@@ -57,18 +64,62 @@ private:
         if (r.hang)
             return;
         QByteArray head = "HTTP/1.1 " + r.status + "\r\nContent-Type: " + r.contentType + "\r\n";
-        if (r.declaredLength != -2)
+        if (!r.contentEncoding.isEmpty())
+            head += "Content-Encoding: " + r.contentEncoding + "\r\n";
+        if (r.chunked)
+            head += "Transfer-Encoding: chunked\r\n";
+        else if (r.declaredLength != -2 && r.stream.isEmpty())
             head += "Content-Length: " +
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         s->write(head + r.body);
+        if (!r.stream.isEmpty()) {
+            streamTo(s, r);
+            return;
+        }
         if (r.declaredLength < 0 || r.declaredLength == r.body.size())
             s->disconnectFromHost();
+    }
+
+    static void streamTo(QTcpSocket* s, const Route& r)
+    {
+        const QByteArray piece =
+            r.chunked ? QByteArray::number(r.stream.size(), 16) + "\r\n" + r.stream + "\r\n" : r.stream;
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s, [s, timer, piece] {
+            if (s->state() != QAbstractSocket::ConnectedState)
+                timer->stop();
+            else if (s->bytesToWrite() < 1024 * 1024) // as fast as the client takes it, no faster
+                s->write(piece);
+        });
+        timer->start(r.streamEveryMs);
     }
 
     QTcpServer m_server;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
+
+// A body as a server sends it with "Content-Encoding: gzip".
+inline QByteArray gzip(const QByteArray& data)
+{
+    // qCompress gives a length, a zlib header, the deflate stream and a checksum: the middle is kept.
+    const QByteArray z = qCompress(data, 9);
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int k = 0; k < 4; ++k)
+            b[k] = char((v >> (8 * k)) & 0xFF);
+        return b;
+    };
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10) + z.mid(6, z.size() - 10) + le32(crc) +
+           le32(quint32(data.size()));
+}
 
 // Pages for the tests, as UTF-8 documents.
 namespace TestPages {

@@ -197,8 +197,77 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
     ASSERT_TRUE(r.wait(5000));
     EXPECT_FALSE(r.loaded);
     ASSERT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(shown()[0].text.startsWith(QStringLiteral("Can not access data:\r\n")));
+    EXPECT_EQ(shown()[0].text, QStringLiteral("The server sent nothing for 0.2 seconds and the page was not "
+                                              "loaded:\r\n") +
+                                   server.url(QStringLiteral("/slow")));
     EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+}
+
+TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
+{
+    const QByteArray page = TestPages::page({}, QStringLiteral("Packed"));
+    LoopbackServer::Route trickle{"200 OK", "<MapPage>"};
+    trickle.stream = " ";
+    trickle.streamEveryMs = 20;
+    LoopbackServer::Route endless{"200 OK", {}};
+    endless.stream = QByteArray(512, ' ');
+    endless.streamEveryMs = 5;
+    endless.chunked = true;
+    LoopbackServer::Route flood{"200 OK", {}};
+    // Chunks that add up to the limit exactly, then pass it.
+    flood.stream = QByteArray(64 * 1024, ' ');
+    flood.chunked = true;
+    LoopbackServer::Route bomb{"200 OK", gzip(QByteArray(24 * 1024 * 1024, ' ')), "text/xml"};
+    bomb.contentEncoding = "gzip";
+    LoopbackServer::Route packed{"200 OK", gzip(page)};
+    packed.contentEncoding = "gzip";
+    server.routes[QStringLiteral("/trickle")] = trickle;
+    server.routes[QStringLiteral("/endless")] = endless;
+    server.routes[QStringLiteral("/flood")] = flood;
+    server.routes[QStringLiteral("/bomb")] = bomb;
+    server.routes[QStringLiteral("/packed")] = packed;
+    const QString late = QStringLiteral("The page took longer than 0.5 seconds and was not loaded:\r\n");
+    struct Case
+    {
+        QString path;
+        qint64 maxBytes;
+        int deadlineMs;
+        QString box; // empty: loaded
+    };
+    const Case cases[] = {
+        // Data keeps coming: the deadline ends them.
+        {QStringLiteral("/trickle"), PageLoader::kMaxPageBytes, 500, late},
+        {QStringLiteral("/endless"), PageLoader::kMaxPageBytes, 500, late},
+        // Past the limit at once, long before the deadline.
+        {QStringLiteral("/flood"), 1024 * 1024, 60000,
+         QStringLiteral("The page is larger than 1 MB and was not loaded:\r\n")},
+        {QStringLiteral("/bomb"), 16 * 1024 * 1024, 60000,
+         QStringLiteral("The page is larger than 16 MB and was not loaded:\r\n")},
+        {QStringLiteral("/packed"), 1024, 60000, {}},
+    };
+    // Well beyond the deadlines, so a busy machine cannot make it the limit that ends them.
+    loader.transferTimeoutMs = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testDoubles().msgBox.reset();
+        loader.maxPageBytes = c.maxBytes;
+        loader.transferDeadlineMs = c.deadlineMs;
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait(20000));
+        EXPECT_FALSE(loader.isDownloading());
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(r.loaded);
+            EXPECT_TRUE(shown().empty());
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Packed - zenLattice [Browser Mode]"));
+            continue;
+        }
+        EXPECT_FALSE(r.loaded);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, c.box + server.url(c.path));
+        EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+    }
 }
 
 TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)

@@ -9,8 +9,10 @@
 #include "support/FixedWidthTextMeasurer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,8 @@ TEST_F(PageOutputTest, PrintCancelledOrFailedOrWithoutPrinter)
     EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(
         QStringLiteral("Can not print. Check printer and cable.\r\n")));
     EXPECT_EQ(doubles.msgBox.shown[0].icon, MsgBox::Icon::Critical);
+    // Over the window, not over the preview that prints without being shown.
+    EXPECT_EQ(doubles.msgBox.shown[0].parent, w.get());
 
     doubles.reset();
     w->output().printerInstalled = [] { return false; };
@@ -150,6 +154,58 @@ TEST_F(PageOutputTest, PrintCancelledOrFailedOrWithoutPrinter)
             shown.text,
             QStringLiteral("Before you can print or change page settings you need to install a printer"));
     EXPECT_TRUE(doubles.dialogs.calls.empty());
+}
+
+TEST_F(PageOutputTest, AFailedPreviewPrintLeavesThePrinterReadyForPrintToFile)
+{
+    extentTo(1000, 1000);
+    // No printer and no file yet: what the printer is before the print dialog names a file.
+    QPrinter& printer = w->output().printer();
+    printer.setOutputFileName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    ModalRunner::Scope runner([&](QDialog& d) {
+        auto& preview = dynamic_cast<frmPrintPreview&>(d);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        QTest::mouseClick(preview.cmbPrint, Qt::LeftButton);
+        preview.hide();
+        ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+        EXPECT_EQ(doubles.msgBox.shown[0].text,
+                  QStringLiteral("Can not print. Check printer and cable.\r\n482 Printer error"));
+        EXPECT_EQ(doubles.msgBox.shown[0].parent, &preview);
+    });
+    w->output().mnuPrintPreview_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+
+    // Ctrl+P, Print to File.
+    doubles.msgBox.reset();
+    QFile::remove(pdf);
+    doubles.dialogs.prints = {true};
+    doubles.dialogs.onPrint = [&](QPrinter& p) { p.setOutputFileName(pdf); };
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w.get(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    EXPECT_EQ(pdfPages(pdf), 1);
+}
+
+TEST_F(PageOutputTest, APdfThatIsNotWrittenWholeIsReported)
+{
+    // A device that takes the file but no byte of it, as a full disk does.
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo(full).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    w->output().printer().setOutputFileName(full);
+    doubles.dialogs.prints = {true};
+    w->output().mnuPrint_Click();
+    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    EXPECT_EQ(
+        doubles.msgBox.shown[0].text,
+        QStringLiteral("Can not print. Check printer and cable.\r\n75 Path/File access error: /dev/full"));
+    EXPECT_EQ(doubles.msgBox.shown[0].parent, w.get());
 }
 
 TEST_F(PageOutputTest, PageSetupGreysTheMarginsAndChangesThePrinter)

@@ -14,18 +14,34 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
+QByteArray updateDocument(const QString& latest, const char* message = nullptr,
+                          const char* root = "zenLattice", bool declaration = true)
+{
+    QByteArray xml = declaration ? "<?xml version='1.0' encoding='UTF-8'?>" : "";
+    xml += "<" + QByteArray(root) + "><VersionInformation><LatestVersion>" + latest.toUtf8() +
+           "</LatestVersion>";
+    if (message)
+        xml += "<Message>" + QByteArray(message) + "</Message>";
+    xml += "</VersionInformation></" + QByteArray(root) + ">";
+    return xml;
+}
+
 // A web server on the loopback interface that answers every request with one document, or with
-// 404 when there is none, or never when told to stay silent.
+// 404 when there is none, or never when told to stay silent, or with a body that never ends: a
+// piece every streamEveryMs.
 class LoopbackServer
 {
 public:
     std::optional<QByteArray> document;
     bool silent = false;
+    QByteArray stream;
+    int streamEveryMs = 0;
     int requests = 0;
 
     LoopbackServer()
@@ -51,6 +67,19 @@ private:
         m_request.clear();
         if (silent)
             return;
+        if (!stream.isEmpty()) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" +
+                     updateDocument(QStringLiteral("1.0.0")));
+            auto* timer = new QTimer(s);
+            QObject::connect(timer, &QTimer::timeout, s, [s, timer, piece = stream] {
+                if (s->state() != QAbstractSocket::ConnectedState)
+                    timer->stop();
+                else if (s->bytesToWrite() < 1024 * 1024) // as fast as the client takes it
+                    s->write(piece);
+            });
+            timer->start(streamEveryMs);
+            return;
+        }
         const QByteArray body = document.value_or("Not found");
         s->write((document ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
                  QByteArray("Content-Type: text/xml\r\nConnection: close\r\nContent-Length: ") +
@@ -60,18 +89,6 @@ private:
     QTcpServer m_server;
     QByteArray m_request;
 };
-
-QByteArray updateDocument(const QString& latest, const char* message = nullptr,
-                          const char* root = "zenLattice", bool declaration = true)
-{
-    QByteArray xml = declaration ? "<?xml version='1.0' encoding='UTF-8'?>" : "";
-    xml += "<" + QByteArray(root) + "><VersionInformation><LatestVersion>" + latest.toUtf8() +
-           "</LatestVersion>";
-    if (message)
-        xml += "<Message>" + QByteArray(message) + "</Message>";
-    xml += "</VersionInformation></" + QByteArray(root) + ">";
-    return xml;
-}
 
 // Runs one check against the server and returns the box it ended in.
 MsgBox::Request check(UpdateCheck& u, const LoopbackServer& server)
@@ -168,6 +185,35 @@ TEST(UpdateCheckTest, AServerThatNeverAnswersEndsAtTheTimeLimit)
     const MsgBox::Request box = check(u, server);
     EXPECT_EQ(box.text, QStringLiteral("Check for updates failed."));
     EXPECT_EQ(server.requests, 1);
+}
+
+TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray piece;
+        int everyMs;
+        int deadlineMs;
+    };
+    const Case cases[] = {
+        // Far more than the limit at once: cut off long before the deadline.
+        {"flood", QByteArray(64 * 1024, ' '), 0, 60000},
+        // A byte now and then: the deadline ends it.
+        {"trickle", " ", 20, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.stream = c.piece;
+        server.streamEveryMs = c.everyMs;
+        QWidget owner;
+        UpdateCheck u(&owner);
+        u.timeoutMs = 5000; // beyond the deadline: never the limit that ends these
+        u.deadlineMs = c.deadlineMs;
+        const MsgBox::Request box = check(u, server);
+        EXPECT_EQ(box.text, QStringLiteral("Check for updates failed."));
+    }
 }
 
 TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
