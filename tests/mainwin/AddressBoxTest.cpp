@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "NavigationTestSupport.h"
 
 #include "mainwin/AddressBox.h"
@@ -79,9 +80,16 @@ protected:
             return result;
         };
     }
+    // The user clicks into the box of the active window: the keys that follow go where the focus is.
+    void clickIntoBox()
+    {
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    }
     void ctrlSpace()
     {
-        QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+        FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
         ASSERT_TRUE(nav.addressBox().timerAddressComplete().isActive());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.addressBox().timerAddressComplete().isActive(); }));
     }
@@ -90,9 +98,9 @@ protected:
 
 TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
 {
-    edit->setFocus();
+    clickIntoBox();
     box->setEditText(QString());
-    QTest::keyClicks(edit, QStringLiteral("H"));
+    FocusKeys::type(QStringLiteral("H"));
     ctrlSpace();
     EXPECT_EQ(box->currentText(), QStringLiteral("http://"));
     EXPECT_EQ(edit->cursorPosition(), 7);
@@ -104,7 +112,7 @@ TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
     EXPECT_EQ(box->currentText(), QStringLiteral("zenLattice Home"));
     EXPECT_EQ(edit->cursorPosition(), 15);
     box->setEditText(QStringLiteral("notes"));
-    QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+    FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(nav.addressBox().timerAddressComplete().isActive());
     EXPECT_EQ(box->currentText(), QStringLiteral("notes"));
 }
@@ -128,11 +136,20 @@ TEST_F(AddressBoxWindow, TheDefaultHomePageIsShownByNameAndDisablesUp)
 TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
 {
     const QString page = folder.page(QStringLiteral("typed.wvm"));
-    edit->setFocus();
-    box->setEditText(page);
-    QTest::keyClick(edit, Qt::Key_Return);
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(page);
+    FocusKeys::click(Qt::Key_Return);
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+    // Keypad Enter as well; the load gave the box its keyboard back.
+    const QString second = folder.page(QStringLiteral("second.wvm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    edit->selectAll();
+    FocusKeys::type(second);
+    FocusKeys::click(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w->page().sCurrentDocument, second);
+    EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
 
     struct Case
     {
@@ -151,7 +168,7 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
         box->setEditText(c.typed);
         nav.Toolbar1_ButtonClick(QStringLiteral("Go")); // not Toolbar1's: nothing happens
         EXPECT_TRUE(loads.isEmpty());
-        QTest::keyClick(edit, Qt::Key_Return);
+        FocusKeys::click(Qt::Key_Return);
         EXPECT_EQ(loads, QStringList{c.loaded}) << c.typed.toStdString();
         box->setEditText(c.typed);
         emit w->Toolbar2()->ButtonClick(1, QStringLiteral("Go"));
@@ -162,7 +179,7 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
     nav.addressBox().KeyPressEnter();
     EXPECT_EQ(box->currentText(), QStringLiteral("http://www.example.com/map.wvm"));
     // A failed load records nothing.
-    EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+    EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
 }
 
 TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)
