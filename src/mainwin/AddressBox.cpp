@@ -8,6 +8,7 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -103,7 +104,9 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (!m_state.bTextBoxHasFocus) {
             m_state.bTextBoxHasFocus = true;
-            if (clearSelections)
+            // Only the user entering the box empties the page's selections; the program handing
+            // the keyboard back after a load leaves what the load selected.
+            if (clearSelections && static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
                 clearSelections();
         }
         break;

@@ -2,17 +2,23 @@
 #include "NavigationTestSupport.h"
 
 #include "mainwin/AddressBox.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
 #include "mainwin/frmOpenWebLocation.h"
 
+#include "objects/Objects.h"
 #include "platform/ModalRunner.h"
+#include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +186,32 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
     EXPECT_EQ(box->currentText(), QStringLiteral("http://www.example.com/map.wvm"));
     // A failed load records nothing.
     EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
+}
+
+TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("maps"));
+    const QString maps = folder.path() + QStringLiteral("/maps");
+    ASSERT_TRUE(w->loading().loader().LoadAddress(maps)); // the folder's map exists from now on
+    QFile added(maps + QStringLiteral("/added.txt"));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    added.close();
+
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(maps);
+    FocusKeys::click(Qt::Key_Return);
+    EXPECT_EQ(w->page().sCurrentDocument, maps + QStringLiteral("/zenLattice.wvm"));
+    // The box has its keyboard back, and the new entry's link stays selected.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    QList<ObjectRef> selected;
+    w->SelectStorage()->GetSelectedObjects(selected);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(w->ObjectStorage().GetLink(selected.front().Bs.Index).Target, QStringLiteral("added.txt"));
+    // Entering the box afresh is the user's: it empties the selection.
+    w->drawPlane()->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 0);
 }
 
 TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)
