@@ -7,10 +7,10 @@
 #include "mainwin/frmOpenError.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -49,7 +49,7 @@ TEST(FirstRunFavorite, NotesAndStylesOpensThePageBesideTheProgram)
         if (w->Flow1().Line(i).Status == LineStatus::Shown)
             lineStyles.insert(w->Flow1().Line(i).LineBorderStyle);
     EXPECT_TRUE(lineStyles.count(1) && lineStyles.count(2) && lineStyles.count(3)); // solid, dashes, dots
-    w->state().bStartupFailed = true; // leave without writing
+    w->state().bStartupFailed = true;                                               // leave without writing
     w->close();
 }
 
