@@ -37,19 +37,25 @@ TEST(FirstRunFavorite, NotesAndStylesOpensThePageBesideTheProgram)
     if (frmOpenError* e = frmOpenError::current())
         EXPECT_NE(e->lblAddress()->text(), address);
     EXPECT_EQ(w->page().sCurrentDocument, address);
-    // The page shows every kind of object and a few lines between them.
+    // The page shows every kind of object, all of them in a small window's first view.
     std::set<int> kinds;
-    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
-        if (w->ObjectStorage().Slot(i).State == SlotState::Live)
-            kinds.insert(w->ObjectStorage().Slot(i).Obj.Bs.ObjectType);
+    for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i) {
+        const ObjectRecord& r = w->ObjectStorage().Slot(i);
+        if (r.State != SlotState::Live)
+            continue;
+        kinds.insert(r.Obj.Bs.ObjectType);
+        EXPECT_LE(r.Obj.Pos.Left + r.Obj.Pos.Width, 800 * 15) << r.Text.toStdString();
+        EXPECT_LE(r.Obj.Pos.Top + r.Obj.Pos.Height, 560 * 15) << r.Text.toStdString();
+    }
     EXPECT_EQ(kinds, (std::set<int>{ObjectKind::Rectangle, ObjectKind::Ellipse, ObjectKind::RoundRectangle,
                                     ObjectKind::Link, ObjectKind::Text}));
     std::set<int> lineStyles;
     for (int i = 0; i < w->Flow1().SlotCount() - 1; ++i)
         if (w->Flow1().Line(i).Status == LineStatus::Shown)
             lineStyles.insert(w->Flow1().Line(i).LineBorderStyle);
-    EXPECT_TRUE(lineStyles.count(1) && lineStyles.count(2) && lineStyles.count(3)); // solid, dashes, dots
-    w->state().bStartupFailed = true;                                               // leave without writing
+    // Solid, dashes and dots.
+    EXPECT_TRUE(lineStyles.count(1) && lineStyles.count(2) && lineStyles.count(3));
+    w->state().bStartupFailed = true; // leave without writing
     w->close();
 }
 
