@@ -235,6 +235,14 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
         ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
         EXPECT_EQ(shown() == plain, browser);
     }
+    // A selection made while editing loses its squares when browser mode comes on.
+    w->SelectStorage()->ClearSelectedObjects();
+    const QImage plain = shown();
+    w->SetBrowserMode(false);
+    click(a);
+    w->SetBrowserMode(true);
+    ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
+    EXPECT_TRUE(shown() == plain);
 }
 
 } // namespace
