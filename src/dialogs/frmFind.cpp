@@ -46,8 +46,11 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
     setFixedSize(5910 / Tpp, 3765 / Tpp);
     setModal(true);
 
-    place(new QLabel(QStringLiteral("Fi&nd what:"), this), "lblFindWhat", twips(120, 240, 1095, 255), 9);
+    QLabel* findWhat =
+        place(new QLabel(QStringLiteral("Fi&nd what:"), this), "lblFindWhat", twips(120, 240, 1095, 255), 9);
     txtFindWhat = place(new QLineEdit(this), "txtFindWhat", twips(1440, 240, 3015, 285), 9);
+    // With its field as buddy the label shows the access key instead of the ampersand.
+    findWhat->setBuddy(txtFindWhat);
     cmdFindNext = place(new QPushButton(QStringLiteral("&Find Next"), this), "cmdFindNext",
                         twips(4560, 240, 1215, 375), 9);
     cmdFindNext->setEnabled(false);

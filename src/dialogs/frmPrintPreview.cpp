@@ -93,6 +93,17 @@ void frmPrintPreview::buildWindow()
                10320, 0, 1095, 315);
     cmdClose->setDefault(true);
     cmdPreviousPage->setEnabled(false);
+    // A caption and picture wider than the designed place widen their button and move the rest of
+    // the row along, so that no caption is cut off in this font.
+    int shift = 0;
+    for (QWidget* c : std::initializer_list<QWidget*>{cmbPrint, cmdPrintCurrent, cmdPreviousPage, cmdNextPage,
+                                                      lblCurrentPage, lblPrinterName, cmdClose}) {
+        c->move(c->x() + shift, c->y());
+        if (auto* b = qobject_cast<QPushButton*>(c); b && b->sizeHint().width() > b->width()) {
+            shift += b->sizeHint().width() - b->width();
+            b->resize(b->sizeHint().width(), b->height());
+        }
+    }
     layout->addWidget(strip);
 
     DrawBase = new QScrollArea(this);

@@ -8,6 +8,7 @@
 #include "toolbar/qvtToolbar.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -16,7 +17,7 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
 {
     homePagePath = [] { return GeneralOptions::GetDefaultHomePagePath(); };
     m_box->setInsertPolicy(QComboBox::NoInsert);
-    // The box takes the focus for its line, which gets the keys.
+    // The box takes the focus for its line and gets the keys.
     m_box->installEventFilter(this);
     if (QLineEdit* edit = m_box->lineEdit())
         edit->installEventFilter(this);
@@ -103,7 +104,9 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         if (!m_state.bTextBoxHasFocus) {
             m_state.bTextBoxHasFocus = true;
-            if (clearSelections)
+            // Only the user entering the box empties the page's selections; the program handing
+            // the keyboard back after a load leaves what the load selected.
+            if (clearSelections && static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
                 clearSelections();
         }
         break;
@@ -112,7 +115,11 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
             m_state.bTextBoxHasFocus = false;
         break;
     case QEvent::KeyPress: {
-        if (watched != m_box->lineEdit())
+        // The box itself holds the keyboard focus and hands keys to its line by a direct call
+        // that no filter sees; a key sent to the line straight goes on up to the box when the
+        // line leaves it, so the line's keys end here.
+        const bool line = watched == m_box->lineEdit();
+        if (watched != m_box && !line)
             break;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
@@ -121,7 +128,7 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            return KeyPressEnter();
+            return KeyPressEnter() || line;
         break;
     }
     default:

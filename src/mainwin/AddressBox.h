@@ -20,7 +20,7 @@ public:
     AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent = nullptr);
 
     // What Enter needs of the window: the save question (false: stay), opening an address as a
-    // new step of the history, and emptying the page's selections when the box takes the focus.
+    // new step of the history, and emptying the page's selections when the user enters the box.
     std::function<bool()> autoSaveOrAskSaveChanges;
     std::function<bool(const QString&, bool)> openWithSaveCheck;
     std::function<void()> clearSelections;

@@ -127,7 +127,11 @@ void BrowserModeView::SetBrowserMode(bool b)
          {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuOrder", "mnuArrange", "mnuWebPreviewSVG",
           "mnuAutoExportSVG", "mnuAutoSave", "mnuSave", "mnuObjectDefaultStyle", "mnuLineDefaultStyle"})
         show(n, !b);
-    m_w.SelectStorage()->setEnableResize(!b);
+    // A selection already made takes the new mode's handles: none in browser mode.
+    Select* select = m_w.SelectStorage();
+    select->HideHandles();
+    select->setEnableResize(!b);
+    select->ShowHandles();
     m_w.SetEditingMenusVisible(true);
     if (s.bRepaintEnabled)
         m_w.RenderPage();

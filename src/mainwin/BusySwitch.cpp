@@ -53,8 +53,9 @@ void BusySwitch::EnableUserInterface(bool bEnable)
     if (m_w.LinkAddress)
         m_w.LinkAddress->setEnabled(bEnable);
     if (bEnable && m_focus) {
+        // Given back by the program, not entered by the user.
         if (QApplication::focusWidget() == m_focus->window())
-            m_focus->setFocus();
+            m_focus->setFocus(Qt::OtherFocusReason);
         m_focus.clear();
     }
 }

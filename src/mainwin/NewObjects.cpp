@@ -4,6 +4,7 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 
 #include "objects/Objects.h"
 #include "platform/CPath.h"
@@ -135,6 +136,7 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
     CommonDialog::FileRequest request;
     request.title = QStringLiteral("Create new ") + kProgram + QStringLiteral(" and link");
     request.filter = CommonDialog::filterFromPipes(p.state.sSaveFileFilter);
+    request.defaultSuffix = QStringLiteral("wvm");
     if (current.size() > 1)
         request.initialDir = LocalFs::nativePath(CPath::GetPath(current));
     request.parent = m_m.mainWindow;
@@ -147,5 +149,8 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
     const int index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
     p.objects.SetText(ObjectKind::Link, index, CPath::GetFileName(*chosen));
     p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::GetPath(current), *chosen));
+    // The creation drew the link before it had its name and address.
+    if (p.state.bRepaintEnabled)
+        p.renderer.RenderRegion(PageRenderer::objectExtent(p.objects.Slot(index).Obj.Pos));
     return index;
 }

@@ -36,6 +36,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -297,9 +299,11 @@ bool frmMainWin::Load()
         if (m_state.options.ShowSplashScreen) {
             m_panes.drawPlane->hide();
             if (m_setup.documents) {
+                // The page the build places beside the program, named in this system's form.
                 m_dialogCommands->favorites().AddFavoriteMenuItem(
                     QStringLiteral("Notes and Styles"),
-                    QCoreApplication::applicationDirPath() + QStringLiteral("\\Styles.") + kExtension,
+                    QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
+                                                 .filePath(QStringLiteral("Styles.") + kExtension)),
                     PageTrust::Trusted);
                 trace(QStringLiteral("XMLSaveFavorites"));
                 m_dialogCommands->favorites().XMLSaveFavorites();

@@ -37,7 +37,18 @@ public:
     }
     std::optional<QString> saveFile(const FileRequest& r) override
     {
-        const QString f = QFileDialog::getSaveFileName(r.parent, r.title, startPath(r), r.filter);
+        if (r.defaultSuffix.isEmpty()) {
+            const QString f = QFileDialog::getSaveFileName(r.parent, r.title, startPath(r), r.filter);
+            return f.isEmpty() ? std::nullopt : std::optional(f);
+        }
+        // The static call has no default suffix; the dialog also asks before overwriting the
+        // completed name.
+        QFileDialog dlg(r.parent, r.title, startPath(r), r.filter);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(r.defaultSuffix);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString f = dlg.selectedFiles().constFirst();
         return f.isEmpty() ? std::nullopt : std::optional(f);
     }
     std::optional<QColor> chooseColor(const QColor& initial, QWidget* parent) override

@@ -24,6 +24,8 @@ public:
         QString filter; // Qt filter text, e.g. "Map pages (*.wvm);;All files (*)"
         QString initialDir;
         QString fileName;
+        // Saving: the extension given to a name typed without one, as "wvm".
+        QString defaultSuffix;
         QWidget* parent = nullptr;
     };
 

@@ -1,18 +1,24 @@
+#include "FocusKeys.h"
 #include "NavigationTestSupport.h"
 
 #include "mainwin/AddressBox.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
 #include "mainwin/frmOpenWebLocation.h"
 
+#include "objects/Objects.h"
 #include "platform/ModalRunner.h"
+#include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,9 +86,16 @@ protected:
             return result;
         };
     }
+    // The user clicks into the box of the active window: the keys that follow go where the focus is.
+    void clickIntoBox()
+    {
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    }
     void ctrlSpace()
     {
-        QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+        FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
         ASSERT_TRUE(nav.addressBox().timerAddressComplete().isActive());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.addressBox().timerAddressComplete().isActive(); }));
     }
@@ -91,9 +104,9 @@ protected:
 
 TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
 {
-    edit->setFocus();
+    clickIntoBox();
     box->setEditText(QString());
-    QTest::keyClicks(edit, QStringLiteral("H"));
+    FocusKeys::type(QStringLiteral("H"));
     ctrlSpace();
     EXPECT_EQ(box->currentText(), QStringLiteral("http://"));
     EXPECT_EQ(edit->cursorPosition(), 7);
@@ -105,7 +118,7 @@ TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
     EXPECT_EQ(box->currentText(), QStringLiteral("zenLattice Home"));
     EXPECT_EQ(edit->cursorPosition(), 15);
     box->setEditText(QStringLiteral("notes"));
-    QTest::keyClick(edit, Qt::Key_Space, Qt::ControlModifier);
+    FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(nav.addressBox().timerAddressComplete().isActive());
     EXPECT_EQ(box->currentText(), QStringLiteral("notes"));
 }
@@ -129,11 +142,20 @@ TEST_F(AddressBoxWindow, TheDefaultHomePageIsShownByNameAndDisablesUp)
 TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
 {
     const QString page = folder.page(QStringLiteral("typed.wvm"));
-    edit->setFocus();
-    box->setEditText(page);
-    QTest::keyClick(edit, Qt::Key_Return);
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(page);
+    FocusKeys::click(Qt::Key_Return);
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+    // Keypad Enter as well; the load gave the box its keyboard back.
+    const QString second = folder.page(QStringLiteral("second.wvm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    edit->selectAll();
+    FocusKeys::type(second);
+    FocusKeys::click(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w->page().sCurrentDocument, second);
+    EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
 
     struct Case
     {
@@ -152,7 +174,7 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
         box->setEditText(c.typed);
         nav.Toolbar1_ButtonClick(QStringLiteral("Go")); // not Toolbar1's: nothing happens
         EXPECT_TRUE(loads.isEmpty());
-        QTest::keyClick(edit, Qt::Key_Return);
+        FocusKeys::click(Qt::Key_Return);
         EXPECT_EQ(loads, QStringList{c.loaded}) << c.typed.toStdString();
         box->setEditText(c.typed);
         emit w->Toolbar2()->ButtonClick(1, QStringLiteral("Go"));
@@ -163,7 +185,33 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
     nav.addressBox().KeyPressEnter();
     EXPECT_EQ(box->currentText(), QStringLiteral("http://www.example.com/map.wvm"));
     // A failed load records nothing.
-    EXPECT_EQ(links(nav.history().BackList), QStringList{page});
+    EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
+}
+
+TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("maps"));
+    const QString maps = folder.path() + QStringLiteral("/maps");
+    ASSERT_TRUE(w->loading().loader().LoadAddress(maps)); // the folder's map exists from now on
+    QFile added(maps + QStringLiteral("/added.txt"));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    added.close();
+
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(maps);
+    FocusKeys::click(Qt::Key_Return);
+    EXPECT_EQ(w->page().sCurrentDocument, maps + QStringLiteral("/zenLattice.wvm"));
+    // The box has its keyboard back, and the new entry's link stays selected.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    QList<ObjectRef> selected;
+    w->SelectStorage()->GetSelectedObjects(selected);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(w->ObjectStorage().GetLink(selected.front().Bs.Index).Target, QStringLiteral("added.txt"));
+    // Entering the box afresh is the user's: it empties the selection.
+    w->drawPlane()->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 0);
 }
 
 TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)

@@ -206,4 +206,43 @@ TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
+{
+    auto w = startedWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const int a = addObject(*w, ObjectKind::Rectangle, {3000, 3000, 1425, 630});
+    const int b = addObject(*w, ObjectKind::Link, {6000, 3000, 1215, 1035});
+    w->RenderPage();
+    // The objects with a margin that takes in handles outside them.
+    const QRect area(3000 / 15 - 20, 3000 / 15 - 20, 4300 / 15, 1100 / 15);
+    const auto shown = [&] { return w->drawPlane()->grab(area).toImage(); };
+    const auto click = [&](int index, Qt::KeyboardModifiers mods = {}) {
+        ObjectRef r;
+        w->ObjectStorage().GetObjectData(index, r);
+        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, mods,
+                          QPoint((r.Pos.Left + r.Pos.Width / 2) / 15, (r.Pos.Top + r.Pos.Height / 2) / 15));
+    };
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser ? "browser mode" : "editing");
+        w->SetBrowserMode(browser);
+        w->SelectStorage()->ClearSelectedObjects();
+        const QImage plain = shown();
+        // One object, then a second one added with Shift.
+        click(a);
+        ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
+        EXPECT_EQ(shown() == plain, browser);
+        click(b, Qt::ShiftModifier);
+        ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
+        EXPECT_EQ(shown() == plain, browser);
+    }
+    // A selection made while editing loses its squares when browser mode comes on.
+    w->SelectStorage()->ClearSelectedObjects();
+    const QImage plain = shown();
+    w->SetBrowserMode(false);
+    click(a);
+    w->SetBrowserMode(true);
+    ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
+    EXPECT_TRUE(shown() == plain);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "TwoObjectsTestSupport.h"
 
 #include "lines/Flow.h"
@@ -7,6 +8,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageMediator.h"
+#include "mainwin/PageRenderer.h"
 #include "mainwin/PlaneMouseRouter.h"
 #include "mainwin/ToolPad.h"
 #include "platform/ModalRunner.h"
@@ -185,6 +187,37 @@ TEST_F(Canvas, NewPageToolCopiesTheTemplateAndLinksToItRelatively)
     EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("Can not copy :/NewPage.xml to ") + nowhere);
     EXPECT_EQ(testDoubles().msgBox.shown[0].icon, MsgBox::Icon::Exclamation);
     EXPECT_EQ(w->ObjectStorage().GetLink(4).Target, QStringLiteral("missing\\new.wvm"));
+}
+
+TEST_F(Canvas, NewPageToolShowsTheLinkAsMadeAndNamesThePageAsASaveDialogDoes)
+{
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTemporaryDir dir;
+    w->page().sCurrentDocument = dir.path() + QStringLiteral("/page.wvm");
+    struct Case
+    {
+        const char* typed;
+        const char* file;
+    };
+    // The dialog gives a name typed without an extension the page's own.
+    const Case cases[] = {{"plain", "plain.wvm"}, {"plan.wvm", "plan.wvm"}, {"notes.txt", "notes.txt"}};
+    int x = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testDoubles().dialogs.saveFiles.push_back(dir.filePath(QString::fromLatin1(c.typed)));
+        clickTool(*w, 7);
+        dragOnPlane(*w, pixel(x, 4500), pixel(x + 300, 4800));
+        x += 3000;
+        const QString file = QString::fromLatin1(c.file);
+        EXPECT_TRUE(QFile::exists(dir.filePath(file)));
+        const int made = w->SelectStorage()->GetActiveObject().Bs.Index;
+        EXPECT_EQ(w->ObjectStorage().GetText(ObjectKind::Link, made), file);
+        EXPECT_EQ(w->ObjectStorage().GetLink(made).Target, file);
+        // What the page shows is what it shows once read again: the link's name, not a placeholder.
+        const QImage shown = w->renderer().backBuffer().copy();
+        w->RenderPage();
+        EXPECT_TRUE(shown == w->renderer().backBuffer());
+    }
 }
 
 TEST_F(Canvas, NewObjectsAndDropsStayOnThePlane)

@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "PlaneTestSupport.h"
 
 #include "dialogs/frmPrintPreview.h"
@@ -78,6 +79,7 @@ protected:
         w = makeWindow(&settings);
         ASSERT_TRUE(w->Load());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(FocusKeys::activate(*w));
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->page().sCurrentDocument == home; }));
         w->RenderPage();
     }
@@ -98,12 +100,7 @@ protected:
         QTest::mouseClick(tb, Qt::LeftButton, {}, at);
         basOvrelIFceComp::resetDesktopProbe();
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {})
-    {
-        // A key goes where the keyboard focus is, as a real one does.
-        QWidget* focus = QApplication::focusWidget();
-        QTest::sendKeyEvent(QTest::Click, focus ? focus : w.get(), k, QString(), mods);
-    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { FocusKeys::click(k, mods); }
     QStringList recentFilesMenu() const
     {
         QStringList out;
@@ -333,10 +330,10 @@ TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
     // The second page typed into the address box: Cancel stays, No leaves the change behind.
     QLineEdit* edit = w->LinkAddress()->lineEdit();
     const auto typeAddress = [&](const QString& address) {
-        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
         edit->selectAll();
-        QTest::keyClicks(edit, address);
-        QTest::keyClick(edit, Qt::Key_Return);
+        FocusKeys::type(address);
+        FocusKeys::click(Qt::Key_Return);
     };
     doubles.msgBox.script = {MsgBox::Answer::Cancel};
     typeAddress(second);
@@ -431,7 +428,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
     };
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    key(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(pdfPages(pdf), 1);
 
     // A change, then another page opened: saved without a question, export included.

@@ -1,26 +1,37 @@
 #include "EditingTestSupport.h"
+#include "FocusKeys.h"
 
 #include "lines/frmLineStyle.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/KeyboardMap.h"
+#include "mainwin/MapPageDocuments.h"
 #include "mainwin/SearchFilter.h"
 #include "objects/frmObjectStyle.h"
 #include "platform/ModalRunner.h"
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
 
+// Keys reach the active window where its focus is, the page holding it as after a click on it.
 class Keyboard : public EditingTest
 {
 protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        ASSERT_TRUE(FocusKeys::activate(*w));
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = {}, const QString& text = {})
     {
-        releaseFocus();
-        QTest::sendKeyEvent(QTest::Click, w.get(), key, text, mods);
+        w->drawPlane()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
+        FocusKeys::click(key, mods, text);
     }
     // The text the style window shows when it opens; the window is then cancelled.
     QString styleWindowText(Qt::Key key, const QString& text, Qt::KeyboardModifiers mods = {})
@@ -148,12 +159,60 @@ TEST_F(Keyboard, BrowserModeAndTextBoxesKeepTypingOffThePage)
     int opened = 0;
     ModalRunner::Scope runner([&](QDialog&) { ++opened; });
     QLineEdit* filter = w->editing().filter().txtFilter();
-    w->activateWindow();
     filter->setFocus();
-    w->state().bTextBoxHasFocus = true; // as its focus-in says
-    QTest::keyClick(filter, Qt::Key_A);
+    ASSERT_TRUE(w->state().bTextBoxHasFocus);
+    FocusKeys::click(Qt::Key_A);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(filter->text(), QStringLiteral("a"));
+}
+
+TEST_F(Keyboard, EditingKeysInTheTextBoxesStayWithTheBox)
+{
+    // Objects whose text the filter finds, so that the page's own commands are live meanwhile.
+    make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("abc"));
+    make(ObjectKind::Text, {6000, 3000, 1425, 630}, QStringLiteral("abcabc"));
+    const QString page = w->page().sCurrentDocument;
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    struct Case
+    {
+        const char* name;
+        Keys keys;
+        const char* typedAfter;
+        const char* text;
+    };
+    const Qt::KeyboardModifiers none;
+    const Case cases[] = {
+        {"Backspace", {{Qt::Key_Backspace, none}}, "", "ab"},
+        {"Delete", {{Qt::Key_Left, none}, {Qt::Key_Delete, none}}, "", "ab"},
+        {"Home", {{Qt::Key_Home, none}}, "x", "xabc"},
+        {"Select all", {{Qt::Key_A, Qt::ControlModifier}}, "x", "x"},
+        {"Copy and paste",
+         {{Qt::Key_A, Qt::ControlModifier},
+          {Qt::Key_C, Qt::ControlModifier},
+          {Qt::Key_End, none},
+          {Qt::Key_V, Qt::ControlModifier}},
+         "",
+         "abcabc"},
+        {"Cut", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier}}, "", ""},
+        {"Undo", {{Qt::Key_D, none}, {Qt::Key_Z, Qt::ControlModifier}}, "", "abc"},
+    };
+    QLineEdit* address = w->LinkAddress()->lineEdit();
+    QLineEdit* filter = w->editing().filter().txtFilter();
+    for (QLineEdit* box : {address, filter}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(box == address ? "address box: " : "filter: ") + c.name);
+            QTest::mouseClick(box, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+            box->selectAll();
+            FocusKeys::type(QStringLiteral("abc"));
+            for (const auto& [key, mods] : c.keys)
+                FocusKeys::click(key, mods);
+            FocusKeys::type(QString::fromLatin1(c.typedAfter));
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+            EXPECT_EQ(store().GetNumberOfObjects(), 2);
+            EXPECT_EQ(w->page().sCurrentDocument, page);
+        }
+    }
 }
 
 TEST_F(Keyboard, EnterOnALinkFollowsItAndTabStepsThroughTheObjects)

@@ -1,9 +1,10 @@
 #include "EditingTestSupport.h"
+#include "FocusKeys.h"
 #include "NavigationTestSupport.h"
 
 #include "mainwin/BrowserModeView.h"
 #include "mainwin/DialogCommands.h"
-#include "mainwin/KeyboardMap.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageLoader.h"
@@ -11,7 +12,6 @@
 #include "mainwin/RecentFiles.h"
 #include "toolbar/qvtToolbar.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -25,10 +25,12 @@ class Wiring : public EditingTest
 protected:
     PageFolder folder;
 
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    // A key on the page of the active window, as the user gives it.
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QKeyEvent e(QEvent::KeyPress, k, mods);
-        w->editing().keyboard().KeyDown(e);
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        w->drawPlane()->setFocus();
+        FocusKeys::click(k, mods);
     }
     QStringList visit(int count)
     {

@@ -57,7 +57,12 @@ std::optional<QString> FakeCommonDialog::saveFile(const FileRequest& r)
 {
     calls.push_back(QStringLiteral("saveFile"));
     fileRequests.push_back(r);
-    return take(saveFiles);
+    std::optional<QString> typed = take(saveFiles);
+    // As the real dialog does: a name typed without an extension gets the default one.
+    if (typed && !typed->isEmpty() && !r.defaultSuffix.isEmpty() &&
+        !typed->mid(typed->lastIndexOf(QLatin1Char('/')) + 1).contains(QLatin1Char('.')))
+        *typed += QLatin1Char('.') + r.defaultSuffix;
+    return typed;
 }
 
 std::optional<QColor> FakeCommonDialog::chooseColor(const QColor&, QWidget*)

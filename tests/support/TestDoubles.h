@@ -31,6 +31,7 @@ class FakeCommonDialog : public CommonDialog
 {
 public:
     // Each queue answers its kind of dialog in order; an empty queue means the user cancelled.
+    // A save name is what the user typed: the request's default suffix completes it.
     std::deque<std::optional<QString>> openFiles, saveFiles, folders, inputs;
     std::deque<std::optional<QColor>> colors;
     std::deque<std::optional<QFont>> fonts;
