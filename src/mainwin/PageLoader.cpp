@@ -26,6 +26,8 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 
+#include <new>
+
 namespace {
 
 const QString kProgram = QStringLiteral("zenLattice");
@@ -154,8 +156,16 @@ bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted, Done& do
     }
     if (!LocalFs::fileExists(source))
         throw ZlError(kFileMissing, QString());
+    // A pipe or a device would block the window or never end; they are refused with the reason.
+    if (const QString why = XmlDocument::refusedFile(LocalFs::nativePath(source)); !why.isEmpty())
+        throw ZlError(kFileMissing, why);
     source = CPath::GetLongFileName(source);
-    const bool read = m_w.page().ReadMapPageXml(source, QString(), false);
+    bool read = false;
+    try {
+        read = m_w.page().ReadMapPageXml(source, QString(), false);
+    } catch (const std::bad_alloc&) {
+        throw ZlError(kFileMissing, QStringLiteral("There is not enough memory to open the page."));
+    }
     if (read && !m_w.options().AlwaysBrowserMode)
         m_w.SetBrowserMode(false);
     m_lamp.success();
@@ -262,7 +272,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source, const Done& done)
         MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
         break;
     default:
-        frmOpenError::showFor(source, &m_w);
+        frmOpenError::showFor(source, &m_w, e.description);
         break;
     }
     emit LoadFinished(source, false);

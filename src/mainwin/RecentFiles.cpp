@@ -113,11 +113,13 @@ void RecentFiles::LoadRecentFiles()
     x.ReadDoc(file);
     x.ActivateHeaderElement(kHeader);
     // Every Address element counts, whatever white space or comments a hand edit left between
-    // them; an empty one ends the list.
+    // them; an empty one ends the list. Only the first spelling of an address stays on the menu, and
+    // nothing past the entries the menu keeps is read: a huge file would only slow the start.
     QStringList read;
-    for (QString a = x.GetFirstHeaderSubElement(kAddress); !a.isEmpty();
+    for (QString a = x.GetFirstHeaderSubElement(kAddress); !a.isEmpty() && read.size() < kMaxEntries;
          a = x.GetNextHeaderSubElement(kAddress))
-        read << a;
+        if (!read.contains(a, Qt::CaseInsensitive))
+            read << a;
     for (qsizetype i = read.size() - 1; i >= 0; --i)
         AddRecentFile(read[i]);
 }
