@@ -119,6 +119,8 @@ TEST_F(LocalPageFilesTest, NamesThatAreNotUtf8OpenAsThemselvesAndGetTheirFolderM
     ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page)));
     EXPECT_EQ(w->page().sCurrentDocument, LocalFs::decodeName(page));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Odd - zenLattice"));
+    // Its date is known, so a change made elsewhere is noticed before a save.
+    EXPECT_FALSE(w->page().sDocumentFileDate.isEmpty());
     EXPECT_EQ(frmOpenError::current(), nullptr);
     ::unlink(page.constData());
     ::unlink(map.constData());
