@@ -127,6 +127,31 @@ TEST_F(LocalPageFilesTest, NamesThatAreNotUtf8OpenAsThemselvesAndGetTheirFolderM
     ::rmdir(folder.constData());
 }
 
+// A page whose name is not UTF-8, changed elsewhere since it was opened, is kept as its backup
+// before the save replaces it.
+TEST_F(LocalPageFilesTest, APageWhoseNameIsNotUtf8IsBackedUpAndSavedUnderItsOwnName)
+{
+    const QByteArray page = bytesOf(QStringLiteral("saved")) + "\xfe.wvm";
+    writePage(page, QStringLiteral("Before"));
+    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page)));
+    w->page().sDocumentFileDate = QStringLiteral("2001-01-01T00:00:00.000");
+    w->page().PageGeneralData.Description = QStringLiteral("After");
+    testDoubles().msgBox.reset();
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+    w->page().mnuSave_Click();
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(
+        QStringLiteral("The file has been modified elsewhere.")));
+
+    XmlDocument backup, saved;
+    ASSERT_TRUE(backup.loadFile(LocalFs::decodeName(page + ".bak"))) << backup.parseError().toStdString();
+    EXPECT_TRUE(backup.xml().contains(QStringLiteral("<Description>Before</Description>")));
+    ASSERT_TRUE(saved.loadFile(LocalFs::decodeName(page))) << saved.parseError().toStdString();
+    EXPECT_TRUE(saved.xml().contains(QStringLiteral("<Description>After</Description>")));
+    ::unlink(page.constData());
+    ::unlink((page + ".bak").constData());
+}
+
 // A file dropped on the toolbar opens as itself, whatever bytes its name holds.
 TEST_F(LocalPageFilesTest, ADroppedFileWhoseNameIsNotUtf8OpensAsItself)
 {
