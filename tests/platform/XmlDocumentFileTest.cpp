@@ -1,6 +1,8 @@
 #include "platform/CSimpleXML.h"
 #include "platform/LocalFs.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/XmlDocument.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QSet>
@@ -36,6 +38,31 @@ bool writeBytes(const QByteArray& path, const QByteArray& bytes)
     const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ::close(fd);
     return ok;
+}
+
+// The names in a folder, as bytes.
+QSet<QByteArray> entriesOf(const QByteArray& folder)
+{
+    QSet<QByteArray> names;
+    if (DIR* d = ::opendir(folder.constData())) {
+        while (const dirent* e = ::readdir(d))
+            names.insert(QByteArray(e->d_name));
+        ::closedir(d);
+    }
+    return names;
+}
+
+QByteArray bytesOfFile(const QByteArray& path)
+{
+    QByteArray out;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        out.append(buffer, n);
+    ::close(fd);
+    return out;
 }
 
 // A pipe nobody writes to, a device without end, a folder and a file past the limit are refused at
@@ -135,13 +162,36 @@ TEST(XmlDocumentFile, NamesThatAreNotUtf8AreReadAndWrittenAsThemselves)
     const QString fresh = LocalFs::decodeName(folder + "/new\xfd.xml");
     ASSERT_TRUE(doc.save(fresh));
     EXPECT_EQ(::access((folder + "/new\xfd.xml").constData(), R_OK), 0);
-    QSet<QByteArray> names;
-    if (DIR* d = ::opendir(folder.constData())) {
-        while (const dirent* e = ::readdir(d))
-            names.insert(QByteArray(e->d_name));
-        ::closedir(d);
+    EXPECT_EQ(entriesOf(folder), QSet<QByteArray>({".", "..", "p\xfe.wvm", "new\xfd.xml"}));
+}
+
+// A write that fails part-way under a name that is not UTF-8 says so, leaves an old file whole and
+// leaves nothing else behind.
+TEST(XmlDocumentFile, AFailedWriteUnderANameThatIsNotUtf8LeavesTheOldFileWhole)
+{
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "replacing" : "new");
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/f\xff";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray file = folder + "/p\xfe.wvm";
+        if (existing)
+            ASSERT_TRUE(writeBytes(file, kDocument));
+        const int code = runWithFileSizeLimit(100, [&] {
+            QString error;
+            return SafeFileWrite::replaceFile(LocalFs::decodeName(file), QByteArray(5000, 'c'), &error) ||
+                           error.isEmpty()
+                       ? 1
+                       : 0;
+        });
+        EXPECT_EQ(code, 0);
+        if (existing) {
+            EXPECT_EQ(bytesOfFile(file), kDocument);
+            EXPECT_EQ(entriesOf(folder), QSet<QByteArray>({".", "..", "p\xfe.wvm"}));
+        } else {
+            EXPECT_EQ(entriesOf(folder), QSet<QByteArray>({".", ".."}));
+        }
     }
-    EXPECT_EQ(names, QSet<QByteArray>({".", "..", "p\xfe.wvm", "new\xfd.xml"}));
 }
 
 } // namespace
