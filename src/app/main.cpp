@@ -1,10 +1,21 @@
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmMainWin.h"
+#include "platform/LocalFs.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
+
+#include <climits>
+#include <unistd.h>
 
 namespace {
+// The folder the program was started in, its bytes kept as file names keep them.
+QString currentFolder()
+{
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? LocalFs::decodeName(QByteArray(buffer)) : QDir::currentPath();
+}
+
 // The one optional address of the command line, as given (the window reads its forms). A local file
 // given relative to where the program was started becomes absolute, since addresses never resolve
 // against the current folder later.
@@ -13,9 +24,11 @@ QString commandLineAddress(const QStringList& args)
     if (args.size() < 2)
         return {};
     QString a = args.at(1);
-    const QFileInfo local(a);
-    if (local.isRelative() && local.exists())
-        a = local.absoluteFilePath();
+    if (!a.isEmpty() && !a.startsWith(QLatin1Char('/'))) {
+        const QString absolute = QDir::cleanPath(currentFolder() + QLatin1Char('/') + a);
+        if (LocalFs::fileExists(absolute) || LocalFs::folderExists(absolute))
+            a = absolute;
+    }
     return a;
 }
 } // namespace
@@ -27,7 +40,9 @@ int main(int argc, char* argv[])
 
     SettingsDocuments settings;
     frmMainWin::Setup setup;
-    setup.commandLine = commandLineAddress(QApplication::arguments());
+    // Read from the bytes themselves: Qt's own list replaces those that are not UTF-8. The
+    // application has taken its own options out of argv by now.
+    setup.commandLine = commandLineAddress(LocalFs::arguments(argc, argv));
     setup.documents = &settings;
     frmMainWin window(setup);
     if (!window.Load())

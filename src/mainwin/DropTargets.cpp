@@ -15,6 +15,7 @@
 #include "objects/Objects.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/LocalFs.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/frmQuickNote.h"
@@ -87,9 +88,10 @@ QStringList DropTargets::droppedFiles(const QMimeData* data)
     QStringList files;
     if (!data || !data->hasUrls())
         return files;
+    // Names that are not UTF-8 keep their bytes, so the file found is the one dropped.
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files << url.toLocalFile();
+        if (const QString file = LocalFs::localFile(url); !file.isEmpty())
+            files << file;
     return files;
 }
 
@@ -103,7 +105,8 @@ QString DropTargets::droppedText(const QMimeData* data)
         return text;
     QStringList spelled;
     for (const QUrl& url : data->urls())
-        spelled << url.toString() << url.toString(QUrl::FullyEncoded) << url.toLocalFile();
+        spelled << url.toString() << url.toString(QUrl::FullyEncoded) << url.toLocalFile()
+                << LocalFs::localFile(url);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     for (const QString& line : lines)
         if (!spelled.contains(line.trimmed()))

@@ -4,11 +4,18 @@
 
 #include <QDateTime>
 
+#include <sys/stat.h>
+
 QString FileDates::GetFileDateLastModified(const QString& sFile)
 {
-    const QFileInfo fi = LocalFs::info(sFile);
-    if (fi.filePath().isEmpty() || !fi.exists() || fi.isDir())
+    const QString path = LocalFs::nativePath(sFile);
+    struct stat st
+    {
+    };
+    // Asked through the name's own bytes, which need not be UTF-8.
+    if (path.isEmpty() || ::stat(LocalFs::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return {};
-    const QDateTime t = fi.lastModified();
+    const QDateTime t =
+        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
     return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString();
 }

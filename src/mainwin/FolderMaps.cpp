@@ -69,7 +69,8 @@ int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QStr
     QFile source(templateFile);
     const QString target = LocalFs::nativePath(candidate);
     if (!target.isEmpty() && source.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(target))
+        // Asked through the name's own bytes: Qt would look for its UTF-8 spelling.
+        if (!LocalFs::fileExists(target) && !LocalFs::folderExists(target))
             SafeFileWrite::replaceFile(target, source.readAll());
     }
     if (LocalFs::fileExists(candidate)) {

@@ -22,6 +22,10 @@
 #include <limits>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -211,12 +215,21 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
     }
     const QString path = LocalFs::nativePath(sFileName);
     const QString backup = path + QStringLiteral(".bak");
-    if (QFile::exists(backup) && !QFile::remove(backup))
+    // Through the names' own bytes, which need not be UTF-8.
+    const QByteArray backupName = LocalFs::encodeName(backup);
+    struct stat st
+    {
+    };
+    if (::stat(backupName.constData(), &st) == 0 && ::unlink(backupName.constData()) != 0)
         throw ZlError(70, QStringLiteral("Permission denied"));
     // The backup is written like every other file, so a full disk cannot leave half a copy.
-    QFile original(path);
-    if (!original.open(QIODevice::ReadOnly))
+    QFile original;
+    const int fd = ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !original.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         throw ZlError(75, QStringLiteral("Path/File access error"));
+    }
     const QByteArray bytes = original.readAll();
     if (original.error() != QFileDevice::NoError || !SafeFileWrite::replaceFile(backup, bytes))
         throw ZlError(75, QStringLiteral("Path/File access error"));

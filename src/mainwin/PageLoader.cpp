@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <utility>
 
+#include <new>
+
 namespace {
 
 const QString kProgram = QStringLiteral("zenLattice");
@@ -147,8 +149,16 @@ bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted)
     }
     if (!LocalFs::fileExists(source))
         throw ZlError(kFileMissing, QString());
+    // A pipe or a device would block the window or never end; they are refused with the reason.
+    if (const QString why = XmlDocument::refusedFile(LocalFs::nativePath(source)); !why.isEmpty())
+        throw ZlError(kFileMissing, why);
     source = CPath::GetLongFileName(source);
-    const bool read = m_w.page().ReadMapPageXml(source, QString(), false);
+    bool read = false;
+    try {
+        read = m_w.page().ReadMapPageXml(source, QString(), false);
+    } catch (const std::bad_alloc&) {
+        throw ZlError(kFileMissing, QStringLiteral("There is not enough memory to open the page."));
+    }
     if (read && !m_w.options().AlwaysBrowserMode)
         m_w.SetBrowserMode(false);
     m_lamp.success();
@@ -251,7 +261,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
         MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
         break;
     default:
-        frmOpenError::showFor(source, &m_w);
+        frmOpenError::showFor(source, &m_w, e.description);
         break;
     }
     emit LoadFinished(source, false, trust());

@@ -133,14 +133,22 @@ void RecentFiles::LoadRecentFiles()
     x.ReadDoc(file);
     // The root is the node right after the declaration. Every Address element counts, whatever
     // white space or comments a hand edit left between them; an empty one, or another element,
-    // ends the list.
+    // ends the list. Only the first spelling of an address stays on the menu, and nothing past the
+    // entries the menu keeps is read: a huge file would only slow the start.
     const XmlNode first = x.document().node().firstChild();
     const XmlNode root = first ? first.nextSibling() : XmlNode();
     const XmlNode header = root ? root.firstChildElement(kHeader) : XmlNode();
     std::vector<std::pair<QString, PageTrust>> read;
+    QStringList seen;
     for (XmlNode n = header ? header.firstChildElement(kAddress) : XmlNode();
-         n && n.name() == kAddress && !n.text().isEmpty(); n = nextElement(n.nextSibling()))
-        read.emplace_back(n.text(), TrustMark::of(n));
+         n && n.name() == kAddress && !n.text().isEmpty() && read.size() < size_t(kMaxEntries);
+         n = nextElement(n.nextSibling())) {
+        const QString a = n.text();
+        if (seen.contains(a, Qt::CaseInsensitive))
+            continue;
+        seen << a;
+        read.emplace_back(a, TrustMark::of(n));
+    }
     for (auto i = read.rbegin(); i != read.rend(); ++i)
         AddRecentFile(i->first, i->second);
 }

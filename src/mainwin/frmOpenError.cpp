@@ -16,7 +16,7 @@ QPointer<frmOpenError>& openNotice()
 
 frmOpenError::frmOpenError()
     : NoticeWindow(4860, 1695, kCloseAfterMs), m_lblNote(new QLabel(QStringLiteral("Open Error"), this)),
-      m_lblAddress(new QLabel(this))
+      m_lblAddress(new QLabel(this)), m_lblReason(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmOpenError"));
     // Unlike the other notes this one may be clicked away or closed with Esc.
@@ -32,15 +32,27 @@ frmOpenError::frmOpenError()
     m_lblAddress->setWordWrap(true);
     m_lblAddress->setTextFormat(Qt::PlainText);
     m_lblAddress->resize(toPixels(4695), toPixels(735));
+    placeLabel(m_lblReason, 120, 1575, qRgb(0xE0, 0xE0, 0xE0), font());
+    m_lblReason->setAlignment(Qt::AlignCenter);
+    m_lblReason->setWordWrap(true);
+    m_lblReason->setTextFormat(Qt::PlainText);
+    m_lblReason->resize(toPixels(4695), toPixels(480));
+    m_lblReason->hide();
 }
 
-frmOpenError* frmOpenError::showFor(const QString& sAddress, const QWidget* mainWindow)
+frmOpenError* frmOpenError::showFor(const QString& sAddress, const QWidget* mainWindow,
+                                    const QString& sReason)
 {
     if (openNotice())
         openNotice()->close();
     auto* notice = new frmOpenError;
     openNotice() = notice;
     notice->m_lblAddress->setText(sAddress);
+    if (!sReason.isEmpty()) {
+        notice->m_lblReason->setText(sReason);
+        notice->m_lblReason->show();
+        notice->resize(notice->width(), notice->height() + toPixels(480));
+    }
     notice->centerOver(mainWindow);
     notice->show();
     return notice;

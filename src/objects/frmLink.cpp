@@ -385,7 +385,7 @@ bool frmLink::dropOnAddress(QDropEvent* event)
         taken = mime->text();
     else if (mime->hasUrls() && !mime->urls().isEmpty()) {
         const QUrl url = mime->urls().first();
-        taken = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        taken = url.isLocalFile() ? LocalFs::localFile(url) : url.toString();
     }
     if (taken.isEmpty())
         return false;

@@ -106,7 +106,7 @@ bool CPath::IsUrlFromPage(const QString& sPageAddress, const QString& sLink)
         startsCI(sLink.trimmed(), QStringLiteral("www.")) || hasSchemeName(sLink))
         return true;
     const QString beside = GetAbsolutePath(sPageAddress, sLink);
-    return beside.isEmpty() || !LocalFs::info(beside).exists();
+    return beside.isEmpty() || !(LocalFs::fileExists(beside) || LocalFs::folderExists(beside));
 }
 
 bool CPath::FileExists(const QString& sFile)

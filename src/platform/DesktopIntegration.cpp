@@ -1,5 +1,6 @@
 #include "DesktopIntegration.h"
 
+#include "LocalFs.h"
 #include "SafeFileWrite.h"
 #include "Shell.h"
 
@@ -204,8 +205,9 @@ DesktopIntegration::StartAddress DesktopIntegration::startAddress(const QString&
         return {argument.mid(prefix.size()), true};
     if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(argument);
+        // The name's bytes are kept, whether they are UTF-8 or not.
         if (url.isLocalFile())
-            return {url.toLocalFile(), false};
+            return {LocalFs::localFile(url), false};
     }
     return {argument, false};
 }

@@ -27,7 +27,8 @@ bool statPath(const QString& address, struct stat& st)
 
 QString LocalFs::nativePath(const QString& address)
 {
-    QString path = address.trimmed();
+    // Blanks at either end belong to the name: a file may be called so.
+    QString path = address;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.startsWith(QLatin1String("~/")))
         path = QDir::homePath() + path.mid(1);
@@ -99,4 +100,22 @@ QByteArray LocalFs::encodeName(const QString& path)
 QUrl LocalFs::fileUrl(const QString& path)
 {
     return QUrl::fromEncoded(QByteArrayLiteral("file://") + encodeName(path).toPercentEncoding("/"));
+}
+
+QString LocalFs::localFile(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    // A server's name makes no path of this system's own; Qt spells it as "//server/...".
+    if (!url.host().isEmpty())
+        return url.toLocalFile();
+    return decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
+QStringList LocalFs::arguments(int argc, const char* const* argv)
+{
+    QStringList out;
+    for (int i = 0; i < argc; ++i)
+        out << decodeName(QByteArray(argv[i]));
+    return out;
 }

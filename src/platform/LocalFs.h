@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The one way from a stored address to the local file system. Stored addresses keep the forms of
@@ -31,5 +32,10 @@ QString decodeName(const QByteArray& bytes);
 QByteArray encodeName(const QString& path);
 // The file URL of a local path, its bytes percent-encoded as encodeName gives them.
 QUrl fileUrl(const QString& path);
+// The local path of a file URL, its percent-encoded bytes kept as decodeName keeps them; empty
+// for a URL that names no local file.
+QString localFile(const QUrl& url);
+// The program's arguments as the system gave them, each read with decodeName.
+QStringList arguments(int argc, const char* const* argv);
 
 } // namespace LocalFs

@@ -1,15 +1,97 @@
 #include "SafeFileWrite.h"
 
+#include "LocalFs.h"
+
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Qt spells every file name in UTF-8, so a name holding other bytes is written here as QSaveFile
+// would: a temporary file beside the target, checked, synced and renamed over it.
+bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
+{
+    const auto fail = [&](int err) {
+        if (error)
+            *error = systemError(err);
+        return false;
+    };
+    // A link is followed: the file it names is replaced, the link stays.
+    char resolved[PATH_MAX];
+    if (::realpath(target.constData(), resolved))
+        target = resolved;
+    struct stat old
+    {
+    };
+    const bool existed = ::stat(target.constData(), &old) == 0;
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+    const auto abandon = [&](int err) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(err);
+    };
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return abandon(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return abandon(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        return fail(err);
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        return fail(err);
+    }
+    return true;
+}
+
+// The name's bytes, when Qt would spell them otherwise.
+bool needsBytes(const QString& path, QByteArray& bytes)
+{
+    bytes = LocalFs::encodeName(path);
+    return bytes != path.toUtf8();
+}
+
+} // namespace
 
 namespace SafeFileWrite {
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
 {
+    if (QByteArray name; needsBytes(path, name))
+        return replaceByName(name, bytes, error);
     QSaveFile file(path);
     const auto fail = [&](const QString& why) {
         if (error)
@@ -38,6 +120,13 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
 
 bool canReplace(const QString& path)
 {
+    if (QByteArray name; needsBytes(path, name)) {
+        const qsizetype slash = name.lastIndexOf('/');
+        const QByteArray folder = slash < 0    ? QByteArray(".")
+                                  : slash == 0 ? QByteArray("/")
+                                               : name.left(slash);
+        return ::access(folder.constData(), W_OK | X_OK) == 0;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

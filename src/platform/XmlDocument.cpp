@@ -1,5 +1,6 @@
 #include "XmlDocument.h"
 
+#include "LocalFs.h"
 #include "SafeFileWrite.h"
 #include "XmlEncoding.h"
 #include "XmlTree.h"
@@ -7,13 +8,20 @@
 #include "XmlWriter.h"
 #include "ZlError.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <pugixml.hpp>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace XmlDetail;
 
@@ -66,6 +74,97 @@ template <class F> void withUtf8(QStringView s, F&& f)
 char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::atomic<qint64> g_maxFileBytes{XmlDocument::kMaxFileBytes};
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QString notAFile(mode_t mode)
+{
+    const char* kind = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "no regular file";
+    return QStringLiteral("This is %1, not a file; only files are read.").arg(QLatin1String(kind));
+}
+
+QString tooLarge(qint64 limit)
+{
+    const QString size = limit >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(limit / (1024 * 1024))
+                                              : QStringLiteral("%1 bytes").arg(limit);
+    return QStringLiteral("The file is larger than %1 and was not read.").arg(size);
+}
+
+// The whole content of a regular file of at most limit bytes; false with the reason otherwise.
+bool readRegularFile(const QString& path, qint64 limit, QByteArray& out, QString& error)
+{
+    // Not blocking: opening a pipe that nobody writes to would wait forever.
+    const int fd =
+        ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = systemError(errno);
+        return false;
+    }
+    const struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        error = systemError(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = notAFile(st.st_mode);
+        return false;
+    }
+    if (st.st_size > limit) {
+        error = tooLarge(limit);
+        return false;
+    }
+    try {
+        // The file may grow while it is read; it is still read only up to the limit.
+        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+        qint64 used = 0;
+        for (;;) {
+            if (used == bytes.size()) {
+                if (used > limit) {
+                    error = tooLarge(limit);
+                    return false;
+                }
+                bytes.resize(qsizetype(std::min(limit + 1, std::max(used * 2, used + 65536))));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = systemError(errno);
+                return false;
+            }
+            if (n == 0)
+                break;
+            used += n;
+        }
+        if (used > limit) {
+            error = tooLarge(limit);
+            return false;
+        }
+        bytes.truncate(qsizetype(used));
+        out = std::move(bytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("There is not enough memory to read the file.");
+        return false;
+    }
 }
 
 } // namespace
@@ -496,6 +595,18 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
+    // A document too large for the memory left is refused like a broken one.
+    try {
+        return parseBytes(bytes);
+    } catch (const std::bad_alloc&) {
+        m_doc->reset();
+        m_error = QStringLiteral("There is not enough memory to read the document.");
+        return false;
+    }
+}
+
+bool XmlDocument::parseBytes(const QByteArray& bytes)
+{
     const char* p = bytes.constData();
     const auto n = static_cast<size_t>(bytes.size());
     size_t bom = 0;
@@ -510,15 +621,40 @@ bool XmlDocument::loadBytes(const QByteArray& bytes)
     return parseDocument(*m_doc, p + bom, n - bom, toPugi(e), markup, m_error);
 }
 
+qint64 XmlDocument::setMaxFileBytes(qint64 limit)
+{
+    return g_maxFileBytes.exchange(limit);
+}
+
+qint64 XmlDocument::maxFileBytes()
+{
+    return g_maxFileBytes.load();
+}
+
+QString XmlDocument::refusedFile(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(LocalFs::encodeName(path).constData(), &st) != 0)
+        return {};
+    if (!S_ISREG(st.st_mode))
+        return notAFile(st.st_mode);
+    if (st.st_size > maxFileBytes())
+        return tooLarge(maxFileBytes());
+    return {};
+}
+
 bool XmlDocument::loadFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = f.errorString();
+    QByteArray bytes;
+    QString error;
+    if (!readRegularFile(path, maxFileBytes(), bytes, error)) {
+        m_error = error;
         m_doc->reset();
         return false;
     }
-    return loadBytes(f.readAll());
+    return loadBytes(bytes);
 }
 
 bool XmlDocument::loadXml(const QString& text)

@@ -143,7 +143,18 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
     // Loading replaces the content; on failure the document is empty and parseError() says why.
+    // Only a regular file is read, and only up to the size limit: a pipe or a device would block
+    // or never end, and a huge file would exhaust memory. The path may hold bytes kept by
+    // LocalFs::decodeName.
     bool loadFile(const QString& path);
+    // Far above any real page or settings document.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+    // The limit loadFile applies; tests lower it for their scope. Gives the previous one.
+    static qint64 setMaxFileBytes(qint64 limit);
+    static qint64 maxFileBytes();
+    // Why loadFile would refuse the file without reading it (no regular file, too large); empty
+    // when it would read it or the file is not there.
+    static QString refusedFile(const QString& path);
     bool loadXml(const QString& text);
     bool loadBytes(const QByteArray& bytes);
     QString parseError() const { return m_error; }
@@ -169,6 +180,8 @@ public:
     bool save(const QString& path, QString* error = nullptr) const;
 
 private:
+    bool parseBytes(const QByteArray& bytes);
+
     std::unique_ptr<pugi::xml_document> m_doc;
     QString m_error;
 };

@@ -1,5 +1,6 @@
 #include "platform/DesktopIntegration.h"
 #include "platform/CGeneral.h"
+#include "platform/LocalFs.h"
 #include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
 
@@ -159,6 +160,8 @@ TEST(DesktopIntegration, AddressesThroughTheSchemeCountAsFromTheWeb)
         {"ZenLattice:/home/anna/secret.wvm", "/home/anna/secret.wvm", true},
         {"zenlattice:C:\\Maps\\a b.wvm", "C:\\Maps\\a b.wvm", true},
         {"file:///home/anna/My%20Maps/a%23b.wvm", "/home/anna/My Maps/a#b.wvm", false},
+        // A name that is not UTF-8 keeps its bytes.
+        {"file:///home/anna/p%FE.wvm", LocalFs::decodeName("/home/anna/p\xfe.wvm"), false},
         {"/home/anna/My Maps/a.wvm", "/home/anna/My Maps/a.wvm", false},
         {"http://example.com/map.wvm", "http://example.com/map.wvm", false},
         {"zenlatticex:foo", "zenlatticex:foo", false},

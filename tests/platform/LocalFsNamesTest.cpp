@@ -1,7 +1,9 @@
 #include "platform/LocalFs.h"
 #include "platform/XmlDocument.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,6 +49,58 @@ TEST(LocalFsNames, DecodeAndEncodeGiveBackTheSameBytes)
                   "file://" + folder + n);
         ::unlink((folder + n).constData());
     }
+}
+
+// Blanks at the ends are part of a name: the path reaching the file system keeps them.
+TEST(LocalFsNames, PathsKeepBlanksAtTheirEnds)
+{
+    EXPECT_EQ(LocalFs::nativePath(QStringLiteral("/tmp/end ")), QStringLiteral("/tmp/end "));
+    EXPECT_EQ(LocalFs::nativePath(QStringLiteral("/tmp/ lead")), QStringLiteral("/tmp/ lead"));
+    EXPECT_EQ(LocalFs::nativePath(QStringLiteral("/tmp\\sub\\x ")), QStringLiteral("/tmp/sub/x "));
+    // A blank before the root makes no absolute path.
+    EXPECT_TRUE(LocalFs::nativePath(QStringLiteral(" /tmp")).isEmpty());
+
+    QTemporaryDir dir;
+    const QString end = dir.filePath(QStringLiteral("end "));
+    QFile f(end);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(LocalFs::fileExists(end));
+    EXPECT_FALSE(LocalFs::fileExists(dir.filePath(QStringLiteral("end"))));
+}
+
+// Names from outside (a dropped file's URL, the command line) reach the program with their bytes.
+TEST(LocalFsNames, UrlsAndArgumentsKeepTheBytesOfTheirNames)
+{
+    struct Case
+    {
+        QByteArray url;
+        QByteArray path; // the bytes of the local path; empty: none
+    };
+    const Case cases[] = {
+        {"file:///tmp/bad%FF%FE.wvm", "/tmp/bad\xff\xfe.wvm"},
+        {"file:///tmp/gr%C3%BC%C3%9F", "/tmp/gr\xc3\xbc\xc3\x9f"},
+        {"file:///tmp/a%2520b.wvm", "/tmp/a%20b.wvm"},
+        {"file:///tmp/a%20b.wvm", "/tmp/a b.wvm"},
+        {"file:///tmp/end%20", "/tmp/end "},
+        {"http://example.com/a.wvm", ""},
+    };
+    for (const Case& c : cases) {
+        const QString local = LocalFs::localFile(QUrl::fromEncoded(c.url));
+        EXPECT_EQ(LocalFs::encodeName(local), c.path) << c.url.toStdString();
+        EXPECT_EQ(local.isEmpty(), c.path.isEmpty()) << c.url.toStdString();
+    }
+    // Every path makes a URL that gives it back.
+    for (const QByteArray& bytes : {QByteArray("/tmp/x\xff y%20"), QByteArray("/tmp/\xee\xbe\x80")}) {
+        const QString path = LocalFs::decodeName(bytes);
+        EXPECT_EQ(LocalFs::localFile(LocalFs::fileUrl(path)), path) << bytes.toHex().toStdString();
+    }
+
+    const char* argv[] = {"zenlattice", "/tmp/p\xfe.wvm", "plain"};
+    const QStringList args = LocalFs::arguments(3, argv);
+    ASSERT_EQ(args.size(), 3);
+    EXPECT_EQ(LocalFs::encodeName(args[1]), QByteArray("/tmp/p\xfe.wvm"));
+    EXPECT_EQ(args[2], QStringLiteral("plain"));
 }
 
 } // namespace
