@@ -192,7 +192,8 @@ TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
 {
     QDir(folder.path()).mkdir(QStringLiteral("maps"));
     const QString maps = folder.path() + QStringLiteral("/maps");
-    ASSERT_TRUE(w->loading().loader().LoadAddress(maps)); // the folder's map exists from now on
+    ASSERT_TRUE(w->loading().loader().LoadAddress(
+        maps, PageTrust::Trusted, FolderMaps::NotApplicable)); // the folder's map exists from now on
     QFile added(maps + QStringLiteral("/added.txt"));
     ASSERT_TRUE(added.open(QIODevice::WriteOnly));
     added.close();

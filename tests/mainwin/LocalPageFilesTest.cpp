@@ -54,7 +54,8 @@ private:
 TEST_F(LocalPageFilesTest, NoFileOrATooLargeOneEndsInTheOpenErrorNoticeWithTheReason)
 {
     TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
-    ASSERT_TRUE(loader.LoadAddress(path(QStringLiteral("a.wvm"))));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(::mkfifo(bytesOf(QStringLiteral("pipe.wvm")).constData(), 0600), 0);
     {
         QFile sparse(path(QStringLiteral("huge.wvm")));
@@ -78,7 +79,8 @@ TEST_F(LocalPageFilesTest, NoFileOrATooLargeOneEndsInTheOpenErrorNoticeWithTheRe
         testDoubles().msgBox.reset();
         if (frmOpenError* n = frmOpenError::current())
             n->close();
-        EXPECT_FALSE(loader.LoadAddress(c.address)) << c.address.toStdString();
+        EXPECT_FALSE(loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable))
+            << c.address.toStdString();
         EXPECT_TRUE(testDoubles().msgBox.shown.empty());
         const frmOpenError* notice = frmOpenError::current();
         ASSERT_NE(notice, nullptr) << c.address.toStdString();
@@ -89,7 +91,8 @@ TEST_F(LocalPageFilesTest, NoFileOrATooLargeOneEndsInTheOpenErrorNoticeWithTheRe
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     }
     // A page that is simply missing has no reason to give.
-    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("missing.wvm"))));
+    EXPECT_FALSE(loader.LoadAddress(path(QStringLiteral("missing.wvm")), PageTrust::Trusted,
+                                    FolderMaps::NotApplicable));
     ASSERT_NE(frmOpenError::current(), nullptr);
     EXPECT_FALSE(frmOpenError::current()->lblReason()->isVisible());
 }
@@ -104,7 +107,7 @@ TEST_F(LocalPageFilesTest, NamesThatAreNotUtf8OpenAsThemselvesAndGetTheirFolderM
     writePage(page, QStringLiteral("Odd"));
 
     const QString folderPath = LocalFs::decodeName(folder);
-    ASSERT_TRUE(loader.LoadAddress(folderPath));
+    ASSERT_TRUE(loader.LoadAddress(folderPath, PageTrust::Trusted, FolderMaps::NotApplicable));
     const QByteArray map = folder + '/' + FolderMaps::kFolderMapName.toUtf8();
     EXPECT_EQ(w->page().sCurrentDocument, LocalFs::decodeName(map));
     EXPECT_EQ(::access(map.constData(), R_OK), 0);
@@ -113,10 +116,10 @@ TEST_F(LocalPageFilesTest, NamesThatAreNotUtf8OpenAsThemselvesAndGetTheirFolderM
     EXPECT_EQ(frmOpenError::current(), nullptr);
 
     // The map was written with the link: read again, it still holds it.
-    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(map)));
+    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(map), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(linkTargets(w->ObjectStorage()), QStringList{LocalFs::decodeName("p\xfe.wvm")});
 
-    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page)));
+    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(w->page().sCurrentDocument, LocalFs::decodeName(page));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Odd - zenLattice"));
     // Its date is known, so a change made elsewhere is noticed before a save.
@@ -133,7 +136,7 @@ TEST_F(LocalPageFilesTest, APageWhoseNameIsNotUtf8IsBackedUpAndSavedUnderItsOwnN
 {
     const QByteArray page = bytesOf(QStringLiteral("saved")) + "\xfe.wvm";
     writePage(page, QStringLiteral("Before"));
-    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page)));
+    ASSERT_TRUE(loader.LoadAddress(LocalFs::decodeName(page), PageTrust::Trusted, FolderMaps::NotApplicable));
     w->page().sDocumentFileDate = QStringLiteral("2001-01-01T00:00:00.000");
     w->page().PageGeneralData.Description = QStringLiteral("After");
     testDoubles().msgBox.reset();
@@ -176,7 +179,7 @@ TEST_F(LocalPageFilesTest, NamesWithBlanksAtTheirEndsKeepTheirLinksInTheFolderMa
 {
     for (const char* n : {"end ", " lead", "plain"})
         TestPages::write(path(QString::fromLatin1(n)), "x");
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     QStringList targets = linkTargets(w->ObjectStorage());
     targets.sort();
     const QStringList expected{path(QStringLiteral(" lead")), path(QStringLiteral("end ")),
@@ -186,7 +189,7 @@ TEST_F(LocalPageFilesTest, NamesWithBlanksAtTheirEndsKeepTheirLinksInTheFolderMa
     EXPECT_EQ(targets, sortedExpected);
 
     testDoubles().msgBox.reset();
-    ASSERT_TRUE(loader.LoadAddress(dir.path()));
+    ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     targets = linkTargets(w->ObjectStorage());
     targets.sort();
     EXPECT_EQ(targets, sortedExpected);
