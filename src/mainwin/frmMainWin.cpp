@@ -19,6 +19,7 @@
 #include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
+#include "PaintSuspender.h"
 #include "PageView.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
@@ -319,7 +320,7 @@ bool frmMainWin::Load()
             m_timerLoadHomePage.start();
         }
     }
-    m_state.bRepaintEnabled = true;
+    PaintSuspender::startRendering(m_state);
     m_commands.setDirectionPadEnabled(false);
     for (qvtToolbar* tb : m_panes.tbDirections)
         tb->update();

@@ -10,6 +10,7 @@
 #include "MainWinState.h"
 #include "PageRenderer.h"
 #include "PaneLayout.h"
+#include "WindowOps.h"
 
 #include "objects/Objects.h"
 
@@ -43,7 +44,7 @@ class qvtToolbar;
 // The program's main window: the panes, the menus, start-up, layout and shutdown. The page
 // components, the mediation between them, the rendering, the command state and the busy switch
 // live in classes of their own that share the window's state.
-class frmMainWin : public QMainWindow
+class frmMainWin : public QMainWindow, public WindowOps
 {
     Q_OBJECT
 public:
@@ -63,19 +64,19 @@ public:
     // The start-up; false when the component check failed and the window closes.
     bool Load();
     // The layout of the panes (the Resize handler).
-    void Layout();
-    void UpdateCaption();
-    void SetEditingMenusVisible(bool bVisible);
+    void Layout() override;
+    void UpdateCaption() override;
+    void SetEditingMenusVisible(bool bVisible) override;
     void SetStatusText(const QString&) {}
-    void SetBrowserMode(bool bBrowserMode);
+    void SetBrowserMode(bool bBrowserMode) override;
     void CreateBackBuffer();
     void FreeBackBuffer();
-    void RenderPage();
-    void ResetPageState();
-    void UpdatePrintableAreaLines();
-    void UpdatePasteMenu();
-    void EnableUserInterface(bool bEnable);
-    void AutoScrollToPoint(float x, float y);
+    void RenderPage() override;
+    void ResetPageState() override;
+    void UpdatePrintableAreaLines() override;
+    void UpdatePasteMenu() override;
+    void EnableUserInterface(bool bEnable) override;
+    void AutoScrollToPoint(float x, float y) override;
 
     MainWinState& state() { return m_state; }
     const PaneGeometry& geometry() const { return m_geometry; }
@@ -91,7 +92,8 @@ public:
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
     Navigation& navigation() { return *m_navigation; }
     // Whether the window reads and writes its settings documents.
-    bool keepsSettings() const { return m_setup.documents != nullptr; }
+    bool keepsSettings() const override { return m_setup.documents != nullptr; }
+    QWidget& widget() override { return *this; }
     Editing& editing() { return *m_editing; }
     PageLoading& loading() { return *m_loading; }
     MapPageDocuments& page();
