@@ -19,8 +19,8 @@
 #include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
-#include "PaintSuspender.h"
 #include "PageView.h"
+#include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
 
