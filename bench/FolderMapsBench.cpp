@@ -2,6 +2,8 @@
 // saved, drawn) next to bare pugixml building and saving the same links from the same listing, and
 // the map opened again (read, compared with the folder, links checked, drawn) next to the same page
 // opened under a name of its own, and read alone.
+// Then the cost per entry of a map made of 100,000 entries next to that of 10,000, with the bare
+// side's cost per entry at both sizes beside it: the map's work must grow no faster than the folder.
 // The rounds interleave both sides; the medians of the per-round ratios are printed.
 
 #include "BenchApplication.h"
@@ -10,18 +12,29 @@
 
 #include "mainwin/FolderMaps.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/NewObjects.h"
 #include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <memory>
 
 namespace {
 
 constexpr int kEntries = 10000;
+constexpr int kLargeEntries = 100000;
+
+void fillFolder(const QTemporaryDir& folder, int entries)
+{
+    for (int i = 0; i < entries; ++i) {
+        QFile f(folder.filePath(QStringLiteral("document %1.txt").arg(i, 6, 10, QLatin1Char('0'))));
+        f.open(QIODevice::WriteOnly);
+    }
+}
 
 // The same links written by bare pugixml from a bare listing.
 void bareMake(const std::string& folder, const std::string& out)
@@ -59,10 +72,7 @@ int main(int argc, char** argv)
     BenchApplication app(argc, argv);
 
     QTemporaryDir folder;
-    for (int i = 0; i < kEntries; ++i) {
-        QFile f(folder.filePath(QStringLiteral("document %1.txt").arg(i, 5, 10, QLatin1Char('0'))));
-        f.open(QIODevice::WriteOnly);
-    }
+    fillFolder(folder, kEntries);
     const QString map = folder.filePath(FolderMaps::kFolderMapName);
     const std::string bareOut = (home.path() + QStringLiteral("/bare.wvm")).toStdString();
 
@@ -107,6 +117,57 @@ int main(int argc, char** argv)
     std::printf("Map opened again in %.0f ms; the same page opened under another name %.0f ms, read alone "
                 "%.0f ms; median ratio to the page opened %.2f (goal <= 3)\n",
                 median(reopen), median(plainOpen), median(read), median(reopenRatio));
+    std::fflush(stdout);
+
+    // Made afresh at both sizes in turn; the smaller folder is the one above. Each map is made from
+    // an empty page, so that neither size pays for putting the other's links away. The file icons are
+    // remembered from the warm-up: the rounds time the program's own work, not the system's icons.
+    QTemporaryDir large;
+    fillFolder(large, kLargeEntries);
+    const QString largeMap = large.filePath(FolderMaps::kFolderMapName);
+    const QString empty = home.filePath(QStringLiteral("empty.wvm"));
+    QFile::copy(NewObjects::templatePath(), empty);
+    const auto makeMap = [&](const QTemporaryDir& dir, const QString& mapFile, int entries) {
+        QFile::remove(mapFile);
+        loader.LoadAddress(empty);
+        const double ms = timedMs([&] { loader.LoadAddress(dir.path()); });
+        if (window->ObjectStorage().GetNumberOfObjects() != entries) {
+            std::printf("%d links made of %d entries\n", window->ObjectStorage().GetNumberOfObjects(),
+                        entries);
+            std::exit(1);
+        }
+        return ms / entries;
+    };
+    const auto bareMap = [&](const QTemporaryDir& dir, int entries) {
+        return timedMs([&] { bareMake(dir.path().toStdString(), bareOut); }) / entries;
+    };
+    // The first map of each folder also looks up every file's icon: one sample each, shown as is.
+    const double firstSmall = make.front() / kEntries;
+    const double firstBig = makeMap(large, largeMap, kLargeEntries);
+    bareMap(large, kLargeEntries);
+    std::vector<double> small, big, bareSmall, bareBig, perEntry, barePerEntry;
+    for (int round = 0; round < 5; ++round) {
+        if (round % 2 == 0) {
+            small.push_back(makeMap(folder, map, kEntries));
+            bareSmall.push_back(bareMap(folder, kEntries));
+            big.push_back(makeMap(large, largeMap, kLargeEntries));
+            bareBig.push_back(bareMap(large, kLargeEntries));
+        } else {
+            bareBig.push_back(bareMap(large, kLargeEntries));
+            big.push_back(makeMap(large, largeMap, kLargeEntries));
+            bareSmall.push_back(bareMap(folder, kEntries));
+            small.push_back(makeMap(folder, map, kEntries));
+        }
+        perEntry.push_back(big.back() / small.back());
+        barePerEntry.push_back(bareBig.back() / bareSmall.back());
+    }
+    std::printf("Map made per entry: %.1f us at %d entries, %.1f us at %d; median ratio %.2f (goal <= 1.5); "
+                "bare listing and pugixml links per entry %.2f us and %.2f us, median ratio %.2f\n",
+                1000 * median(big), kLargeEntries, 1000 * median(small), kEntries, median(perEntry),
+                1000 * median(bareBig), 1000 * median(bareSmall), median(barePerEntry));
+    std::printf("First map of each folder, file icons looked up: %.1f us per entry at %d, %.1f us at %d; "
+                "ratio %.2f\n",
+                1000 * firstBig, kLargeEntries, 1000 * firstSmall, kEntries, firstBig / firstSmall);
     std::fflush(stdout);
     window->state().bStartupFailed = true;
     window.reset();

@@ -21,8 +21,8 @@ public:
     // Address forms.
     static bool IsUrl(const QString& sFileLink);
     // IsUrl as seen from a page: a relative name without a scheme and not beginning with "www."
-    // that names an existing file or folder beside a local page is that file, however its dots
-    // look (backup.tar.gz, report.v2.md); IsUrl decides only for names found nowhere there.
+    // that names an existing file or folder beside a local page is that file, whatever its dots or
+    // slashes (backup.tar.gz, sub/b.wvm); IsUrl decides only for names found nowhere there.
     static bool IsUrlFromPage(const QString& sPageAddress, const QString& sLink);
     static bool FileExists(const QString& sFile);
     static bool IsPathRelative(const QString& sPath);

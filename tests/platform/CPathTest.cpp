@@ -301,6 +301,48 @@ TEST(CPath, ADottedNameBesideThePageIsAFileAndOtherwiseAWebAddress)
               folder + QStringLiteral("/backup.tar.gz"));
 }
 
+TEST(CPath, ASlashedNameBesideThePageIsThatFileAndOtherwiseAWebAddress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("maps/sub")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("maps/docs/old")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("maps/www.site/docs")));
+    const QString folder = dir.filePath(QStringLiteral("maps"));
+    const QString page = folder + QStringLiteral("/home.wvm");
+    for (const char* name : {"sub/b.wvm", "docs/x.txt", "www.site/docs/x.txt"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        const char* link;
+        QString resolved;
+    };
+    const Case cases[] = {
+        {"sub/b.wvm", folder + QStringLiteral("/sub/b.wvm")},
+        {"docs/x.txt", folder + QStringLiteral("/docs/x.txt")},
+        {"docs/old", folder + QStringLiteral("/docs/old")},       // a folder
+        {"docs/old/", folder + QStringLiteral("/docs/old")},      // a folder, written as one
+        {"docs/./x.txt", folder + QStringLiteral("/docs/x.txt")}, // the same file by another way
+        {"docs/y.txt", QStringLiteral("docs/y.txt")},             // nothing there: the web
+        {"example.com/docs", QStringLiteral("example.com/docs")},
+        {"www.site/docs/x.txt", QStringLiteral("www.site/docs/x.txt")},
+        {"http://docs/x.txt", QStringLiteral("http://docs/x.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const QString link = QString::fromLatin1(c.link);
+        EXPECT_EQ(CPath::GetAnyAbsolutePath(page, link), c.resolved);
+        EXPECT_EQ(CPath::IsUrlFromPage(page, link), c.resolved == link);
+        // The page's folder alone, as a page's store knows it, decides the same.
+        EXPECT_EQ(CPath::IsUrlFromPage(folder + u'/', link), c.resolved == link);
+    }
+    // A page from the web keeps such a name on the web, beside itself.
+    EXPECT_EQ(
+        CPath::GetAnyAbsolutePath(QStringLiteral("http://host/maps/home.wvm"), QStringLiteral("docs/x.txt")),
+        QStringLiteral("http://host/maps/docs/x.txt"));
+}
+
 TEST(CPath, RelativeLinksNeverUseTheCurrentDirectory)
 {
     QTemporaryDir dir;
