@@ -315,6 +315,8 @@ bool MapPageDocuments::SaveAs(const QString& sFileName)
     CommonDialog::FileRequest request;
     request.fileName = sFileName;
     request.filter = CommonDialog::filterFromPipes(sSaveFileFilter);
+    // A name typed without an extension is still a page the program opens again.
+    request.defaultSuffix = QStringLiteral("wvm");
     request.parent = host().mainWindow();
     const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
     if (!chosen || chosen->isEmpty())

@@ -380,6 +380,12 @@ TEST_F(DocumentsTest, SaveAsTakesTheNewNameOnlyWhenWritten)
     EXPECT_EQ(docs.sCurrentDocument, file);
     EXPECT_EQ(host.calls.last(), QStringLiteral("SaveAsHistory ") + file + QLatin1Char(' ') + file);
     EXPECT_TRUE(testDoubles().msgBox.shown.back().text.startsWith(QStringLiteral("Can not save file: ")));
+
+    // A name typed without an extension gets the page's own, as save dialogs give it.
+    testDoubles().dialogs.saveFiles = {path(QStringLiteral("typed"))};
+    EXPECT_TRUE(docs.SaveAs(QString()));
+    EXPECT_EQ(docs.sCurrentDocument, path(QStringLiteral("typed.wvm")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("typed.wvm"))));
 }
 
 TEST_F(DocumentsTest, SaveQuestionTable)
