@@ -151,7 +151,7 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
 
 TEST(StartupLoads, TheVersionGateClosesTheWindowCleanlyOnARefusedSystem)
 {
-    for (const QString version : {QStringLiteral("10.0.22631"), QStringLiteral("6.1.7601")}) {
+    for (const QString& version : {QStringLiteral("10.0.22631"), QStringLiteral("6.1.7601")}) {
         ScopedHome home;
         writeLaterRunOptions();
         const QDateTime written = QFileInfo(GeneralOptions::fileName()).lastModified();

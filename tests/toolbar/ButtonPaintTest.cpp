@@ -191,8 +191,9 @@ TEST(ButtonPainting, DisabledPictureIsEmbossedThroughTheMaskColour)
         const QImage& img = tb->hDC();
         EXPECT_EQ(pixelAt(img, 12, 12), c.square) << c.what;
         EXPECT_EQ(pixelAt(img, 10, 10), c.ground) << c.what;
-        if (c.square == shadow)
+        if (c.square == shadow) {
             EXPECT_EQ(pixelAt(img, 16, 16), highlight) << c.what;
+        }
     }
 }
 
