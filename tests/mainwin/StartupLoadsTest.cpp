@@ -1,5 +1,7 @@
 #include "LoadingTestSupport.h"
 
+#include "mainwin/DialogCommands.h"
+#include "mainwin/Favorites.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmOpenError.h"
@@ -110,7 +112,8 @@ TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
     auto w = makeWindow(&host);
     ASSERT_TRUE(w->Load());
     EXPECT_FALSE(w->options().ShowSplashScreen);
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("AddFavoriteMenuItem Notes and Styles")));
+    // The sample went into the favourites on the first run only.
+    EXPECT_EQ(w->dialogCommands().favorites().names(), QStringList{QStringLiteral("Notes and Styles")});
     EXPECT_TRUE(w->drawPlane()->isVisible());
     w->state().bStartupFailed = true;
 }
