@@ -7,7 +7,6 @@
 namespace {
 
 constexpr ColorValue Magenta = 0xFF00FFu;
-constexpr ColorValue Red = 0x0000FFu;
 
 // 8 x 8, magenta with a black 4 x 4 square at (2, 2).
 TbPicture maskedPicture()
