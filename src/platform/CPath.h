@@ -43,8 +43,8 @@ public:
     static QString GetLongFileName(const QString& sShortName);
     static QString UseFileNameOrUrlAsDescription(const QString& sAddress);
     static QString BuildPath(const QString& Path, const QString& File);
-    // Style takes the canonicalisation flags of the original: 0x10000000 decodes, 0x20000000
-    // leaves unsafe characters as they are; otherwise they are encoded.
+    // Style flags: 0x10000000 decodes, 0x20000000 leaves unsafe characters as they are;
+    // otherwise they are encoded.
     static QString CanonicalizeUrl(const QString& strSourceURL, quint32 Style);
 
     // Opening links. Messages go through MsgBox, everything started through the Shell service.

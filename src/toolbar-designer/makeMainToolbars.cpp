@@ -21,7 +21,7 @@ QRgb rgbOf(ColorValue c)
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-struct ButtonSpec
+struct ButtonLayout
 {
     const char* key;
     const char* tip;
@@ -29,15 +29,15 @@ struct ButtonSpec
     ColorValue mask;
 };
 
-struct ToolbarSpec
+struct ToolbarLayout
 {
     const char* name;
     QRect placement;
     bool navigation;
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonLayout> buttons;
 };
 
-bool write(const ToolbarSpec& spec, const QDir& out)
+bool write(const ToolbarLayout& layout, const QDir& out)
 {
     qvtToolbar tb;
     tb.InitProperties();
@@ -49,7 +49,7 @@ bool write(const ToolbarSpec& spec, const QDir& out)
     tb.setAppearance(ifcaFlat);
     tb.setFont(arial);
     tb.setToolTipFont(arial);
-    const QString name = QLatin1String(spec.name);
+    const QString name = QLatin1String(layout.name);
     if (name != QLatin1String("tbDirections2")) {
         tb.setHighlightColor(0xFFFFFFu);
         tb.setShadowColor(0x808080u);
@@ -59,15 +59,15 @@ bool write(const ToolbarSpec& spec, const QDir& out)
         tb.setHighlightDarkColor(0x80000014u);
         tb.setShadowDarkColor(0x400000u);
     }
-    for (const ButtonSpec& b : spec.buttons) {
+    for (const ButtonLayout& b : layout.buttons) {
         const QString key = QLatin1String(b.key);
         const QRgb mask = rgbOf(b.mask);
-        const QImage normal = spec.navigation ? MainToolbarArt::navigation(key, false, mask)
-                                              : MainToolbarArt::direction(key, mask);
+        const QImage normal = layout.navigation ? MainToolbarArt::navigation(key, false, mask)
+                                                : MainToolbarArt::direction(key, mask);
         const int i = tb.AddButtonEx(key, tbbsButton, TbPicture::fromBitmap(normal), QLatin1String(b.tip),
                                      b.mask, true, QString(), false, b.enabled);
         normal.save(out.filePath(QStringLiteral("pictures/") + name + u'_' + key + QStringLiteral(".png")));
-        if (spec.navigation) {
+        if (layout.navigation) {
             const QImage hover = MainToolbarArt::navigation(key, true, mask);
             tb.setButtonPictureOver(i, TbPicture::fromBitmap(hover));
             hover.save(
@@ -75,11 +75,11 @@ bool write(const ToolbarSpec& spec, const QDir& out)
         }
     }
     ToolbarPropertyBag bag;
-    bag.placement = spec.placement;
+    bag.placement = layout.placement;
     tb.WriteProperties(bag);
     QString error;
     if (!bag.saveFile(out.filePath(name + QStringLiteral(".xml")), &error)) {
-        std::fprintf(stderr, "%s: %s\n", spec.name, qPrintable(error));
+        std::fprintf(stderr, "%s: %s\n", layout.name, qPrintable(error));
         return false;
     }
     return true;
@@ -100,7 +100,7 @@ int main(int argc, char** argv)
     static const std::string t[] = {std::string(line) + "7", std::string(line) + "8", std::string(line) + "9",
                                     std::string(line) + "4", std::string(line) + "6", std::string(line) + "1",
                                     std::string(line) + "2", std::string(line) + "3"};
-    const std::vector<ToolbarSpec> specs = {
+    const std::vector<ToolbarLayout> layouts = {
         {"Toolbar1",
          {0, 0, 3540, 495},
          true,
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
           {"SE", t[7].c_str(), false, kRed}}},
     };
     bool ok = true;
-    for (const ToolbarSpec& s : specs)
+    for (const ToolbarLayout& s : layouts)
         ok = write(s, out) && ok;
     return ok ? 0 : 1;
 }

@@ -21,7 +21,7 @@ int px(double v)
     return GeneralFunctions::roundHalfEven(std::clamp(v, -1.0e6, 1.0e6));
 }
 
-// Int of the original: the whole number at or below.
+// The whole number at or below: these sizes are cut down, never rounded up.
 int down(double v)
 {
     if (!std::isfinite(v))

@@ -155,8 +155,9 @@ TEST_F(FlowTest, EndsAreClippedAtTheObjectsAndSnapped)
         d.Pos = c.dst;
         const int i = draw(s, d);
         EXPECT_EQ(flow.Line(i).Status, c.status) << c.what;
-        if (c.status == LineStatus::Shown)
+        if (c.status == LineStatus::Shown) {
             EXPECT_EQ(flow.Line(i).points, c.ends) << c.what;
+        }
     }
 }
 

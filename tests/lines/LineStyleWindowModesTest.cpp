@@ -136,8 +136,9 @@ TEST_F(LineStyleModes, EachModeShowsItsCaptionAndControls)
             EXPECT_TRUE(d.tabLine->isTabVisible(frmLineStyle::TabTextAndColor)) << c.name;
             EXPECT_TRUE(d.tabLine->isTabVisible(frmLineStyle::TabLine)) << c.name;
             EXPECT_EQ(d.cmdOk->isEnabled(), !c.browser) << c.name;
-            if (c.guid)
+            if (c.guid) {
                 EXPECT_EQ(d.txtGuid->text(), flow->Line(3).GUID) << c.name;
+            }
         };
         show(c.defaults, c.browser, QString(), c.customXml);
         EXPECT_EQ(opened, before + 1) << c.name;

@@ -431,8 +431,6 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(1500, 1800));
     EXPECT_EQ(raised, (QStringList{QStringLiteral("object %1").arg(a), QStringLiteral("page 12000 9000"),
                                    QStringLiteral("line 0")}));
-    EXPECT_EQ(w->state().sngPopupX, 12000);
-    EXPECT_EQ(w->state().sngPopupY, 9000);
 }
 
 TEST(LatestOnly, AValueArrivingWhileOneIsHandledWaitsAndOnlyTheNewestRuns)

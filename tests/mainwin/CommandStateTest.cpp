@@ -234,8 +234,9 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
         EXPECT_FALSE(w->item(QStringLiteral("mnuCopy"))->isEnabled());
         for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i) {
             const QString key = w->Toolbar1()->ButtonKey(i);
-            if (key != QLatin1String("Up"))
+            if (key != QLatin1String("Up")) {
                 EXPECT_EQ(w->Toolbar1()->ButtonEnabled(i), buttonsBefore.value(key)) << key.toStdString();
+            }
         }
         EXPECT_FALSE(w->tbDirections(0)->ButtonEnabled(1));
     }

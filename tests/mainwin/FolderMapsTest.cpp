@@ -101,8 +101,9 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
     EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
     EXPECT_EQ(selected(), 1);
     for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
-        if (w->ObjectStorage().Slot(i).LinkInfo.Target == QLatin1String("new.txt"))
+        if (w->ObjectStorage().Slot(i).LinkInfo.Target == QLatin1String("new.txt")) {
             EXPECT_LT(w->ObjectStorage().Slot(i).Obj.Pos.Top, PageMediator::LinkIconHeight() / 2);
+        }
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
               QStringLiteral("1 link to a missing file or folder was removed from this folder map."));

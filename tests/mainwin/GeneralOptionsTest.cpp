@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -237,13 +240,6 @@ TEST_F(GeneralOptionsTest, ASharedOptionChangedByAnotherWriterIsPickedUpAfterThe
     EXPECT_TRUE(host.calls.isEmpty());
     EXPECT_NE(options.sOptionsFileDate, theirDate);
 
-    // The Tools menu reads the shared keys whatever the date.
-    other.PlaySounds = true;
-    other.XMLSaveGeneralOptions();
-    options.sOptionsFileDate = other.sOptionsFileDate;
-    options.mnuTools_Click();
-    EXPECT_TRUE(options.PlaySounds);
-
     // A deleted file is a changed date: the shared keys take their defaults.
     QFile::remove(GeneralOptions::fileName());
     options.XMLReadSharedGeneralOptionsIfNeeded();
@@ -411,3 +407,30 @@ TEST(GeneralOptionsWriteTest, AFailedWriteIsReportedOverTheWindow)
 }
 
 } // namespace
+
+TEST(GeneralOptionsInTheWindow, OpeningToolsTakesOverTheSharedKeysAnotherInstanceSaved)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    RecordingHost host;
+    auto w = startedWindow(&host);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    // Another instance saves; this one remembers that very date, so only Tools reads it again.
+    GeneralOptions other;
+    other.XMLReadGeneralOptions(false, false);
+    other.HomePage = QStringLiteral("/other/home.wvm");
+    other.PlaySounds = !w->options().PlaySounds;
+    ASSERT_TRUE(other.XMLSaveGeneralOptions());
+    w->options().sOptionsFileDate = other.sOptionsFileDate;
+
+    QMenu* tools = w->menus().menu(QStringLiteral("mnuTools"));
+    QMenuBar* bar = w->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }));
+    EXPECT_EQ(w->options().HomePage, QStringLiteral("/other/home.wvm"));
+    EXPECT_EQ(w->options().PlaySounds, other.PlaySounds);
+    QTest::keyClick(tools, Qt::Key_Escape);
+    w->state().bStartupFailed = true;
+}

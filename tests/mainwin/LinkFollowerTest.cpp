@@ -122,8 +122,10 @@ protected:
     {
         QString body;
         int id = 0;
-        for (const Row& r : rows())
-            body += TestPages::link(id++, web ? webTarget(r.target) : r.target, r.type, 100 * id);
+        for (const Row& r : rows()) {
+            body += TestPages::link(id, web ? webTarget(r.target) : r.target, r.type, 100 * (id + 1));
+            ++id;
+        }
         return TestPages::page(body, web ? QStringLiteral("Web") : QStringLiteral("Local"));
     }
     void openWebPage()

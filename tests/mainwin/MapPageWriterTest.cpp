@@ -256,8 +256,9 @@ TEST_F(DocumentsTest, ModifiedElsewhereAsksAndKeepsABackup)
         EXPECT_EQ(q.defaultButton, 2);
         EXPECT_EQ(readAll(file) == theirs, !c.replaced);
         EXPECT_EQ(QFile::exists(file + QStringLiteral(".bak")), c.replaced);
-        if (c.replaced)
+        if (c.replaced) {
             EXPECT_EQ(readAll(file + QStringLiteral(".bak")), theirs);
+        }
         EXPECT_EQ(objects.modified, !c.replaced);
     }
 }
@@ -442,12 +443,15 @@ TEST_F(DocumentsTest, SaveQuestionTable)
         EXPECT_EQ(q.defaultButton, 0);
         const bool dialogAsked = !testDoubles().dialogs.calls.empty();
         EXPECT_EQ(dialogAsked, c.answer == Answer::Yes && c.address != QStringLiteral("FILE"));
-        if (dialogAsked)
+        if (dialogAsked) {
             EXPECT_EQ(testDoubles().dialogs.fileRequests[0].fileName, c.proposed);
-        if (c.address == QStringLiteral("FILE"))
+        }
+        if (c.address == QStringLiteral("FILE")) {
             EXPECT_EQ(QFile::exists(file), c.answer == Answer::Yes);
-        if (c.dialog && *c.dialog == QStringLiteral("SAVEAS"))
+        }
+        if (c.dialog && *c.dialog == QStringLiteral("SAVEAS")) {
             EXPECT_TRUE(QFile::exists(saveAs));
+        }
         QFile::remove(file);
     }
 }

@@ -59,7 +59,7 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         RecentFiles& recent = w->navigation().recentFiles();
         EXPECT_EQ(recent.addresses(), expected);
         EXPECT_EQ(recent.iMruCount(), 9);
-        EXPECT_EQ(w->state().iMruCount, 9);
+        EXPECT_EQ(menuCaptions(*w), expected);
         EXPECT_TRUE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
         EXPECT_TRUE(w->item(QStringLiteral("mnuSeparatorMRU"))->isVisible());
 
@@ -135,7 +135,8 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
     RecentFiles recent(menus, iMruCount);
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.iMruCount(), -1);
-    EXPECT_EQ(iMruCount, -1);
+    EXPECT_TRUE(recent.items().isEmpty());
+    EXPECT_FALSE(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 
     // An empty list is written as an empty address list.

@@ -1,5 +1,7 @@
 #include "LoadingTestSupport.h"
 
+#include "mainwin/DialogCommands.h"
+#include "mainwin/Favorites.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmOpenError.h"
@@ -115,7 +117,8 @@ TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
     auto w = makeWindow(&host);
     ASSERT_TRUE(w->Load());
     EXPECT_FALSE(w->options().ShowSplashScreen);
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("AddFavoriteMenuItem Notes and Styles")));
+    // The sample went into the favourites on the first run only.
+    EXPECT_EQ(w->dialogCommands().favorites().names(), QStringList{QStringLiteral("Notes and Styles")});
     EXPECT_TRUE(w->drawPlane()->isVisible());
     w->state().bStartupFailed = true;
 }
@@ -156,7 +159,7 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
 
 TEST(StartupLoads, TheVersionGateClosesTheWindowCleanlyOnARefusedSystem)
 {
-    for (const QString version : {QStringLiteral("10.0.22631"), QStringLiteral("6.1.7601")}) {
+    for (const QString& version : {QStringLiteral("10.0.22631"), QStringLiteral("6.1.7601")}) {
         ScopedHome home;
         writeLaterRunOptions();
         const QDateTime written = QFileInfo(GeneralOptions::fileName()).lastModified();

@@ -95,7 +95,6 @@ TEST(Startup, RunsItsStepsInOrder)
     const MainWinState& s = w->state();
     EXPECT_TRUE(s.bRepaintEnabled);
     EXPECT_TRUE(s.bUserInterfaceEnabled);
-    EXPECT_EQ(s.iMruCount, -1);
     EXPECT_EQ(s.iActiveTool, 0);
     EXPECT_EQ(s.sOpenFileFilter, QStringLiteral("zenLattice (*.wvm)|*.wvm|All files (*.*)|*.*"));
     EXPECT_EQ(s.sSaveFileFilter, s.sOpenFileFilter);

@@ -7,6 +7,14 @@ namespace {
 
 using DeleteUndo = ObjectPage;
 
+// A slot that holds nothing.
+ObjectRecord freeRecord()
+{
+    ObjectRecord r;
+    r.State = SlotState::Free;
+    return r;
+}
+
 XmlDocument writePage(Objects& store)
 {
     XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
@@ -90,7 +98,7 @@ TEST_F(DeleteUndo, Sequences)
     EXPECT_TRUE(store.modified);
     // The slot freed by UndoOff holds nothing and is not handed out again.
     EXPECT_EQ(store.Slot(1).State, SlotState::Free);
-    EXPECT_EQ(store.Slot(1), (ObjectRecord{.State = SlotState::Free}));
+    EXPECT_EQ(store.Slot(1), freeRecord());
     EXPECT_EQ(add(ObjectKind::Rectangle), 3);
 }
 
@@ -145,7 +153,7 @@ TEST_F(DeleteUndo, ImmediateDeleteFreesTheSlotForGood)
     r.Custom = QStringLiteral("<x/>");
     r.GUID = QStringLiteral("{1}");
     store.DeleteObjectWithoutUndoOption(only);
-    EXPECT_EQ(store.Slot(0), (ObjectRecord{.State = SlotState::Free}));
+    EXPECT_EQ(store.Slot(0), freeRecord());
     store.Undo();
     EXPECT_EQ(store.Slot(0).State, SlotState::Free);
     EXPECT_EQ(add(ObjectKind::Rectangle), 0); // the only slot is taken again, empty

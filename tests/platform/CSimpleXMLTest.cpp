@@ -212,7 +212,7 @@ TEST(SettingsDocument, ValuesReadBackExactly)
     r.ReadDoc(file);
     r.ActivateHeaderElement(QStringLiteral("H"));
     QStringList got{r.GetFirstHeaderSubElement(QStringLiteral("V"))};
-    for (qsizetype i = 1; i < std::size(values); ++i)
+    for (qsizetype i = 1; i < std::ssize(values); ++i)
         got << r.GetNextHeaderSubElement(QStringLiteral("V"));
     EXPECT_EQ(got, QStringList(std::begin(values), std::end(values)));
     EXPECT_EQ(r.GetNextHeaderSubElement(QStringLiteral("V")), QString());

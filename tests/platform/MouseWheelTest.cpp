@@ -139,8 +139,10 @@ TEST(MouseWheel, GoesWithTheWindow)
 {
     auto* window = new QWidget;
     auto* v = new QScrollBar(Qt::Vertical, window);
-    new MouseWheel(window, v, new QScrollBar(Qt::Horizontal, window));
+    const QPointer<MouseWheel> wheel = new MouseWheel(window, v, new QScrollBar(Qt::Horizontal, window));
+    ASSERT_FALSE(wheel.isNull());
     delete window;
+    EXPECT_TRUE(wheel.isNull());
 }
 
 TEST(MouseWheel, TouchpadGestureEdgesWithoutATurnDoNotScroll)

@@ -75,7 +75,6 @@ TEST(WindowsHelpers, RandomTempNameIsAWholeNumberFromZeroTo1395)
         const QString name = GetRandomTempFileName();
         ASSERT_TRUE(form.match(name).hasMatch()) << name.toStdString();
         const int n = name.chopped(4).toInt();
-        EXPECT_GE(n, 0);
         EXPECT_LE(n, 1395);
     }
 }

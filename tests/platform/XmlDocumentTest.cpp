@@ -66,8 +66,9 @@ TEST(XmlDocument, DoesNotExpandEntitiesFromADoctype)
     XmlDocument doc;
     const bool ok =
         doc.loadXml(QStringLiteral("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>"));
-    if (ok)
+    if (ok) {
         EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("root")));
+    }
 }
 
 TEST(XmlDocument, AppendsWellFormedFragmentsOnly)
@@ -152,8 +153,9 @@ TEST(XmlDocument, WritesWhatItReads)
         ASSERT_TRUE(doc.loadBytes(c.bytes)) << c.name << ": " << doc.parseError().toStdString();
         EXPECT_EQ(doc.documentElement().text(), c.text) << c.name;
         const QByteArray saved = doc.toBytes();
-        if (!c.out.isEmpty())
+        if (!c.out.isEmpty()) {
             EXPECT_EQ(saved, c.out) << c.name;
+        }
         // Saved in the declared encoding, in UTF-8 and in UTF-16: each reads back identically.
         for (const char* encoding : {"", "UTF-8", "UTF-16", "ISO-8859-1"}) {
             if (*encoding)
@@ -197,8 +199,9 @@ TEST(XmlDocument, ReadsUtf16AsItsUtf8Form)
         EXPECT_EQ(ok, narrow.loadBytes(expected.toUtf8())) << c.name;
         EXPECT_EQ(wide.parseError(), narrow.parseError()) << c.name;
         EXPECT_EQ(wide.xml(), narrow.xml()) << c.name;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(wide.xml(), expected) << c.name;
+        }
     }
 }
 

@@ -9,7 +9,10 @@ template <class T> std::optional<T> take(std::deque<std::optional<T>>& q)
 {
     if (q.empty())
         return std::nullopt;
-    auto v = q.front();
+    // Built in place, not copied: GCC's optimiser takes a copied optional QString for uninitialised.
+    std::optional<T> v;
+    if (q.front())
+        v.emplace(std::move(*q.front()));
     q.pop_front();
     return v;
 }

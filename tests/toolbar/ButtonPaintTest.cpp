@@ -7,7 +7,6 @@
 namespace {
 
 constexpr ColorValue Magenta = 0xFF00FFu;
-constexpr ColorValue Red = 0x0000FFu;
 
 // 8 x 8, magenta with a black 4 x 4 square at (2, 2).
 TbPicture maskedPicture()
@@ -191,8 +190,9 @@ TEST(ButtonPainting, DisabledPictureIsEmbossedThroughTheMaskColour)
         const QImage& img = tb->hDC();
         EXPECT_EQ(pixelAt(img, 12, 12), c.square) << c.what;
         EXPECT_EQ(pixelAt(img, 10, 10), c.ground) << c.what;
-        if (c.square == shadow)
+        if (c.square == shadow) {
             EXPECT_EQ(pixelAt(img, 16, 16), highlight) << c.what;
+        }
     }
 }
 
