@@ -13,6 +13,7 @@
 #include "mainwin/FolderMaps.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/NewObjects.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/PageLoading.h"
 #include "mainwin/frmMainWin.h"
 
@@ -129,8 +130,9 @@ int main(int argc, char** argv)
     QFile::copy(NewObjects::templatePath(), empty);
     const auto makeMap = [&](const QTemporaryDir& dir, const QString& mapFile, int entries) {
         QFile::remove(mapFile);
-        loader.LoadAddress(empty);
-        const double ms = timedMs([&] { loader.LoadAddress(dir.path()); });
+        loader.LoadAddress(empty, PageTrust::Trusted, FolderMaps::NotApplicable);
+        const double ms =
+            timedMs([&] { loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable); });
         if (window->ObjectStorage().GetNumberOfObjects() != entries) {
             std::printf("%d links made of %d entries\n", window->ObjectStorage().GetNumberOfObjects(),
                         entries);

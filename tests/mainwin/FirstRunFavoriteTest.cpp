@@ -34,8 +34,9 @@ TEST(FirstRunFavorite, NotesAndStylesOpensThePageBesideTheProgram)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.calls.contains(QStringLiteral("timerLoadHomePage")); }));
     fav.mnuFavoritesElement(0)->trigger();
     // (The test's home has no home page; its error is not the favourite's.)
-    if (frmOpenError* e = frmOpenError::current())
+    if (frmOpenError* e = frmOpenError::current()) {
         EXPECT_NE(e->lblAddress()->text(), address);
+    }
     EXPECT_EQ(w->page().sCurrentDocument, address);
     // The page shows every kind of object, all of them in a small window's first view.
     std::set<int> kinds;

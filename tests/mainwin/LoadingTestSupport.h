@@ -27,10 +27,10 @@ public:
         bool hang = false;
         // A body without end: after the body this piece goes out every streamEveryMs until the
         // client goes away, framed as chunks when chunked.
-        QByteArray stream;
+        QByteArray stream = {};
         int streamEveryMs = 0;
         bool chunked = false;
-        QByteArray contentEncoding;
+        QByteArray contentEncoding = {};
     };
     QHash<QString, Route> routes;
     QStringList requested;

@@ -175,8 +175,9 @@ TEST(XmlDocumentFile, AFailedWriteUnderANameThatIsNotUtf8LeavesTheOldFileWhole)
         const QByteArray folder = QFile::encodeName(dir.path()) + "/f\xff";
         ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
         const QByteArray file = folder + "/p\xfe.wvm";
-        if (existing)
+        if (existing) {
             ASSERT_TRUE(writeBytes(file, kDocument));
+        }
         const int code = runWithFileSizeLimit(100, [&] {
             QString error;
             return SafeFileWrite::replaceFile(LocalFs::decodeName(file), QByteArray(5000, 'c'), &error) ||

@@ -169,8 +169,9 @@ TEST(cDrawProperties, PrinterPensAreAsWideAsOnTheScreen)
                 d.setDrawWidth(s.value);
             else if (QByteArray(s.what) == "style")
                 d.setDrawStyle(s.value);
-            if (QByteArray(s.what) == "width")
+            if (QByteArray(s.what) == "width") {
                 EXPECT_EQ(d.DrawWidth(), s.value);
+            }
             const QPen pen = d.TargetDC()->pen();
             EXPECT_EQ(pen.widthF(), s.penWidth) << c.dpi << " " << s.what << " " << s.value;
             EXPECT_EQ(pen.style() == Qt::CustomDashLine, s.dashed)
