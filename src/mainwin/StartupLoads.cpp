@@ -70,8 +70,8 @@ void StartupLoads::mnuHomePage_Click()
     MapPageDocuments& page = m_w.page();
     const QString home = m_w.options().HomePage;
     if (!home.isEmpty()) {
-        if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
-            page.AutoSaveOrAskSaveChanges();
+        if (!page.sCurrentDocument.isEmpty())
+            page.AutoSaveOrAsk(false);
         emit OpenAddress(home, PageTrust::Trusted, FolderMaps::NotApplicable);
         return;
     }

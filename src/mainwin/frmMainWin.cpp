@@ -508,7 +508,7 @@ bool frmMainWin::Unload()
         return false;
     const bool autoSave = item(QStringLiteral("mnuAutoSave"))->isChecked();
     trace(autoSave ? QStringLiteral("AutoSaveOrAskSaveChanges") : QStringLiteral("AskSaveChanges"));
-    if (!(autoSave ? page().AutoSaveOrAskSaveChanges() : page().AskSaveChanges()))
+    if (!page().AutoSaveOrAsk(true))
         return false;
     delete m_wheel;
     m_wheel = nullptr;
