@@ -114,7 +114,15 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
-    (new DropTargets(*this))->install();
+    auto* drops = new DropTargets(DropTargets::Parts{
+        m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
+        *m_mediator, m_loading->maps(), *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
+        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard});
+    drops->install();
+    connect(drops, &DropTargets::OpenFile, this,
+            [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
+    connect(drops, &DropTargets::ShellStarting, this,
+            [this] { m_navigation->view().startNormalCursorTimer(); });
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
