@@ -14,6 +14,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageLoading.h"
+#include "mainwin/PaintSuspender.h"
 #include "mainwin/frmMainWin.h"
 
 #include <QFile>
@@ -92,10 +93,11 @@ int main(int argc, char** argv)
         reopen.push_back(timedMs(
             [&] { loader.LoadAddress(folder.path(), PageTrust::Trusted, FolderMaps::NotApplicable); }));
 
-        // Read alone, without the drawing a load holds back until the page is whole.
-        window->state().bRepaintEnabled = false;
-        read.push_back(timedMs([&] { window->page().ReadMapPageXml(map, QString(), false); }));
-        window->state().bRepaintEnabled = true;
+        {
+            // Read alone, without the drawing a load holds back until the page is whole.
+            PaintSuspender noPaint(window->state());
+            read.push_back(timedMs([&] { window->page().ReadMapPageXml(map, QString(), false); }));
+        }
         // The same page under a name of its own: opened as any page is (read, links checked, drawn).
         QFile::remove(plain);
         QFile::copy(map, plain);
@@ -129,8 +131,9 @@ int main(int argc, char** argv)
     QFile::copy(NewObjects::templatePath(), empty);
     const auto makeMap = [&](const QTemporaryDir& dir, const QString& mapFile, int entries) {
         QFile::remove(mapFile);
-        loader.LoadAddress(empty);
-        const double ms = timedMs([&] { loader.LoadAddress(dir.path()); });
+        loader.LoadAddress(empty, PageTrust::Trusted, FolderMaps::NotApplicable);
+        const double ms =
+            timedMs([&] { loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable); });
         if (window->ObjectStorage().GetNumberOfObjects() != entries) {
             std::printf("%d links made of %d entries\n", window->ObjectStorage().GetNumberOfObjects(),
                         entries);
