@@ -15,6 +15,7 @@
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageLoader.h"
 #include "mainwin/PageLoading.h"
+#include "mainwin/PaintSuspender.h"
 #include "mainwin/frmMainWin.h"
 
 #include <QFile>
@@ -93,10 +94,11 @@ int main(int argc, char** argv)
         reopen.push_back(timedMs(
             [&] { loader.LoadAddress(folder.path(), PageTrust::Trusted, FolderMaps::NotApplicable); }));
 
-        // Read alone, without the drawing a load holds back until the page is whole.
-        window->state().bRepaintEnabled = false;
-        read.push_back(timedMs([&] { window->page().ReadMapPageXml(map, QString(), false); }));
-        window->state().bRepaintEnabled = true;
+        {
+            // Read alone, without the drawing a load holds back until the page is whole.
+            PaintSuspender noPaint(window->state());
+            read.push_back(timedMs([&] { window->page().ReadMapPageXml(map, QString(), false); }));
+        }
         // The same page under a name of its own: opened as any page is (read, links checked, drawn).
         QFile::remove(plain);
         QFile::copy(map, plain);

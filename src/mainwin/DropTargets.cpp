@@ -1,16 +1,13 @@
 #include "DropTargets.h"
 
-#include "BrowserModeView.h"
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
-#include "Navigation.h"
 #include "PageLines.h"
-#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageView.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/CPath.h"
@@ -41,43 +38,45 @@ constexpr int kFileEdgeGap = 5 * Tpp;
 constexpr int kBottomGap = 12 * Tpp;
 } // namespace
 
-DropTargets::DropTargets(frmMainWin& w) : QObject(&w), m_w(w) {}
+DropTargets::DropTargets(const Parts& parts) : QObject(&parts.window.widget()), m_p(parts) {}
 
 void DropTargets::install()
 {
-    QList<QWidget*> targets{&m_w,
-                            m_w.drawPlane(),
-                            m_w.LinkAddress(),
-                            m_w.LinkAddress()->lineEdit(),
-                            m_w.findChild<QLabel*>(QStringLiteral("lblAddress")),
-                            m_w.picToolBar(),
-                            m_w.picToolBox(),
-                            m_w.lblClearClipboard()};
+    QWidget& window = m_p.window.widget();
+    QList<QWidget*> targets{&window,
+                            &m_p.plane,
+                            &m_p.linkAddress,
+                            m_p.linkAddress.lineEdit(),
+                            window.findChild<QLabel*>(QStringLiteral("lblAddress")),
+                            &m_p.picToolBar,
+                            &m_p.picToolBox,
+                            &m_p.lblClearClipboard};
     for (QWidget* target : targets) {
         if (!target)
             continue;
         // The page's own switch belongs to browser mode; everything else always takes drops.
-        if (target != m_w.drawPlane())
+        if (target != &m_p.plane)
             target->setAcceptDrops(true);
         target->installEventFilter(this);
     }
-    if (!m_w.page().bBrowserMode)
-        m_w.drawPlane()->setAcceptDrops(true);
+    if (!m_p.page.bBrowserMode)
+        m_p.plane.setAcceptDrops(true);
     // The address can be dragged out of its box, onto the page or into other programs.
-    m_w.LinkAddress()->lineEdit()->setDragEnabled(true);
+    m_p.linkAddress.lineEdit()->setDragEnabled(true);
 }
 
 DropTargets::Kind DropTargets::kindOf(const QObject* watched, QPointF pos) const
 {
-    if (watched == m_w.drawPlane())
+    if (watched == &m_p.plane)
         return Kind::Page;
-    if (watched == m_w.LinkAddress() || watched == m_w.LinkAddress()->lineEdit())
+    if (watched == &m_p.linkAddress || watched == m_p.linkAddress.lineEdit())
         return Kind::AddressBox;
     // A drag the page refuses (in browser mode) or that is over its scroll bars is handed on to the
     // window: the window takes nothing over the page's view.
-    if (watched == &m_w) {
-        const QWidget* view = m_w.DrawBase();
-        if (view->isVisible() && view->rect().contains(view->mapFrom(&m_w, pos.toPoint())))
+    const QWidget& window = m_p.window.widget();
+    if (watched == &window) {
+        const QWidget& view = m_p.view;
+        if (view.isVisible() && view.rect().contains(view.mapFrom(&window, pos.toPoint())))
             return Kind::Refuse;
     }
     return Kind::FilesOnly;
@@ -158,8 +157,8 @@ bool DropTargets::eventFilter(QObject* watched, QEvent* event)
 
 void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
 {
-    MainWinState& s = m_w.state();
-    Objects& objects = m_w.ObjectStorage();
+    MainWinState& s = m_p.state;
+    Objects& objects = m_p.objects;
     const int W = PageMediator::LinkIconWidth();
     const int H = PageMediator::LinkIconHeight();
     bool cleanUp = false;
@@ -174,7 +173,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
         ObjectRef hit;
         if (objects.GetObjectOnXY(x, Y, hit) >= 0) {
             frmQuickNote* note = frmQuickNote::get();
-            note->centerOver(&m_w);
+            note->centerOver(&m_p.window.widget());
             note->setNoteText(isUrl ? QStringLiteral("Link updated") : QStringLiteral("Text Updated"));
             note->show();
             if (isUrl)
@@ -182,11 +181,11 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
             else
                 objects.SetText(hit.Bs.ObjectType, hit.Bs.Index, text);
             // Updating an object ends the drop: undo, selection and tool stay as they were.
-            m_w.RenderPage();
+            m_p.window.RenderPage();
             return;
         }
 
-        const int tool = isUrl ? 6 : 5;
+        const int tool = isUrl ? ToolId::Link : ToolId::Text;
         s.iActiveTool = tool;
         ObjectPos pos;
         pos.Width = W;
@@ -196,7 +195,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
         if (qint64(pos.Top) + H >= MainWinState::PlaneHeight)
             pos.Top = MainWinState::PlaneHeight - H - kBottomGap;
         const int before = objects.GetNumberOfObjects();
-        const int index = m_w.mediator().CreateNewObject(pos, tool, true);
+        const int index = m_p.mediator.CreateNewObject(pos, tool, true);
         // Off the page nothing is made (and the maker has beeped).
         if (objects.GetNumberOfObjects() > before) {
             const int kind = isUrl ? ObjectKind::Link : ObjectKind::Text;
@@ -217,22 +216,22 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
             Y - H / 2.0 - kFileEdgeGap < 0)
             Sound::get().beep();
         else
-            m_w.loading().maps().CreateLinksToFiles(files, x, Y, true, false);
+            m_p.maps.CreateLinksToFiles(files, x, Y, true, false);
     }
 
     if (cleanUp) {
-        m_w.lines().UndoOff();
+        m_p.lines.UndoOff();
         objects.UndoOff();
-        s.iActiveTool = 0;
-        m_w.ToolBox1()->setActiveTool(0);
-        Select* select = m_w.SelectStorage();
+        s.iActiveTool = ToolId::Pointer;
+        m_p.toolBox.setActiveTool(ToolId::Pointer);
+        Select* select = &m_p.select;
         select->SelectObjectEnd();
         FolderMaps::busyPointer(false);
-        m_w.EnableUserInterface(true);
+        m_p.window.EnableUserInterface(true);
         select->setHandleDrawEnabled(true);
         select->ShowHandles();
     }
-    m_w.RenderPage();
+    m_p.window.RenderPage();
 }
 
 void DropTargets::OpenDroppedFiles(const QMimeData* data)
@@ -251,10 +250,10 @@ void DropTargets::OpenDroppedFiles(const QMimeData* data)
 void DropTargets::openFiles(const QStringList& files)
 {
     // Files the user dropped are the user's own.
-    m_w.navigation().OpenWithSaveCheck(files.first(), false, PageTrust::Trusted);
+    emit OpenFile(files.first(), PageTrust::Trusted);
     const QString program = QCoreApplication::applicationFilePath();
     for (qsizetype i = 1; i < files.size(); ++i) {
-        m_w.navigation().view().startNormalCursorTimer();
+        emit ShellStarting();
         // Each path is one argument of its own; a failed start is not reported.
         Shell::get().run(program, {files[i]}, QString());
     }

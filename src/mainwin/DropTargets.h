@@ -1,12 +1,26 @@
 #pragma once
 
+#include "PageTrust.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QStringList>
 
+class DrawPlane;
+class FolderMaps;
+class MapPageDocuments;
+class Objects;
+class PageLines;
+class PageMediator;
+class PageView;
+class QComboBox;
 class QDropEvent;
+class QLabel;
 class QMimeData;
-class frmMainWin;
+class Select;
+class ToolBox;
+class WindowOps;
+struct MainWinState;
 
 // Text and files dragged in from other programs. The page turns text into a new text or link
 // object (or into the text or address of the object under the drop point) and a file list into a
@@ -16,7 +30,27 @@ class DropTargets : public QObject
 {
     Q_OBJECT
 public:
-    explicit DropTargets(frmMainWin& w);
+    // The window and the panes that take drops, and the page a drop on it changes.
+    struct Parts
+    {
+        MainWinState& state;
+        WindowOps& window;
+        MapPageDocuments& page;
+        Objects& objects;
+        PageLines& lines;
+        Select& select;
+        ToolBox& toolBox;
+        PageMediator& mediator;
+        FolderMaps& maps;
+        PageView& view;
+        DrawPlane& plane;
+        QComboBox& linkAddress;
+        QWidget& picToolBar;
+        QWidget& picToolBox;
+        QLabel& lblClearClipboard;
+    };
+    // A child of the window.
+    explicit DropTargets(const Parts& parts);
 
     // Makes the targets accept drops and routes their drag events here.
     void install();
@@ -33,6 +67,12 @@ public:
     // Nothing happens while a modal window of the program is open.
     void OpenDroppedFiles(const QMimeData* data);
 
+signals:
+    // A dropped file opens as the next page, after the save question.
+    void OpenFile(const QString& sFile, PageTrust trust);
+    // A further dropped file goes to a new instance of the program now.
+    void ShellStarting();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,5 +82,5 @@ private:
     bool accepts(Kind kind, const QMimeData* data) const;
     void openFiles(const QStringList& files);
 
-    frmMainWin& m_w;
+    Parts m_p;
 };

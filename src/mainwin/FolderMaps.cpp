@@ -1,10 +1,14 @@
 #include "FolderMaps.h"
 
+#include "CommandState.h"
+#include "MainWinState.h"
 #include "MapPageDocuments.h"
 #include "NewObjects.h"
+#include "PageLines.h"
 #include "PageMediator.h"
+#include "PaintSuspender.h"
 #include "StatusLamp.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
@@ -34,13 +38,10 @@ QString placeOf(const QString& address)
 
 } // namespace
 
-FolderMaps::FolderMaps(frmMainWin& w, StatusLamp& lamp)
-    : templateFile(NewObjects::templatePath()), m_w(w), m_lamp(lamp)
-{
-}
+FolderMaps::FolderMaps(const Parts& parts) : templateFile(NewObjects::templatePath()), m_p(parts) {}
 
-int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,
-                                 bool bMayWrite)
+FolderMaps::Result FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder,
+                                                QString& out_MapFile, bool bMayWrite)
 {
     // A web address is no folder of this system, whatever its last part says.
     if (CPath::IsUrl(sPath))
@@ -61,7 +62,7 @@ int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QStr
         return Existing;
     }
     // In browser mode, and for a page that is not trusted, nothing is written to the disk.
-    if (m_w.state().bBrowserMode() || !bMayWrite) {
+    if (m_p.state.bBrowserMode() || !bMayWrite) {
         out_MapFile.clear();
         return NotApplicable;
     }
@@ -75,7 +76,7 @@ int FolderMaps::ResolveFolderMap(const QString& sPath, QString& out_Folder, QStr
     }
     if (LocalFs::fileExists(candidate)) {
         out_MapFile = candidate;
-        m_w.page().ResetPageGeneralData();
+        m_p.page.ResetPageGeneralData();
         return Created;
     }
     out_MapFile.clear();
@@ -140,13 +141,13 @@ QString FolderMaps::linkAddress(const QString& sPage, const QString& sPath)
     return relative;
 }
 
-bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, int MapFolderInfo)
+bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, Result MapFolderInfo)
 {
     QStringList names;
     if (!listFolder(sAddress, names))
         throw ZlError(76, QStringLiteral("Path not found"));
     // What the page links already, compared without letter case as addresses or below the folder.
-    Objects& objects = m_w.ObjectStorage();
+    Objects& objects = m_p.objects;
     std::vector<ObjectRecord> records;
     objects.GetFullCopyOfData(records);
     QSet<QString> linked;
@@ -171,43 +172,42 @@ bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, i
     const bool created = MapFolderInfo == Created;
     CreateLinksToFiles(paths, 780.0f, created ? float(2 * h) : float(0.8 * h), bSelectObjects,
                        created && paths.size() > 85);
-    m_w.mediator().ChangeToolToPointerIfNeeded();
+    m_p.mediator.ChangeToolToPointerIfNeeded();
     return true;
 }
 
 void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                                     bool bUseWidePositioning)
 {
-    MainWinState& s = m_w.state();
+    MainWinState& s = m_p.state;
     // A Stop given before this started is not meant for it.
-    m_w.page().bStopLoading = false;
-    m_lamp.continuePulse();
+    m_p.page.bStopLoading = false;
+    m_p.lamp.continuePulse();
     busyPointer(true);
-    m_w.EnableUserInterface(false);
+    m_p.window.EnableUserInterface(false);
     s.bPaintSuppressed = true;
 
     QList<ObjectPos> cells;
     Select::CalculateArrangePositionForObjects(int(sFiles.size()) - 2, x, Y, cells, MainWinState::PlaneWidth,
                                                MainWinState::PlaneHeight, PageMediator::LinkIconWidth(),
                                                PageMediator::LinkIconHeight(), bUseWidePositioning);
-    Select* select = m_w.SelectStorage();
-    Objects& objects = m_w.ObjectStorage();
+    Select* select = &m_p.select;
+    Objects& objects = m_p.objects;
     s.bCreatingByDrag = false;
     select->ClearSelectedObjects();
     select->setHandleDrawEnabled(false);
-    m_w.lines().ClearSelectedLines();
+    m_p.lines.ClearSelectedLines();
     s.bNoDragScroll = true;
-    m_w.mediator().TimerNoScroll().start();
+    m_p.mediator.TimerNoScroll().start();
 
     // No drawing per link: the page is drawn once at the end.
-    const bool repaint = s.bRepaintEnabled;
-    s.bRepaintEnabled = false;
-    const QString page = m_w.state().sCurrentDocument();
+    PaintSuspender noPaint(s);
+    const QString page = s.sCurrentDocument();
     std::vector<ObjectRef> made;
     made.reserve(std::size_t(sFiles.size()));
     for (qsizetype i = 0; i < sFiles.size() && i < cells.size(); ++i) {
         const QString& path = sFiles[i];
-        s.iActiveTool = 6;
+        s.iActiveTool = ToolId::Link;
         // The store makes the link object as the link tool would; the page is drawn once at the end.
         const int index = objects.CreateObject(ObjectKind::Link, objects.LinkAttribute(), cells[i],
                                                s.options.GenerateGuids);
@@ -222,19 +222,19 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
         if (bSelectObjects)
             select->SelectObject(true, ref);
         made.push_back(ref);
-        if (m_w.page().bStopLoading)
+        if (m_p.page.bStopLoading)
             break;
     }
     // Reported as placed once for all: one pass over the store instead of one per link.
     objects.ObjectMovedOrResized(made, int(made.size()));
-    s.bRepaintEnabled = repaint;
-    m_w.commands().ResetUndoMenu();
+    noPaint.restore();
+    m_p.commands.ResetUndoMenu();
 
     select->setHandleDrawEnabled(true);
     if (bSelectObjects) {
         select->SelectObjectEnd();
         select->ShowHandles();
     }
-    m_lamp.stopPulse();
+    m_p.lamp.stopPulse();
     s.bPaintSuppressed = false;
 }

@@ -3,8 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+struct MainWinState;
+class CommandState;
+class MapPageDocuments;
+class Objects;
+class PageLines;
+class PageMediator;
+class Select;
 class StatusLamp;
-class frmMainWin;
+class WindowOps;
 
 // Folder maps: the page "zenLattice.wvm" kept inside a folder, made from the template page and
 // filled with one link object per entry of the folder, and the grid of link objects made from a
@@ -16,15 +23,28 @@ public:
     // Results of ResolveFolderMap, passed on as the loader's mode.
     enum Result { Created = 1, Existing = 2, NotApplicable = 3, CannotMake = 4 };
 
-    FolderMaps(frmMainWin& w, StatusLamp& lamp);
+    // What making and filling folder maps works on.
+    struct Parts
+    {
+        MainWinState& state;
+        WindowOps& window;
+        MapPageDocuments& page;
+        Objects& objects;
+        Select& select;
+        PageLines& lines;
+        PageMediator& mediator;
+        CommandState& commands;
+        StatusLamp& lamp;
+    };
+    explicit FolderMaps(const Parts& parts);
 
     // Turns a path into the folder map to load. bMayWrite false (a page that is not trusted asked)
     // finds an existing map but never makes one.
-    int ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,
-                         bool bMayWrite = true);
+    Result ResolveFolderMap(const QString& sPath, QString& out_Folder, QString& out_MapFile,
+                            bool bMayWrite = true);
     // Adds a link object for every entry of the folder (ending in a separator) that the page does not
     // link yet. True when any was added. Throws ZlError when the folder cannot be listed at all.
-    bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, int MapFolderInfo);
+    bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, Result MapFolderInfo);
     // One link object per path, in a grid whose first cell is centred on (x, Y) in twips. The window
     // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
@@ -44,6 +64,5 @@ public:
     QString templateFile;
 
 private:
-    frmMainWin& m_w;
-    StatusLamp& m_lamp;
+    Parts m_p;
 };

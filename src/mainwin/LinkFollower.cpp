@@ -1,12 +1,9 @@
 #include "LinkFollower.h"
 
 #include "AddressBox.h"
-#include "BrowserModeView.h"
-#include "FolderMaps.h"
-#include "MapPageDocuments.h"
-#include "Navigation.h"
+#include "MainWinState.h"
 #include "PageLoader.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "selection/Select.h"
 
@@ -33,10 +30,7 @@ constexpr long kInvalidCall = 5;
 
 } // namespace
 
-LinkFollower::LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps)
-    : m_w(w), m_loader(loader), m_maps(maps)
-{
-}
+LinkFollower::LinkFollower(const Parts& parts) : m_p(parts) {}
 
 void LinkFollower::followLink(const ObjectRef& obj)
 {
@@ -51,31 +45,26 @@ MsgBox::Answer LinkFollower::ConfirmSecurityWarning(const QString& target, QWidg
                        MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, parent);
 }
 
-void LinkFollower::busyPointer()
-{
-    m_w.navigation().view().startNormalCursorTimer();
-}
-
 void LinkFollower::OpenObjectLink(int index)
 {
     LinkData link;
     try {
-        link = m_w.ObjectStorage().GetLink(index);
+        link = m_p.objects.GetLink(index);
     } catch (const ZlError&) {
         return;
     }
-    const QString resolved = CPath::GetAnyAbsolutePath(m_w.state().sCurrentDocument(), link.Target);
+    const QString resolved = CPath::GetAnyAbsolutePath(m_p.state.sCurrentDocument(), link.Target);
     const bool mapPage = resolved.contains(QLatin1String(".wvm"));
-    const bool untrusted = m_loader.untrusted();
+    const bool untrusted = m_p.loader.untrusted();
     QString folder, mapFile;
-    const int result = m_maps.ResolveFolderMap(resolved, folder, mapFile, !untrusted);
+    const FolderMaps::Result result = m_p.maps.ResolveFolderMap(resolved, folder, mapFile, !untrusted);
     const bool folderMap = result == FolderMaps::Created || result == FolderMaps::Existing;
     if (mapPage || folderMap) {
         const QString target = folderMap ? mapFile : resolved;
         emit OpenAddress(target, untrusted ? PageTrust::Untrusted : PageTrust::Trusted, result);
         return;
     }
-    m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
+    m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
     try {
         if (link.Type & LinkType::Open) {
             const bool browser =
@@ -87,11 +76,11 @@ void LinkFollower::OpenObjectLink(int index)
             // What a page that is not trusted may open without a question is judged on the address
             // exactly as the desktop gets it.
             if (untrusted && !UntrustedLinks::opensWithoutAsking(address) &&
-                ConfirmSecurityWarning(address, &m_w) != MsgBox::Answer::Yes)
+                ConfirmSecurityWarning(address, &m_p.window.widget()) != MsgBox::Answer::Yes)
                 return;
-            busyPointer();
+            emit ShellStarting();
             if (browser) {
-                CPath::StartDefaultBrowser(&m_w, address);
+                CPath::StartDefaultBrowser(&m_p.window.widget(), address);
                 return;
             }
             // No folder map may be made for a page that is not trusted: its folder is shown.
@@ -103,7 +92,7 @@ void LinkFollower::OpenObjectLink(int index)
         } else if (link.Type & LinkType::Run) {
             // A program started from a page that is not trusted is always asked for, showing the
             // command as it would run.
-            if (untrusted && ConfirmSecurityWarning(link.Target, &m_w) != MsgBox::Answer::Yes)
+            if (untrusted && ConfirmSecurityWarning(link.Target, &m_p.window.widget()) != MsgBox::Answer::Yes)
                 return;
             runProgram(link.Target);
         } else {
@@ -115,7 +104,7 @@ void LinkFollower::OpenObjectLink(int index)
                                  : kCanNotOpen + kCrLf + QString::number(qint32(e.number)) +
                                        QLatin1Char(' ') + e.description + QLatin1Char(' ') + kCrLf +
                                        QStringLiteral("Link: ") + link.Target;
-        MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+        MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
     }
 }
 
@@ -154,17 +143,17 @@ void LinkFollower::runProgram(const QString& target)
 
 void LinkFollower::OpenFolderInFileExplorer()
 {
-    const QString current = m_w.state().sCurrentDocument();
+    const QString current = m_p.state.sCurrentDocument();
     if (CPath::IsUrl(current)) {
         CPath::ShowWindowsExplorer(QString(), false);
         return;
     }
     QString address;
     QList<ObjectRef> selected;
-    m_w.SelectStorage()->GetSelectedObjects(selected);
+    m_p.select.GetSelectedObjects(selected);
     if (selected.size() == 1 && selected[0].Bs.ObjectType == ObjectKind::Link) {
         try {
-            address = m_w.ObjectStorage().GetLink(selected[0].Bs.Index).Target;
+            address = m_p.objects.GetLink(selected[0].Bs.Index).Target;
         } catch (const ZlError&) {
             address.clear();
         }
@@ -181,7 +170,7 @@ void LinkFollower::OpenFolderInFileExplorer()
         const QString folder = CPath::GetPath(current);
         if (!LocalFs::folderExists(folder)) {
             CPath::ShowWindowsExplorer(QString(), false);
-        } else if (m_w.LinkAddress()->currentText() == AddressBox::kHomeName) {
+        } else if (m_p.linkAddress.currentText() == AddressBox::kHomeName) {
             CPath::ShowMyComputerOrGUID(QString());
         } else {
             CPath::ShowWindowsExplorer(folder, false);
@@ -193,8 +182,8 @@ void LinkFollower::OpenFolderInFileExplorer()
 
 void LinkFollower::mnuPU1ExplorePath_Click(const QString& sPopupLinkPath)
 {
-    busyPointer();
-    const QString resolved = CPath::GetAnyAbsolutePath(m_w.state().sCurrentDocument(), sPopupLinkPath);
+    emit ShellStarting();
+    const QString resolved = CPath::GetAnyAbsolutePath(m_p.state.sCurrentDocument(), sPopupLinkPath);
     if (CPath::IsUrl(sPopupLinkPath))
         CPath::OpenFile(CPath::GetPath(resolved));
     else if (LocalFs::folderExists(resolved))
@@ -205,7 +194,7 @@ void LinkFollower::mnuPU1ExplorePath_Click(const QString& sPopupLinkPath)
 
 void LinkFollower::mnuMyComputer_Click()
 {
-    busyPointer();
+    emit ShellStarting();
     CPath::ShowMyComputerOrGUID(QString());
 }
 
@@ -266,8 +255,8 @@ bool LinkFollower::eventFilter(QObject* watched, QEvent* event)
         const QString name = label->objectName();
         if (name == QLatin1String("lblMyComputer"))
             mnuMyComputer_Click();
-        else if (name == QLatin1String("lblWebBrowser") && webBrowser)
-            webBrowser();
+        else if (name == QLatin1String("lblWebBrowser"))
+            emit WebBrowserClicked();
         else if (name == QLatin1String("lblFileExplorer"))
             OpenFolderInFileExplorer();
         return true;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "FolderMaps.h"
 #include "PageTrust.h"
 
 #include "platform/MsgBox.h"
 
 #include <QObject>
-#include <functional>
 
+struct MainWinState;
 struct ObjectRef;
-class FolderMaps;
+class Objects;
 class PageLoader;
-class frmMainWin;
+class QComboBox;
+class Select;
+class WindowOps;
 
 // Following the link of a link object: map pages and folders open as the next page, web addresses
 // go to the default browser, everything else is opened or run through the shell. The links of a
@@ -21,7 +24,19 @@ class LinkFollower : public QObject
 {
     Q_OBJECT
 public:
-    LinkFollower(frmMainWin& w, PageLoader& loader, FolderMaps& maps);
+    // What following a link reads: the page's links and selection, the address box, the trust of
+    // the open page and its folder maps.
+    struct Parts
+    {
+        MainWinState& state;
+        WindowOps& window;
+        Objects& objects;
+        Select& select;
+        QComboBox& linkAddress;
+        PageLoader& loader;
+        FolderMaps& maps;
+    };
+    explicit LinkFollower(const Parts& parts);
 
     // The double click on a link object (and the context menu's Open).
     void followLink(const ObjectRef& obj);
@@ -38,14 +53,15 @@ public:
     void mnuMyComputer_Click();
     void wireQuickLinks(QWidget* picToolBox);
     void ResetQuickLinkColors();
-    // The "Web" label's click: the window hands it to Tools > Web Browser, so both open the same
-    // start page.
-    std::function<void()> webBrowser;
 
 signals:
     // A link leads to a map page or a folder map: it opens as the next page with the trust of the
     // page it is on and the folder-map mode found for it.
-    void OpenAddress(const QString& sAddress, PageTrust trust, int Mode);
+    void OpenAddress(const QString& sAddress, PageTrust trust, FolderMaps::Result Mode);
+    // The "Web" label was clicked: it opens what Tools > Web Browser opens.
+    void WebBrowserClicked();
+    // A target goes to the shell now: the pointer shows that something starts.
+    void ShellStarting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,11 +70,6 @@ private:
     void setQuickLinkColor(QWidget* label, const char* color);
 
     void runProgram(const QString& target);
-    // The arrow-and-hourglass pointer for half a second after a target went to the shell.
-    void busyPointer();
-
-    frmMainWin& m_w;
-    PageLoader& m_loader;
-    FolderMaps& m_maps;
+    Parts m_p;
     QList<QWidget*> m_quickLinks; // This PC, Web, File Explorer, Search Filter
 };

@@ -23,7 +23,7 @@ struct MainWinState
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
     bool bStartupFailed = false;
-    bool bOsGateFired = false;
+    bool bOsGateFired = false; // StartupLoads: the version check refused the system
     int iThemeMargin = 0;
     int iMruCount = -1;       // RecentFiles: index of the last recent file in use, -1 for none
     int iLastWindowState = 0; // Qt::WindowStates as an int

@@ -380,6 +380,13 @@ bool MapPageDocuments::AutoSaveOrAskSaveChanges()
     }
 }
 
+bool MapPageDocuments::AutoSaveOrAsk(bool bAskWhenOff)
+{
+    if (m_options.AutoSaveChanges)
+        return AutoSaveOrAskSaveChanges();
+    return !bAskWhenOff || AskSaveChanges();
+}
+
 void MapPageDocuments::showAutoSaveNote()
 {
     frmAutoSave* note = frmAutoSave::get();

@@ -46,6 +46,9 @@ public:
     // True: go on (saved, declined, or nothing to save). False: stay on the page.
     bool AskSaveChanges();
     bool AutoSaveOrAskSaveChanges();
+    // Before the open page is left: with Auto Save on, AutoSaveOrAskSaveChanges; with it off, the
+    // save question when bAskWhenOff, else nothing. True: go on.
+    bool AutoSaveOrAsk(bool bAskWhenOff);
 
     bool isModified() const;
 

@@ -403,8 +403,8 @@ bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, P
 void Navigation::mnuOpen_Click()
 {
     MapPageDocuments& page = m_w.page();
-    if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
-        page.AutoSaveOrAskSaveChanges();
+    if (!page.sCurrentDocument.isEmpty())
+        page.AutoSaveOrAsk(false);
     if (!page.AskSaveChanges())
         return;
     CommonDialog::FileRequest request;

@@ -1,14 +1,13 @@
 #include "PageLoader.h"
 
 #include "DrawPlane.h"
-#include "FolderMaps.h"
+#include "MainMenus.h"
 #include "MainWinDocuments.h"
 #include "MapPageDocuments.h"
 #include "MapPageReader.h"
-#include "PageMediator.h"
 #include "PageView.h"
 #include "StatusLamp.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 #include "frmOpenError.h"
 
 #include "lines/Flow.h"
@@ -67,7 +66,7 @@ bool isMissingDocument(QNetworkReply* reply)
 
 } // namespace
 
-PageLoader::PageLoader(frmMainWin& w, StatusLamp& lamp, FolderMaps& maps) : m_w(w), m_lamp(lamp), m_maps(maps)
+PageLoader::PageLoader(const Parts& parts) : m_p(parts), m_lamp(parts.lamp), m_maps(parts.maps)
 {
     m_poll.setInterval(50);
     connect(&m_poll, &QTimer::timeout, this, &PageLoader::pollDownload);
@@ -83,17 +82,17 @@ PageLoader::~PageLoader()
 
 void PageLoader::mnuStop_Click()
 {
-    m_w.page().bStopLoading = true;
+    m_p.page.bStopLoading = true;
 }
 
 void PageLoader::begin()
 {
-    m_w.state().bRepaintEnabled = false;
+    m_noPaint.emplace(m_p.state);
     FolderMaps::busyPointer(true);
-    m_w.EnableUserInterface(false);
+    m_p.window.EnableUserInterface(false);
 }
 
-bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, int Mode)
+bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode)
 {
     // One load at a time: the window is busy until a download has ended.
     if (m_reply) {
@@ -107,9 +106,9 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, int Mode
         address.remove(0, 7);
     QString source = address;
     try {
-        const QString current = m_w.state().sCurrentDocument();
+        const QString current = m_p.state.sCurrentDocument();
         bool web = CPath::IsUrl(address);
-        m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
+        m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
         // A relative address on a page from the web is a web address too.
         if (!web && CPath::IsUrl(current) && CPath::IsPathRelative(address))
             web = true;
@@ -130,7 +129,7 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, int Mode
     }
 }
 
-bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted)
+bool PageLoader::readLocal(QString& source, FolderMaps::Result& Mode, bool bUntrusted)
 {
     if (Mode == FolderMaps::NotApplicable) {
         QString folder, map;
@@ -155,22 +154,23 @@ bool PageLoader::readLocal(QString& source, int& Mode, bool bUntrusted)
     source = CPath::GetLongFileName(source);
     bool read = false;
     try {
-        read = m_w.page().ReadMapPageXml(source, QString(), false);
+        read = m_p.page.ReadMapPageXml(source, QString(), false);
     } catch (const std::bad_alloc&) {
         throw ZlError(kFileMissing, QStringLiteral("There is not enough memory to open the page."));
     }
-    if (read && !m_w.options().AlwaysBrowserMode)
-        m_w.SetBrowserMode(false);
+    if (read && !m_p.state.options.AlwaysBrowserMode)
+        m_p.window.SetBrowserMode(false);
     m_lamp.success();
     return finishRead(read, source, false, Mode, bUntrusted);
 }
 
-bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted)
+bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, FolderMaps::Result Mode,
+                            bool bUntrusted)
 {
     if (bRead) {
-        MapPageDocuments& page = m_w.page();
+        MapPageDocuments& page = m_p.page;
         page.sCurrentDocument = source;
-        m_w.documents().ShowAddress(source);
+        m_p.documents.ShowAddress(source);
         m_untrusted = bWeb || bUntrusted;
         if (!bWeb)
             updateFolderMap(Mode);
@@ -180,18 +180,18 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, int Mo
 
 // A folder map gets the folder's new entries and loses the links whose targets are gone; a page that
 // is not trusted is only marked.
-void PageLoader::updateFolderMap(int Mode)
+void PageLoader::updateFolderMap(FolderMaps::Result Mode)
 {
-    MapPageDocuments& page = m_w.page();
+    MapPageDocuments& page = m_p.page;
     const QString& current = page.sCurrentDocument;
-    const bool browser = m_w.state().bBrowserMode();
+    const bool browser = m_p.state.bBrowserMode();
     if ((Mode == FolderMaps::Created || Mode == FolderMaps::Existing) && !m_untrusted) {
         if (m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
             page.WriteMapPageXml(current, true, false, nullptr, true);
     }
     if (Mode != FolderMaps::Existing && Mode != FolderMaps::NotApplicable)
         return;
-    Objects& objects = m_w.ObjectStorage();
+    Objects& objects = m_p.objects;
     std::vector<ObjectRecord> broken;
     if (!objects.CheckBrokenLinks(current, broken) || m_untrusted ||
         CPath::GetFileName(current) != FolderMaps::kFolderMapName)
@@ -199,7 +199,7 @@ void PageLoader::updateFolderMap(int Mode)
     // Only links to places that answered "not there" are listed; unreachable ones stay.
     int removed = 0;
     for (const ObjectRecord& r : broken) {
-        if (m_w.Flow1().GetNumberOfConnections(r.Obj.Bs.ObjectType, r.Obj.Bs.Index, 0) != 0)
+        if (m_p.flow.GetNumberOfConnections(r.Obj.Bs.ObjectType, r.Obj.Bs.Index, 0) != 0)
             continue;
         objects.DeleteObjectWithoutUndoOption(r.Obj.Bs.Index);
         ++removed;
@@ -213,7 +213,7 @@ void PageLoader::updateFolderMap(int Mode)
             ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")
             : QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
                   .arg(removed),
-        MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_w);
+        MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_p.window.widget());
 }
 
 // Every link of a page may show a file icon of its own, kept in the picture cache once as the
@@ -230,15 +230,15 @@ static void sizePictureCache(int numberOfObjects)
 void PageLoader::release()
 {
     FolderMaps::busyPointer(false);
-    m_w.EnableUserInterface(true);
-    m_w.state().bRepaintEnabled = true;
-    m_w.RenderPage();
-    m_w.UpdateCaption();
+    m_p.window.EnableUserInterface(true);
+    m_noPaint.reset();
+    m_p.window.RenderPage();
+    m_p.window.UpdateCaption();
 }
 
 bool PageLoader::end(bool bResult, const QString& source)
 {
-    sizePictureCache(m_w.ObjectStorage().GetNumberOfObjects());
+    sizePictureCache(m_p.objects.GetNumberOfObjects());
     release();
     emit LoadFinished(source, bResult, trust());
     return bResult;
@@ -246,22 +246,23 @@ bool PageLoader::end(bool bResult, const QString& source)
 
 bool PageLoader::fail(const ZlError& e, const QString& source)
 {
-    m_w.drawPlane()->show();
+    m_p.plane.show();
     m_lamp.failure();
     release();
     switch (e.number) {
     case MapPageReader::kNotValid:
         MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
                         QStringLiteral(" MapPage or file can not be found.") + kCrLf + source,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
         break;
     case kAccessFailed:
     case kTooLarge:
     case kTimedOut:
-        MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+        MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
+                    &m_p.window.widget());
         break;
     default:
-        frmOpenError::showFor(source, &m_w, e.description);
+        frmOpenError::showFor(source, &m_p.window.widget(), e.description);
         break;
     }
     emit LoadFinished(source, false, trust());
@@ -273,8 +274,8 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
 void PageLoader::startDownload(const QString& url)
 {
     // A Stop given before this download is not meant for it.
-    m_w.page().bStopLoading = false;
-    m_w.state().bDownloading = true;
+    m_p.page.bStopLoading = false;
+    m_p.state.bDownloading = true;
     m_pending = Pending{url};
     m_body.clear();
     m_tooLarge = false;
@@ -316,7 +317,7 @@ void PageLoader::pollDownload()
         m_poll.stop();
         return;
     }
-    if (m_w.page().bStopLoading)
+    if (m_p.page.bStopLoading)
         endDownload(Cut::Stopped);
     else if (m_tooLarge)
         endDownload(Cut::TooLarge);
@@ -337,7 +338,7 @@ void PageLoader::endDownload(Cut cut)
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    m_w.state().bDownloading = false;
+    m_p.state.bDownloading = false;
     const Pending pending = std::move(m_pending);
     m_pending = {};
     const QByteArray downloaded = std::exchange(m_body, QByteArray());
@@ -383,10 +384,10 @@ void PageLoader::endDownload(Cut cut)
             text = doc.xml();
         if (text.isEmpty())
             throw ZlError(MapPageReader::kNotValid, QString());
-        const bool read = m_w.page().ReadMapPageXml(pending.url, text, false);
+        const bool read = m_p.page.ReadMapPageXml(pending.url, text, false);
         m_lamp.success();
         if (read)
-            m_w.SetBrowserMode(true);
+            m_p.window.SetBrowserMode(true);
         finishRead(read, pending.url, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
         fail(e, pending.url);
@@ -397,25 +398,25 @@ void PageLoader::endDownload(Cut cut)
 
 void PageLoader::mnuNewDocument_Click()
 {
-    MapPageDocuments& page = m_w.page();
+    MapPageDocuments& page = m_p.page;
     if (!page.AskSaveChanges())
         return;
     emit NewDocumentStarted();
     page.ResetPageGeneralData();
-    m_w.documents().ClearDocument(true);
-    m_w.ObjectStorage().Reset();
-    m_w.Flow1().Reset();
-    m_w.ObjectStorage().modified = false;
-    m_w.Flow1().modified = false;
-    m_w.drawPlane()->update();
-    m_w.UpdatePrintableAreaLines();
-    m_w.RenderPage();
+    m_p.documents.ClearDocument(true);
+    m_p.objects.Reset();
+    m_p.flow.Reset();
+    m_p.objects.modified = false;
+    m_p.flow.modified = false;
+    m_p.plane.update();
+    m_p.window.UpdatePrintableAreaLines();
+    m_p.window.RenderPage();
     page.sDocumentFileDate.clear();
     page.sCurrentDocument.clear();
-    m_w.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
+    m_p.menus.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
     m_untrusted = false;
-    m_w.SetBrowserMode(false);
-    m_w.DrawBase()->VScroll()->setValue(0);
-    m_w.DrawBase()->HScroll()->setValue(0);
-    m_w.UpdateCaption();
+    m_p.window.SetBrowserMode(false);
+    m_p.view.VScroll()->setValue(0);
+    m_p.view.HScroll()->setValue(0);
+    m_p.window.UpdateCaption();
 }

@@ -7,11 +7,22 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "FolderMaps.h"
 #include "PageTrust.h"
+#include "PaintSuspender.h"
 
-class FolderMaps;
+#include <optional>
+
+class DrawPlane;
+class Flow;
+class MainMenus;
+class MainWinDocuments;
+class MapPageDocuments;
+class Objects;
+class PageView;
 class StatusLamp;
-class frmMainWin;
+class WindowOps;
+struct MainWinState;
 struct ZlError;
 
 // Every page the window shows arrives here: a map page file, a folder (through its folder map) or a
@@ -31,14 +42,29 @@ public:
     static constexpr long kFileMissing = 0x8004007BL;
     static constexpr qint64 kMaxPageBytes = 64 * 1024 * 1024;
 
-    PageLoader(frmMainWin& w, StatusLamp& lamp, FolderMaps& maps);
+    // What a load reads into, shows and reports on.
+    struct Parts
+    {
+        MainWinState& state;
+        WindowOps& window;
+        MainMenus& menus;
+        MainWinDocuments& documents;
+        MapPageDocuments& page;
+        Objects& objects;
+        Flow& flow;
+        DrawPlane& plane;
+        PageView& view;
+        StatusLamp& lamp;
+        FolderMaps& maps;
+    };
+    explicit PageLoader(const Parts& parts);
     ~PageLoader() override;
 
     // Loads an address with the trust its origin gives it (a web page is never trusted). Mode
     // NotApplicable resolves it (a folder becomes its folder map); link following passes its own
     // folder-map result. True when the page is open now. Every load ends with LoadFinished, a web
     // address once its download has ended (it returns false at once).
-    bool LoadAddress(const QString& sFileLink, PageTrust trust, int Mode);
+    bool LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode);
 
     // Stop: ends a running download at its next poll; a page being read from a file is too quick to
     // stop. A Stop while nothing loads is forgotten by the next load.
@@ -68,23 +94,25 @@ private:
         QString url;
     };
     void begin();
-    bool readLocal(QString& source, int& Mode, bool bUntrusted);
+    bool readLocal(QString& source, FolderMaps::Result& Mode, bool bUntrusted);
     // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
     enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url);
     void readDownload();
     void pollDownload();
     void endDownload(Cut cut);
-    bool finishRead(bool bRead, const QString& source, bool bWeb, int Mode, bool bUntrusted);
+    bool finishRead(bool bRead, const QString& source, bool bWeb, FolderMaps::Result Mode, bool bUntrusted);
     bool fail(const ZlError& e, const QString& source);
     bool end(bool bResult, const QString& source);
     // The window leaves its busy state and shows what the load left.
     void release();
-    void updateFolderMap(int Mode);
+    void updateFolderMap(FolderMaps::Result Mode);
 
-    frmMainWin& m_w;
+    Parts m_p;
     StatusLamp& m_lamp;
     FolderMaps& m_maps;
+    // Rendering waits from the start of a load to its end, a download's too.
+    std::optional<PaintSuspender> m_noPaint;
     QNetworkAccessManager m_nam;
     QPointer<QNetworkReply> m_reply;
     QTimer m_poll;

@@ -1,28 +1,27 @@
 #include "PageLoading.h"
 
-#include "MapPageDocuments.h"
+#include "MainMenus.h"
 #include "PageMediator.h"
-#include "frmMainWin.h"
 
 #include <QAction>
 #include <QLabel>
 
-PageLoading::PageLoading(frmMainWin& w) : m_w(w) {}
+PageLoading::PageLoading(const Parts& parts) : m_p(parts) {}
 
 void PageLoading::wire()
 {
-    m_lamp.setLamp(m_w.picAnim());
-    m_w.mediator().followLink = [this](const ObjectRef& obj) { m_links.followLink(obj); };
-    m_links.wireQuickLinks(m_w.picToolBox());
-    m_w.item(QStringLiteral("mnuMyComputer"))->setShortcut(Qt::Key_F12);
+    m_lamp.setLamp(&m_p.picAnim);
+    m_p.mediator.followLink = [this](const ObjectRef& obj) { m_links.followLink(obj); };
+    m_links.wireQuickLinks(&m_p.picToolBox);
+    m_p.menus.item(QStringLiteral("mnuMyComputer"))->setShortcut(Qt::Key_F12);
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"mnuNew", [this] { m_loader.mnuNewDocument_Click(); }},
         {"mnuHomePage", [this] { m_startup.mnuHomePage_Click(); }},
         {"mnuMyComputer", [this] { m_links.mnuMyComputer_Click(); }},
     };
     for (const auto& [name, run] : commands) {
-        QAction* a = m_w.item(QString::fromLatin1(name));
-        m_w.menus().markBuilt(a->objectName());
+        QAction* a = m_p.menus.item(QString::fromLatin1(name));
+        m_p.menus.markBuilt(a->objectName());
         a->setEnabled(true);
         QObject::connect(a, &QAction::triggered, &m_loader, run);
     }

@@ -1,11 +1,11 @@
 #include "StartupLoads.h"
 
 #include "DrawPlane.h"
-#include "FolderMaps.h"
 #include "MainWinDocuments.h"
+#include "MainWinState.h"
 #include "MapPageDocuments.h"
 #include "PageLoader.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
@@ -20,7 +20,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kHomeName = QStringLiteral("zenLattice Home.wvm");
 } // namespace
 
-StartupLoads::StartupLoads(frmMainWin& w, PageLoader& loader) : m_w(w), m_loader(loader)
+StartupLoads::StartupLoads(const Parts& parts) : m_p(parts)
 {
     // The only timer of the window that runs from the start.
     TimerWindowsVersionCheck.setSingleShot(true);
@@ -53,7 +53,7 @@ QString StartupLoads::oldHomePagePath()
 
 void StartupLoads::MigrateHomePagePath()
 {
-    QString& home = m_w.options().HomePage;
+    QString& home = m_p.state.options.HomePage;
     const QString old = oldHomePagePath();
     QString oldWithSlash = old;
     oldWithSlash[old.size() - kHomeName.size() - 1] = QLatin1Char('/');
@@ -64,26 +64,26 @@ void StartupLoads::MigrateHomePagePath()
 void StartupLoads::mnuHomePage_Click()
 {
     MigrateHomePagePath();
-    m_w.documents().ShowAddress(m_w.options().HomePage);
+    m_p.documents.ShowAddress(m_p.state.options.HomePage);
     // Another instance may have changed the home page.
-    m_w.options().XMLReadSharedGeneralOptionsIfNeeded();
-    MapPageDocuments& page = m_w.page();
-    const QString home = m_w.options().HomePage;
+    m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
+    MapPageDocuments& page = m_p.documents.page();
+    const QString home = m_p.state.options.HomePage;
     if (!home.isEmpty()) {
-        if (!page.sCurrentDocument.isEmpty() && m_w.item(QStringLiteral("mnuAutoSave"))->isChecked())
-            page.AutoSaveOrAskSaveChanges();
+        if (!page.sCurrentDocument.isEmpty())
+            page.AutoSaveOrAsk(false);
         emit OpenAddress(home, PageTrust::Trusted, FolderMaps::NotApplicable);
         return;
     }
     if (!page.sCurrentDocument.isEmpty())
         page.AutoSaveOrAskSaveChanges();
-    m_loader.mnuNewDocument_Click();
+    m_p.loader.mnuNewDocument_Click();
 }
 
 void StartupLoads::timerLoad(const QString& sCommandLine)
 {
     const CommandLine c = commandLineAddress(sCommandLine);
-    m_w.documents().ShowAddress(c.address);
+    m_p.documents.ShowAddress(c.address);
     // An address handed over through the program's own scheme comes from a web page.
     emit OpenAddress(c.address, c.ownScheme ? PageTrust::Untrusted : PageTrust::Trusted,
                      FolderMaps::NotApplicable);
@@ -91,40 +91,40 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
 
 void StartupLoads::timerLoadHomePage()
 {
-    m_w.documents().ShowAddress(m_w.options().HomePage);
+    m_p.documents.ShowAddress(m_p.state.options.HomePage);
     mnuHomePage_Click();
-    GeneralOptions& options = m_w.options();
+    GeneralOptions& options = m_p.state.options;
     if (options.ShowSplashScreen) {
         FolderMaps::busyPointer(true);
         // Saved at once, so that the next start is not a first run.
         options.ShowSplashScreen = false;
-        m_w.documents().XMLSaveGeneralOptions();
-        m_w.EnableUserInterface(false);
-        m_w.EnableUserInterface(true);
+        m_p.documents.XMLSaveGeneralOptions();
+        m_p.window.EnableUserInterface(false);
+        m_p.window.EnableUserInterface(true);
         FolderMaps::busyPointer(false);
     }
-    m_w.drawPlane()->show();
+    m_p.plane.show();
     options.ShowSplashScreen = false;
 }
 
 void StartupLoads::TimerWindowsVersionCheck_Timer()
 {
     TimerWindowsVersionCheck.stop();
-    MainWinState& s = m_w.state();
+    MainWinState& s = m_p.state;
     if (s.bStartupFailed)
         return; // the window has already closed
     s.bOsGateFired = false;
     if (SystemInfo::get().osVersion().startsWith(QLatin1String("10.")))
         return;
     s.bOsGateFired = true;
-    m_w.hide();
+    m_p.window.widget().hide();
     MsgBox::ask(
         QStringLiteral("Sorry, zenLattice 10 only supports Windows 10 or newer.") + kCrLf + kCrLf +
             QStringLiteral("Older zenLattice versions are no longer available or supported on any OS. ") +
             QStringLiteral("Do not download old versions from unofficial Web Sites.") + kCrLf + kCrLf +
             QStringLiteral("zenLattice will now terminate."),
-        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
     // The window closes without a question and without writing anything; the program then ends
     // as it always does when its last window has closed.
-    m_w.close();
+    m_p.window.widget().close();
 }

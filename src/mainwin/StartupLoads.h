@@ -4,10 +4,14 @@
 #include <QString>
 #include <QTimer>
 
+#include "FolderMaps.h"
 #include "PageTrust.h"
 
+class DrawPlane;
+class MainWinDocuments;
 class PageLoader;
-class frmMainWin;
+class WindowOps;
+struct MainWinState;
 
 // What happens once the window has started: the address of the command line or else the home
 // page, the first run, the Home command, and the check of the system's version four seconds later.
@@ -15,7 +19,16 @@ class StartupLoads : public QObject
 {
     Q_OBJECT
 public:
-    StartupLoads(frmMainWin& w, PageLoader& loader);
+    // What the start-up loads read and show.
+    struct Parts
+    {
+        MainWinState& state;
+        WindowOps& window;
+        MainWinDocuments& documents;
+        DrawPlane& plane;
+        PageLoader& loader;
+    };
+    explicit StartupLoads(const Parts& parts);
 
     // The command line as one address: a leading "zenlattice:" (the program's own scheme, lower case
     // only) is removed and marks the address as not trusted; "%20" is a blank unless the address
@@ -40,9 +53,8 @@ public:
 
 signals:
     // The home page or the command line's address opens as the next page.
-    void OpenAddress(const QString& sAddress, PageTrust trust, int Mode);
+    void OpenAddress(const QString& sAddress, PageTrust trust, FolderMaps::Result Mode);
 
 private:
-    frmMainWin& m_w;
-    PageLoader& m_loader;
+    Parts m_p;
 };

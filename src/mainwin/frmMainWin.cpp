@@ -79,7 +79,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
     m_output = std::make_unique<PageOutput>(*this);
-    m_loading = std::make_unique<PageLoading>(*this);
+    m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
+        m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
+        *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
+        *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox});
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
     m_mediator->setPlaneCursor = [this](bool cross) {
@@ -111,7 +114,15 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
-    (new DropTargets(*this))->install();
+    auto* drops = new DropTargets(DropTargets::Parts{
+        m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
+        *m_mediator, m_loading->maps(), *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
+        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard});
+    drops->install();
+    connect(drops, &DropTargets::OpenFile, this,
+            [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
+    connect(drops, &DropTargets::ShellStarting, this,
+            [this] { m_navigation->view().startNormalCursorTimer(); });
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -167,7 +178,7 @@ void frmMainWin::wireLoadingAndNavigation()
     // records the step in the history (a web page once its download has ended).
     PageLoader& loader = m_loading->loader();
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
-        return loader.LoadAddress(a, trust, mode);
+        return loader.LoadAddress(a, trust, FolderMaps::Result(mode));
     };
     m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
@@ -182,7 +193,10 @@ void frmMainWin::wireLoadingAndNavigation()
         m_editing->menus().setPopupItemsForBrowserMode(b);
     };
     // The tool box's "Web" link and Tools > Web Browser open the same page.
-    m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
+    connect(&m_loading->links(), &LinkFollower::WebBrowserClicked, this,
+            [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); });
+    connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
+            [this] { m_navigation->view().startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
@@ -508,7 +522,7 @@ bool frmMainWin::Unload()
         return false;
     const bool autoSave = item(QStringLiteral("mnuAutoSave"))->isChecked();
     trace(autoSave ? QStringLiteral("AutoSaveOrAskSaveChanges") : QStringLiteral("AskSaveChanges"));
-    if (!(autoSave ? page().AutoSaveOrAskSaveChanges() : page().AskSaveChanges()))
+    if (!page().AutoSaveOrAsk(true))
         return false;
     delete m_wheel;
     m_wheel = nullptr;

@@ -1,6 +1,8 @@
 #include "LoadingTestSupport.h"
 
+#include "mainwin/BrowserModeView.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/PageMediator.h"
 
 #include "selection/Select.h"
@@ -170,6 +172,30 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
               kCanNot + QStringLiteral("53 File not found \r\nLink: /bin/true"));
+}
+
+TEST_F(LinkFollowerTest, ATargetHandedToTheShellShowsTheBusyPointerAndAPageLinkDoesNot)
+{
+    const QString page = path(QStringLiteral("links.wvm"));
+    TestPages::write(page, pageOf(false));
+    QTimer& pointer = w->navigation().view().TimerNormalCursor();
+    struct Case
+    {
+        QString target;
+        int type;
+        bool busy;
+    };
+    const Case cases[] = {{QStringLiteral("other.wvm"), 2, false},
+                          {QStringLiteral("http://example.com/x"), 2, true},
+                          {QStringLiteral("notes.txt"), 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 2000));
+        follow(c.target, c.type);
+        EXPECT_EQ(pointer.isActive(), c.busy);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 2000));
 }
 
 TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)

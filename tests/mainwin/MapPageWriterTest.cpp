@@ -491,6 +491,47 @@ TEST_F(DocumentsTest, AutoSaveWritesWithoutAQuestionAndShowsTheNote)
     }
 }
 
+TEST_F(DocumentsTest, LeavingThePageAutoSavesWhenOnAndAsksWhenOffOnlyIfTold)
+{
+    struct Case
+    {
+        const char* name;
+        bool autoSave;
+        bool askWhenOff;
+        bool browserMode;
+        bool asked;
+        bool written;
+        bool result; // the question, when asked, is cancelled
+    };
+    const Case cases[] = {
+        {"on: written without a word", true, false, false, false, true, true},
+        {"on, asking when off: written without a word", true, true, false, false, true, true},
+        {"on, browser mode: left as it is", true, true, true, false, false, true},
+        {"off, asking: the question", false, true, false, true, false, false},
+        {"off, asking, browser mode: the question all the same", false, true, true, true, false, false},
+        {"off, not asking: nothing", false, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage();
+        testDoubles().msgBox.shown.clear();
+        const QString file = path(QStringLiteral("leave.wvm"));
+        QFile::remove(file);
+        docs.sCurrentDocument = file;
+        docs.sDocumentFileDate.clear();
+        docs.bBrowserMode = c.browserMode;
+        options.AutoSaveChanges = c.autoSave;
+        testDoubles().msgBox.script = {Answer::Cancel};
+        EXPECT_EQ(docs.AutoSaveOrAsk(c.askWhenOff), c.result);
+        EXPECT_EQ(!testDoubles().msgBox.shown.empty(), c.asked);
+        EXPECT_EQ(QFile::exists(file), c.written);
+        EXPECT_EQ(objects.modified, !c.written);
+        if (frmAutoSave::current())
+            frmAutoSave::current()->close();
+        docs.bBrowserMode = false;
+    }
+}
+
 TEST_F(DocumentsTest, AutoSaveNoToReplacingOffersSaveAsOrStays)
 {
     for (bool saveAsChosen : {false, true}) {
