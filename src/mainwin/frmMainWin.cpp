@@ -23,6 +23,7 @@
 #include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
+#include "StyleWindows.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -67,9 +68,11 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
+    m_styleWindows = std::make_unique<StyleWindows>(StyleWindows::Parts{
+        m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, m_renderer, m_commands, *this});
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
