@@ -10,9 +10,17 @@
 #include "frmMainWin.h"
 
 Editing::Editing(frmMainWin& w)
-    : m_w(w), m_edit(std::make_unique<EditCommands>(w)), m_clipboard(std::make_unique<ClipboardCommands>(w)),
-      m_find(std::make_unique<FindCommands>(w)), m_menus(new ContextMenus(w)), m_keyboard(new KeyboardMap(w)),
-      m_filter(new SearchFilter(w))
+    : m_w(w), m_edit(std::make_unique<EditCommands>(EditCommands::Parts{
+                  w.state(), w.ObjectStorage(), w.Flow1(), w.lines(), *w.SelectStorage(), w.commands(),
+                  w.menus(), *w.drawPlane(), w.documents(), w.mediator(), w})),
+      m_clipboard(std::make_unique<ClipboardCommands>(ClipboardCommands::Parts{
+          w.state(), w.ObjectStorage(), w.Flow1(), *w.SelectStorage(), w.commands(), w.menus(),
+          *w.drawPlane(), *w.DrawBase(), w.renderer(), w.mediator(), *m_edit, w})),
+      m_find(std::make_unique<FindCommands>(
+          FindCommands::Parts{w.ObjectStorage(), w.Flow1(), *w.SelectStorage(), w.menus(), w})),
+      m_menus(new ContextMenus(w)), m_keyboard(new KeyboardMap(w)),
+      m_filter(
+          new SearchFilter(SearchFilter::Parts{w.state(), *w.SelectStorage(), *m_edit, w.LinkAddress(), w}))
 {
 }
 
