@@ -110,7 +110,26 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
-    m_editing = std::make_unique<Editing>(*this);
+    m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
+                                                         m_objectStorage,
+                                                         Flow1(),
+                                                         *m_lines,
+                                                         *m_panes.SelectStorage,
+                                                         *m_panes.ToolBox1,
+                                                         m_commands,
+                                                         m_menus,
+                                                         *m_panes.drawPlane,
+                                                         *m_panes.DrawBase,
+                                                         m_renderer,
+                                                         *m_documents,
+                                                         *m_mediator,
+                                                         *m_navigation,
+                                                         m_loading->startup(),
+                                                         *m_styleWindows,
+                                                         *m_panes.Toolbar1,
+                                                         m_panes.tbDirections[0],
+                                                         m_panes.LinkAddress,
+                                                         *this});
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
@@ -187,11 +206,11 @@ void frmMainWin::wireLoadingAndNavigation()
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
-    m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    m_editing->menus().explorePath = [this](const QString& p) {
-        m_loading->links().mnuPU1ExplorePath_Click(p);
-    };
+    const auto openObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
+    connect(&m_editing->keyboard(), &KeyboardMap::OpenObjectLink, this, openObjectLink);
+    connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);
+    connect(&m_editing->menus(), &ContextMenus::ExplorePath, this,
+            [this](const QString& p) { m_loading->links().mnuPU1ExplorePath_Click(p); });
 }
 
 void frmMainWin::wireMenus()
