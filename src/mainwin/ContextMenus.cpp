@@ -95,8 +95,13 @@ void ContextMenus::wire()
     m_popUp1 = new QMenu(&m_p.window.widget());
     m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
     QMenu* newMenu = submenu(m_popUp1, QStringLiteral("mnuPopUp1New"), QStringLiteral("New"));
-    const std::pair<int, const char*> tools[] = {{2, "Rectangle"}, {3, "Rounded"}, {4, "Oval"},
-                                                 {50, "Text"},     {101, "Link"},  {102, "ReadMe"}};
+    // The shapes carry their tools; text, link and read-me have item numbers of their own.
+    const std::pair<int, const char*> tools[] = {{ToolId::Rectangle, "Rectangle"},
+                                                 {ToolId::RoundRectangle, "Rounded"},
+                                                 {ToolId::Ellipse, "Oval"},
+                                                 {50, "Text"},
+                                                 {101, "Link"},
+                                                 {102, "ReadMe"}};
     for (const auto& [t, caption] : tools) {
         QAction* a =
             add(newMenu, QStringLiteral("mnuNewObject") + QString::number(t), QString::fromLatin1(caption));

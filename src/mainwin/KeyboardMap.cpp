@@ -13,6 +13,7 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
@@ -120,7 +121,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     if (shift && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
         const int tool = key - Qt::Key_F1;
         m_p.toolBox.setActiveTool(tool);
-        m_p.mediator.ToolClicked(tool, 1);
+        m_p.mediator.ToolClicked(tool, MouseCode::LeftButton);
         return;
     }
     if (scrollOrHistory(key, alt))
