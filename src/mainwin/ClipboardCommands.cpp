@@ -3,13 +3,16 @@
 #include "CommandState.h"
 #include "DrawPlane.h"
 #include "EditCommands.h"
+#include "MainMenus.h"
 #include "PageFragment.h"
 #include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
-#include "frmMainWin.h"
+#include "PaintSuspender.h"
+#include "WindowOps.h"
 
 #include "lines/Flow.h"
+#include "objects/Objects.h"
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
@@ -17,6 +20,7 @@
 #include "platform/ZlError.h"
 #include "render/cDraw.h"
 #include "selection/Select.h"
+#include "selection/SelectionTypes.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -97,24 +101,22 @@ QByteArray drawPicture(const PictureSource& src)
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(frmMainWin& w) : m_w(w)
+void ClipboardCommands::putOnSystemClipboard(const QString& fragment, std::function<QByteArray()> svg)
 {
-    putOnClipboard = [](const QString& fragment, std::function<QByteArray()> svg) {
-        CClipboard cb;
-        cb.SetCBDataWithLazyPicture(fragment, kFormat, std::move(svg));
-        if (!cb.GetCBFormat(kFormat))
-            throw ZlError(7, QStringLiteral("Out of memory"));
-    };
+    CClipboard cb;
+    cb.SetCBDataWithLazyPicture(fragment, kFormat, std::move(svg));
+    if (!cb.GetCBFormat(kFormat))
+        throw ZlError(7, QStringLiteral("Out of memory"));
 }
 
 void ClipboardCommands::wire()
 {
-    MainMenus& menus = m_w.menus();
+    MainMenus& menus = m_p.menus;
     const auto on = [&](const char* name, auto slot, QKeySequence::StandardKey key) {
         const QString n = QString::fromLatin1(name);
         menus.markBuilt(n);
-        m_w.item(n)->setShortcut(QKeySequence(key));
-        QObject::connect(m_w.item(n), &QAction::triggered, &m_w, slot);
+        m_p.menus.item(n)->setShortcut(QKeySequence(key));
+        QObject::connect(m_p.menus.item(n), &QAction::triggered, &m_p.window.widget(), slot);
     };
     on(
         "mnuCopy", [this] { Copy(); }, QKeySequence::Copy);
@@ -122,7 +124,7 @@ void ClipboardCommands::wire()
         "mnuCut", [this] { Cut(); }, QKeySequence::Cut);
     on(
         "mnuPaste", [this] { Paste(); }, QKeySequence::Paste);
-    QObject::connect(m_w.menus().menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, &m_w,
+    QObject::connect(m_p.menus.menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, &m_p.window.widget(),
                      [this] { UpdatePasteMenu(); });
 }
 
@@ -135,12 +137,12 @@ bool ClipboardCommands::clipboardHasPasteable()
 
 void ClipboardCommands::UpdatePasteMenu()
 {
-    m_w.commands().UpdatePasteMenu(m_w.drawPlane()->isEnabled(), clipboardHasPasteable());
+    m_p.commands.UpdatePasteMenu(m_p.plane.isEnabled(), clipboardHasPasteable());
 }
 
 bool ClipboardCommands::Copy()
 {
-    Select& select = *m_w.SelectStorage();
+    Select& select = m_p.select;
     QList<ObjectRef> selected;
     select.GetSelectedObjects(selected);
     if (selected.isEmpty())
@@ -155,18 +157,19 @@ bool ClipboardCommands::Copy()
         const int modX = bounds.X1 - 4 * Tpp;
         const int modY = bounds.Y1 - 4 * Tpp;
         PictureSource src;
-        src.fragment = PageFragment::compose(m_w.ObjectStorage(), m_w.Flow1(), list, modX, modY,
-                                             m_w.state().sCurrentDocument());
-        const MapPageGeneralData& page = m_w.state().PageGeneralData();
+        src.fragment =
+            PageFragment::compose(m_p.objects, m_p.flow, list, modX, modY, m_p.state.sCurrentDocument());
+        const MapPageGeneralData& page = m_p.state.PageGeneralData();
         src.useDefaultBackground = page.UseDefaultBackground;
         src.pageBackColor = page.PageBackColor;
-        src.isWeb = CPath::IsUrl(m_w.state().sCurrentDocument());
+        src.isWeb = CPath::IsUrl(m_p.state.sCurrentDocument());
         src.width = bounds.X2 - bounds.X1 + 12 * Tpp;
         src.height = bounds.Y2 - bounds.Y1 + 12 * Tpp;
         const QString fragment = src.fragment;
         putOnClipboard(fragment, [src] { return drawPicture(src); });
     } catch (const std::exception&) {
-        MsgBox::ask(copyFailedText(), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+        MsgBox::ask(copyFailedText(), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0,
+                    &m_p.window.widget());
         return false;
     }
     UpdatePasteMenu();
@@ -176,17 +179,17 @@ bool ClipboardCommands::Copy()
 void ClipboardCommands::Cut()
 {
     if (Copy())
-        m_w.editing().edit().Delete();
+        m_p.edit.Delete();
 }
 
 void ClipboardCommands::Paste()
 {
-    if (m_pasteBusy || m_w.state().bTextBoxHasFocus)
+    if (m_pasteBusy || m_p.state.bTextBoxHasFocus)
         return;
     m_pasteBusy = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     const auto done = qScopeGuard([this] {
-        m_w.drawPlane()->update();
+        m_p.plane.update();
         QGuiApplication::restoreOverrideCursor();
         m_pasteBusy = false;
     });
@@ -202,55 +205,54 @@ void ClipboardCommands::Paste()
 
 void ClipboardCommands::pasteFragment()
 {
-    MainWinState& s = m_w.state();
-    s.bRepaintEnabled = false;
+    MainWinState& s = m_p.state;
+    PaintSuspender suspended(s);
     std::vector<ObjectRef> made;
     try {
         const QString text = CClipboard().GetCBData(kFormat);
-        const int modX = m_w.DrawBase()->HScroll()->value();
-        const int modY = m_w.DrawBase()->VScroll()->value();
+        const int modX = m_p.view.HScroll()->value();
+        const int modY = m_p.view.VScroll()->value();
         // Checked whole before the page changes: a fragment that cannot be pasted whole is refused.
-        PageFragment::Staged staged =
-            PageFragment::stage(text, m_w.ObjectStorage(), m_w.Flow1(), modX, modY, MainWinState::PlaneWidth,
-                                MainWinState::PlaneHeight);
-        made = PageFragment::paste(std::move(staged), m_w.ObjectStorage(), m_w.Flow1(), modX, modY,
+        PageFragment::Staged staged = PageFragment::stage(
+            text, m_p.objects, m_p.flow, modX, modY, MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+        made = PageFragment::paste(std::move(staged), m_p.objects, m_p.flow, modX, modY,
                                    s.options.GenerateGuids, s.sCurrentDocument());
-        Select& select = *m_w.SelectStorage();
+        Select& select = m_p.select;
         select.ClearSelectedObjects();
         select.setHandleDrawEnabled(false);
         select.SelectObjects(true, made);
         select.SelectObjectEnd();
         select.setHandleDrawEnabled(true);
         select.ShowHandles();
-        m_w.commands().ResetUndoMenu();
+        m_p.commands.ResetUndoMenu();
     } catch (const ZlError& e) {
-        s.bRepaintEnabled = true;
+        suspended.restore();
         MsgBox::ask(QStringLiteral("Paste failed: ") + QString::number(e.number) + QLatin1Char(' ') +
                         e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
         return;
     }
-    s.bRepaintEnabled = true;
+    suspended.restore();
     // The pasted objects lie above all others, so they are drawn onto the page as it stands.
-    m_w.renderer().RenderAdded(made);
+    m_p.renderer.RenderAdded(made);
 }
 
 void ClipboardCommands::pasteText(const QString& clipText)
 {
-    MainWinState& s = m_w.state();
-    Objects& store = m_w.ObjectStorage();
-    m_w.SelectStorage()->ClearSelectedObjects();
-    m_w.Flow1().ClearSelectedLines();
+    MainWinState& s = m_p.state;
+    Objects& store = m_p.objects;
+    m_p.select.ClearSelectedObjects();
+    m_p.flow.ClearSelectedLines();
     s.bNoDragScroll = true;
-    m_w.mediator().TimerNoScroll().start();
+    m_p.mediator.TimerNoScroll().start();
     ObjectPos pos;
-    pos.Left = m_w.DrawBase()->HScroll()->value() + 10 * Tpp;
-    pos.Top = m_w.DrawBase()->VScroll()->value() + 10 * Tpp;
+    pos.Left = m_p.view.HScroll()->value() + 10 * Tpp;
+    pos.Top = m_p.view.VScroll()->value() + 10 * Tpp;
     QString text = clipText;
     if (CPath::IsUrl(text)) {
         pos.Width = PageMediator::LinkIconWidth();
         pos.Height = PageMediator::LinkIconHeight();
-        const int index = m_w.mediator().CreateNewObject(pos, 6, true);
+        const int index = m_p.mediator.CreateNewObject(pos, ToolId::Link, true);
         if (text.startsWith(QLatin1String("www.")))
             text.prepend(QStringLiteral("http://"));
         store.SetText(ObjectKind::Link, index, CPath::UseFileNameOrUrlAsDescription(text));
@@ -258,11 +260,11 @@ void ClipboardCommands::pasteText(const QString& clipText)
     } else {
         pos.Width = store.ObjectDefaultWidth();
         pos.Height = store.ObjectDefaultHeight();
-        const int index = m_w.mediator().CreateNewObject(pos, 5, true);
+        const int index = m_p.mediator.CreateNewObject(pos, ToolId::Text, true);
         store.SetText(ObjectKind::Text, index, text);
     }
-    m_w.Flow1().UndoOff();
+    m_p.flow.UndoOff();
     store.UndoOff();
     if (s.bRepaintEnabled)
-        m_w.RenderPage();
+        m_p.window.RenderPage();
 }

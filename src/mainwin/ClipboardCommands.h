@@ -4,7 +4,18 @@
 #include <QString>
 #include <functional>
 
-class frmMainWin;
+struct MainWinState;
+class CommandState;
+class DrawPlane;
+class EditCommands;
+class Flow;
+class MainMenus;
+class Objects;
+class PageMediator;
+class PageRenderer;
+class PageView;
+class Select;
+class WindowOps;
 
 // Copy, Cut and Paste of the page's objects: the selection goes to the clipboard as a picture for
 // other programs and as a page fragment in the program's own format; Paste takes the own format
@@ -14,7 +25,22 @@ class ClipboardCommands
 public:
     static inline const QString kFormat = QStringLiteral("zenLattice");
 
-    explicit ClipboardCommands(frmMainWin& w);
+    struct Parts
+    {
+        MainWinState& state;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        CommandState& commands;
+        MainMenus& menus;
+        DrawPlane& plane;
+        PageView& view;
+        PageRenderer& renderer;
+        PageMediator& mediator;
+        EditCommands& edit;
+        WindowOps& window;
+    };
+    explicit ClipboardCommands(const Parts& parts) : m_p(parts) {}
     void wire();
 
     // True when the selection reached the clipboard.
@@ -27,14 +53,17 @@ public:
     // Whether the clipboard holds a fragment of the program's own or a text to paste.
     static bool clipboardHasPasteable();
 
-    // Puts the fragment and the maker of its picture on the clipboard; throws when they did not
-    // get there.
-    std::function<void(const QString& fragment, std::function<QByteArray()> svg)> putOnClipboard;
+    // Puts the fragment and the maker of its picture on the system clipboard; throws when they did
+    // not get there.
+    static void putOnSystemClipboard(const QString& fragment, std::function<QByteArray()> svg);
+    // Where Copy puts them; the system clipboard unless replaced.
+    std::function<void(const QString& fragment, std::function<QByteArray()> svg)> putOnClipboard =
+        putOnSystemClipboard;
 
 private:
     void pasteFragment();
     void pasteText(const QString& text);
 
-    frmMainWin& m_w;
+    Parts m_p;
     bool m_pasteBusy = false;
 };

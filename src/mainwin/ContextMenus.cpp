@@ -1,20 +1,22 @@
 #include "ContextMenus.h"
 
 #include "ClipboardCommands.h"
-#include "CommandState.h"
 #include "DrawPlane.h"
 #include "EditCommands.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
 #include "NewObjects.h"
 #include "PageMediator.h"
-#include "frmMainWin.h"
+#include "StyleWindows.h"
+#include "WindowOps.h"
 
 #include "lines/Flow.h"
+#include "objects/Objects.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/Shell.h"
 #include "selection/Select.h"
+#include "selection/SelectionTypes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -26,7 +28,7 @@ namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
-ContextMenus::ContextMenus(frmMainWin& w) : QObject(&w), m_w(w) {}
+ContextMenus::ContextMenus(const Parts& parts) : QObject(&parts.window.widget()), m_p(parts) {}
 
 QAction* ContextMenus::add(QMenu* m, const QString& name, const QString& text)
 {
@@ -67,38 +69,39 @@ void ContextMenus::enable(const char* name, bool on)
 
 bool ContextMenus::mainEnabled(const char* name) const
 {
-    const QAction* a = m_w.item(QString::fromLatin1(name));
+    const QAction* a = m_p.menus.item(QString::fromLatin1(name));
     return a && a->isEnabled();
 }
 
 bool ContextMenus::mainVisible(const char* name) const
 {
-    const QAction* a = m_w.item(QString::fromLatin1(name));
+    const QAction* a = m_p.menus.item(QString::fromLatin1(name));
     return a && a->isVisible();
-}
-
-QPoint ContextMenus::corner() const
-{
-    return m_w.pos() * MainWinState::TwipsPerPixel;
 }
 
 void ContextMenus::wire()
 {
-    EditCommands& edit = m_w.editing().edit();
-    ClipboardCommands& clip = m_w.editing().clipboard();
+    EditCommands& edit = m_p.edit;
+    ClipboardCommands& clip = m_p.clipboard;
     const auto run = [this](QAction* a, auto slot) { connect(a, &QAction::triggered, this, slot); };
     const auto forward = [this, run](QAction* a, const char* mainItem) {
         run(a, [this, mainItem] {
-            if (QAction* target = m_w.item(QString::fromLatin1(mainItem)); target && target->isEnabled())
+            if (QAction* target = m_p.menus.item(QString::fromLatin1(mainItem));
+                target && target->isEnabled())
                 target->trigger();
         });
     };
 
-    m_popUp1 = new QMenu(&m_w);
+    m_popUp1 = new QMenu(&m_p.window.widget());
     m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
     QMenu* newMenu = submenu(m_popUp1, QStringLiteral("mnuPopUp1New"), QStringLiteral("New"));
-    const std::pair<int, const char*> tools[] = {{2, "Rectangle"}, {3, "Rounded"}, {4, "Oval"},
-                                                 {50, "Text"},     {101, "Link"},  {102, "ReadMe"}};
+    // The shapes carry their tools; text, link and read-me have item numbers of their own.
+    const std::pair<int, const char*> tools[] = {{ToolId::Rectangle, "Rectangle"},
+                                                 {ToolId::RoundRectangle, "Rounded"},
+                                                 {ToolId::Ellipse, "Oval"},
+                                                 {50, "Text"},
+                                                 {101, "Link"},
+                                                 {102, "ReadMe"}};
     for (const auto& [t, caption] : tools) {
         QAction* a =
             add(newMenu, QStringLiteral("mnuNewObject") + QString::number(t), QString::fromLatin1(caption));
@@ -109,21 +112,15 @@ void ContextMenus::wire()
     separator(m_popUp1, QStringLiteral("mnuPopUpSeparator2"));
     run(add(m_popUp1, QStringLiteral("mnuPU1Open"), QStringLiteral("Open")), [this] {
         QList<ObjectRef> list;
-        m_w.SelectStorage()->GetSelectedObjects(list);
-        if (list.size() == 1 && !m_w.ObjectStorage().GetLink(list.front().Bs.Index).Target.isEmpty()) {
-            if (OpenObjectLink)
-                OpenObjectLink(list.front().Bs.Index);
+        m_p.select.GetSelectedObjects(list);
+        if (list.size() == 1 && !m_p.objects.GetLink(list.front().Bs.Index).Target.isEmpty()) {
+            emit OpenObjectLink(list.front().Bs.Index);
         } else {
             Properties();
         }
     });
     run(add(m_popUp1, QStringLiteral("mnuPU1ExplorePath"), QStringLiteral("Open Folder in File Explorer")),
-        [this] {
-            if (explorePath)
-                explorePath(sPopupLinkPath);
-            else
-                Shell::get().explore(LocalFs::nativePath(CPath::GetPath(sPopupLinkPath)));
-        });
+        [this] { emit ExplorePath(sPopupLinkPath); });
     separator(m_popUp1, QStringLiteral("mnuPU1Separator1"));
     run(add(m_popUp1, QStringLiteral("mnuObjectCut"), QStringLiteral("Cu&t")), [&clip] { clip.Cut(); });
     run(add(m_popUp1, QStringLiteral("mnuObjectCopy"), QStringLiteral("&Copy")), [&clip] { clip.Copy(); });
@@ -162,21 +159,18 @@ void ContextMenus::wire()
     run(add(m_popUp1, QStringLiteral("mnuPU1UseDefaults"), QStringLiteral("Use Default Style")),
         [this, &edit] {
             QList<ObjectRef> list;
-            m_w.SelectStorage()->GetSelectedObjects(list);
-            m_w.ObjectStorage().UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
+            m_p.select.GetSelectedObjects(list);
+            m_p.objects.UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
             edit.UndoOff();
-            m_w.RenderPage();
+            m_p.window.RenderPage();
         });
     separator(m_popUp1, QStringLiteral("mnuPU1Separator2"));
     run(add(m_popUp1, QStringLiteral("mnuPU1UseAsObjectDefaults"), QStringLiteral("Use As Default Style")),
-        [this] {
-            m_w.ObjectStorage().UseObjectAsDefaultsForOtherObjects(
-                m_w.SelectStorage()->GetActiveObject().Bs.Index);
-        });
+        [this] { m_p.objects.UseObjectAsDefaultsForOtherObjects(m_p.select.GetActiveObject().Bs.Index); });
     run(add(m_popUp1, QStringLiteral("mnuPU1UseAsDefaultSize"), QStringLiteral("Use As Default Size")),
         [this] {
-            const ObjectPos p = m_w.SelectStorage()->GetActiveObject().Pos;
-            m_w.ObjectStorage().SetObjectDefaultSize(p.Width, p.Height);
+            const ObjectPos p = m_p.select.GetActiveObject().Pos;
+            m_p.objects.SetObjectDefaultSize(p.Width, p.Height);
         });
     separator(m_popUp1, QStringLiteral("mnuPU1Separator"));
     run(add(m_popUp1, QStringLiteral("mnuPU1Properties"), QStringLiteral("Prop&erties...")),
@@ -186,27 +180,27 @@ void ContextMenus::wire()
     set("mnuPU1SeparatorOrder", false);
     set("mnuPopUp1SeparatorWebPreview", false);
 
-    m_popUp2 = new QMenu(&m_w);
+    m_popUp2 = new QMenu(&m_p.window.widget());
     m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
     run(add(m_popUp2, QStringLiteral("mnuPU2Delete"), QStringLiteral("Delete")), [&edit] { edit.Delete(); });
     separator(m_popUp2, QStringLiteral("mnuPU2Sepa1"));
     run(add(m_popUp2, QStringLiteral("mnuPU2UseDefaults"), QStringLiteral("Use Default Style")),
         [this, &edit] {
-            m_w.Flow1().UseDefaultsForSelectedLines();
+            m_p.flow.UseDefaultsForSelectedLines();
             edit.UndoOff();
-            m_w.RenderPage();
+            m_p.window.RenderPage();
         });
     separator(m_popUp2, QStringLiteral("mnuPU2Separator2"));
     run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),
-        [this] { m_w.Flow1().UseLineAsDefaultsForOtherLines(); });
+        [this] { m_p.flow.UseLineAsDefaultsForOtherLines(); });
     separator(m_popUp2, QStringLiteral("mnuPU2Separator"));
     run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")),
-        [this] { m_w.mediator().ShowLineProperties(); });
+        [this] { m_p.mediator.ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
     for (const auto& [mainItem, own] :
          {std::pair{"mnuDelete", "mnuPU1Delete"}, std::pair{"mnuPaste", "mnuPU1Paste"}}) {
-        QAction* source = m_w.item(QString::fromLatin1(mainItem));
+        QAction* source = m_p.menus.item(QString::fromLatin1(mainItem));
         QAction* target = item(QString::fromLatin1(own));
         target->setEnabled(source->isEnabled());
         connect(source, &QAction::changed, this,
@@ -218,35 +212,24 @@ void ContextMenus::wire()
                 [this] { QTimer::singleShot(0, this, [this] { menuClosed(); }); });
 
     // Properties from the Format menu and Alt+Enter, and the Format menu's default styles.
-    m_w.menus().markBuilt(QStringLiteral("mnuProperties"));
-    QAction* props = m_w.item(QStringLiteral("mnuProperties"));
+    m_p.menus.markBuilt(QStringLiteral("mnuProperties"));
+    QAction* props = m_p.menus.item(QStringLiteral("mnuProperties"));
     props->setShortcut(QKeySequence(Qt::Key_F4));
     connect(props, &QAction::triggered, this, [this] { Properties(); });
     const std::pair<const char*, int> defaults[] = {
         {"mnuObjectDefaultStyle", -1}, {"mnuLinkDefaultStyle", -3}, {"mnuLineDefaultStyle", 1}};
     for (const auto& [name, target] : defaults) {
-        QAction* a = m_w.item(QString::fromLatin1(name));
-        m_w.menus().markBuilt(a->objectName());
+        QAction* a = m_p.menus.item(QString::fromLatin1(name));
+        m_p.menus.markBuilt(a->objectName());
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, target = target] {
-            MainWinState& s = m_w.state();
+            const MainWinState& s = m_p.state;
             if (target == 1) {
-                const int count = m_w.Flow1().GetNumberOfSelectedLines();
-                s.bRepaintEnabled = false;
-                const bool applied =
-                    m_w.Flow1().ShowLineStyleWindow(true, s.bBrowserMode(), corner().x(), corner().y(),
-                                                    QString(), s.options.EnableCustomXML, &m_w);
-                s.bRepaintEnabled = true;
-                if (applied && count > 0) {
-                    m_w.RenderPage();
-                    m_w.commands().ResetUndoMenu();
-                }
+                m_p.styleWindows.showLineDefaults(s.options.EnableCustomXML);
                 return;
             }
             // The object default style from this menu never shows the custom XML part.
-            m_w.ObjectStorage().ShowObjectStyleWindow(target, {}, s.bBrowserMode(), corner().x(),
-                                                      corner().y(), QString(), s.sCurrentDocument(),
-                                                      target == -3 && s.options.EnableCustomXML, &m_w);
+            m_p.styleWindows.showObjectDefaults(target, target == -3 && s.options.EnableCustomXML);
         });
     }
 }
@@ -273,9 +256,9 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     // Kinds the program never makes have no menu of theirs here.
     if (Obj.Bs.ObjectType == 2502 || Obj.Bs.ObjectType == 100)
         return;
-    Objects& store = m_w.ObjectStorage();
-    const MainWinState& s = m_w.state();
-    m_w.editing().clipboard().UpdatePasteMenu();
+    Objects& store = m_p.objects;
+    const MainWinState& s = m_p.state;
+    m_p.clipboard.UpdatePasteMenu();
     enable("mnuPU1Paste", mainEnabled("mnuPaste"));
     enable("mnuPU1Properties", mainEnabled("mnuProperties"));
 
@@ -299,7 +282,7 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
         }
     }
 
-    const int n = m_w.SelectStorage()->GetNumberOfSelectedObjects();
+    const int n = m_p.select.GetNumberOfSelectedObjects();
     const bool V = n > 1 ? false : !mainEnabled("mnuProperties");
     const bool O = mainVisible("mnuOrder");
     const bool order = mainEnabled("mnuOrder");
@@ -338,7 +321,7 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
             enable("mnuPU1Open", false);
             enable("mnuPU1ExplorePath", false);
         }
-        if (!m_w.state().bReadOnly) {
+        if (!m_p.state.bReadOnly) {
             set("mnuPopUp1New", false);
             set("mnuPopUp1SeparatorWebPreview", false);
             set("mnuPopUpSeparator2", true);
@@ -350,12 +333,12 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
 {
     sngPopupX = x;
     sngPopupY = y;
-    m_w.editing().clipboard().UpdatePasteMenu();
+    m_p.clipboard.UpdatePasteMenu();
     enable("mnuPU1Paste", mainEnabled("mnuPaste"));
     enable("mnuObjectCopy", false);
     set("mnuSepa2", false);
     set("mnuPU1Properties", false);
-    if (m_w.state().bReadOnly) {
+    if (m_p.state.bReadOnly) {
         for (const char* name : {"mnuPopUp1New", "mnuPopUpSeparator2", "mnuPU1SeparatorOrder", "mnuPU1Order"})
             set(name, false);
         enable("mnuObjectCut", false);
@@ -397,8 +380,8 @@ void ContextMenus::setPopupItemsForBrowserMode(bool b)
 
 void ContextMenus::showLinePopup(int, const QPoint& globalPos)
 {
-    enable("mnuPU2Delete", !m_w.state().bReadOnly);
-    const bool one = m_w.Flow1().GetNumberOfSelectedLines() == 1;
+    enable("mnuPU2Delete", !m_p.state.bReadOnly);
+    const bool one = m_p.flow.GetNumberOfSelectedLines() == 1;
     set("mnuPU2UseAsLineDefaults", one);
     set("mnuPU2Separator2", one);
     show(m_popUp2, globalPos, {});
@@ -406,62 +389,36 @@ void ContextMenus::showLinePopup(int, const QPoint& globalPos)
 
 void ContextMenus::Properties()
 {
-    if (!m_w.drawPlane()->isEnabled())
+    if (!m_p.plane.isEnabled())
         return;
-    MainWinState& s = m_w.state();
-    Objects& store = m_w.ObjectStorage();
-    Select& select = *m_w.SelectStorage();
     QList<ObjectRef> selected;
     ObjectRef active;
-    const int n = select.GetSelectedObjects(selected, &active);
+    const int n = m_p.select.GetSelectedObjects(selected, &active);
     const std::vector<ObjectRef> list(selected.begin(), selected.end());
-    bool applied = false;
     if (n == 0) {
-        if (m_w.Flow1().GetNumberOfSelectedLines() == 0) {
+        if (m_p.flow.GetNumberOfSelectedLines() == 0) {
             MsgBox::ask(QStringLiteral("NumberOfSelectedLines is 0"), MsgBox::Buttons::Ok, MsgBox::Icon::None,
-                        kProgram, 0, &m_w);
+                        kProgram, 0, &m_p.window.widget());
             return;
         }
-        s.bRepaintEnabled = false;
-        applied = m_w.Flow1().ShowLineStyleWindow(false, s.bBrowserMode(), corner().x(), corner().y(),
-                                                  QString(), false, &m_w);
-        s.bRepaintEnabled = true;
-        if (applied) {
-            m_w.RenderPage();
-            m_w.commands().ResetUndoMenu();
-        }
+        m_p.styleWindows.showLines(false);
         return;
     }
-    s.bRepaintEnabled = false;
     if (n == 1) {
+        // The link window may change the object's size: the selection is made again.
         const ObjectRef obj = list.front();
-        applied =
-            store.ShowObjectStyleWindow(obj.Bs.Index, list, s.bBrowserMode(), corner().x(), corner().y(),
-                                        QString(), s.sCurrentDocument(), s.options.EnableCustomXML, &m_w);
-        if (obj.Bs.ObjectType == ObjectKind::Link) {
-            // The link window may change the object's size: the selection is made again.
-            select.ClearSelectedObjects();
-            ObjectRef now;
-            store.GetObjectData(obj.Bs.Index, now);
-            select.SelectObject(false, now);
-            select.SelectObjectEnd();
-        }
+        m_p.styleWindows.showObject(obj.Bs.Index, list, m_p.state.options.EnableCustomXML, QString(),
+                                    obj.Bs.ObjectType == ObjectKind::Link);
     } else {
-        applied = store.ShowObjectStyleWindow(-2, list, s.bBrowserMode(), corner().x(), corner().y(),
-                                              QString(), s.sCurrentDocument(), false, &m_w);
-    }
-    s.bRepaintEnabled = true;
-    if (applied) {
-        m_w.commands().ResetUndoMenu();
-        m_w.RenderPage();
+        m_p.styleWindows.showObject(-2, list, false);
     }
 }
 
 void ContextMenus::NewObject(int t)
 {
     // Text and Link make what their tools make.
-    const int tool = t == 50 ? 5 : t == 101 ? 6 : t;
-    const QSize size = m_w.mediator().newObjects().sizeForTool(tool);
+    const int tool = t == 50 ? ToolId::Text : t == 101 ? ToolId::Link : t;
+    const QSize size = m_p.mediator.newObjects().sizeForTool(tool);
     const ObjectPos pos{roundHalfEven(sngPopupX), roundHalfEven(sngPopupY), size.width(), size.height()};
-    m_w.mediator().CreateNewObject(pos, tool, true);
+    m_p.mediator.CreateNewObject(pos, tool, true);
 }

@@ -7,9 +7,19 @@
 #include <QPoint>
 #include <functional>
 
+struct MainWinState;
+class ClipboardCommands;
+class DrawPlane;
+class EditCommands;
+class Flow;
+class MainMenus;
+class Objects;
+class PageMediator;
 class QAction;
 class QMenu;
-class frmMainWin;
+class Select;
+class StyleWindows;
+class WindowOps;
 
 // The style windows of the Format menu and the pop-up menus of the page: mnuPopUp1 for an object
 // and for the empty page, mnuPopUp2 for a line. The menus keep their items' states between
@@ -18,7 +28,21 @@ class ContextMenus : public QObject
 {
     Q_OBJECT
 public:
-    explicit ContextMenus(frmMainWin& w);
+    struct Parts
+    {
+        MainWinState& state;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        MainMenus& menus;
+        DrawPlane& plane;
+        EditCommands& edit;
+        ClipboardCommands& clipboard;
+        PageMediator& mediator;
+        StyleWindows& styleWindows;
+        WindowOps& window;
+    };
+    explicit ContextMenus(const Parts& parts);
     void wire();
 
     QMenu* mnuPopUp1() const { return m_popUp1; }
@@ -44,14 +68,16 @@ public:
 
     // Shows a menu; the default pops it up at the point and returns at once.
     std::function<void(QMenu&, const QPoint&)> popup;
-    // Follows the link of the object in a slot (Open), wired to the link follower.
-    std::function<void(int index)> OpenObjectLink;
-    // Open Folder in File Explorer for the right-clicked link's target.
-    std::function<void(const QString& sPopupLinkPath)> explorePath;
     // The absolute address of the right-clicked object's local link, for Open Folder.
     QString sPopupLinkPath;
     float sngPopupX = 0;
     float sngPopupY = 0;
+
+signals:
+    // Open on an object with a link: follow the link of the object in a slot.
+    void OpenObjectLink(int index);
+    // Open Folder in File Explorer for the right-clicked link's target.
+    void ExplorePath(const QString& sPopupLinkPath);
 
 private:
     QAction* add(QMenu* m, const QString& name, const QString& text);
@@ -62,9 +88,8 @@ private:
     void enable(const char* name, bool on);
     bool mainEnabled(const char* name) const;
     bool mainVisible(const char* name) const;
-    QPoint corner() const;
 
-    frmMainWin& m_w;
+    Parts m_p;
     QMenu* m_popUp1 = nullptr;
     QMenu* m_popUp2 = nullptr;
     QHash<QString, QAction*> m_items;

@@ -2,12 +2,17 @@
 
 #include "CommandState.h"
 #include "DrawPlane.h"
+#include "MainMenus.h"
 #include "MainWinDocuments.h"
+#include "MainWinState.h"
+#include "PageLines.h"
 #include "PageMediator.h"
+#include "PaintSuspender.h"
 #include "SelectionDuplicate.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "lines/Flow.h"
+#include "objects/Objects.h"
 #include "selection/Select.h"
 
 #include <QAction>
@@ -19,12 +24,10 @@ namespace {
 const QString kUndoDelete = QStringLiteral("&Undo Delete");
 } // namespace
 
-EditCommands::EditCommands(frmMainWin& w) : m_w(w) {}
-
 std::vector<ObjectRef> EditCommands::selection(ObjectRef* active) const
 {
     QList<ObjectRef> list;
-    m_w.SelectStorage()->GetSelectedObjects(list, active);
+    m_p.select.GetSelectedObjects(list, active);
     return std::vector<ObjectRef>(list.begin(), list.end());
 }
 
@@ -45,32 +48,32 @@ bool EditCommands::filterMatches(const QString& text, const QString& sFilter)
 
 void EditCommands::UndoOff()
 {
-    m_w.Flow1().UndoOff();
-    m_w.ObjectStorage().UndoOff();
-    m_w.commands().ResetUndoMenu();
+    m_p.flow.UndoOff();
+    m_p.objects.UndoOff();
+    m_p.commands.ResetUndoMenu();
 }
 
 void EditCommands::Undo()
 {
-    MainWinState& s = m_w.state();
-    Select& select = *m_w.SelectStorage();
+    MainWinState& s = m_p.state;
+    Select& select = m_p.select;
     switch (s.UndoSource) {
     case 1:
-        m_w.Flow1().ClearSelectedLines();
+        m_p.flow.ClearSelectedLines();
         select.Undo();
         break;
     case 2: {
         const auto held = select.holdReports();
         select.ClearSelectedObjects();
-        m_w.Flow1().ClearSelectedLines();
-        m_w.commands().ResetUndoMenu();
-        m_w.ObjectStorage().Undo();
-        m_w.Flow1().Undo();
+        m_p.flow.ClearSelectedLines();
+        m_p.commands.ResetUndoMenu();
+        m_p.objects.Undo();
+        m_p.flow.Undo();
         // The restored objects come back selected; one the restore itself selected stays so.
         const std::vector<ObjectRef> restored = std::exchange(m_deleted, {});
         select.setHandleDrawEnabled(false);
         for (const ObjectRef& o : restored) {
-            const Objects& store = m_w.ObjectStorage();
+            const Objects& store = m_p.objects;
             if (o.Bs.Index >= 0 && o.Bs.Index < store.SlotCount() - 1 &&
                 store.Slot(o.Bs.Index).State == SlotState::Live &&
                 !select.IsObjectSelected(o.Bs.ObjectType, o.Bs.Index))
@@ -82,40 +85,40 @@ void EditCommands::Undo()
         break;
     }
     case 3:
-        m_w.commands().ResetUndoMenu();
-        m_w.Flow1().Undo();
+        m_p.commands.ResetUndoMenu();
+        m_p.flow.Undo();
         break;
     default:
         break;
     }
-    m_w.RenderPage();
+    m_p.window.RenderPage();
 }
 
 void EditCommands::Delete()
 {
-    MainWinState& s = m_w.state();
-    Select& select = *m_w.SelectStorage();
+    MainWinState& s = m_p.state;
+    Select& select = m_p.select;
     if (select.GetNumberOfSelectedObjects() > 0) {
         s.UndoSource = 2;
-        QAction* undo = m_w.item(QStringLiteral("mnuUndo"));
+        QAction* undo = m_p.menus.item(QStringLiteral("mnuUndo"));
         undo->setText(kUndoDelete);
         undo->setEnabled(true);
         MainMenus::setTag(undo, true);
         const std::vector<ObjectRef> list = selection();
         const int n = static_cast<int>(list.size());
-        m_w.Flow1().UndoOff();
-        m_w.Flow1().ObjectDeleted(list, n);
-        m_w.ObjectStorage().UndoOff();
-        m_w.ObjectStorage().ObjectsDeleted(list, n);
+        m_p.flow.UndoOff();
+        m_p.flow.ObjectDeleted(list, n);
+        m_p.objects.UndoOff();
+        m_p.objects.ObjectsDeleted(list, n);
         m_deleted = list;
         select.ClearSelectedObjects();
-        m_w.Flow1().ClearSelectedLines();
+        m_p.flow.ClearSelectedLines();
     } else {
-        m_w.Flow1().DeleteSelectedLines();
-        m_w.item(QStringLiteral("mnuDelete"))->setEnabled(false);
+        m_p.flow.DeleteSelectedLines();
+        m_p.menus.item(QStringLiteral("mnuDelete"))->setEnabled(false);
         s.UndoSource = 3;
     }
-    m_w.RenderPage();
+    m_p.window.RenderPage();
 }
 
 void EditCommands::FilterSelect(const QString& sFilter)
@@ -124,17 +127,17 @@ void EditCommands::FilterSelect(const QString& sFilter)
         return;
     m_filterBusy = true;
     const auto done = qScopeGuard([this] { m_filterBusy = false; });
-    if (!m_w.drawPlane()->isEnabled())
+    if (!m_p.plane.isEnabled())
         return;
-    Objects& store = m_w.ObjectStorage();
-    Select& select = *m_w.SelectStorage();
+    Objects& store = m_p.objects;
+    Select& select = m_p.select;
     const int n = store.GetNumberOfObjects();
     // Everything selected already: Select All has nothing to add, but a filter still narrows.
     if (n == 0 || (sFilter.isEmpty() && n == select.GetNumberOfSelectedObjects()))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    m_w.Flow1().ClearSelectedLines();
+    m_p.flow.ClearSelectedLines();
     select.ClearSelectedObjects();
     select.setHandleDrawEnabled(false);
     for (int i = 0; i < store.SlotCount() - 1; ++i) {
@@ -151,12 +154,12 @@ void EditCommands::FilterSelect(const QString& sFilter)
 
 void EditCommands::NavigateToNextObject()
 {
-    Select& select = *m_w.SelectStorage();
+    Select& select = m_p.select;
     const std::vector<ObjectRef> list = selection();
     if (list.size() <= 1) {
         ObjectRef next;
         const int from = list.empty() ? -1 : list.front().Bs.Index;
-        if (!m_w.ObjectStorage().GetNextObject(from, next) || (!list.empty() && next.Bs.Index == from))
+        if (!m_p.objects.GetNextObject(from, next) || (!list.empty() && next.Bs.Index == from))
             return;
         select.ClearSelectedObjects();
         select.SelectObject(false, next);
@@ -176,8 +179,8 @@ void EditCommands::SelectLinesAt(int i)
     static constexpr int which[] = {2, 1, 0};
     if (i < 0 || i > 2)
         return;
-    const ObjectRef active = m_w.SelectStorage()->GetActiveObject();
-    m_w.Flow1().GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
+    const ObjectRef active = m_p.select.GetActiveObject();
+    m_p.flow.GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
 }
 
 void EditCommands::Align(int i)
@@ -185,77 +188,76 @@ void EditCommands::Align(int i)
     static constexpr int direction[] = {3, 5, 1, -1, 0, 4, 2};
     if (i < 0 || i > 6 || direction[i] < 0)
         return;
-    m_w.SelectStorage()->Align(direction[i]);
+    m_p.select.Align(direction[i]);
 }
 
 void EditCommands::MakeSameSize(int i)
 {
     if (i >= 0 && i <= 2)
-        m_w.SelectStorage()->MakeSameSize(6 + i);
+        m_p.select.MakeSameSize(6 + i);
 }
 
 void EditCommands::MakeSame(int i)
 {
-    if (m_w.SelectStorage()->GetNumberOfSelectedObjects() == 0)
+    if (m_p.select.GetNumberOfSelectedObjects() == 0)
         return;
-    MainWinState& s = m_w.state();
-    s.bRepaintEnabled = false;
+    PaintSuspender suspended(m_p.state);
     ObjectRef active;
     const std::vector<ObjectRef> list = selection(&active);
-    m_w.ObjectStorage().MakeSame(i, list, active);
-    m_w.commands().ResetUndoMenu();
-    s.bRepaintEnabled = true;
-    m_w.RenderPage();
+    m_p.objects.MakeSame(i, list, active);
+    m_p.commands.ResetUndoMenu();
+    suspended.restore();
+    m_p.window.RenderPage();
 }
 
 void EditCommands::BringToX(int i)
 {
-    m_w.documents().BringToX(i == 0);
-    m_w.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(true);
+    m_p.documents.BringToX(i == 0);
+    m_p.menus.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(true);
 }
 
 void EditCommands::Arrange()
 {
-    m_w.SelectStorage()->ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
-                                        PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight());
+    m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
+                              PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight());
 }
 
 void EditCommands::DuplicateSelection()
 {
-    SelectionDuplicate(*m_w.SelectStorage(), m_w.ObjectStorage(), m_w.lines())
-        .DuplicateSelection(m_w.state().options.GenerateGuids);
+    SelectionDuplicate(m_p.select, m_p.objects, m_p.lines)
+        .DuplicateSelection(m_p.state.options.GenerateGuids);
 }
 
 void EditCommands::DrawLines(int i)
 {
-    if (m_w.SelectStorage()->GetNumberOfSelectedObjects() >= 2) {
+    if (m_p.select.GetNumberOfSelectedObjects() >= 2) {
         ObjectRef active;
         const std::vector<ObjectRef> list = selection(&active);
-        active = m_w.SelectStorage()->GetActiveObject();
-        const bool guids = m_w.state().options.GenerateGuids;
+        active = m_p.select.GetActiveObject();
+        const bool guids = m_p.state.options.GenerateGuids;
         for (const ObjectRef& o : list) {
             if (o.Bs.ID == active.Bs.ID)
                 continue;
             if (i == 0)
-                m_w.Flow1().DrawLine(321, active, o, false, guids);
+                m_p.flow.DrawLine(321, active, o, false, guids);
             else
-                m_w.Flow1().DrawLine(321, o, active, false, guids);
+                m_p.flow.DrawLine(321, o, active, false, guids);
         }
     }
-    m_w.mediator().ChangeToolToPointerIfNeeded();
-    if (m_w.state().bRepaintEnabled)
-        m_w.RenderPage();
+    m_p.mediator.ChangeToolToPointerIfNeeded();
+    if (m_p.state.bRepaintEnabled)
+        m_p.window.RenderPage();
 }
 
 void EditCommands::wire()
 {
-    MainMenus& menus = m_w.menus();
+    MainMenus& menus = m_p.menus;
     const auto on = [&](const QString& name, auto slot, const QKeySequence& key = {}) {
-        QAction* a = m_w.item(name);
+        QAction* a = m_p.menus.item(name);
         menus.markBuilt(name);
         if (!key.isEmpty())
             a->setShortcut(key);
-        QObject::connect(a, &QAction::triggered, &m_w, slot);
+        QObject::connect(a, &QAction::triggered, &m_p.window.widget(), slot);
         return a;
     };
     on(
@@ -265,8 +267,8 @@ void EditCommands::wire()
     on(
         QStringLiteral("mnuSelectAll"), [this] { FilterSelect(QString()); },
         QKeySequence(Qt::CTRL | Qt::Key_A));
-    m_w.item(QStringLiteral("mnuBringToFront"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    m_w.item(QStringLiteral("mnuSendToBack"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_p.menus.item(QStringLiteral("mnuBringToFront"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    m_p.menus.item(QStringLiteral("mnuSendToBack"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     on(QStringLiteral("mnuArrange"), [this] { Arrange(); });
 
     // Each item of a submenu runs its command with its index; the submenu's own item carries the
@@ -274,10 +276,11 @@ void EditCommands::wire()
     const auto entries = [&](const std::vector<std::pair<const char*, int>>& list, auto run) {
         for (const auto& [name, index] : list) {
             const QString n = QString::fromLatin1(name);
-            QAction* a = m_w.item(n);
+            QAction* a = m_p.menus.item(n);
             menus.markBuilt(n);
             a->setEnabled(true);
-            QObject::connect(a, &QAction::triggered, &m_w, [run, index = index] { run(index); });
+            QObject::connect(a, &QAction::triggered, &m_p.window.widget(),
+                             [run, index = index] { run(index); });
         }
     };
     for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame"})
@@ -296,14 +299,14 @@ void EditCommands::wire()
 
     // Select lines and Draw lines open submenus of their own.
     const auto submenu = [&](const QString& name, const QStringList& captions, auto run) {
-        QAction* owner = m_w.item(name);
+        QAction* owner = m_p.menus.item(name);
         menus.markBuilt(name);
-        auto* sub = new QMenu(&m_w);
+        auto* sub = new QMenu(&m_p.window.widget());
         sub->setObjectName(name + QStringLiteral("Menu"));
         for (int i = 0; i < captions.size(); ++i) {
             QAction* a = sub->addAction(captions[i]);
             a->setObjectName(name + QStringLiteral("FromToObject") + QString::number(i));
-            QObject::connect(a, &QAction::triggered, &m_w, [run, i] { run(i); });
+            QObject::connect(a, &QAction::triggered, &m_p.window.widget(), [run, i] { run(i); });
         }
         owner->setMenu(sub);
     };
@@ -313,8 +316,8 @@ void EditCommands::wire()
     submenu(QStringLiteral("mnuDrawLines"), {QStringLiteral("from object"), QStringLiteral("to object")},
             [this](int i) { DrawLines(i); });
     // Draw lines is offered exactly when Arrange is.
-    QAction* arrange = m_w.item(QStringLiteral("mnuArrange"));
-    QObject::connect(arrange, &QAction::changed, &m_w, [this, arrange] {
-        m_w.item(QStringLiteral("mnuDrawLines"))->setEnabled(arrange->isEnabled());
+    QAction* arrange = m_p.menus.item(QStringLiteral("mnuArrange"));
+    QObject::connect(arrange, &QAction::changed, &m_p.window.widget(), [this, arrange] {
+        m_p.menus.item(QStringLiteral("mnuDrawLines"))->setEnabled(arrange->isEnabled());
     });
 }

@@ -5,7 +5,17 @@
 #include <QString>
 #include <vector>
 
-class frmMainWin;
+struct MainWinState;
+class CommandState;
+class DrawPlane;
+class Flow;
+class MainMenus;
+class MainWinDocuments;
+class Objects;
+class PageLines;
+class PageMediator;
+class Select;
+class WindowOps;
 
 // The Edit and Format commands that act on the selection, and the window's one level of Undo:
 // Undo by its source, Delete, Select All and the search filter, Tab from object to object, the
@@ -14,7 +24,21 @@ class frmMainWin;
 class EditCommands
 {
 public:
-    explicit EditCommands(frmMainWin& w);
+    struct Parts
+    {
+        MainWinState& state;
+        Objects& objects;
+        Flow& flow;
+        PageLines& lines;
+        Select& select;
+        CommandState& commands;
+        MainMenus& menus;
+        DrawPlane& plane;
+        MainWinDocuments& documents;
+        PageMediator& mediator;
+        WindowOps& window;
+    };
+    explicit EditCommands(const Parts& parts) : m_p(parts) {}
     // Connects the menu items and gives them their shortcuts.
     void wire();
 
@@ -45,7 +69,7 @@ public:
 private:
     std::vector<ObjectRef> selection(ObjectRef* active = nullptr) const;
 
-    frmMainWin& m_w;
+    Parts m_p;
     bool m_filterBusy = false;
     // What the last object delete took, selected again by its Undo.
     std::vector<ObjectRef> m_deleted;

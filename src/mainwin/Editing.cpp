@@ -7,12 +7,26 @@
 #include "KeyboardMap.h"
 #include "PageMediator.h"
 #include "SearchFilter.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
-Editing::Editing(frmMainWin& w)
-    : m_w(w), m_edit(std::make_unique<EditCommands>(w)), m_clipboard(std::make_unique<ClipboardCommands>(w)),
-      m_find(std::make_unique<FindCommands>(w)), m_menus(new ContextMenus(w)), m_keyboard(new KeyboardMap(w)),
-      m_filter(new SearchFilter(w))
+Editing::Editing(const Parts& p)
+    : m_mediator(p.mediator),
+      m_edit(std::make_unique<EditCommands>(EditCommands::Parts{p.state, p.objects, p.flow, p.lines, p.select,
+                                                                p.commands, p.menus, p.plane, p.documents,
+                                                                p.mediator, p.window})),
+      m_clipboard(std::make_unique<ClipboardCommands>(
+          ClipboardCommands::Parts{p.state, p.objects, p.flow, p.select, p.commands, p.menus, p.plane, p.view,
+                                   p.renderer, p.mediator, *m_edit, p.window})),
+      m_find(std::make_unique<FindCommands>(
+          FindCommands::Parts{p.objects, p.flow, p.select, p.menus, p.window.widget()})),
+      m_menus(
+          new ContextMenus(ContextMenus::Parts{p.state, p.objects, p.flow, p.select, p.menus, p.plane,
+                                               *m_edit, *m_clipboard, p.mediator, p.styleWindows, p.window})),
+      m_keyboard(new KeyboardMap(KeyboardMap::Parts{
+          p.state, p.objects, p.flow, p.select, p.toolBox, p.menus, p.view, p.toolbar, p.directionPad,
+          p.mediator, *m_edit, p.navigation, p.startup, p.styleWindows, p.window.widget()})),
+      m_filter(
+          new SearchFilter(SearchFilter::Parts{p.state, p.select, *m_edit, p.address, p.window.widget()}))
 {
 }
 
@@ -26,14 +40,13 @@ void Editing::wire()
     m_menus->wire();
     m_filter->wire();
 
-    PageMediator& mediator = m_w.mediator();
-    mediator.showObjectPopup = [this](const ObjectRef& Obj, const QPoint& globalPos) {
+    m_mediator.showObjectPopup = [this](const ObjectRef& Obj, const QPoint& globalPos) {
         m_menus->showObjectPopup(Obj, globalPos);
     };
-    mediator.showPagePopup = [this](float x, float y, const QPoint& globalPos) {
+    m_mediator.showPagePopup = [this](float x, float y, const QPoint& globalPos) {
         m_menus->showPagePopup(x, y, globalPos);
     };
-    mediator.showLinePopup = [this](int lineId, const QPoint& globalPos) {
+    m_mediator.showLinePopup = [this](int lineId, const QPoint& globalPos) {
         m_menus->showLinePopup(lineId, globalPos);
     };
 }

@@ -2,20 +2,62 @@
 
 #include <memory>
 
+struct MainWinState;
 class ClipboardCommands;
+class CommandState;
 class ContextMenus;
+class DrawPlane;
 class EditCommands;
 class FindCommands;
+class Flow;
 class KeyboardMap;
+class MainMenus;
+class MainWinDocuments;
+class Navigation;
+class Objects;
+class PageLines;
+class PageMediator;
+class PageRenderer;
+class PageView;
+class QComboBox;
 class SearchFilter;
-class frmMainWin;
+class Select;
+class StartupLoads;
+class StyleWindows;
+class ToolBox;
+class WindowOps;
+class qvtToolbar;
 
 // The window's editing: the keyboard map, the editing commands, the clipboard, the style windows
 // and pop-up menus, Find and the search filter. Built and wired in one go by the window.
 class Editing
 {
 public:
-    explicit Editing(frmMainWin& w);
+    // What the editing classes use between them.
+    struct Parts
+    {
+        MainWinState& state;
+        Objects& objects;
+        Flow& flow;
+        PageLines& lines;
+        Select& select;
+        ToolBox& toolBox;
+        CommandState& commands;
+        MainMenus& menus;
+        DrawPlane& plane;
+        PageView& view;
+        PageRenderer& renderer;
+        MainWinDocuments& documents;
+        PageMediator& mediator;
+        Navigation& navigation;
+        StartupLoads& startup;
+        StyleWindows& styleWindows;
+        qvtToolbar& toolbar;
+        qvtToolbar* directionPad;
+        QComboBox* address;
+        WindowOps& window;
+    };
+    explicit Editing(const Parts& parts);
     ~Editing();
     // Connects the menus, the page's pop-up seams and the filter box.
     void wire();
@@ -28,7 +70,7 @@ public:
     SearchFilter& filter() { return *m_filter; }
 
 private:
-    frmMainWin& m_w;
+    PageMediator& m_mediator;
     std::unique_ptr<EditCommands> m_edit;
     std::unique_ptr<ClipboardCommands> m_clipboard;
     std::unique_ptr<FindCommands> m_find;

@@ -1,9 +1,10 @@
 #include "FindCommands.h"
 
-#include "frmMainWin.h"
+#include "MainMenus.h"
 
 #include "dialogs/frmFind.h"
 #include "lines/Flow.h"
+#include "objects/Objects.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
 #include "selection/Select.h"
@@ -11,8 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-
-FindCommands::FindCommands(frmMainWin& w) : m_w(w) {}
 
 FindCommands::~FindCommands()
 {
@@ -24,13 +23,14 @@ void FindCommands::wire()
     for (const auto& [name, key] : {std::pair{"mnuFind", QKeySequence(QKeySequence::Find)},
                                     std::pair{"mnuFindNext", QKeySequence(Qt::Key_F3)}}) {
         const QString n = QString::fromLatin1(name);
-        m_w.menus().markBuilt(n);
-        QAction* a = m_w.item(n);
+        m_p.menus.markBuilt(n);
+        QAction* a = m_p.menus.item(n);
         a->setEnabled(true);
         a->setShortcut(key);
     }
-    QObject::connect(m_w.item(QStringLiteral("mnuFind")), &QAction::triggered, &m_w, [this] { Find(); });
-    QObject::connect(m_w.item(QStringLiteral("mnuFindNext")), &QAction::triggered, &m_w,
+    QObject::connect(m_p.menus.item(QStringLiteral("mnuFind")), &QAction::triggered, &m_p.window,
+                     [this] { Find(); });
+    QObject::connect(m_p.menus.item(QStringLiteral("mnuFindNext")), &QAction::triggered, &m_p.window,
                      [this] { FindNext(); });
 }
 
@@ -39,7 +39,7 @@ frmFind& FindCommands::findWindow()
     if (m_find && m_find->closedForGood())
         delete m_find.data();
     if (!m_find)
-        m_find = new frmFind(&m_w);
+        m_find = new frmFind(&m_p.window);
     return *m_find;
 }
 
@@ -56,8 +56,8 @@ void FindCommands::FindNext()
 {
     frmFind& f = findWindow();
     const bool lines = f.chkSearchForLines->isChecked();
-    const bool somethingSelected = m_w.SelectStorage()->GetNumberOfSelectedObjects() > 0 ||
-                                   (lines && m_w.Flow1().GetNumberOfSelectedLines() == 1);
+    const bool somethingSelected =
+        m_p.select.GetNumberOfSelectedObjects() > 0 || (lines && m_p.flow.GetNumberOfSelectedLines() == 1);
     if (!somethingSelected || f.txtFindWhat->text().isEmpty())
         return;
     search(true);
@@ -72,9 +72,9 @@ void FindCommands::search(bool findNext)
     const bool addresses = f.chkForAddress->isChecked();
     const bool custom = f.chkCustomXml->isChecked();
     const bool lines = f.chkSearchForLines->isChecked();
-    Select& select = *m_w.SelectStorage();
-    Objects& store = m_w.ObjectStorage();
-    Flow& flow = m_w.Flow1();
+    Select& select = m_p.select;
+    Objects& store = m_p.objects;
+    Flow& flow = m_p.flow;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
 
     const int selectedObjects = select.GetNumberOfSelectedObjects();
@@ -135,5 +135,5 @@ void FindCommands::search(bool findNext)
         return;
     }
     MsgBox::ask(QStringLiteral("Can not find \"") + text + QLatin1Char('"'), MsgBox::Buttons::Ok,
-                MsgBox::Icon::Information, QStringLiteral("zenLattice"), 0, &m_w);
+                MsgBox::Icon::Information, QStringLiteral("zenLattice"), 0, &m_p.window);
 }

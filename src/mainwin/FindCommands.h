@@ -3,8 +3,12 @@
 #include <QPointer>
 #include <functional>
 
+class Flow;
+class MainMenus;
+class Objects;
+class QWidget;
+class Select;
 class frmFind;
-class frmMainWin;
 
 // Find and Find Next: the Find window keeps the search between uses; the next hit after the
 // selected object (or line) is selected, round to the start once, or "Can not find" is said.
@@ -12,7 +16,15 @@ class frmMainWin;
 class FindCommands
 {
 public:
-    explicit FindCommands(frmMainWin& w);
+    struct Parts
+    {
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        MainMenus& menus;
+        QWidget& window; // the parent of the Find window and of the message
+    };
+    explicit FindCommands(const Parts& parts) : m_p(parts) {}
     ~FindCommands();
     void wire();
 
@@ -26,6 +38,6 @@ private:
     // the first), or with findNext Find Next's (after the active object).
     void search(bool findNext);
 
-    frmMainWin& m_w;
+    Parts m_p;
     QPointer<frmFind> m_find;
 };

@@ -117,10 +117,10 @@ void FlowLines::UndoOff()
 }
 
 bool FlowLines::ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float left, float top,
-                                    bool bEnableCustomXML, QWidget* mainwin)
+                                    const QString& sAddStr, bool bEnableCustomXML, QWidget* mainwin)
 {
-    return m_flow->ShowLineStyleWindow(bShowLineDefaults, bBrowserMode, left, top, QString(),
-                                       bEnableCustomXML, mainwin);
+    return m_flow->ShowLineStyleWindow(bShowLineDefaults, bBrowserMode, left, top, sAddStr, bEnableCustomXML,
+                                       mainwin);
 }
 
 void FlowLines::loadLines(XmlDocument& doc, XmlNode root, const std::vector<ObjectRecord>& readObjects,

@@ -35,7 +35,7 @@ public:
     void LineClickOperations(int InternalIndex, int Button, bool bDoubleClickCheck) override;
     void UndoOff() override;
     bool ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float left, float top,
-                             bool bEnableCustomXML, QWidget* mainwin) override;
+                             const QString& sAddStr, bool bEnableCustomXML, QWidget* mainwin) override;
     void loadLines(XmlDocument& doc, XmlNode root, const std::vector<ObjectRecord>& readObjects,
                    const std::vector<ObjectRef>& newObjects) override;
     QRect linesExtent(const std::vector<int>& objectIndexes) const override;

@@ -2,16 +2,20 @@
 
 #include "ConnectedObject.h"
 #include "EditCommands.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
 #include "Navigation.h"
-#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageView.h"
 #include "StartupLoads.h"
+#include "StyleWindows.h"
 #include "ToolPad.h"
-#include "frmMainWin.h"
 
 #include "lines/Flow.h"
+#include "objects/Objects.h"
+#include "platform/MouseCodes.h"
 #include "selection/Select.h"
+#include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
@@ -38,7 +42,7 @@ void step(QScrollBar* bar, int by)
 
 } // namespace
 
-KeyboardMap::KeyboardMap(frmMainWin& w) : QObject(&w), m_w(w)
+KeyboardMap::KeyboardMap(const Parts& parts) : QObject(&parts.window), m_p(parts)
 {
     qApp->installEventFilter(this);
 }
@@ -53,12 +57,12 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != &m_w)
+    if (!widget || widget->window() != &m_p.window)
         return false;
     // A key goes to the focus widget first and then up to its parents: the window sees it once.
     QWidget* focus = QApplication::focusWidget();
-    const bool focusHere = focus && focus->window() == &m_w;
-    if (focusHere ? widget != focus : widget != &m_w)
+    const bool focusHere = focus && focus->window() == &m_p.window;
+    if (focusHere ? widget != focus : widget != &m_p.window)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() != QEvent::KeyPress) {
@@ -67,9 +71,9 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
     }
     // Tab that steps through the page's objects does not also move the focus to the next box,
     // where the following Tab would no longer reach the page.
-    const MainWinState& s = m_w.state();
+    const MainWinState& s = m_p.state;
     const bool pageTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                         !(key->modifiers() & Qt::AltModifier) && !m_w.isMinimized() &&
+                         !(key->modifiers() & Qt::AltModifier) && !m_p.window.isMinimized() &&
                          s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
     KeyDown(*key);
     return pageTab;
@@ -78,13 +82,13 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
 void KeyboardMap::KeyUp(QKeyEvent& e)
 {
     // The release of Ctrl itself may still report Ctrl among the modifiers.
-    m_w.state().bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
-    m_w.Flow1().setKeyControlDown(false);
+    m_p.state.bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
+    m_p.flow.setKeyControlDown(false);
 }
 
 void KeyboardMap::KeyDown(QKeyEvent& e)
 {
-    MainWinState& s = m_w.state();
+    MainWinState& s = m_p.state;
     const int key = e.key();
     const Qt::KeyboardModifiers mods = e.modifiers();
     const bool shift = mods & Qt::ShiftModifier;
@@ -92,32 +96,32 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     const bool alt = mods & Qt::AltModifier;
 
     if (key == Qt::Key_Escape) {
-        QAction* stop = m_w.item(QStringLiteral("mnuStop"));
+        QAction* stop = m_p.menus.item(QStringLiteral("mnuStop"));
         if (stop && stop->isEnabled()) {
             stop->trigger();
-            m_w.Flow1().ClearSelectedLines();
-            m_w.SelectStorage()->ClearSelectedObjects();
+            m_p.flow.ClearSelectedLines();
+            m_p.select.ClearSelectedObjects();
         }
     }
-    if (m_w.isMinimized() || !s.bUserInterfaceEnabled)
+    if (m_p.window.isMinimized() || !s.bUserInterfaceEnabled)
         return;
     s.bCtrlDown = ctrl;
     if (s.bTextBoxHasFocus)
         return;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (alt && enter) {
-        runIfEnabled(m_w.item(QStringLiteral("mnuProperties")));
+        runIfEnabled(m_p.menus.item(QStringLiteral("mnuProperties")));
         return;
     }
     if (alt && key != Qt::Key_Home && key != Qt::Key_Left && key != Qt::Key_Right)
         return;
-    m_w.Flow1().setKeyControlDown(shift || ctrl);
+    m_p.flow.setKeyControlDown(shift || ctrl);
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        m_w.editing().edit().NavigateToNextObject();
+        m_p.edit.NavigateToNextObject();
     if (shift && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
         const int tool = key - Qt::Key_F1;
-        m_w.ToolBox1()->setActiveTool(tool);
-        m_w.mediator().ToolClicked(tool, 1);
+        m_p.toolBox.setActiveTool(tool);
+        m_p.mediator.ToolClicked(tool, MouseCode::LeftButton);
         return;
     }
     if (scrollOrHistory(key, alt))
@@ -127,11 +131,11 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     if (key == Qt::Key_Menu || ctrl || s.bReadOnly)
         return;
     if (key == Qt::Key_Backspace) {
-        qvtToolbar* tb = m_w.Toolbar1();
+        qvtToolbar* tb = &m_p.toolbar;
         for (int i = 1; i <= tb->ButtonCount(); ++i)
             if (tb->ButtonKey(i) == QLatin1String("Up")) {
                 if (tb->ButtonEnabled(i))
-                    m_w.navigation().Toolbar1_ButtonClick(QStringLiteral("Up"));
+                    m_p.navigation.Toolbar1_ButtonClick(QStringLiteral("Up"));
                 break;
             }
         return;
@@ -141,7 +145,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
 
 bool KeyboardMap::scrollOrHistory(int key, bool alt)
 {
-    PageView* view = m_w.DrawBase();
+    PageView* view = (&m_p.view);
     switch (key) {
     case Qt::Key_PageUp:
         step(view->VScroll(), -LargeChange);
@@ -150,20 +154,20 @@ bool KeyboardMap::scrollOrHistory(int key, bool alt)
         step(view->VScroll(), LargeChange);
         return true;
     case Qt::Key_Home:
-        m_w.loading().startup().mnuHomePage_Click();
+        m_p.startup.mnuHomePage_Click();
         return true;
     case Qt::Key_Left:
         if (alt) {
-            if (m_w.navigation().history().getBackExist())
-                m_w.navigation().mnuBack_Click();
+            if (m_p.navigation.history().getBackExist())
+                m_p.navigation.mnuBack_Click();
         } else {
             step(view->HScroll(), -SmallChange);
         }
         return true;
     case Qt::Key_Right:
         if (alt) {
-            if (m_w.navigation().history().getForwardExist())
-                m_w.navigation().mnuForward_Click();
+            if (m_p.navigation.history().getForwardExist())
+                m_p.navigation.mnuForward_Click();
         } else {
             step(view->HScroll(), SmallChange);
         }
@@ -188,17 +192,17 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
     const int digit = e.key() - Qt::Key_0;
     if (digit < 1 || digit > 9 || directions[digit] < 0)
         return false;
-    qvtToolbar* pad = m_w.tbDirections(0);
+    qvtToolbar* pad = m_p.directionPad;
     if (!pad || pad->ButtonCount() < 1 || !pad->ButtonEnabled(1))
         return false;
-    MainWinState& s = m_w.state();
+    MainWinState& s = m_p.state;
     if (s.iActiveTool == 0) {
         // A default type the palette has no tool for falls back to the rectangle.
-        const int tool = ToolPad::toolForObjectType(m_w.ObjectStorage().ObjectDefaultType());
-        m_w.ToolBox1()->setActiveTool(tool >= 0 ? tool : 2);
+        const int tool = ToolPad::toolForObjectType(m_p.objects.ObjectDefaultType());
+        m_p.toolBox.setActiveTool(tool >= 0 ? tool : ToolId::Rectangle);
     }
-    s.iActiveTool = m_w.ToolBox1()->ActiveTool();
-    m_w.mediator().connectedObject().AddConnectedObject(directions[digit], 1);
+    s.iActiveTool = m_p.toolBox.ActiveTool();
+    m_p.mediator.connectedObject().AddConnectedObject(directions[digit], 1);
     return true;
 }
 
@@ -212,39 +216,23 @@ void KeyboardMap::typeToEdit(QKeyEvent& e)
         if (typed.isEmpty() || !typed.at(0).isPrint())
             return;
     }
-    MainWinState& s = m_w.state();
-    Select& select = *m_w.SelectStorage();
-    const QPoint corner = m_w.pos() * MainWinState::TwipsPerPixel;
+    const MainWinState& s = m_p.state;
+    Select& select = m_p.select;
     if (select.GetNumberOfSelectedObjects() == 1) {
         QList<ObjectRef> list;
         select.GetSelectedObjects(list);
         const ObjectRef obj = list.front();
-        Objects& store = m_w.ObjectStorage();
-        if (enter && obj.Bs.ObjectType == ObjectKind::Link && !store.GetLink(obj.Bs.Index).Target.isEmpty()) {
-            if (OpenObjectLink)
-                OpenObjectLink(obj.Bs.Index);
+        if (enter && obj.Bs.ObjectType == ObjectKind::Link &&
+            !m_p.objects.GetLink(obj.Bs.Index).Target.isEmpty()) {
+            emit OpenObjectLink(obj.Bs.Index);
             return;
         }
-        s.bRepaintEnabled = false;
-        const bool changed = store.ShowObjectStyleWindow(
-            obj.Bs.Index, std::vector<ObjectRef>(list.begin(), list.end()), s.bBrowserMode(), corner.x(),
-            corner.y(), typed, s.sCurrentDocument(), s.options.EnableCustomXML, &m_w);
-        s.bRepaintEnabled = true;
-        if (changed) {
-            m_w.commands().ResetUndoMenu();
-            m_w.RenderPage();
-        }
-    } else if (m_w.Flow1().GetNumberOfSelectedLines() == 1) {
-        s.bRepaintEnabled = false;
-        const bool changed = m_w.Flow1().ShowLineStyleWindow(false, s.bBrowserMode(), corner.x(), corner.y(),
-                                                             typed, s.options.EnableCustomXML, &m_w);
-        s.bRepaintEnabled = true;
-        if (changed) {
-            m_w.RenderPage();
-            m_w.commands().ResetUndoMenu();
-        }
+        m_p.styleWindows.showObject(obj.Bs.Index, std::vector<ObjectRef>(list.begin(), list.end()),
+                                    s.options.EnableCustomXML, typed);
+    } else if (m_p.flow.GetNumberOfSelectedLines() == 1) {
+        m_p.styleWindows.showLines(s.options.EnableCustomXML, typed);
     } else {
         return;
     }
-    m_w.Flow1().setKeyControlDown(false);
+    m_p.flow.setKeyControlDown(false);
 }

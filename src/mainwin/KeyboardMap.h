@@ -1,10 +1,22 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
+struct MainWinState;
+class EditCommands;
+class Flow;
+class MainMenus;
+class Navigation;
+class Objects;
+class PageMediator;
+class PageView;
 class QKeyEvent;
-class frmMainWin;
+class QWidget;
+class Select;
+class StartupLoads;
+class StyleWindows;
+class ToolBox;
+class qvtToolbar;
 
 // The page's keyboard map. The window sees every key before the control with the focus: stopping
 // a load, tools, scrolling, history, Tab through the objects, Ctrl with the numeric keypad for a
@@ -13,14 +25,33 @@ class KeyboardMap : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeyboardMap(frmMainWin& w);
+    struct Parts
+    {
+        MainWinState& state;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        ToolBox& toolBox;
+        MainMenus& menus;
+        PageView& view;
+        qvtToolbar& toolbar;      // the one with the Up button
+        qvtToolbar* directionPad; // the first of the direction pads
+        PageMediator& mediator;
+        EditCommands& edit;
+        Navigation& navigation;
+        StartupLoads& startup;
+        StyleWindows& styleWindows;
+        QWidget& window; // the keys of this window are mapped
+    };
+    explicit KeyboardMap(const Parts& parts);
     ~KeyboardMap() override;
 
     void KeyDown(QKeyEvent& e);
     void KeyUp(QKeyEvent& e);
 
-    // Follows the link of the object in a slot; wired to the link follower.
-    std::function<void(int index)> OpenObjectLink;
+signals:
+    // Enter on an object with a link: follow the link of the object in a slot.
+    void OpenObjectLink(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,5 +61,5 @@ private:
     bool keypadObject(QKeyEvent& e);
     void typeToEdit(QKeyEvent& e);
 
-    frmMainWin& m_w;
+    Parts m_p;
 };

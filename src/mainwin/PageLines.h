@@ -4,6 +4,7 @@
 #include "platform/XmlDocument.h"
 
 #include <QRect>
+#include <QString>
 #include <vector>
 
 class cDraw;
@@ -41,7 +42,8 @@ public:
     virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
     virtual void UndoOff() {}
     virtual bool ShowLineStyleWindow(bool /*bShowLineDefaults*/, bool /*bBrowserMode*/, float /*left*/,
-                                     float /*top*/, bool /*bEnableCustomXML*/, QWidget* /*mainwin*/)
+                                     float /*top*/, const QString& /*sAddStr*/, bool /*bEnableCustomXML*/,
+                                     QWidget* /*mainwin*/)
     {
         return false;
     }

@@ -10,6 +10,7 @@
 #include "PageRenderer.h"
 #include "PageView.h"
 #include "PlaneMouseRouter.h"
+#include "StyleWindows.h"
 #include "ToolPad.h"
 
 #include "objects/Objects.h"
@@ -335,35 +336,13 @@ void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
     m_toolPad->ToolDoubleClicked(toolId, Button);
 }
 
-QPoint PageMediator::styleWindowCorner() const
-{
-    return mainWindow ? mainWindow->pos() * MainWinState::TwipsPerPixel : QPoint();
-}
-
-bool PageMediator::showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml)
-{
-    const QPoint corner = styleWindowCorner();
-    return m_p.objects.ShowObjectStyleWindow(index, list, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                             QString(), m_p.state.sCurrentDocument(), customXml, mainWindow);
-}
-
-bool PageMediator::showLineStyleWindow(bool defaults)
-{
-    const QPoint corner = styleWindowCorner();
-    return m_p.lines.ShowLineStyleWindow(defaults, m_p.state.bBrowserMode(), corner.x(), corner.y(),
-                                         m_p.state.options.EnableCustomXML, mainWindow);
-}
-
 void PageMediator::ShowDefaultsWindow(int show)
 {
     clearSelections();
-    const bool wasEnabled = m_p.state.bRepaintEnabled;
-    m_p.state.bRepaintEnabled = false;
     if (show == 1)
-        showLineStyleWindow(true);
+        m_p.styleWindows.showLineDefaults(m_p.state.options.EnableCustomXML);
     else
-        showObjectStyleWindow(show == 3 ? -3 : -1, {}, m_p.state.options.EnableCustomXML);
-    m_p.state.bRepaintEnabled = wasEnabled;
+        m_p.styleWindows.showObjectDefaults(show == 3 ? -3 : -1, m_p.state.options.EnableCustomXML);
 }
 
 // --- lines ---
@@ -390,13 +369,7 @@ void PageMediator::LineDoubleClicked(int)
 
 void PageMediator::ShowLineProperties()
 {
-    m_p.state.bRepaintEnabled = false;
-    const bool changed = showLineStyleWindow(false);
-    m_p.state.bRepaintEnabled = true;
-    if (changed) {
-        m_p.renderer.RenderPage();
-        m_p.commands.ResetUndoMenu();
-    }
+    m_p.styleWindows.showLines(m_p.state.options.EnableCustomXML);
     if (updatePrintableAreaLines)
         updatePrintableAreaLines();
 }

@@ -25,6 +25,7 @@ class Objects;
 class PageRenderer;
 class PageView;
 class PlaneMouseRouter;
+class StyleWindows;
 class Select;
 class ToolBox;
 class ToolPad;
@@ -53,6 +54,7 @@ public:
         PageView& view;
         DrawPlane& plane;
         CommandState& commands;
+        StyleWindows& styleWindows;
     };
     explicit PageMediator(const Parts& parts, QObject* parent = nullptr);
     ~PageMediator() override;
@@ -76,8 +78,6 @@ public:
     // The default style windows (1 lines, 3 links, any other value objects). Rendering waits while
     // one is open.
     void ShowDefaultsWindow(int show);
-    // An object's style window (an index, or -2 for several, -1/-3/-4 for the defaults).
-    bool showObjectStyleWindow(int index, const std::vector<ObjectRef>& list, bool customXml);
     // Clears the selections and the state of the current click and drag.
     void resetPageState();
     void clearSelections();
@@ -145,9 +145,6 @@ public:
 
 private:
     void renderChanged(const QRect& twips);
-    // The style windows open near the main window's corner (twips).
-    QPoint styleWindowCorner() const;
-    bool showLineStyleWindow(bool defaults);
 
     Parts m_p;
     std::unique_ptr<NewObjects> m_newObjects;

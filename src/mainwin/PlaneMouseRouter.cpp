@@ -7,6 +7,7 @@
 #include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
+#include "StyleWindows.h"
 
 #include "objects/Objects.h"
 #include "platform/MouseCodes.h"
@@ -158,18 +159,7 @@ void PlaneMouseRouter::DblClick()
                 m_m.followLink(obj);
             return;
         }
-        s.bRepaintEnabled = false;
-        const bool changed = m_m.showObjectStyleWindow(obj.Bs.Index, {}, s.options.EnableCustomXML);
-        p.select.ClearSelectedObjects();
-        ObjectRef now;
-        p.objects.GetObjectData(obj.Bs.Index, now);
-        p.select.SelectObject(false, now);
-        p.select.SelectObjectEnd();
-        s.bRepaintEnabled = true;
-        if (changed) {
-            p.commands.ResetUndoMenu();
-            p.renderer.RenderPage();
-        }
+        p.styleWindows.showObject(obj.Bs.Index, {}, s.options.EnableCustomXML, QString(), true);
     } else if (n > 1) {
         const QAction* properties = p.commands.menus().item(QStringLiteral("mnuProperties"));
         if (properties && !properties->isEnabled()) {
@@ -179,14 +169,7 @@ void PlaneMouseRouter::DblClick()
                 return;
             }
         } else {
-            s.bRepaintEnabled = false;
-            const std::vector<ObjectRef> list(selected.begin(), selected.end());
-            const bool changed = m_m.showObjectStyleWindow(-2, list, false);
-            s.bRepaintEnabled = true;
-            if (changed) {
-                p.commands.ResetUndoMenu();
-                p.renderer.RenderPage();
-            }
+            p.styleWindows.showObject(-2, std::vector<ObjectRef>(selected.begin(), selected.end()), false);
         }
     }
     float x = s.sngLastPlaneX, y = s.sngLastPlaneY;

@@ -1,7 +1,7 @@
 #include "SearchFilter.h"
 
 #include "EditCommands.h"
-#include "frmMainWin.h"
+#include "MainWinState.h"
 
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
@@ -11,12 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-SearchFilter::SearchFilter(frmMainWin& w) : QObject(&w), m_w(w) {}
+SearchFilter::SearchFilter(const Parts& parts) : QObject(&parts.window), m_p(parts) {}
 
 void SearchFilter::wire()
 {
-    m_txtFilter = m_w.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
-    const QList<QLabel*> labels = m_w.findChildren<QLabel*>();
+    m_txtFilter = m_p.window.findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    const QList<QLabel*> labels = m_p.window.findChildren<QLabel*>();
     for (QLabel* l : labels)
         if (l->text() == QLatin1String("Search Filter"))
             m_lblFilter = l;
@@ -32,7 +32,7 @@ void SearchFilter::wire()
         m_lblFilter->setMouseTracking(true);
         m_lblFilter->installEventFilter(this);
     }
-    if (QComboBox* address = m_w.LinkAddress()) {
+    if (QComboBox* address = m_p.address) {
         m_address = address->lineEdit() ? static_cast<QWidget*>(address->lineEdit()) : address;
         m_address->installEventFilter(this);
     }
@@ -42,21 +42,21 @@ void SearchFilter::txtFilter_Change()
 {
     const QString text = m_txtFilter ? m_txtFilter->text() : QString();
     if (text.isEmpty())
-        m_w.SelectStorage()->ClearSelectedObjects();
+        m_p.select.ClearSelectedObjects();
     else
-        m_w.editing().edit().FilterSelect(text);
+        m_p.edit.FilterSelect(text);
 }
 
 bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtFilter || watched == m_address) {
         if (event->type() == QEvent::FocusIn)
-            m_w.state().bTextBoxHasFocus = true;
+            m_p.state.bTextBoxHasFocus = true;
         else if (event->type() == QEvent::FocusOut)
-            m_w.state().bTextBoxHasFocus = false;
+            m_p.state.bTextBoxHasFocus = false;
     } else if (watched == m_lblFilter) {
         if (event->type() == QEvent::MouseButtonRelease) {
-            if (m_w.state().options.PlaySounds)
+            if (m_p.state.options.PlaySounds)
                 GeneralFunctions::PlayClickSound();
             txtFilter_Change();
         } else if (event->type() == QEvent::MouseMove) {
@@ -65,7 +65,7 @@ bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
             static const QStringList kLinks{QStringLiteral("lblQuickLink"), QStringLiteral("lblMyComputer"),
                                             QStringLiteral("lblWebBrowser"),
                                             QStringLiteral("lblFileExplorer")};
-            for (QLabel* l : m_w.findChildren<QLabel*>())
+            for (QLabel* l : m_p.window.findChildren<QLabel*>())
                 if (kLinks.contains(l->objectName()))
                     l->setStyleSheet(QStringLiteral("color: #404040; font-size: 7pt"));
             m_lblFilter->setStyleSheet(QStringLiteral("color: #000000; font-size: 7pt"));

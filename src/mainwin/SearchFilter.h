@@ -2,9 +2,12 @@
 
 #include <QObject>
 
+struct MainWinState;
+class EditCommands;
+class QComboBox;
 class QLabel;
 class QLineEdit;
-class frmMainWin;
+class Select;
 
 // The search filter of the tool box: typing selects the objects whose text matches at once, an
 // empty box clears the object selection, and its label applies the filter again. While the filter
@@ -13,7 +16,15 @@ class SearchFilter : public QObject
 {
     Q_OBJECT
 public:
-    explicit SearchFilter(frmMainWin& w);
+    struct Parts
+    {
+        MainWinState& state;
+        Select& select;
+        EditCommands& edit;
+        QComboBox* address; // the address box, whose focus counts as the filter box's
+        QWidget& window;    // holds the filter box and its label
+    };
+    explicit SearchFilter(const Parts& parts);
     void wire();
     QLineEdit* txtFilter() const { return m_txtFilter; }
 
@@ -24,7 +35,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    frmMainWin& m_w;
+    Parts m_p;
     QLineEdit* m_txtFilter = nullptr;
     QLabel* m_lblFilter = nullptr;
     QWidget* m_address = nullptr;

@@ -6,6 +6,7 @@
 #include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
+#include "StyleWindows.h"
 
 #include "objects/Objects.h"
 #include "platform/MouseCodes.h"
@@ -135,5 +136,5 @@ void ToolPad::ButtonClick(const QString& ButtonKey)
 void ToolPad::ButtonRightClick()
 {
     const PageMediator::Parts& p = m_m.parts();
-    m_m.showObjectStyleWindow(-4, {}, p.state.options.EnableCustomXML);
+    p.styleWindows.showObjectDefaults(-4, p.state.options.EnableCustomXML);
 }

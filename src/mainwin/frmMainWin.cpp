@@ -23,6 +23,7 @@
 #include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
+#include "StyleWindows.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -67,9 +68,11 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
+    m_styleWindows = std::make_unique<StyleWindows>(StyleWindows::Parts{
+        m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, m_renderer, m_commands, *this});
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
@@ -110,7 +113,26 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
-    m_editing = std::make_unique<Editing>(*this);
+    m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
+                                                         m_objectStorage,
+                                                         Flow1(),
+                                                         *m_lines,
+                                                         *m_panes.SelectStorage,
+                                                         *m_panes.ToolBox1,
+                                                         m_commands,
+                                                         m_menus,
+                                                         *m_panes.drawPlane,
+                                                         *m_panes.DrawBase,
+                                                         m_renderer,
+                                                         *m_documents,
+                                                         *m_mediator,
+                                                         *m_navigation,
+                                                         m_loading->startup(),
+                                                         *m_styleWindows,
+                                                         *m_panes.Toolbar1,
+                                                         m_panes.tbDirections[0],
+                                                         m_panes.LinkAddress,
+                                                         *this});
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
@@ -198,11 +220,11 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
             [this] { m_navigation->view().startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
-    m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    m_editing->menus().explorePath = [this](const QString& p) {
-        m_loading->links().mnuPU1ExplorePath_Click(p);
-    };
+    const auto openObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
+    connect(&m_editing->keyboard(), &KeyboardMap::OpenObjectLink, this, openObjectLink);
+    connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);
+    connect(&m_editing->menus(), &ContextMenus::ExplorePath, this,
+            [this](const QString& p) { m_loading->links().mnuPU1ExplorePath_Click(p); });
 }
 
 void frmMainWin::wireMenus()

@@ -38,6 +38,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class Select;
+class StyleWindows;
 class ToolBox;
 class qvtToolbar;
 
@@ -144,6 +145,7 @@ private:
     PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
     BusySwitch m_busy{m_state, m_menus, m_commands};
+    std::unique_ptr<StyleWindows> m_styleWindows;
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
     std::unique_ptr<PageOutput> m_output;

@@ -157,7 +157,7 @@ TEST_F(Clipboard, CutDeletesOnlyWhatReachedTheClipboard)
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(QStringLiteral("System resources are low.")));
 
-    clip().putOnClipboard = ClipboardCommands(*w).putOnClipboard;
+    clip().putOnClipboard = ClipboardCommands::putOnSystemClipboard;
     selectOnly({a});
     w->item(QStringLiteral("mnuCut"))->trigger();
     EXPECT_EQ(store().GetNumberOfObjects(), 2);

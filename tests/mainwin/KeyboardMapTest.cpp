@@ -222,7 +222,9 @@ TEST_F(Keyboard, EnterOnALinkFollowsItAndTabStepsThroughTheObjects)
     store().SetLink(ObjectKind::Link, l, QStringLiteral("http://www.x.org"));
     const int b = make(ObjectKind::Rectangle, {9000, 3000, 1425, 630});
     int followed = -1;
-    w->editing().keyboard().OpenObjectLink = [&](int index) { followed = index; };
+    KeyboardMap& keyboard = w->editing().keyboard();
+    QObject::disconnect(&keyboard, &KeyboardMap::OpenObjectLink, nullptr, nullptr);
+    QObject::connect(&keyboard, &KeyboardMap::OpenObjectLink, [&](int index) { followed = index; });
     selectOnly({l});
     press(Qt::Key_Return);
     EXPECT_EQ(followed, l);
