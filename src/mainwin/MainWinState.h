@@ -25,7 +25,6 @@ struct MainWinState
     bool bStartupFailed = false;
     bool bOsGateFired = false;
     int iThemeMargin = 0;
-    int iMruCount = -1;       // RecentFiles: index of the last recent file in use, -1 for none
     int iLastWindowState = 0; // Qt::WindowStates as an int
     bool bPaintSuppressed = false;
     bool bCreatingByDrag = false;

@@ -38,8 +38,7 @@ const QString kProgram = QStringLiteral("zenLattice");
 
 Navigation::Navigation(frmMainWin& w)
     : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
-      m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
-      m_view(std::make_unique<BrowserModeView>(w))
+      m_recentFiles(std::make_unique<RecentFiles>(w.menus())), m_view(std::make_unique<BrowserModeView>(w))
 {
     m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
     // What is typed in the box is the user's own address.
@@ -50,7 +49,6 @@ Navigation::Navigation(frmMainWin& w)
         w.SelectStorage()->ClearSelectedObjects();
         w.lines().ClearSelectedLines();
     };
-    m_recentFiles->mnuMRU_Click = [this](int i) { mnuMRU_Click(i); };
 }
 
 void Navigation::wire()

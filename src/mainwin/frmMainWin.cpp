@@ -184,6 +184,8 @@ void frmMainWin::wireLoadingAndNavigation()
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
+    connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
+            &Navigation::mnuMRU_Click);
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().explorePath = [this](const QString& p) {

@@ -59,7 +59,6 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         RecentFiles& recent = w->navigation().recentFiles();
         EXPECT_EQ(recent.addresses(), expected);
         EXPECT_EQ(recent.iMruCount(), 9);
-        EXPECT_EQ(w->state().iMruCount, 9);
         EXPECT_TRUE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
         EXPECT_TRUE(w->item(QStringLiteral("mnuSeparatorMRU"))->isVisible());
 
@@ -121,8 +120,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
         MainMenus menus;
         QMenuBar bar;
         menus.build(&bar);
-        int iMruCount = 0;
-        RecentFiles recent(menus, iMruCount);
+        RecentFiles recent(menus);
         recent.LoadRecentFiles();
         EXPECT_EQ(recent.addresses(), c.read) << c.name;
         EXPECT_EQ(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible(), !c.read.isEmpty()) << c.name;
@@ -131,11 +129,9 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    RecentFiles recent(menus, iMruCount);
+    RecentFiles recent(menus);
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.iMruCount(), -1);
-    EXPECT_EQ(iMruCount, -1);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 
     // An empty list is written as an empty address list.
@@ -155,8 +151,7 @@ TEST(RecentFiles, EntriesKeepTheTrustOfTheirPageAcrossARestart)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    auto recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    auto recent = std::make_unique<RecentFiles>(menus);
     recent->LoadRecentFiles();
     EXPECT_EQ(recent->addresses(), (QStringList{"/m/old.wvm", "/m/marked.wvm"}));
     EXPECT_EQ(recent->trust(0), PageTrust::Trusted);
@@ -178,7 +173,7 @@ TEST(RecentFiles, EntriesKeepTheTrustOfTheirPageAcrossARestart)
     const QStringList saved{"/m/MARKED.wvm", "/m/mine.wvm", "/m/web.wvm", "/m/old.wvm"};
     EXPECT_EQ(read, saved);
 
-    recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    recent = std::make_unique<RecentFiles>(menus);
     recent->LoadRecentFiles();
     ASSERT_EQ(recent->addresses(), saved);
     const PageTrust expected[] = {PageTrust::Trusted, PageTrust::Trusted, PageTrust::Untrusted,
@@ -194,8 +189,7 @@ TEST(RecentFiles, AListThatCannotBeWrittenSaysSo)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    RecentFiles recent(menus, iMruCount);
+    RecentFiles recent(menus);
     recent.AddRecentFile(QStringLiteral("/m/one.wvm"), PageTrust::Trusted);
     recent.SaveRecentFiles();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);

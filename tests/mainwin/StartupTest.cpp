@@ -4,6 +4,8 @@
 #include "mainwin/DialogCommands.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
+#include "mainwin/RecentFiles.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
 
@@ -95,7 +97,7 @@ TEST(Startup, RunsItsStepsInOrder)
     const MainWinState& s = w->state();
     EXPECT_TRUE(s.bRepaintEnabled);
     EXPECT_TRUE(s.bUserInterfaceEnabled);
-    EXPECT_EQ(s.iMruCount, -1);
+    EXPECT_EQ(w->navigation().recentFiles().iMruCount(), -1);
     EXPECT_EQ(s.iActiveTool, 0);
     EXPECT_EQ(s.sOpenFileFilter, QStringLiteral("zenLattice (*.wvm)|*.wvm|All files (*.*)|*.*"));
     EXPECT_EQ(s.sSaveFileFilter, s.sOpenFileFilter);
