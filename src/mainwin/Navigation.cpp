@@ -37,18 +37,10 @@ const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
 Navigation::Navigation(frmMainWin& w)
-    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
+    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state(),
+                                                        static_cast<AddressBox::Host&>(*this))),
       m_recentFiles(std::make_unique<RecentFiles>(w.menus())), m_view(std::make_unique<BrowserModeView>(w))
 {
-    m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
-    // What is typed in the box is the user's own address.
-    m_addressBox->openWithSaveCheck = [this](const QString& a, bool noAsk) {
-        return OpenWithSaveCheck(a, noAsk, PageTrust::Trusted);
-    };
-    m_addressBox->clearSelections = [&w] {
-        w.SelectStorage()->ClearSelectedObjects();
-        w.lines().ClearSelectedLines();
-    };
 }
 
 void Navigation::wire()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressBox.h"
 #include "CExplore.h"
 #include "PageTrust.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class AddressBox;
 class BrowserModeView;
 class RecentFiles;
 class frmMainWin;
@@ -22,7 +22,7 @@ class QWidget;
 // which other commands open an address as a new step of the history (NavigateTo,
 // OpenWithSaveCheck). Every address the window opens reaches the loader from here, with the trust
 // its origin gives it; history entries and recent files keep the trust their page had.
-class Navigation : public QObject
+class Navigation : public QObject, private AddressBox::Host
 {
     Q_OBJECT
 public:
@@ -98,6 +98,7 @@ private:
     // The trust of the open page.
     PageTrust pageTrust();
     bool autoSaveOrAsk();
+    bool autoSaveOrAskSaveChanges() override { return autoSaveOrAsk(); }
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;

@@ -1,5 +1,6 @@
 #include "frmMainWin.h"
 
+#include "AddressBox.h"
 #include "BrowserModeView.h"
 #include "CanvasWiring.h"
 #include "ClipboardCommands.h"
@@ -186,6 +187,13 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
             &Navigation::mnuMRU_Click);
+    // What is typed in the box is the user's own address.
+    connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
+            [this](const QString& a) { m_navigation->OpenWithSaveCheck(a, true, PageTrust::Trusted); });
+    connect(&m_navigation->addressBox(), &AddressBox::UserEntered, this, [this] {
+        m_panes.SelectStorage->ClearSelectedObjects();
+        m_lines->ClearSelectedLines();
+    });
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().explorePath = [this](const QString& p) {
