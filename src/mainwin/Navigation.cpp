@@ -36,10 +36,10 @@ namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
-Navigation::Navigation(frmMainWin& w)
+Navigation::Navigation(frmMainWin& w, std::unique_ptr<BrowserModeView> view)
     : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state(),
                                                         static_cast<AddressBox::Host&>(*this))),
-      m_recentFiles(std::make_unique<RecentFiles>(w.menus())), m_view(std::make_unique<BrowserModeView>(w))
+      m_recentFiles(std::make_unique<RecentFiles>(w.menus())), m_view(std::move(view))
 {
 }
 

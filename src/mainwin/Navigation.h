@@ -26,7 +26,7 @@ class Navigation : public QObject, private AddressBox::Host
 {
     Q_OBJECT
 public:
-    explicit Navigation(frmMainWin& w);
+    Navigation(frmMainWin& w, std::unique_ptr<BrowserModeView> view);
     ~Navigation() override;
 
     // Loads an address as the open page with a trust and a folder-map mode; true when it is now

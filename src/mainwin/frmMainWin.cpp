@@ -105,7 +105,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     wireMenus();
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
-    m_navigation = std::make_unique<Navigation>(*this);
+    m_navigation = std::make_unique<Navigation>(
+        *this, std::make_unique<BrowserModeView>(BrowserModeView::Parts{
+                   *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
+                   *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_editing = std::make_unique<Editing>(*this);
@@ -170,7 +173,7 @@ void frmMainWin::wireLoadingAndNavigation()
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
         return loader.LoadAddress(a, trust, mode);
     };
-    m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
+    connect(&m_navigation->view(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
         m_navigation->NavigateTo(a, trust, mode);
     };
@@ -179,9 +182,8 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
             [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
-    m_navigation->view().setPopupItemsForBrowserMode = [this](bool b) {
-        m_editing->menus().setPopupItemsForBrowserMode(b);
-    };
+    connect(&m_navigation->view(), &BrowserModeView::BrowserModeChanged, this,
+            [this](bool b) { m_editing->menus().setPopupItemsForBrowserMode(b); });
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
