@@ -11,11 +11,22 @@
 #include <memory>
 #include <optional>
 
+struct MainWinState;
 class BrowserModeView;
-class RecentFiles;
-class frmMainWin;
+class DrawPlane;
+class Flow;
+class MainMenus;
+class MapPageDocuments;
+class Objects;
+class PageLoader;
+class PageView;
+class QComboBox;
 class QMenu;
 class QWidget;
+class RecentFiles;
+class Select;
+class WindowOps;
+class qvtToolbar;
 
 // Browser-style moving from page to page: the history with Back and Forward and their pop-ups,
 // the navigation toolbar, Up, Refresh, the open commands of the File menu and the two roads by
@@ -26,7 +37,25 @@ class Navigation : public QObject, private AddressBox::Host
 {
     Q_OBJECT
 public:
-    Navigation(frmMainWin& w, std::unique_ptr<BrowserModeView> view);
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        MapPageDocuments& page;
+        // Asked for the trust of the open page.
+        const PageLoader& loader;
+        PageView& view;
+        DrawPlane& plane;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        QComboBox& addressBox;
+        qvtToolbar& toolbar1;
+        qvtToolbar& toolbar2;
+    };
+    // The browser mode view is the window's; the navigation holds it with its toolbar commands.
+    Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view);
     ~Navigation() override;
 
     // Loads an address as the open page with a trust and a folder-map mode; true when it is now
@@ -106,7 +135,9 @@ private:
     std::optional<Step> m_visitWhenLoaded;
     QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
 
-    frmMainWin& m_w;
+    QWidget& window() const;
+
+    Parts m_p;
     CExplore m_history;
     std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<RecentFiles> m_recentFiles;

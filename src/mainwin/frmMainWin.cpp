@@ -106,9 +106,12 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
     m_navigation = std::make_unique<Navigation>(
-        *this, std::make_unique<BrowserModeView>(BrowserModeView::Parts{
-                   *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
-                   *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
+        Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
+                          *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
+                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2},
+        std::make_unique<BrowserModeView>(
+            BrowserModeView::Parts{*this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage,
+                                   *m_lines, *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_editing = std::make_unique<Editing>(*this);
