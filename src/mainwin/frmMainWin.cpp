@@ -78,7 +78,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
-    m_documents = std::make_unique<MainWinDocuments>(*this);
+    m_documents = std::make_unique<MainWinDocuments>(
+        MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
+                                *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
     m_output = std::make_unique<PageOutput>(*this);
     m_loading = std::make_unique<PageLoading>(*this);
     // Until the options document is read: not a first run, and no guide lines.
@@ -195,6 +197,13 @@ void frmMainWin::wireLoadingAndNavigation()
     // What is typed in the box is the user's own address.
     connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
             [this](const QString& a) { m_navigation->OpenWithSaveCheck(a, true, PageTrust::Trusted); });
+    connect(m_documents.get(), &MainWinDocuments::AddressToShow, &m_navigation->addressBox(),
+            &AddressBox::ShowAddress);
+    connect(m_documents.get(), &MainWinDocuments::SaveAsStep, m_navigation.get(), &Navigation::SaveAsHistory);
+    // The saved copy keeps the trust of the page it was saved from.
+    connect(
+        m_documents.get(), &MainWinDocuments::PageSavedAs, m_navigation.get(),
+        [this, &loader](const QString& n) { m_navigation->recentFiles().AddRecentFile(n, loader.trust()); });
     connect(&m_navigation->addressBox(), &AddressBox::UserEntered, this, [this] {
         m_panes.SelectStorage->ClearSelectedObjects();
         m_lines->ClearSelectedLines();
