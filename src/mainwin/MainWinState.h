@@ -18,7 +18,7 @@ struct MainWinState
     int iActiveTool = 0;
     int UndoSource = 0;
     bool bRepaintEnabled = false;
-    bool bReadOnly = false;
+    bool bReadOnly = false; // BrowserModeView
     bool bUserInterfaceEnabled = false;
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
@@ -45,7 +45,7 @@ struct MainWinState
     GeneralOptions options;
     // The open page as a document owns its address, browser mode and general data; the window's
     // classes ask it.
-    MapPageDocuments* documents = nullptr;
+    MapPageDocuments* documents = nullptr; // MainWinDocuments
     const QString& sCurrentDocument() const;
     bool bBrowserMode() const;
     const MapPageGeneralData& PageGeneralData() const;
