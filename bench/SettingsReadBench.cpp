@@ -44,8 +44,7 @@ int main(int argc, char** argv)
         MainMenus menus;
         QMenuBar bar;
         menus.build(&bar);
-        int iMruCount = 0;
-        RecentFiles recent(menus, iMruCount);
+        RecentFiles recent(menus);
         return timedMs([&] { recent.LoadRecentFiles(); });
     };
     const auto bare = [&] {

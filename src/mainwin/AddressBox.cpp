@@ -12,10 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent)
-    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state)
+AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host, QObject* parent)
+    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_host(host)
 {
-    homePagePath = [] { return GeneralOptions::GetDefaultHomePagePath(); };
     m_box->setInsertPolicy(QComboBox::NoInsert);
     // The box takes the focus for its line and gets the keys.
     m_box->installEventFilter(this);
@@ -61,7 +60,7 @@ void AddressBox::ShowAddress(const QString& sAddress)
         m_toolbar1->setButtonToolTipText(QStringLiteral("Up"), kHomeName);
         return;
     }
-    const bool home = IsDefaultHomePage(sAddress, homePagePath());
+    const bool home = IsDefaultHomePage(sAddress, GeneralOptions::GetDefaultHomePagePath());
     m_box->setEditText(home ? kHomeName : sAddress);
     m_toolbar1->setButtonEnabled(QStringLiteral("Up"), !home);
     m_toolbar1->setButtonToolTipText(QStringLiteral("Up"), QStringLiteral("Up"));
@@ -72,18 +71,17 @@ bool AddressBox::KeyPressEnter()
     QString t = text();
     if (m_state.options.PlaySounds)
         GeneralFunctions::PlayClickSound();
-    if (autoSaveOrAskSaveChanges && !autoSaveOrAskSaveChanges())
+    if (!m_host.autoSaveOrAskSaveChanges())
         return false;
     // Saving may have shown the page's own address in the box.
     m_box->setEditText(t);
     if (t.compare(kHomeName, Qt::CaseInsensitive) == 0)
-        t = homePagePath();
+        t = GeneralOptions::GetDefaultHomePagePath();
     if (CPath::IsUrl(t) && t.startsWith(QLatin1String("www."))) {
         t = QStringLiteral("http://") + t;
         ShowAddress(t);
     }
-    if (openWithSaveCheck)
-        openWithSaveCheck(t, true);
+    emit OpenAddress(t);
     return true;
 }
 
@@ -106,8 +104,8 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
             m_state.bTextBoxHasFocus = true;
             // Only the user entering the box empties the page's selections; the program handing
             // the keyboard back after a load leaves what the load selected.
-            if (clearSelections && static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
-                clearSelections();
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
+                emit UserEntered();
         }
         break;
     case QEvent::FocusOut:

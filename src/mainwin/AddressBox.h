@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <functional>
 #include <optional>
 
 struct MainWinState;
@@ -17,15 +16,17 @@ class AddressBox : public QObject
 {
     Q_OBJECT
 public:
-    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent = nullptr);
+    // What Enter asks before the open page is left.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        // The save question; false: stay on the page.
+        virtual bool autoSaveOrAskSaveChanges() = 0;
+    };
 
-    // What Enter needs of the window: the save question (false: stay), opening an address as a
-    // new step of the history, and emptying the page's selections when the user enters the box.
-    std::function<bool()> autoSaveOrAskSaveChanges;
-    std::function<bool(const QString&, bool)> openWithSaveCheck;
-    std::function<void()> clearSelections;
-    // The default home page's file.
-    std::function<QString()> homePagePath;
+    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host,
+               QObject* parent = nullptr);
 
     // The display name of the default home page.
     static inline const QString kHomeName = QStringLiteral("zenLattice Home");
@@ -48,6 +49,12 @@ public:
     QTimer& timerAddressComplete() { return m_timerAddressComplete; }
     QString text() const;
 
+signals:
+    // Enter or Go with the page's changes settled: the address typed, to open as a new step.
+    void OpenAddress(const QString& sAddress);
+    // The user entered the box (the page's selections are emptied).
+    void UserEntered();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,5 +64,6 @@ private:
     QComboBox* m_box;
     qvtToolbar* m_toolbar1;
     MainWinState& m_state;
+    Host& m_host;
     QTimer m_timerAddressComplete;
 };

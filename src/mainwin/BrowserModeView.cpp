@@ -1,22 +1,25 @@
 #include "BrowserModeView.h"
 
-#include "DrawPlane.h"
+#include "CommandState.h"
+#include "MainMenus.h"
 #include "MainWinDocuments.h"
+#include "MainWinState.h"
 #include "PageLines.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
 #include "platform/CPath.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
+#include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QSignalBlocker>
+#include <QWidget>
 
-BrowserModeView::BrowserModeView(frmMainWin& w) : m_w(w)
+BrowserModeView::BrowserModeView(const Parts& parts, QObject* parent) : QObject(parent), m_p(parts)
 {
-    stop = [&w] { w.page().bStopLoading = true; };
     m_timerNormalCursor.setSingleShot(true);
     m_timerNormalCursor.setInterval(500);
     connect(&m_timerNormalCursor, &QTimer::timeout, this, [this] {
@@ -27,49 +30,54 @@ BrowserModeView::BrowserModeView(frmMainWin& w) : m_w(w)
     });
 }
 
+QAction* BrowserModeView::item(const char* name) const
+{
+    return m_p.menus.item(QString::fromLatin1(name));
+}
+
 void BrowserModeView::show(const char* name, bool on)
 {
-    if (QAction* a = m_w.item(QString::fromLatin1(name)))
+    if (QAction* a = item(name))
         a->setVisible(on);
 }
 
 void BrowserModeView::saveOptions()
 {
-    if (m_w.keepsSettings())
-        m_w.documents().XMLSaveGeneralOptions();
+    if (m_p.window.keepsSettings())
+        m_p.documents.XMLSaveGeneralOptions();
 }
 
 void BrowserModeView::wire()
 {
-    MainMenus& menus = m_w.menus();
+    MainMenus& menus = m_p.menus;
     const auto toggle = [this](const char* name, bool GeneralOptions::*field) {
-        connect(m_w.item(QString::fromLatin1(name)), &QAction::toggled, this, [this, field](bool on) {
-            m_w.options().*field = on;
-            m_w.Layout();
+        connect(item(name), &QAction::toggled, this, [this, field](bool on) {
+            m_p.state.options.*field = on;
+            m_p.window.Layout();
             saveOptions();
         });
     };
-    m_w.item(QStringLiteral("mnuToolbar"))->setChecked(true);
-    m_w.item(QStringLiteral("mnuToolbox"))->setChecked(true);
+    item("mnuToolbar")->setChecked(true);
+    item("mnuToolbox")->setChecked(true);
     toggle("mnuToolbar", &GeneralOptions::ToolBar);
     toggle("mnuToolbox", &GeneralOptions::ToolBox);
     toggle("mnuStatusBar", &GeneralOptions::StatusBar);
 
-    QAction* always = m_w.item(QStringLiteral("mnuAlwaysBrowserMode"));
+    QAction* always = item("mnuAlwaysBrowserMode");
     menus.markBuilt(always->objectName());
     always->setEnabled(true);
     connect(always, &QAction::triggered, this, &BrowserModeView::mnuAlwaysBrowserMode_Click);
 
     for (int i = 0; i < 5; ++i) {
-        QAction* a = m_w.item(QStringLiteral("mnuOpacityChoice%1").arg(i));
+        QAction* a = menus.item(QStringLiteral("mnuOpacityChoice%1").arg(i));
         menus.markBuilt(a->objectName());
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, i] { mnuOpacityChoice_Click(i); });
     }
     menus.markBuilt(QStringLiteral("mnuOpacity"));
-    m_w.item(QStringLiteral("mnuOpacity"))->setEnabled(true);
+    item("mnuOpacity")->setEnabled(true);
 
-    QAction* stopItem = m_w.item(QStringLiteral("mnuStop"));
+    QAction* stopItem = item("mnuStop");
     menus.markBuilt(stopItem->objectName());
     stopItem->setEnabled(true);
     connect(stopItem, &QAction::triggered, this, &BrowserModeView::mnuStop_Click);
@@ -77,50 +85,50 @@ void BrowserModeView::wire()
 
 void BrowserModeView::SetBrowserMode(bool b)
 {
-    MapPageDocuments& page = m_w.page();
+    MapPageDocuments& page = m_p.documents.page();
     if (page.bBrowserMode == b)
         return;
-    MainWinState& s = m_w.state();
+    MainWinState& s = m_p.state;
     if (b) {
-        m_w.ToolBox1()->setActiveTool(0);
-        s.iActiveTool = 0;
+        m_p.toolBox.setActiveTool(ToolId::Pointer);
+        s.iActiveTool = ToolId::Pointer;
     }
     page.bBrowserMode = b;
     s.bReadOnly = b;
-    if (QAction* a = m_w.item(QStringLiteral("mnuBrowserMode"))) {
+    if (QAction* a = item("mnuBrowserMode")) {
         const QSignalBlocker block(a);
         a->setChecked(b);
     }
-    if (setPopupItemsForBrowserMode)
-        setPopupItemsForBrowserMode(b);
+    emit BrowserModeChanged(b);
     show("mnuToolbox", !b);
-    const bool alwaysChecked = m_w.item(QStringLiteral("mnuAlwaysBrowserMode"))->isChecked();
+    const bool alwaysChecked = item("mnuAlwaysBrowserMode")->isChecked();
+    WindowOps& w = m_p.window;
     if (b) {
-        m_w.drawPlane()->setAcceptDrops(false);
-        m_w.picToolBox()->hide();
-        m_w.Layout();
-        m_w.commands().ResetUndoMenu();
-        m_w.UpdateCaption();
+        m_p.drawPlane.setAcceptDrops(false);
+        m_p.toolBoxPane.hide();
+        w.Layout();
+        m_p.commands.ResetUndoMenu();
+        w.UpdateCaption();
         show("mnuNew", !alwaysChecked);
-        m_w.menus().setEnabled(QStringLiteral("mnuCut"), false);
-        m_w.menus().setEnabled(QStringLiteral("mnuDelete"), false);
+        m_p.menus.setEnabled(QStringLiteral("mnuCut"), false);
+        m_p.menus.setEnabled(QStringLiteral("mnuDelete"), false);
         for (const char* n : {"mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
             show(n, false);
-        m_w.UpdatePasteMenu();
+        w.UpdatePasteMenu();
         show("mnuFormatSepa1", false);
         for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain"}) {
-            QAction* a = m_w.item(QString::fromLatin1(n));
+            QAction* a = item(n);
             a->setEnabled(false);
             MainMenus::setTag(a, false);
         }
     } else {
-        m_w.drawPlane()->setAcceptDrops(true);
+        m_p.drawPlane.setAcceptDrops(true);
         // Layout shows the tool box and the toolbar strip as the View menu has them.
-        m_w.Layout();
-        m_w.UpdateCaption();
+        w.Layout();
+        w.UpdateCaption();
         for (const char* n : {"mnuNew", "mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
             show(n, true);
-        m_w.UpdatePasteMenu();
+        w.UpdatePasteMenu();
         show("mnuFormatSepa1", true);
     }
     for (const char* n :
@@ -128,20 +136,20 @@ void BrowserModeView::SetBrowserMode(bool b)
           "mnuAutoExportSVG", "mnuAutoSave", "mnuSave", "mnuObjectDefaultStyle", "mnuLineDefaultStyle"})
         show(n, !b);
     // A selection already made takes the new mode's handles: none in browser mode.
-    Select* select = m_w.SelectStorage();
-    select->HideHandles();
-    select->setEnableResize(!b);
-    select->ShowHandles();
-    m_w.SetEditingMenusVisible(true);
+    m_p.select.HideHandles();
+    m_p.select.setEnableResize(!b);
+    m_p.select.ShowHandles();
+    w.SetEditingMenusVisible(true);
     if (s.bRepaintEnabled)
-        m_w.RenderPage();
+        w.RenderPage();
 }
 
 void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
 {
-    QAction* always = m_w.item(QStringLiteral("mnuAlwaysBrowserMode"));
-    const bool web = CPath::IsUrl(m_w.page().sCurrentDocument);
-    if (checked && !web && !m_w.page().AskSaveChanges()) {
+    QAction* always = item("mnuAlwaysBrowserMode");
+    MapPageDocuments& page = m_p.documents.page();
+    const bool web = CPath::IsUrl(page.sCurrentDocument);
+    if (checked && !web && !page.AskSaveChanges()) {
         const QSignalBlocker block(always);
         always->setChecked(false);
         return;
@@ -150,10 +158,10 @@ void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
     // A web page stays in browser mode either way.
     if (!web)
         SetBrowserMode(checked);
-    m_w.lines().ClearSelectedLines();
-    m_w.SelectStorage()->ClearSelectedObjects();
-    m_w.RenderPage();
-    m_w.options().AlwaysBrowserMode = checked;
+    m_p.lines.ClearSelectedLines();
+    m_p.select.ClearSelectedObjects();
+    m_p.window.RenderPage();
+    m_p.state.options.AlwaysBrowserMode = checked;
     saveOptions();
 }
 
@@ -162,21 +170,21 @@ void BrowserModeView::mnuOpacityChoice_Click(int Index)
     if (Index < 0 || Index > 4)
         return;
     for (int i = 0; i < 5; ++i)
-        m_w.item(QStringLiteral("mnuOpacityChoice%1").arg(i))->setChecked(i == Index);
+        m_p.menus.item(QStringLiteral("mnuOpacityChoice%1").arg(i))->setChecked(i == Index);
+    QWidget& window = m_p.window.widget();
     if (Index == 4) {
-        GeneralFunctions::SetWindowLayered(&m_w, false);
+        GeneralFunctions::SetWindowLayered(&window, false);
         return;
     }
-    GeneralFunctions::SetWindowLayered(&m_w, true);
-    m_w.setWindowOpacity(kOpacity[Index] / 255.0);
-    m_w.update();
-    m_w.RenderPage();
+    GeneralFunctions::SetWindowLayered(&window, true);
+    window.setWindowOpacity(kOpacity[Index] / 255.0);
+    window.update();
+    m_p.window.RenderPage();
 }
 
 void BrowserModeView::mnuStop_Click()
 {
-    if (stop)
-        stop();
+    emit StopRequested();
 }
 
 void BrowserModeView::startNormalCursorTimer()

@@ -2,9 +2,17 @@
 
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
-class frmMainWin;
+struct MainWinState;
+class CommandState;
+class MainMenus;
+class QAction;
+class MainWinDocuments;
+class PageLines;
+class QWidget;
+class Select;
+class ToolBox;
+class WindowOps;
 
 // Browser mode (the read-only way of showing a page, for web pages always and for local pages on
 // request), the View menu's switches for the toolbar strip, tool box and status bar, the window
@@ -13,12 +21,21 @@ class BrowserModeView : public QObject
 {
     Q_OBJECT
 public:
-    explicit BrowserModeView(frmMainWin& w);
-
-    // The pop-up menus' own items that follow browser mode (their owner switches them).
-    std::function<void(bool bBrowserMode)> setPopupItemsForBrowserMode;
-    // Stop was asked for.
-    std::function<void()> stop;
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        // The open page's mode and address, and the options document.
+        MainWinDocuments& documents;
+        CommandState& commands;
+        Select& select;
+        PageLines& lines;
+        ToolBox& toolBox;
+        QWidget& drawPlane;
+        QWidget& toolBoxPane;
+    };
+    explicit BrowserModeView(const Parts& parts, QObject* parent = nullptr);
 
     void wire();
 
@@ -32,11 +49,19 @@ public:
 
     static constexpr int kOpacity[4] = {51, 102, 153, 204};
 
+signals:
+    // Browser mode changed; the pop-up menus' own items follow it (their owner switches them).
+    void BrowserModeChanged(bool bBrowserMode);
+    // Stop was asked for.
+    void StopRequested();
+
 private:
     void show(const char* name, bool on);
     void saveOptions();
 
-    frmMainWin& m_w;
+    QAction* item(const char* name) const;
+
+    Parts m_p;
     QTimer m_timerNormalCursor;
     bool m_cursorSet = false;
 };

@@ -1,13 +1,12 @@
 #include "MainWinDocuments.h"
 
-#include "AddressBox.h"
-#include "DrawPlane.h"
+#include "CommandState.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
 #include "MapPageReader.h"
-#include "Navigation.h"
-#include "PageLoading.h"
 #include "PageMediator.h"
-#include "RecentFiles.h"
-#include "frmMainWin.h"
+#include "PaintSuspender.h"
+#include "WindowOps.h"
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
@@ -33,22 +32,27 @@ int toPixels(int twips)
 }
 } // namespace
 
-MainWinDocuments::MainWinDocuments(frmMainWin& w)
-    : m_w(w), m_page(w.ObjectStorage(), w.Flow1(), w.state().options, this)
+MainWinDocuments::MainWinDocuments(const Parts& parts, QObject* parent)
+    : QObject(parent), m_p(parts), m_page(parts.objects, parts.flow, parts.state.options, this)
 {
-    w.state().options.setHost(this);
-    w.state().documents = &m_page;
+    m_p.state.options.setHost(this);
+    m_p.state.documents = &m_page;
 }
 
 MainWinDocuments::~MainWinDocuments()
 {
-    m_w.state().options.setHost(nullptr);
-    m_w.state().documents = nullptr;
+    m_p.state.options.setHost(nullptr);
+    m_p.state.documents = nullptr;
 }
 
 GeneralOptions& MainWinDocuments::options()
 {
-    return m_w.state().options;
+    return m_p.state.options;
+}
+
+QWidget& MainWinDocuments::window() const
+{
+    return m_p.window.widget();
 }
 
 // --- options, stacking order ---
@@ -74,17 +78,16 @@ bool MainWinDocuments::XMLSaveGeneralOptions()
         // No user name: the reason the write failed; the box still says that it did.
     }
     MsgBox::ask(QStringLiteral("Can not save options: ") + kCrLf + file, MsgBox::Buttons::Ok,
-                MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                MsgBox::Icon::Exclamation, kProgram, 0, &window());
     return false;
 }
 
 void MainWinDocuments::BringToX(bool bBringToFront)
 {
-    MainWinState& s = m_w.state();
-    Objects& objects = m_w.ObjectStorage();
-    s.bRepaintEnabled = false;
+    Objects& objects = m_p.objects;
+    PaintSuspender suspended(m_p.state);
     QList<ObjectRef> selected;
-    m_w.SelectStorage()->GetSelectedObjects(selected);
+    m_p.select.GetSelectedObjects(selected);
     objects.BringToXBegin(std::vector<ObjectRef>(selected.begin(), selected.end()), bBringToFront);
     try {
         QString xml;
@@ -94,21 +97,21 @@ void MainWinDocuments::BringToX(bool bBringToFront)
             m_page.ReadMapPageXml(QString(), xml, true);
     } catch (const ZlError& e) {
         objects.BringToXEnd();
-        s.bRepaintEnabled = true;
+        suspended.restore();
         MsgBox::ask(QStringLiteral("Bring to Front or Send to Back failed: ") + QString::number(e.number) +
                         QLatin1Char(' ') + e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &window());
         return;
     }
-    s.bRepaintEnabled = true;
+    suspended.restore();
     objects.modified = true;
     objects.NotifyLastFileName(m_page.sCurrentDocument);
-    m_w.RenderPage();
+    m_p.window.RenderPage();
 }
 
 void MainWinDocuments::setChecked(const char* item, bool on)
 {
-    QAction* a = m_w.item(QString::fromLatin1(item));
+    QAction* a = m_p.menus.item(QString::fromLatin1(item));
     const QSignalBlocker block(a);
     a->setChecked(on);
 }
@@ -117,56 +120,55 @@ void MainWinDocuments::setChecked(const char* item, bool on)
 
 QWidget* MainWinDocuments::mainWindow()
 {
-    return &m_w;
+    return &window();
 }
 
 void MainWinDocuments::ClearDocument(bool bClearAddress)
 {
-    m_w.ResetPageState();
-    m_w.commands().ResetUndoMenu();
-    m_w.state().bCtrlDown = false;
+    m_p.window.ResetPageState();
+    m_p.commands.ResetUndoMenu();
+    m_p.state.bCtrlDown = false;
     if (bClearAddress) {
         m_page.sDocumentFileDate.clear();
         m_page.sCurrentDocument.clear();
-        m_w.LinkAddress()->setEditText(QString());
+        m_p.addressBox.setEditText(QString());
     }
 }
 
 void MainWinDocuments::UpdateCaption()
 {
-    m_w.UpdateCaption();
+    m_p.window.UpdateCaption();
 }
 
 void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 {
-    m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
-    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
-    m_w.mediator().EnableMenus(0, 0, QString(), numberOfObjects);
+    m_p.menus.setEnabled(QStringLiteral("mnuSave"), true);
+    m_p.menus.setEnabled(QStringLiteral("mnuAddToFavorites"), true);
+    m_p.mediator.EnableMenus(0, 0, QString(), numberOfObjects);
     EnableWebViewSVG();
-    m_w.UpdateCaption();
+    m_p.window.UpdateCaption();
 }
 
 void MainWinDocuments::ShowAddress(const QString& sAddress)
 {
-    m_w.navigation().addressBox().ShowAddress(sAddress);
+    emit AddressToShow(sAddress);
 }
 
 void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 {
-    m_w.SetBrowserMode(bBrowserMode);
+    m_p.window.SetBrowserMode(bBrowserMode);
 }
 
 void MainWinDocuments::PageRenamed(const QString&, const QString& sNewName)
 {
-    m_w.menus().setEnabled(QStringLiteral("mnuSave"), true);
-    m_w.menus().setEnabled(QStringLiteral("mnuAddToFavorites"), true);
-    // The saved copy keeps the trust of the page it was saved from.
-    m_w.navigation().recentFiles().AddRecentFile(sNewName, m_w.loading().loader().trust());
+    m_p.menus.setEnabled(QStringLiteral("mnuSave"), true);
+    m_p.menus.setEnabled(QStringLiteral("mnuAddToFavorites"), true);
+    emit PageSavedAs(sNewName);
 }
 
 void MainWinDocuments::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)
 {
-    m_w.navigation().SaveAsHistory(sPreviousAddress, sCurrentDocument);
+    emit SaveAsStep(sPreviousAddress, sCurrentDocument);
 }
 
 void MainWinDocuments::ExportSVG(const QString& sFileName)
@@ -177,37 +179,37 @@ void MainWinDocuments::ExportSVG(const QString& sFileName)
 
 void MainWinDocuments::EnableWebViewSVG()
 {
-    if (enableWebViewSVG)
-        enableWebViewSVG();
+    m_p.menus.setEnabled(QStringLiteral("mnuWebViewSVG"), true);
 }
 
 // --- what the options document asks of the window ---
 
 void MainWinDocuments::CollectGrid(int& GridX, int& GridY, bool& UseGrid)
 {
-    const Select* sel = m_w.SelectStorage();
-    GridX = sel->GridX();
-    GridY = sel->GridY();
-    UseGrid = sel->UseGrid();
+    const Select& sel = m_p.select;
+    GridX = sel.GridX();
+    GridY = sel.GridY();
+    UseGrid = sel.UseGrid();
 }
 
 void MainWinDocuments::CollectWindow(int& WindowState, WindowTwipsRect& normalTwips)
 {
-    const Qt::WindowStates st = m_w.windowState();
+    const QWidget& w = window();
+    const Qt::WindowStates st = w.windowState();
     WindowState = (st & Qt::WindowMinimized) ? 1 : (st & Qt::WindowMaximized) ? 2 : 0;
     // The frame a normal window has, also while the window is maximized or minimized.
-    QRect g = m_w.normalGeometry();
+    QRect g = w.normalGeometry();
     if (!g.isValid())
-        g = m_w.QWidget::geometry();
+        g = w.geometry();
     normalTwips = {g.x() * Tpp, g.y() * Tpp, g.width() * Tpp, g.height() * Tpp};
 }
 
 void MainWinDocuments::ApplyGrid(int GridX, int GridY, bool UseGrid)
 {
-    Select* sel = m_w.SelectStorage();
-    sel->setGridX(GridX);
-    sel->setGridY(GridY);
-    sel->setUseGrid(UseGrid);
+    Select& sel = m_p.select;
+    sel.setGridX(GridX);
+    sel.setGridY(GridY);
+    sel.setUseGrid(UseGrid);
 }
 
 void MainWinDocuments::ApplyToolbox(bool bVisible)
@@ -217,39 +219,40 @@ void MainWinDocuments::ApplyToolbox(bool bVisible)
 
 void MainWinDocuments::Resize()
 {
-    m_w.Layout();
+    m_p.window.Layout();
 }
 
 void MainWinDocuments::ApplyToolbar(bool bVisible)
 {
     setChecked("mnuToolbar", bVisible);
-    m_w.Layout();
+    m_p.window.Layout();
 }
 
 void MainWinDocuments::ApplyStatusBar(bool bVisible)
 {
     setChecked("mnuStatusBar", bVisible);
-    m_w.Layout();
+    m_p.window.Layout();
 }
 
 void MainWinDocuments::ApplyPrintableArea(bool)
 {
-    m_w.UpdatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 void MainWinDocuments::ApplyWindow(int WindowState, const WindowTwipsRect& normalTwips)
 {
+    QWidget& w = window();
     if (WindowState == 2) {
         // Filling the screen also where no window manager maximises.
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            m_w.setGeometry(screen->availableGeometry());
-        m_w.setWindowState((m_w.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+            w.setGeometry(screen->availableGeometry());
+        w.setWindowState((w.windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
-    m_w.setWindowState(m_w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    w.setWindowState(w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     const int width = toPixels(normalTwips.Width);
     const int height = toPixels(normalTwips.Height);
     if (width > 0 && height > 0)
-        m_w.setGeometry(toPixels(normalTwips.Left), toPixels(normalTwips.Top), width, height);
-    m_w.Layout();
+        w.setGeometry(toPixels(normalTwips.Left), toPixels(normalTwips.Top), width, height);
+    m_p.window.Layout();
 }

@@ -4,18 +4,40 @@
 #include "MapPageDocuments.h"
 #include "MapPageDocumentsEvents.h"
 
+#include <QObject>
 #include <functional>
 
-class frmMainWin;
+struct MainWinState;
+class CommandState;
+class Flow;
+class MainMenus;
+class Objects;
+class PageMediator;
+class QComboBox;
+class Select;
+class WindowOps;
 
 // The window's side of its two documents: it owns the open page as a document (read, write, Save,
 // Save As, the save questions) and answers what the page document and the options document ask of
 // the window: emptying the page, the caption, the address box, browser mode, the grid, the panes
 // and the window placement.
-class MainWinDocuments : public MapPageDocumentsEvents, public GeneralOptionsEvents
+class MainWinDocuments : public QObject, public MapPageDocumentsEvents, public GeneralOptionsEvents
 {
+    Q_OBJECT
 public:
-    explicit MainWinDocuments(frmMainWin& w);
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        CommandState& commands;
+        PageMediator& mediator;
+        QComboBox& addressBox;
+    };
+    explicit MainWinDocuments(const Parts& parts, QObject* parent = nullptr);
     ~MainWinDocuments() override;
 
     MapPageDocuments& page() { return m_page; }
@@ -40,9 +62,9 @@ public:
     void ExportSVG(const QString& sFileName) override;
     void EnableWebViewSVG() override;
 
-    // The export after a save and View Exported SVG's enabling, given by the window's output.
+    // The export after a save, given by the window's output. A call, not a signal: a failed export
+    // throws ZlError back to the save.
     std::function<void(const QString&)> exportSVG;
-    std::function<void()> enableWebViewSVG;
     void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument) override;
 
     // GeneralOptionsEvents
@@ -56,9 +78,18 @@ public:
     void ApplyPrintableArea(bool bShow) override;
     void ApplyWindow(int WindowState, const WindowTwipsRect& normalTwips) override;
 
+signals:
+    // The address box is to show this address.
+    void AddressToShow(const QString& sAddress);
+    // Save As gave the page a new name (it goes to the recent files with the page's trust).
+    void PageSavedAs(const QString& sNewName);
+    // Save As renews the history's current entry.
+    void SaveAsStep(const QString& sPreviousAddress, const QString& sCurrentDocument);
+
 private:
     void setChecked(const char* item, bool on);
+    QWidget& window() const;
 
-    frmMainWin& m_w;
+    Parts m_p;
     MapPageDocuments m_page;
 };

@@ -18,14 +18,13 @@ struct MainWinState
     int iActiveTool = 0;
     int UndoSource = 0;
     bool bRepaintEnabled = false;
-    bool bReadOnly = false;
+    bool bReadOnly = false; // BrowserModeView
     bool bUserInterfaceEnabled = false;
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
     bool bStartupFailed = false;
     bool bOsGateFired = false; // StartupLoads: the version check refused the system
     int iThemeMargin = 0;
-    int iMruCount = -1;       // RecentFiles: index of the last recent file in use, -1 for none
     int iLastWindowState = 0; // Qt::WindowStates as an int
     bool bPaintSuppressed = false;
     bool bCreatingByDrag = false;
@@ -46,7 +45,7 @@ struct MainWinState
     GeneralOptions options;
     // The open page as a document owns its address, browser mode and general data; the window's
     // classes ask it.
-    MapPageDocuments* documents = nullptr;
+    MapPageDocuments* documents = nullptr; // MainWinDocuments
     const QString& sCurrentDocument() const;
     bool bBrowserMode() const;
     const MapPageGeneralData& PageGeneralData() const;

@@ -5,14 +5,14 @@
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "GeneralOptions.h"
-#include "MainWinDocuments.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
 #include "MapPageDocuments.h"
-#include "PageLines.h"
-#include "PageLoading.h"
+#include "PageLoader.h"
 #include "PageMediator.h"
 #include "PageView.h"
 #include "RecentFiles.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 #include "frmOpenWebLocation.h"
 
 #include "lines/Flow.h"
@@ -36,28 +36,23 @@ namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
-Navigation::Navigation(frmMainWin& w)
-    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
-      m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
-      m_view(std::make_unique<BrowserModeView>(w))
+Navigation::Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view)
+    : m_p(parts), m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
+                                                            static_cast<AddressBox::Host&>(*this))),
+      m_recentFiles(std::make_unique<RecentFiles>(parts.menus)), m_view(std::move(view))
 {
-    m_addressBox->autoSaveOrAskSaveChanges = [this] { return autoSaveOrAsk(); };
-    // What is typed in the box is the user's own address.
-    m_addressBox->openWithSaveCheck = [this](const QString& a, bool noAsk) {
-        return OpenWithSaveCheck(a, noAsk, PageTrust::Trusted);
-    };
-    m_addressBox->clearSelections = [&w] {
-        w.SelectStorage()->ClearSelectedObjects();
-        w.lines().ClearSelectedLines();
-    };
-    m_recentFiles->mnuMRU_Click = [this](int i) { mnuMRU_Click(i); };
+}
+
+QWidget& Navigation::window() const
+{
+    return m_p.window.widget();
 }
 
 void Navigation::wire()
 {
-    MainMenus& menus = m_w.menus();
+    MainMenus& menus = m_p.menus;
     const auto command = [this, &menus](const char* name, auto slot) {
-        QAction* a = m_w.item(QString::fromLatin1(name));
+        QAction* a = menus.item(QString::fromLatin1(name));
         menus.markBuilt(a->objectName());
         connect(a, &QAction::triggered, this, slot);
         return a;
@@ -70,14 +65,14 @@ void Navigation::wire()
     command("mnuRefresh", [this] { mnuRefresh_Click(); })->setEnabled(true);
     web->setEnabled(true);
     // A hidden item takes no shortcut of its own: the window keeps Ctrl+L for it.
-    auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &m_w);
+    auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &window());
     connect(ctrlL, &QShortcut::activated, web, &QAction::trigger);
     for (const char* name : {"mnuGoTo", "mnuRecentFiles"}) {
         menus.markBuilt(QString::fromLatin1(name));
-        m_w.item(QString::fromLatin1(name))->setEnabled(true);
+        menus.item(QString::fromLatin1(name))->setEnabled(true);
     }
 
-    qvtToolbar* tb1 = m_w.Toolbar1();
+    qvtToolbar* tb1 = &m_p.toolbar1;
     for (const char* key : {"Up", "Stop", "Refresh", "Home", "Open", "Save"})
         tb1->setButtonEnabled(QString::fromLatin1(key), true);
     connect(tb1, &qvtToolbar::ButtonClick, this,
@@ -85,7 +80,7 @@ void Navigation::wire()
     connect(tb1, &qvtToolbar::ButtonRightClick, this, [this](int, const QString& key, bool& cancelBeep) {
         Toolbar1_ButtonRightClick(key, cancelBeep);
     });
-    qvtToolbar* tb2 = m_w.Toolbar2();
+    qvtToolbar* tb2 = &m_p.toolbar2;
     tb2->setButtonEnabled(QStringLiteral("Go"), true);
     connect(tb2, &qvtToolbar::ButtonClick, this,
             [this](int, const QString&) { m_addressBox->KeyPressEnter(); });
@@ -120,7 +115,7 @@ bool Navigation::loadAsStep(const QString& sAddress, PageTrust trust, int Mode)
 
 PageTrust Navigation::pageTrust()
 {
-    return m_w.loading().loader().trust();
+    return m_p.loader.trust();
 }
 
 void Navigation::LoadFinished(const QString& sAddress, bool bLoaded, PageTrust trust)
@@ -135,28 +130,28 @@ void Navigation::LoadFinished(const QString& sAddress, bool bLoaded, PageTrust t
 
 bool Navigation::autoSaveOrAsk()
 {
-    return m_w.page().AutoSaveOrAskSaveChanges();
+    return m_p.page.AutoSaveOrAskSaveChanges();
 }
 
 int Navigation::vScroll() const
 {
-    return m_w.DrawBase()->VScroll()->value();
+    return m_p.view.VScroll()->value();
 }
 
 int Navigation::hScroll() const
 {
-    return m_w.DrawBase()->HScroll()->value();
+    return m_p.view.HScroll()->value();
 }
 
 void Navigation::setScroll(int vertical, int horizontal)
 {
-    m_w.DrawBase()->VScroll()->setValue(vertical);
-    m_w.DrawBase()->HScroll()->setValue(horizontal);
+    m_p.view.VScroll()->setValue(vertical);
+    m_p.view.HScroll()->setValue(horizontal);
 }
 
 void Navigation::clickSound()
 {
-    if (m_w.options().PlaySounds)
+    if (m_p.state.options.PlaySounds)
         GeneralFunctions::PlayClickSound();
 }
 
@@ -179,9 +174,9 @@ void Navigation::NewPageHistory()
 
 void Navigation::UpdateBackForward()
 {
-    m_w.menus().setEnabled(QStringLiteral("mnuBack"), m_history.getBackExist());
-    m_w.menus().setEnabled(QStringLiteral("mnuForward"), m_history.getForwardExist());
-    qvtToolbar* tb = m_w.Toolbar1();
+    m_p.menus.setEnabled(QStringLiteral("mnuBack"), m_history.getBackExist());
+    m_p.menus.setEnabled(QStringLiteral("mnuForward"), m_history.getForwardExist());
+    qvtToolbar* tb = &m_p.toolbar1;
     tb->setButtonEnabled(QStringLiteral("Back"), m_history.getBackExist());
     tb->setButtonEnabled(QStringLiteral("Forward"), m_history.getForwardExist());
     tb->Refresh();
@@ -230,7 +225,7 @@ void Navigation::mnuForward_Click()
 QMenu* Navigation::showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back)
 {
     if (!menu) {
-        menu = new QMenu(&m_w);
+        menu = new QMenu(&window());
         menu->setObjectName(back ? QStringLiteral("mnuPopUpBack") : QStringLiteral("mnuPopUpForward"));
     }
     // The items of the last pop-up are dropped when the next one is made.
@@ -309,7 +304,7 @@ void Navigation::mnuForwardMenu_Click(int Index)
 void Navigation::Toolbar1_ButtonClick(const QString& key)
 {
     const auto trigger = [this](const char* name) {
-        if (QAction* a = m_w.item(QString::fromLatin1(name)))
+        if (QAction* a = m_p.menus.item(QString::fromLatin1(name)))
             a->trigger();
     };
     if (key == QLatin1String("Back"))
@@ -340,7 +335,7 @@ void Navigation::Toolbar1_ButtonRightClick(const QString& key, bool& CancelBeep)
         showForwardPopup(QCursor::pos());
         CancelBeep = true;
     } else if (key == QLatin1String("Home")) {
-        if (QAction* a = m_w.item(QStringLiteral("mnuOptions")))
+        if (QAction* a = m_p.menus.item(QStringLiteral("mnuOptions")))
             a->trigger();
         CancelBeep = true;
     }
@@ -373,7 +368,7 @@ void Navigation::Up()
 {
     QString server;
     const QString target =
-        UpTarget(m_w.page().sCurrentDocument, GeneralOptions::GetDefaultHomePagePath(), &server);
+        UpTarget(m_p.page.sCurrentDocument, GeneralOptions::GetDefaultHomePagePath(), &server);
     if (!server.isEmpty())
         CPath::ShowWindowsExplorer(server, false);
     clickSound();
@@ -393,8 +388,8 @@ bool Navigation::NavigateTo(const QString& sLink, PageTrust trust, int Mode)
 
 bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust)
 {
-    const QString boxText = m_w.LinkAddress()->currentText();
-    if (!DoNotAskSave && !m_w.page().AskSaveChanges())
+    const QString boxText = m_addressBox->text();
+    if (!DoNotAskSave && !m_p.page.AskSaveChanges())
         return false;
     addressBox().ShowAddress(boxText);
     return loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
@@ -402,14 +397,14 @@ bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, P
 
 void Navigation::mnuOpen_Click()
 {
-    MapPageDocuments& page = m_w.page();
+    MapPageDocuments& page = m_p.page;
     if (!page.sCurrentDocument.isEmpty())
         page.AutoSaveOrAsk(false);
     if (!page.AskSaveChanges())
         return;
     CommonDialog::FileRequest request;
-    request.filter = CommonDialog::filterFromPipes(m_w.state().sOpenFileFilter);
-    request.parent = &m_w;
+    request.filter = CommonDialog::filterFromPipes(m_p.state.sOpenFileFilter);
+    request.parent = &window();
     const QString& current = page.sCurrentDocument;
     if (!current.isEmpty() && !CPath::IsUrl(current))
         request.initialDir = CPath::GetPath(current);
@@ -422,7 +417,7 @@ void Navigation::mnuOpen_Click()
 void Navigation::mnuOpenPath_Click()
 {
     const QString folder =
-        GeneralFunctions::BrowseForFolder(&m_w, QStringLiteral("Browse Folders"), QString());
+        GeneralFunctions::BrowseForFolder(&window(), QStringLiteral("Browse Folders"), QString());
     if (folder.isEmpty())
         return;
     if (!autoSaveOrAsk())
@@ -432,7 +427,7 @@ void Navigation::mnuOpenPath_Click()
 
 void Navigation::mnuOpenWebLocation_Click()
 {
-    const std::optional<QString> address = frmOpenWebLocation::ask(&m_w);
+    const std::optional<QString> address = frmOpenWebLocation::ask(&window());
     if (!address)
         return;
     addressBox().ShowAddress(*address);
@@ -444,7 +439,7 @@ void Navigation::mnuMRU_Click(int Index)
     const QString A = recentFiles().caption(Index);
     if (A.isEmpty())
         return;
-    if (Index == 0 && A == m_w.page().sCurrentDocument)
+    if (Index == 0 && A == m_p.page.sCurrentDocument)
         return; // that page is open
     if (!autoSaveOrAsk())
         return;
@@ -468,21 +463,21 @@ void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& s
 
 void Navigation::mnuRefresh_Click()
 {
-    m_w.state().bCtrlDown = false;
-    m_w.update();
-    MapPageDocuments& page = m_w.page();
+    m_p.state.bCtrlDown = false;
+    window().update();
+    MapPageDocuments& page = m_p.page;
     const QString current = page.sCurrentDocument;
     if (page.isModified() && !current.isEmpty()) {
         const MsgBox::Answer a = MsgBox::ask(
             QStringLiteral(
                 "The document has been changed.\n\rDo you really want to discard changes and refresh?"),
-            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, &m_w);
+            MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, kProgram, 1, &window());
         if (a != MsgBox::Answer::Yes)
             return;
     }
     if (current.isEmpty()) {
-        m_w.drawPlane()->update();
-        m_w.UpdatePrintableAreaLines();
+        m_p.plane.update();
+        m_p.window.UpdatePrintableAreaLines();
         return;
     }
     // The page reloads as what it was: a page that was not trusted stays so, and is not laid out
@@ -490,19 +485,19 @@ void Navigation::mnuRefresh_Click()
     const PageTrust trust = pageTrust();
     const bool loaded = load(current, trust, FolderMaps::NotApplicable);
     if (trust == PageTrust::Trusted && current.contains(FolderMaps::kFolderMapName, Qt::CaseInsensitive) &&
-        m_w.Flow1().GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
+        m_p.flow.GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
         // An untouched folder map (as many objects as entries it would link) is laid out afresh.
         QStringList names;
         FolderMaps::listFolder(CPath::GetPath(current), names);
         names.removeAll(FolderMaps::kFolderMapName);
-        if (!names.isEmpty() && names.size() == m_w.ObjectStorage().GetNumberOfObjects()) {
-            m_w.item(QStringLiteral("mnuSelectAll"))->trigger();
-            m_w.SelectStorage()->ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
-                                                PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(),
-                                                false, true);
-            m_w.RenderPage();
+        if (!names.isEmpty() && names.size() == m_p.objects.GetNumberOfObjects()) {
+            m_p.menus.item(QStringLiteral("mnuSelectAll"))->trigger();
+            m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
+                                      PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false,
+                                      true);
+            m_p.window.RenderPage();
         }
     }
     if (loaded)
-        m_w.documents().ShowAddress(m_w.page().sCurrentDocument);
+        m_addressBox->ShowAddress(m_p.page.sCurrentDocument);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressBox.h"
 #include "CExplore.h"
 #include "PageTrust.h"
 
@@ -10,23 +11,51 @@
 #include <memory>
 #include <optional>
 
-class AddressBox;
+struct MainWinState;
 class BrowserModeView;
-class RecentFiles;
-class frmMainWin;
+class DrawPlane;
+class Flow;
+class MainMenus;
+class MapPageDocuments;
+class Objects;
+class PageLoader;
+class PageView;
+class QComboBox;
 class QMenu;
 class QWidget;
+class RecentFiles;
+class Select;
+class WindowOps;
+class qvtToolbar;
 
 // Browser-style moving from page to page: the history with Back and Forward and their pop-ups,
 // the navigation toolbar, Up, Refresh, the open commands of the File menu and the two roads by
 // which other commands open an address as a new step of the history (NavigateTo,
 // OpenWithSaveCheck). Every address the window opens reaches the loader from here, with the trust
 // its origin gives it; history entries and recent files keep the trust their page had.
-class Navigation : public QObject
+class Navigation : public QObject, private AddressBox::Host
 {
     Q_OBJECT
 public:
-    explicit Navigation(frmMainWin& w);
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        MapPageDocuments& page;
+        // Asked for the trust of the open page.
+        const PageLoader& loader;
+        PageView& view;
+        DrawPlane& plane;
+        Objects& objects;
+        Flow& flow;
+        Select& select;
+        QComboBox& addressBox;
+        qvtToolbar& toolbar1;
+        qvtToolbar& toolbar2;
+    };
+    // The browser mode view is the window's; the navigation holds it with its toolbar commands.
+    Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view);
     ~Navigation() override;
 
     // Loads an address as the open page with a trust and a folder-map mode; true when it is now
@@ -98,6 +127,7 @@ private:
     // The trust of the open page.
     PageTrust pageTrust();
     bool autoSaveOrAsk();
+    bool autoSaveOrAskSaveChanges() override { return autoSaveOrAsk(); }
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;
@@ -105,7 +135,9 @@ private:
     std::optional<Step> m_visitWhenLoaded;
     QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
 
-    frmMainWin& m_w;
+    QWidget& window() const;
+
+    Parts m_p;
     CExplore m_history;
     std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<RecentFiles> m_recentFiles;

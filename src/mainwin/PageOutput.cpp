@@ -79,7 +79,6 @@ void PageOutput::wire()
     m_w.item(QStringLiteral("mnuPrint"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     MainWinDocuments& documents = m_w.documents();
     documents.exportSVG = [this](const QString& sFileName) { ExportSVG(sFileName, 0, 1); };
-    documents.enableWebViewSVG = [this] { m_w.menus().setEnabled(QStringLiteral("mnuWebViewSVG"), true); };
 }
 
 std::optional<QSize> PageOutput::printableArea() const

@@ -24,10 +24,8 @@ XmlNode nextElement(XmlNode n)
 }
 } // namespace
 
-RecentFiles::RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent)
-    : QObject(parent), m_menus(menus), m_iMruCount(iMruCount)
+RecentFiles::RecentFiles(MainMenus& menus, QObject* parent) : QObject(parent), m_menus(menus)
 {
-    m_iMruCount = -1;
     if (QAction* sub = m_menus.item(QStringLiteral("mnuRecentFiles")))
         m_menu = sub->menu();
 }
@@ -95,12 +93,8 @@ void RecentFiles::InsertRecentFile(const QString& sAddress, PageTrust trust)
         a->setObjectName(QStringLiteral("mnuMRU%1").arg(index));
         // Known to the menus, so that the busy switch turns it off with the other file commands.
         m_menus.adopt(a);
-        connect(a, &QAction::triggered, this, [this, index] {
-            if (mnuMRU_Click)
-                mnuMRU_Click(index);
-        });
+        connect(a, &QAction::triggered, this, [this, index] { emit EntryChosen(index); });
         m_items << a;
-        m_iMruCount = iMruCount();
     }
     // With ten entries the oldest falls off the end.
     const QString newest = sAddress;

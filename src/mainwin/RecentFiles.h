@@ -3,7 +3,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "PageTrust.h"
 
@@ -22,11 +21,7 @@ public:
     static constexpr int kMaxEntries = 10;
 
     // The items go into the window's File menu, which holds the hidden separator and submenu.
-    // iMruCount is the window's copy of the index of the last entry in use, kept up to date here.
-    RecentFiles(MainMenus& menus, int& iMruCount, QObject* parent = nullptr);
-
-    // An entry was chosen from the menu.
-    std::function<void(int Index)> mnuMRU_Click;
+    explicit RecentFiles(MainMenus& menus, QObject* parent = nullptr);
 
     void AddRecentFile(const QString& sAddress, PageTrust trust);
     // The index of the entry naming the address in any letter case, or -1.
@@ -46,12 +41,15 @@ public:
 
     static QString fileName();
 
+signals:
+    // An entry was chosen from the menu.
+    void EntryChosen(int Index);
+
 private:
     // Entry "to" takes what entry "from" held.
     void copyEntry(int from, int to);
 
     MainMenus& m_menus;
-    int& m_iMruCount;
     QMenu* m_menu = nullptr;
     QList<QAction*> m_items;
 };

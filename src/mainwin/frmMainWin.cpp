@@ -1,5 +1,6 @@
 #include "frmMainWin.h"
 
+#include "AddressBox.h"
 #include "BrowserModeView.h"
 #include "CanvasWiring.h"
 #include "ClipboardCommands.h"
@@ -80,7 +81,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
-    m_documents = std::make_unique<MainWinDocuments>(*this);
+    m_documents = std::make_unique<MainWinDocuments>(
+        MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
+                                *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
     m_output = std::make_unique<PageOutput>(*this);
     m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
         m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
@@ -110,7 +113,13 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     wireMenus();
     m_output->wire();
     m_dialogCommands = std::make_unique<DialogCommands>(*this);
-    m_navigation = std::make_unique<Navigation>(*this);
+    m_navigation = std::make_unique<Navigation>(
+        Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
+                          *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
+                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2},
+        std::make_unique<BrowserModeView>(
+            BrowserModeView::Parts{*this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage,
+                                   *m_lines, *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
     m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
@@ -202,7 +211,7 @@ void frmMainWin::wireLoadingAndNavigation()
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
         return loader.LoadAddress(a, trust, FolderMaps::Result(mode));
     };
-    m_navigation->view().stop = [&loader] { loader.mnuStop_Click(); };
+    connect(&m_navigation->view(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
         m_navigation->NavigateTo(a, trust, mode);
     };
@@ -211,15 +220,30 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
             [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
-    m_navigation->view().setPopupItemsForBrowserMode = [this](bool b) {
-        m_editing->menus().setPopupItemsForBrowserMode(b);
-    };
+    connect(&m_navigation->view(), &BrowserModeView::BrowserModeChanged, this,
+            [this](bool b) { m_editing->menus().setPopupItemsForBrowserMode(b); });
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     connect(&m_loading->links(), &LinkFollower::WebBrowserClicked, this,
             [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); });
     connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
             [this] { m_navigation->view().startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
+    connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
+            &Navigation::mnuMRU_Click);
+    // What is typed in the box is the user's own address.
+    connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
+            [this](const QString& a) { m_navigation->OpenWithSaveCheck(a, true, PageTrust::Trusted); });
+    connect(m_documents.get(), &MainWinDocuments::AddressToShow, &m_navigation->addressBox(),
+            &AddressBox::ShowAddress);
+    connect(m_documents.get(), &MainWinDocuments::SaveAsStep, m_navigation.get(), &Navigation::SaveAsHistory);
+    // The saved copy keeps the trust of the page it was saved from.
+    connect(
+        m_documents.get(), &MainWinDocuments::PageSavedAs, m_navigation.get(),
+        [this, &loader](const QString& n) { m_navigation->recentFiles().AddRecentFile(n, loader.trust()); });
+    connect(&m_navigation->addressBox(), &AddressBox::UserEntered, this, [this] {
+        m_panes.SelectStorage->ClearSelectedObjects();
+        m_lines->ClearSelectedLines();
+    });
     const auto openObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     connect(&m_editing->keyboard(), &KeyboardMap::OpenObjectLink, this, openObjectLink);
     connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);

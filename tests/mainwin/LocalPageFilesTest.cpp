@@ -216,8 +216,7 @@ TEST(LocalSettingsFiles, AHugeRecentFilesDocumentGivesTheFirstTenAddresses)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    RecentFiles recent(menus, iMruCount);
+    RecentFiles recent(menus);
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.addresses(), expected);
 }

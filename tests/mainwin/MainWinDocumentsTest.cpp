@@ -4,6 +4,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageLoading.h"
 #include "mainwin/PageRenderer.h"
+#include "mainwin/PaintSuspender.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmOpenError.h"
 
@@ -290,6 +291,31 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
     sel->SelectObjectEnd();
     w->item(QStringLiteral("mnuSendToBack"))->trigger();
     EXPECT_EQ(objectTexts(w->ObjectStorage()), before);
+}
+
+TEST(MainWinDocuments, BringToFrontLeavesPaintingAsItFoundIt)
+{
+    auto w = startedWindow();
+    ASSERT_TRUE(w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
+    const QString plan = QStringLiteral("Plan");
+    Select* sel = w->SelectStorage();
+    sel->SelectObject(true, objectWithText(w->ObjectStorage(), plan));
+    sel->SelectObjectEnd();
+    ASSERT_TRUE(w->state().bRepaintEnabled);
+    {
+        // Inside another suspension the page stays frozen until that one ends.
+        PaintSuspender outer(w->state());
+        w->documents().BringToX(true);
+        EXPECT_EQ(objectTexts(w->ObjectStorage()).back(), plan);
+        EXPECT_FALSE(w->state().bRepaintEnabled);
+    }
+    EXPECT_TRUE(w->state().bRepaintEnabled);
+
+    sel->SelectObject(true, objectWithText(w->ObjectStorage(), plan));
+    sel->SelectObjectEnd();
+    w->documents().BringToX(false);
+    EXPECT_EQ(objectTexts(w->ObjectStorage()).front(), plan);
+    EXPECT_TRUE(w->state().bRepaintEnabled);
 }
 
 } // namespace

@@ -121,8 +121,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
         MainMenus menus;
         QMenuBar bar;
         menus.build(&bar);
-        int iMruCount = 0;
-        RecentFiles recent(menus, iMruCount);
+        RecentFiles recent(menus);
         recent.LoadRecentFiles();
         EXPECT_EQ(recent.addresses(), c.read) << c.name;
         EXPECT_EQ(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible(), !c.read.isEmpty()) << c.name;
@@ -131,8 +130,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    RecentFiles recent(menus, iMruCount);
+    RecentFiles recent(menus);
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.iMruCount(), -1);
     EXPECT_TRUE(recent.items().isEmpty());
@@ -156,8 +154,7 @@ TEST(RecentFiles, EntriesKeepTheTrustOfTheirPageAcrossARestart)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    auto recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    auto recent = std::make_unique<RecentFiles>(menus);
     recent->LoadRecentFiles();
     EXPECT_EQ(recent->addresses(), (QStringList{"/m/old.wvm", "/m/marked.wvm"}));
     EXPECT_EQ(recent->trust(0), PageTrust::Trusted);
@@ -179,7 +176,7 @@ TEST(RecentFiles, EntriesKeepTheTrustOfTheirPageAcrossARestart)
     const QStringList saved{"/m/MARKED.wvm", "/m/mine.wvm", "/m/web.wvm", "/m/old.wvm"};
     EXPECT_EQ(read, saved);
 
-    recent = std::make_unique<RecentFiles>(menus, iMruCount);
+    recent = std::make_unique<RecentFiles>(menus);
     recent->LoadRecentFiles();
     ASSERT_EQ(recent->addresses(), saved);
     const PageTrust expected[] = {PageTrust::Trusted, PageTrust::Trusted, PageTrust::Untrusted,
@@ -195,8 +192,7 @@ TEST(RecentFiles, AListThatCannotBeWrittenSaysSo)
     MainMenus menus;
     QMenuBar bar;
     menus.build(&bar);
-    int iMruCount = 0;
-    RecentFiles recent(menus, iMruCount);
+    RecentFiles recent(menus);
     recent.AddRecentFile(QStringLiteral("/m/one.wvm"), PageTrust::Trusted);
     recent.SaveRecentFiles();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);

@@ -4,6 +4,8 @@
 #include "mainwin/DialogCommands.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
+#include "mainwin/RecentFiles.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
 
