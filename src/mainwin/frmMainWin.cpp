@@ -23,6 +23,7 @@
 #include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
+#include "UpdateCheck.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -103,7 +104,11 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     CanvasWiring::wire(*this);
     wireMenus();
     m_output->wire();
-    m_dialogCommands = std::make_unique<DialogCommands>(*this);
+    m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
+        *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
+        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader()});
+    connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
+            &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
