@@ -53,6 +53,6 @@ struct MainWinState
     QString sOpenFileFilter;
     QString sSaveFileFilter;
     // The last preview files, deleted at shutdown.
-    QString sSVGPreviewFile;
-    QString sXMLPreviewFile;
+    QString sSVGPreviewFile; // PageOutput
+    QString sXMLPreviewFile; // PageOutput
 };

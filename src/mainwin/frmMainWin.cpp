@@ -79,7 +79,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.drawPlane->setMouseSink(m_mediator.get());
     m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
-    m_output = std::make_unique<PageOutput>(*this);
+    m_output = std::make_unique<PageOutput>(PageOutput::Parts{*this, m_state, m_menus, m_objectStorage,
+                                                              m_flowLines->flow(), m_documents->page()});
     m_loading = std::make_unique<PageLoading>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
@@ -104,6 +105,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     CanvasWiring::wire(*this);
     wireMenus();
     m_output->wire();
+    m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
+    m_documents->enableWebViewSVG = [this] { m_menus.setEnabled(QStringLiteral("mnuWebViewSVG"), true); };
     m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
         *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
         m_objectStorage, *m_documents, m_documents->page(), m_loading->loader()});
@@ -112,6 +115,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
     m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
+    connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
+            [this] { m_navigation->view().startNormalCursorTimer(); });
     m_editing = std::make_unique<Editing>(*this);
     m_editing->wire();
     m_loading->wire();
