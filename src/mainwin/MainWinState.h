@@ -19,7 +19,7 @@ struct MainWinState
     int UndoSource = 0;
     bool bRepaintEnabled = false;
     bool bReadOnly = false;
-    bool bUserInterfaceEnabled = false;
+    bool bUserInterfaceEnabled = false; // BusySwitch
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
     bool bStartupFailed = false;

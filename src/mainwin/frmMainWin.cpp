@@ -102,7 +102,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    CanvasWiring::wire(*this);
+    m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
+    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
@@ -114,7 +115,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
             &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
     m_navigation = std::make_unique<Navigation>(*this);
     m_navigation->wire();
-    m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
+    connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
     connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
             [this] { m_navigation->view().startNormalCursorTimer(); });
     m_editing = std::make_unique<Editing>(*this);
@@ -275,7 +276,7 @@ bool frmMainWin::Load()
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     trace(QStringLiteral("ToolBox1.Init"));
     m_panes.ToolBox1->Init();
-    m_state.bUserInterfaceEnabled = true;
+    m_busy.startEnabled();
     ResetPageState();
     SetEditingMenusVisible(true);
     trace(QStringLiteral("CreateBackBuffer"));
