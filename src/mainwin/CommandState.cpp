@@ -62,6 +62,11 @@ void CommandState::ResetUndoMenu()
     MainMenus::setTag(undo, false);
 }
 
+void CommandState::setUndoSource(int source)
+{
+    m_state.UndoSource = source;
+}
+
 void CommandState::setDirectionPadEnabled(bool enabled)
 {
     for (qvtToolbar* tb : m_pad) {
@@ -82,7 +87,7 @@ void CommandState::setDirectionPadEnabled(bool enabled)
 void CommandState::undoCaption(int lUndoStatus, const QString& sUndoText)
 {
     m_menus.item(Undo)->setText(sUndoText);
-    m_state.UndoSource = 1;
+    setUndoSource(1);
     enableTagged(Undo, lUndoStatus != 0);
     if (lUndoStatus != 0 && objectsUndoOff)
         objectsUndoOff();

@@ -36,6 +36,9 @@ public:
     // The lines control's: -1 the undo caption, 0 no line selected, 1 a line selected.
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void ResetUndoMenu();
+    // What the next Undo takes back: 1 the selection control's step, 2 the deleted objects, 3 the
+    // deleted lines.
+    void setUndoSource(int source);
     void setDirectionPadEnabled(bool enabled);
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);

@@ -16,7 +16,7 @@ struct MainWinState
     static constexpr int TwipsPerPixel = 15;
 
     int iActiveTool = 0;
-    int UndoSource = 0;
+    int UndoSource = 0; // CommandState
     bool bRepaintEnabled = false;
     bool bReadOnly = false;
     bool bUserInterfaceEnabled = false; // BusySwitch

@@ -46,9 +46,6 @@ PageOutput::PageOutput(const Parts& parts)
         return !QPrinterInfo::availablePrinterNames().isEmpty() ||
                m_printer->outputFormat() == QPrinter::PdfFormat;
     };
-    // The default browser with this window as owner, as link following does; the browser options
-    // do not apply to it.
-    browse = [this](const QString& address) { CPath::StartDefaultBrowser(&m_p.window.widget(), address); };
 }
 
 PageOutput::~PageOutput()
@@ -210,6 +207,13 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         if (clipboard->text() != text)
             throw ZlError(521, QStringLiteral("Can't open Clipboard"));
     }
+}
+
+void PageOutput::browse(const QString& address)
+{
+    // The default browser with this window as owner, as link following does; the browser options
+    // do not apply to it.
+    CPath::StartDefaultBrowser(&m_p.window.widget(), address);
 }
 
 void PageOutput::reportExportFailure(const QString& what, const QString& description)

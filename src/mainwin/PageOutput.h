@@ -48,8 +48,6 @@ public:
     std::optional<QSize> printableArea() const;
     // Whether a printer is there to print on (a PDF file counts).
     std::function<bool()> printerInstalled;
-    // Shows an address in the default browser.
-    std::function<void(const QString&)> browse;
 
     void mnuPageSetup_Click();
     void mnuPrint_Click();
@@ -80,6 +78,8 @@ private:
     // A new owner-only file in the temporary folder, named with the prefix and the suffix; kept
     // until removePreviewFiles. Throws ZlError when it cannot be made.
     QString newPreviewFile(const QString& prefix, const QString& suffix);
+    // Shows an address in the default browser.
+    void browse(const QString& address);
     void reportExportFailure(const QString& what, const QString& description);
 
     Parts m_p;
