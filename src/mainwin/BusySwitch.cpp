@@ -82,8 +82,7 @@ void BusySwitch::menuItems(bool bEnable)
     if (bEnable) {
         // Copy and Cut wait for the next selection event; Paste follows the clipboard.
         m_window.UpdatePasteMenu();
-        set(QStringLiteral("mnuSelectLines"),
-            m_commands.selectedObjectCount && m_commands.selectedObjectCount() > 0);
+        set(QStringLiteral("mnuSelectLines"), m_commands.selectedObjectCount() > 0);
         for (const char* n : {"mnuUndo", "mnuProperties", "mnuOrder", "mnuArrange", "mnuAlignMain"})
             set(QString::fromLatin1(n), tagOf(n));
         set(QStringLiteral("mnuDelete"), tagOf("mnuProperties"));

@@ -22,13 +22,7 @@ void CanvasWiring::wire(const Parts& p)
     WindowOps& window = p.window;
     p.mediator.updatePrintableAreaLines = [&window] { window.UpdatePrintableAreaLines(); };
 
-    CommandState& c = p.commands;
-    Select& select = *panes.SelectStorage;
-    Objects& objects = p.objects;
-    c.selectedObjectCount = [&select] { return select.GetNumberOfSelectedObjects(); };
-    c.objectCount = [&objects] { return objects.GetNumberOfObjects(); };
-    c.clearSelectedObjects = [&select] { select.ClearSelectedObjects(); };
-    c.objectsUndoOff = [&objects] { objects.UndoOff(); };
+    p.commands.setPage({*panes.SelectStorage, p.objects, p.lines});
 
     p.busy.setWidgets({panes.drawPlane, panes.Toolbar1, panes.Toolbar2, panes.ToolBox1, panes.LinkAddress});
 }

@@ -3,6 +3,7 @@
 class BusySwitch;
 class CommandState;
 class Objects;
+class PageLines;
 class PageMediator;
 class WindowOps;
 struct MainPanes;
@@ -15,6 +16,7 @@ struct Parts
     WindowOps& window;
     MainPanes& panes;
     Objects& objects;
+    PageLines& lines;
     PageMediator& mediator;
     CommandState& commands;
     BusySwitch& busy;

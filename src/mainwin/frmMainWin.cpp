@@ -101,9 +101,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_renderer.clipboardHasOwnFormat = [] { return CClipboard().GetCBFormat(kProgram); };
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
-    m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
     m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
-    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_mediator, m_commands, m_busy});
+    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
