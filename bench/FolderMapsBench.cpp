@@ -129,8 +129,9 @@ int main(int argc, char** argv)
     QFile::copy(NewObjects::templatePath(), empty);
     const auto makeMap = [&](const QTemporaryDir& dir, const QString& mapFile, int entries) {
         QFile::remove(mapFile);
-        loader.LoadAddress(empty);
-        const double ms = timedMs([&] { loader.LoadAddress(dir.path()); });
+        loader.LoadAddress(empty, PageTrust::Trusted, FolderMaps::NotApplicable);
+        const double ms =
+            timedMs([&] { loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable); });
         if (window->ObjectStorage().GetNumberOfObjects() != entries) {
             std::printf("%d links made of %d entries\n", window->ObjectStorage().GetNumberOfObjects(),
                         entries);
