@@ -3,6 +3,7 @@
 #include "CommandState.h"
 #include "MainMenus.h"
 #include "MainWinState.h"
+#include "WindowOps.h"
 
 #include "platform/CPath.h"
 #include "selection/ToolBox.h"
@@ -30,6 +31,11 @@ const char* const kPlainItems[] = {
 // Arrays of items that other parts of the window add: recent files and favourites.
 const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 } // namespace
+
+void BusySwitch::startEnabled()
+{
+    m_state.bUserInterfaceEnabled = true;
+}
 
 void BusySwitch::EnableUserInterface(bool bEnable)
 {
@@ -75,10 +81,8 @@ void BusySwitch::menuItems(bool bEnable)
 
     if (bEnable) {
         // Copy and Cut wait for the next selection event; Paste follows the clipboard.
-        if (updatePasteMenu)
-            updatePasteMenu();
-        set(QStringLiteral("mnuSelectLines"),
-            m_commands.selectedObjectCount && m_commands.selectedObjectCount() > 0);
+        m_window.UpdatePasteMenu();
+        set(QStringLiteral("mnuSelectLines"), m_commands.selectedObjectCount() > 0);
         for (const char* n : {"mnuUndo", "mnuProperties", "mnuOrder", "mnuArrange", "mnuAlignMain"})
             set(QString::fromLatin1(n), tagOf(n));
         set(QStringLiteral("mnuDelete"), tagOf("mnuProperties"));
@@ -138,6 +142,6 @@ void BusySwitch::toolbars(bool bEnable)
         keep(tb, 1, QStringLiteral("Toolbar2:1"));
         tb->Refresh();
     }
-    if (bEnable && updateBackForward)
-        updateBackForward();
+    if (bEnable)
+        emit UserInterfaceEnabled();
 }

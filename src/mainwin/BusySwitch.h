@@ -3,24 +3,25 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 struct MainWinState;
 class CommandState;
 class MainMenus;
 class QComboBox;
 class ToolBox;
+class WindowOps;
 class qvtToolbar;
 
 // Switches the page, the menus, the toolbars, the tool box, the direction pad and the address box
 // off while a page loads and on again, leaving Stop alone so that a load can always be stopped.
 // Switching on gives each command its state back: the tagged items from their tags, Paste and the
 // history commands re-evaluated, the buttons as they were.
-class BusySwitch
+class BusySwitch : public QObject
 {
+    Q_OBJECT
 public:
-    BusySwitch(MainWinState& state, MainMenus& menus, CommandState& commands)
-        : m_state(state), m_menus(menus), m_commands(commands)
+    BusySwitch(MainWinState& state, MainMenus& menus, CommandState& commands, WindowOps& window)
+        : m_state(state), m_menus(menus), m_commands(commands), m_window(window)
     {
     }
     struct Widgets
@@ -32,11 +33,14 @@ public:
         QComboBox* LinkAddress = nullptr;
     };
     void setWidgets(const Widgets& w) { m_w = w; }
-    std::function<void()> updatePasteMenu;
-    // Sets Back and Forward (menu items and buttons) from the history.
-    std::function<void()> updateBackForward;
 
     void EnableUserInterface(bool bEnable);
+    // The window starts with its interface on, before anything was switched.
+    void startEnabled();
+
+signals:
+    // The interface is on again: Back and Forward (menu items and buttons) follow the history.
+    void UserInterfaceEnabled();
 
 private:
     void menuItems(bool bEnable);
@@ -45,6 +49,7 @@ private:
     MainWinState& m_state;
     MainMenus& m_menus;
     CommandState& m_commands;
+    WindowOps& m_window;
     Widgets m_w;
     // The navigation buttons' states when the interface went off, by key.
     QHash<QString, bool> m_buttons;

@@ -3,27 +3,26 @@
 #include "BusySwitch.h"
 #include "CommandState.h"
 #include "DrawPlane.h"
+#include "MainPanes.h"
 #include "PageMediator.h"
 #include "ToolPad.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
 
+#include "objects/Objects.h"
 #include "selection/Select.h"
+#include "selection/ToolBox.h"
+#include "toolbar/qvtToolbar.h"
 
-void CanvasWiring::wire(frmMainWin& w)
+#include <QComboBox>
+
+void CanvasWiring::wire(const Parts& p)
 {
-    PageMediator& m = w.mediator();
-    m.toolPad().setPad({w.tbDirections(0), w.tbDirections(1), w.tbDirections(2), w.tbDirections(3)},
-                       w.picDirectionDisabled());
-    m.updatePrintableAreaLines = [&w] { w.UpdatePrintableAreaLines(); };
+    MainPanes& panes = p.panes;
+    p.mediator.toolPad().setPad(panes.tbDirections, panes.picDirectionDisabled);
+    WindowOps& window = p.window;
+    p.mediator.updatePrintableAreaLines = [&window] { window.UpdatePrintableAreaLines(); };
 
-    CommandState& c = w.commands();
-    c.setStatusText = [&w](const QString& s) { w.SetStatusText(s); };
-    c.selectedObjectCount = [&w] { return w.SelectStorage()->GetNumberOfSelectedObjects(); };
-    c.objectCount = [&w] { return w.ObjectStorage().GetNumberOfObjects(); };
-    c.clearSelectedObjects = [&w] { w.SelectStorage()->ClearSelectedObjects(); };
-    c.objectsUndoOff = [&w] { w.ObjectStorage().UndoOff(); };
+    p.commands.setPage({*panes.SelectStorage, p.objects, p.lines});
 
-    BusySwitch& b = w.busy();
-    b.setWidgets({w.drawPlane(), w.Toolbar1(), w.Toolbar2(), w.ToolBox1(), w.LinkAddress()});
-    b.updatePasteMenu = [&w] { w.UpdatePasteMenu(); };
+    p.busy.setWidgets({panes.drawPlane, panes.Toolbar1, panes.Toolbar2, panes.ToolBox1, panes.LinkAddress});
 }

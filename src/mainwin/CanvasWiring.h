@@ -1,9 +1,25 @@
 #pragma once
 
-class frmMainWin;
+class BusySwitch;
+class CommandState;
+class Objects;
+class PageLines;
+class PageMediator;
+class WindowOps;
+struct MainPanes;
 
 // Connects the canvas classes (the page mediator with its mouse routing, drag, new objects and
 // tool pad, the command state and the busy switch) to the window's panes and to each other.
 namespace CanvasWiring {
-void wire(frmMainWin& w);
-}
+struct Parts
+{
+    WindowOps& window;
+    MainPanes& panes;
+    Objects& objects;
+    PageLines& lines;
+    PageMediator& mediator;
+    CommandState& commands;
+    BusySwitch& busy;
+};
+void wire(const Parts& p);
+} // namespace CanvasWiring

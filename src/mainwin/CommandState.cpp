@@ -2,6 +2,10 @@
 
 #include "MainMenus.h"
 #include "MainWinState.h"
+#include "PageLines.h"
+
+#include "objects/Objects.h"
+#include "selection/Select.h"
 
 #include "toolbar/qvtToolbar.h"
 
@@ -62,6 +66,16 @@ void CommandState::ResetUndoMenu()
     MainMenus::setTag(undo, false);
 }
 
+int CommandState::selectedObjectCount() const
+{
+    return m_page ? m_page->select.GetNumberOfSelectedObjects() : 0;
+}
+
+void CommandState::setUndoSource(int source)
+{
+    m_state.UndoSource = source;
+}
+
 void CommandState::setDirectionPadEnabled(bool enabled)
 {
     for (qvtToolbar* tb : m_pad) {
@@ -82,10 +96,11 @@ void CommandState::setDirectionPadEnabled(bool enabled)
 void CommandState::undoCaption(int lUndoStatus, const QString& sUndoText)
 {
     m_menus.item(Undo)->setText(sUndoText);
-    m_state.UndoSource = 1;
+    setUndoSource(1);
     enableTagged(Undo, lUndoStatus != 0);
-    if (lUndoStatus != 0 && objectsUndoOff)
-        objectsUndoOff();
+    // The objects kept for undoing a delete go.
+    if (lUndoStatus != 0 && m_page)
+        m_page->objects.UndoOff();
 }
 
 void CommandState::statusText(int lSelection, int NumberOfSelected)
@@ -93,7 +108,7 @@ void CommandState::statusText(int lSelection, int NumberOfSelected)
     if (!setStatusText)
         return;
     if (lSelection == 0) {
-        const int n = objectCount ? objectCount() : 0;
+        const int n = m_page ? m_page->objects.GetNumberOfObjects() : 0;
         setStatusText(n == 0 ? QStringLiteral("Ready")
                              : QString::number(n) +
                                    (n == 1 ? QStringLiteral(" object") : QStringLiteral(" objects")));
@@ -116,7 +131,7 @@ void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& s
     const bool editable = !m_state.bReadOnly;
     switch (lSelection) {
     case 0:
-        enableTagged(Properties, selectedLineCount && selectedLineCount() >= 1);
+        enableTagged(Properties, m_page && m_page->lines.GetNumberOfSelectedLines() >= 1);
         enableTagged(Order, false);
         enablePopup(PU1Order, false);
         enableTagged(Arrange, false);
@@ -178,7 +193,7 @@ void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
         undoCaption(lUndoStatus, sUndoText);
         break;
     case 0:
-        enableTagged(Properties, selectedObjectCount && selectedObjectCount() > 0);
+        enableTagged(Properties, selectedObjectCount() > 0);
         for (const QString& n : {Order, Arrange, Align})
             enableTagged(n, editable);
         enable(MakeSameSize, editable);
@@ -193,8 +208,8 @@ void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
         enable(MakeSameSize, false);
         enable(MakeSame, false);
         // The object selection goes; its own event runs the state 0 column meanwhile.
-        if (clearSelectedObjects)
-            clearSelectedObjects();
+        if (m_page)
+            m_page->select.ClearSelectedObjects();
         enable(Delete, editable);
         enablePopup(PU1Delete, editable);
         break;

@@ -4,9 +4,13 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 struct MainWinState;
 class MainMenus;
+class Objects;
+class PageLines;
+class Select;
 class qvtToolbar;
 class QWidget;
 
@@ -20,14 +24,17 @@ public:
     void setDirectionPad(const std::array<qvtToolbar*, 4>& pad, QWidget* cover);
     MainMenus& menus() const { return m_menus; }
 
-    // What the handlers ask of the page: selected lines and objects, live objects, and the
-    // object selection cleared when a line is selected.
-    std::function<int()> selectedLineCount;
-    std::function<int()> selectedObjectCount;
-    std::function<int()> objectCount;
-    std::function<void()> clearSelectedObjects;
-    // Drops the objects kept for undoing a delete.
-    std::function<void()> objectsUndoOff;
+    // The page the handlers ask about its selected lines and objects and its live objects, whose
+    // object selection goes when a line is selected; given once the panes are built.
+    struct Page
+    {
+        Select& select;
+        Objects& objects;
+        PageLines& lines;
+    };
+    void setPage(const Page& page) { m_page.emplace(page); }
+    // The selected objects; none before the page is there.
+    int selectedObjectCount() const;
     std::function<void(const QString&)> setStatusText;
 
     // lSelection: -1 the undo caption only, 0 nothing, 1 one object, 2 several, 3 several with a
@@ -36,6 +43,9 @@ public:
     // The lines control's: -1 the undo caption, 0 no line selected, 1 a line selected.
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void ResetUndoMenu();
+    // What the next Undo takes back: 1 the selection control's step, 2 the deleted objects, 3 the
+    // deleted lines.
+    void setUndoSource(int source);
     void setDirectionPadEnabled(bool enabled);
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);
@@ -57,4 +67,5 @@ private:
     std::array<qvtToolbar*, 4> m_pad{};
     QWidget* m_padCover = nullptr;
     QHash<QString, bool> m_popup;
+    std::optional<Page> m_page;
 };

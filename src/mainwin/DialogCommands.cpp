@@ -1,17 +1,24 @@
 #include "DialogCommands.h"
 
-#include "PageLoading.h"
-#include "frmMainWin.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
+#include "PageLoader.h"
+#include "WindowOps.h"
 
 #include <QAction>
+#include <QWidget>
 
-DialogCommands::DialogCommands(frmMainWin& w)
-    : m_w(w), m_favorites(w.menus(), &w), m_options(w), m_pageProperties(w), m_helpLinks(&w)
+DialogCommands::DialogCommands(const Parts& p)
+    : m_window(p.window), m_menus(p.menus), m_favorites(p.menus, &p.window.widget()),
+      m_options({p.window, p.state.options, p.select, p.LinkAddress, p.plane, p.documents}),
+      m_pageProperties({p.window, p.state, p.page, p.objects}), m_helpLinks(&p.window.widget())
 {
-    const bool keeps = w.keepsSettings();
+    const bool keeps = p.window.keepsSettings();
     m_favorites.keepsSettings = keeps;
-    m_favorites.currentDocument = [&w] { return w.state().sCurrentDocument(); };
-    m_favorites.currentTrust = [&w] { return w.loading().loader().trust(); };
+    MainWinState& state = p.state;
+    const PageLoader& loader = p.loader;
+    m_favorites.currentDocument = [&state] { return state.sCurrentDocument(); };
+    m_favorites.currentTrust = [&loader] { return loader.trust(); };
     if (keeps)
         m_helpLinks.addresses = WebAddresses::fromSettings();
     wireMenus();
@@ -20,10 +27,10 @@ DialogCommands::DialogCommands(frmMainWin& w)
 void DialogCommands::wireMenus()
 {
     const auto wire = [this](const char* name, auto handler) {
-        QAction* a = m_w.item(QString::fromLatin1(name));
-        m_w.menus().markBuilt(a->objectName());
+        QAction* a = m_menus.item(QString::fromLatin1(name));
+        m_menus.markBuilt(a->objectName());
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, &m_w, handler);
+        QObject::connect(a, &QAction::triggered, &m_window.widget(), handler);
     };
     wire("mnuOptions", [this] { m_options.mnuOptions_Click(); });
     wire("mnuPageProperties", [this] { m_pageProperties.mnuPU1PageProperties_Click(); });

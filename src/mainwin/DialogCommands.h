@@ -5,7 +5,8 @@
 #include "OptionsCommand.h"
 #include "PagePropertiesCommand.h"
 
-class frmMainWin;
+class MainMenus;
+class PageLoader;
 
 // The window's commands that work through the program's small dialogs: the favourites, Tools >
 // Options, Page Properties, the Help menu and Tools > Web Browser. Built by the window, which
@@ -13,7 +14,21 @@ class frmMainWin;
 class DialogCommands
 {
 public:
-    explicit DialogCommands(frmMainWin& w);
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        Select& select;
+        QComboBox& LinkAddress;
+        DrawPlane& plane;
+        Objects& objects;
+        MainWinDocuments& documents;
+        MapPageDocuments& page;
+        // The open page's trust, which Add to Favorites keeps.
+        const PageLoader& loader;
+    };
+    explicit DialogCommands(const Parts& parts);
 
     Favorites& favorites() { return m_favorites; }
     OptionsCommand& options() { return m_options; }
@@ -23,7 +38,8 @@ public:
 private:
     void wireMenus();
 
-    frmMainWin& m_w;
+    WindowOps& m_window;
+    MainMenus& m_menus;
     Favorites m_favorites;
     OptionsCommand m_options;
     PagePropertiesCommand m_pageProperties;

@@ -67,7 +67,6 @@ WebAddresses WebAddresses::fromSettings()
 HelpLinks::HelpLinks(QWidget* mainWindow)
     : m_mainWindow(mainWindow), m_update(std::make_unique<UpdateCheck>(mainWindow))
 {
-    m_update->openWebSite = [this] { mnuWebSite_Click(); };
 }
 
 HelpLinks::~HelpLinks() = default;

@@ -16,10 +16,10 @@ struct MainWinState
     static constexpr int TwipsPerPixel = 15;
 
     int iActiveTool = 0;
-    int UndoSource = 0;
+    int UndoSource = 0; // CommandState
     bool bRepaintEnabled = false;
-    bool bReadOnly = false; // BrowserModeView
-    bool bUserInterfaceEnabled = false;
+    bool bReadOnly = false;             // BrowserModeView
+    bool bUserInterfaceEnabled = false; // BusySwitch
     bool bTextBoxHasFocus = false;
     bool bCtrlDown = false;
     bool bStartupFailed = false;
@@ -52,6 +52,6 @@ struct MainWinState
     QString sOpenFileFilter;
     QString sSaveFileFilter;
     // The last preview files, deleted at shutdown.
-    QString sSVGPreviewFile;
-    QString sXMLPreviewFile;
+    QString sSVGPreviewFile; // PageOutput
+    QString sXMLPreviewFile; // PageOutput
 };

@@ -1,8 +1,10 @@
 #include "OptionsCommand.h"
 
 #include "DrawPlane.h"
+#include "GeneralOptions.h"
 #include "MainWinDocuments.h"
-#include "frmMainWin.h"
+#include "MainWinState.h"
+#include "WindowOps.h"
 
 #include "dialogs/frmOptions.h"
 #include "platform/GeneralFunctions.h"
@@ -20,12 +22,13 @@ constexpr double Tpp = MainWinState::TwipsPerPixel;
 
 void OptionsCommand::mnuOptions_Click()
 {
-    GeneralOptions& o = m_w.options();
-    if (m_w.keepsSettings())
+    GeneralOptions& o = m_p.options;
+    if (m_p.window.keepsSettings())
         o.XMLReadSharedGeneralOptionsIfNeeded();
-    Select* sel = m_w.SelectStorage();
+    Select* sel = &m_p.select;
+    QWidget& window = m_p.window.widget();
 
-    frmOptions dlg(&m_w);
+    frmOptions dlg(&window);
     dlg.txtGridX->setText(frmOptions::gridToText(sel->GridX(), Tpp));
     dlg.txtGridY->setText(frmOptions::gridToText(sel->GridY(), Tpp));
     dlg.chkUseGrid->setChecked(sel->UseGrid());
@@ -37,9 +40,9 @@ void OptionsCommand::mnuOptions_Click()
     dlg.chkSecurityWarningRun->setChecked(o.SecurityWarningRun);
     dlg.chkGenerateGuids->setChecked(o.GenerateGuids);
     dlg.chkEnableCustomXML->setChecked(o.EnableCustomXML);
-    dlg.LinkAddressText = m_w.LinkAddress()->currentText();
+    dlg.LinkAddressText = m_p.LinkAddress.currentText();
     dlg.DefaultHomePage = GeneralOptions::GetDefaultHomePagePath();
-    dlg.move(m_w.pos() + QPoint(GeneralFunctions::px(1400), GeneralFunctions::px(1500)));
+    dlg.move(window.pos() + QPoint(GeneralFunctions::px(1400), GeneralFunctions::px(1500)));
     dlg.optXmlEncoding[o.XmlEncoding == frmOptions::utf8EncodingText() ? 0 : 1]->setChecked(true);
     ModalRunner::run(dlg);
     if (dlg.cmdOkTag != QLatin1String("OK"))
@@ -55,18 +58,18 @@ void OptionsCommand::mnuOptions_Click()
     o.UseInternetExplorer = dlg.chkInternetExplorer->isChecked();
     o.ShowPrintableArea = dlg.chkShowPrintableArea->isChecked();
     if (o.ShowPrintableArea)
-        m_w.UpdatePrintableAreaLines();
+        m_p.window.UpdatePrintableAreaLines();
     o.PlaySounds = dlg.chkPlaySounds->isChecked();
     o.SecurityWarningRun = dlg.chkSecurityWarningRun->isChecked();
     o.GenerateGuids = dlg.chkGenerateGuids->isChecked();
     o.EnableCustomXML = dlg.chkEnableCustomXML->isChecked();
     // Without a printer there is no printable area to show.
     const bool lines = o.bPrinterInstalled && o.ShowPrintableArea;
-    m_w.drawPlane()->lineMargin(0)->setVisible(lines);
-    m_w.drawPlane()->lineMargin(1)->setVisible(lines);
+    m_p.plane.lineMargin(0)->setVisible(lines);
+    m_p.plane.lineMargin(1)->setVisible(lines);
     o.BrowserPath = dlg.txtBrowser->text();
     o.XmlEncoding =
         dlg.optXmlEncoding[0]->isChecked() ? frmOptions::utf8EncodingText() : frmOptions::utf16EncodingText();
-    if (m_w.keepsSettings())
-        m_w.documents().XMLSaveGeneralOptions(); // a failed write is reported there
+    if (m_p.window.keepsSettings())
+        m_p.documents.XMLSaveGeneralOptions(); // a failed write is reported there
 }

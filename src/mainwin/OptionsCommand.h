@@ -1,15 +1,29 @@
 #pragma once
 
-class frmMainWin;
+class DrawPlane;
+class MainWinDocuments;
+class QComboBox;
+class Select;
+class WindowOps;
+class GeneralOptions;
 
 // Tools > Options: fills the options dialog from the window, and after OK applies the values at
 // once and writes the options document. A write that fails is reported.
 class OptionsCommand
 {
 public:
-    explicit OptionsCommand(frmMainWin& w) : m_w(w) {}
+    struct Parts
+    {
+        WindowOps& window;
+        GeneralOptions& options;
+        Select& select;
+        QComboBox& LinkAddress;
+        DrawPlane& plane;
+        MainWinDocuments& documents;
+    };
+    explicit OptionsCommand(const Parts& parts) : m_p(parts) {}
     void mnuOptions_Click();
 
 private:
-    frmMainWin& m_w;
+    Parts m_p;
 };

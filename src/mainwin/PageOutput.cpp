@@ -1,9 +1,9 @@
 #include "PageOutput.h"
 
-#include "BrowserModeView.h"
-#include "MainWinDocuments.h"
-#include "Navigation.h"
-#include "frmMainWin.h"
+#include "MainMenus.h"
+#include "MainWinState.h"
+#include "MapPageDocuments.h"
+#include "WindowOps.h"
 
 #include "dialogs/PrinterMetrics.h"
 #include "dialogs/frmPrintPreview.h"
@@ -38,17 +38,14 @@ const QString kProgram = QStringLiteral("zenLattice");
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-PageOutput::PageOutput(frmMainWin& w)
-    : m_w(w), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+PageOutput::PageOutput(const Parts& parts)
+    : m_p(parts), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     printerInstalled = [this] {
         // Without a system printer the printer writes a PDF file, which is a printer too.
         return !QPrinterInfo::availablePrinterNames().isEmpty() ||
                m_printer->outputFormat() == QPrinter::PdfFormat;
     };
-    // The default browser with this window as owner, as link following does; the browser options
-    // do not apply to it.
-    browse = [this](const QString& address) { CPath::StartDefaultBrowser(&m_w, address); };
 }
 
 PageOutput::~PageOutput()
@@ -58,7 +55,7 @@ PageOutput::~PageOutput()
 
 void PageOutput::wire()
 {
-    MainMenus& menus = m_w.menus();
+    MainMenus& menus = m_p.menus;
     const std::pair<const char*, void (PageOutput::*)()> commands[] = {
         {"mnuPageSetup", &PageOutput::mnuPageSetup_Click},
         {"mnuPrint", &PageOutput::mnuPrint_Click},
@@ -74,11 +71,10 @@ void PageOutput::wire()
         // View Exported SVG waits for a page that was read or written.
         if (item != QLatin1String("mnuWebViewSVG"))
             menus.setEnabled(item, true);
-        connect(m_w.item(item), &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+        connect(menus.item(item), &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
     }
-    m_w.item(QStringLiteral("mnuPrint"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    MainWinDocuments& documents = m_w.documents();
-    documents.exportSVG = [this](const QString& sFileName) { ExportSVG(sFileName, 0, 1); };
+    menus.item(QStringLiteral("mnuPrint"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 std::optional<QSize> PageOutput::printableArea() const
@@ -94,14 +90,14 @@ std::optional<QSize> PageOutput::printableArea() const
 void PageOutput::ShowNoPrinterMessage()
 {
     MsgBox::ask(QStringLiteral("Before you can print or change page settings you need to install a printer"),
-                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
 }
 
 void PageOutput::ShowPrinterInfoError()
 {
     MsgBox::ask(QStringLiteral("Can not get printer information. ") + kCrLf +
                     QStringLiteral("Use page setup to change your printer settings."),
-                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_w);
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
 }
 
 void PageOutput::mnuPageSetup_Click()
@@ -112,8 +108,8 @@ void PageOutput::mnuPageSetup_Click()
     }
     cCommonDlg dlg(*m_printer);
     cCommonDlg::Margins<int> margins;
-    dlg.VBPageSetupDlg(&m_w, true, false, false, false, margins, 0);
-    m_w.UpdatePrintableAreaLines();
+    dlg.VBPageSetupDlg(&m_p.window.widget(), true, false, false, false, margins, 0);
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 void PageOutput::mnuPrint_Click()
@@ -123,11 +119,11 @@ void PageOutput::mnuPrint_Click()
         return;
     }
     cCommonDlg dlg(*m_printer);
-    if (dlg.ShowPrinter(&m_w, false, true)) {
-        const SelectionRect extent = m_w.ObjectStorage().GetMinMaxCoordinates();
-        frmPrintPreview preview(*m_printer, &m_w);
-        const MapPageGeneralData& data = m_w.state().PageGeneralData();
-        preview.InitValues(extent.X2, extent.Y2, m_w.ObjectStorage(), m_w.Flow1(), data.UseDefaultBackground,
+    if (dlg.ShowPrinter(&m_p.window.widget(), false, true)) {
+        const SelectionRect extent = m_p.objects.GetMinMaxCoordinates();
+        frmPrintPreview preview(*m_printer, &m_p.window.widget());
+        const MapPageGeneralData& data = m_p.state.PageGeneralData();
+        preview.InitValues(extent.X2, extent.Y2, m_p.objects, m_p.flow, data.UseDefaultBackground,
                            data.PageBackColor);
         // The pages chosen in the dialog, or all of them.
         const bool printed = m_printer->printRange() == QPrinter::PageRange
@@ -138,7 +134,7 @@ void PageOutput::mnuPrint_Click()
             return;
         }
     }
-    m_w.UpdatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 void PageOutput::mnuPrintPreview_Click()
@@ -151,10 +147,10 @@ void PageOutput::mnuPrintPreview_Click()
         ShowPrinterInfoError();
         return;
     }
-    const SelectionRect extent = m_w.ObjectStorage().GetMinMaxCoordinates();
-    frmPrintPreview preview(*m_printer, &m_w);
-    const MapPageGeneralData& data = m_w.state().PageGeneralData();
-    preview.InitValues(extent.X2, extent.Y2, m_w.ObjectStorage(), m_w.Flow1(), data.UseDefaultBackground,
+    const SelectionRect extent = m_p.objects.GetMinMaxCoordinates();
+    frmPrintPreview preview(*m_printer, &m_p.window.widget());
+    const MapPageGeneralData& data = m_p.state.PageGeneralData();
+    preview.InitValues(extent.X2, extent.Y2, m_p.objects, m_p.flow, data.UseDefaultBackground,
                        data.PageBackColor);
     preview.drawSheet();
     preview.setWindowState(Qt::WindowMaximized);
@@ -174,13 +170,13 @@ QSize PageOutput::svgCanvasSize(int X2, int Y2)
 
 void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget)
 {
-    Objects& objects = m_w.ObjectStorage();
+    Objects& objects = m_p.objects;
     const SelectionRect extent = objects.GetMinMaxCoordinates();
     const QSize canvas = svgCanvasSize(extent.X2, extent.Y2);
-    const MapPageGeneralData& data = m_w.state().PageGeneralData();
+    const MapPageGeneralData& data = m_p.state.PageGeneralData();
 
     cDraw d;
-    d.XmlEncoding = m_w.state().options.XmlEncoding;
+    d.XmlEncoding = m_p.state.options.XmlEncoding;
     d.BeginDraw(DrawTargetSvg, SubTarget, nullptr, QString(), canvas.width(), canvas.height(), nullptr, 1.0);
     if (!data.UseDefaultBackground) {
         // The page colour covers the whole canvas, margin included, behind everything else.
@@ -190,7 +186,7 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     }
     d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
     objects.PrintObjects(d, false, {}, 0, 0, false);
-    m_w.Flow1().PrintLines(d, false, {}, 0, 0);
+    m_p.flow.PrintLines(d, false, {}, 0, 0);
     // Only the clipboard takes the document as text; a file is written from the tree itself.
     const QString text = d.EndDraw(iTargetDst == 1);
 
@@ -213,18 +209,26 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     }
 }
 
+void PageOutput::browse(const QString& address)
+{
+    // The default browser with this window as owner, as link following does; the browser options
+    // do not apply to it.
+    CPath::StartDefaultBrowser(&m_p.window.widget(), address);
+}
+
 void PageOutput::reportExportFailure(const QString& what, const QString& description)
 {
-    MsgBox::ask(what + kCrLf + description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+    MsgBox::ask(what + kCrLf + description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0,
+                &m_p.window.widget());
 }
 
 void PageOutput::mnuExportSVG_Click()
 {
-    frmSingleExport dlg(&m_w);
-    const QString& current = m_w.state().sCurrentDocument();
+    frmSingleExport dlg(&m_p.window.widget());
+    const QString& current = m_p.state.sCurrentDocument();
     if (!current.isEmpty())
         dlg.setFileName(CPath::ResolveHTMLSVGExportName(current, 6));
-    dlg.move(m_w.pos() + QPoint(1400 / Tpp, 1500 / Tpp));
+    dlg.move(m_p.window.widget().pos() + QPoint(1400 / Tpp, 1500 / Tpp));
     ModalRunner::run(dlg);
     if (dlg.exportTag().isEmpty())
         return;
@@ -238,24 +242,19 @@ void PageOutput::mnuExportSVG_Click()
     }
 }
 
-void PageOutput::showBusyPointer()
-{
-    m_w.navigation().view().startNormalCursorTimer();
-}
-
 void PageOutput::mnuWebViewSVG_Click()
 {
-    const QString& current = m_w.state().sCurrentDocument();
+    const QString& current = m_p.state.sCurrentDocument();
     const QString name = CPath::ResolveHTMLSVGExportName(current, 6);
     if (!CPath::IsUrl(current) && !CPath::FileExists(name)) {
         MsgBox::ask(
             QStringLiteral("Exported SVG version does not exist.") + kCrLf + kCrLf + name + kCrLf + kCrLf +
                 QStringLiteral("Please save and use \"File -> Export SVG for WebBrowser\" to create SVG "
                                "version"),
-            MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_w);
+            MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_p.window.widget());
         return;
     }
-    showBusyPointer();
+    emit ShowBusyPointer();
     browse(name);
 }
 
@@ -292,11 +291,11 @@ void PageOutput::removePreviewFiles()
 
 void PageOutput::mnuWebPreviewSVG_Click()
 {
-    showBusyPointer();
+    emit ShowBusyPointer();
     QString path;
     try {
         path = newPreviewFile(QStringLiteral("SVGPreview"), QStringLiteral(".svg"));
-        m_w.state().sSVGPreviewFile = path;
+        m_p.state.sSVGPreviewFile = path;
         ExportSVG(path, 0, 1);
     } catch (const ZlError& e) {
         reportExportFailure(QStringLiteral("Can not preview SVG: ") + path, e.description);
@@ -313,11 +312,11 @@ void PageOutput::mnuViewSource_Click()
     } catch (const ZlError& e) {
         MsgBox::ask(QStringLiteral("Error. Can not view source: ") + QString::number(e.number) +
                         QLatin1Char(' ') + e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_w);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram, 0, &m_p.window.widget());
         return;
     }
-    m_w.state().sXMLPreviewFile = path;
+    m_p.state.sXMLPreviewFile = path;
     // A copy: the page's own file, date, mode and export stay as they are; a failed write says so.
-    m_w.page().WriteMapPageXml(path, false, true, nullptr, false);
+    m_p.page.WriteMapPageXml(path, false, true, nullptr, false);
     browse(path);
 }

@@ -9,9 +9,14 @@
 #include <optional>
 #include <vector>
 
+class Flow;
+class MainMenus;
+class MapPageDocuments;
+class Objects;
 class QPrinter;
 class QTemporaryFile;
-class frmMainWin;
+class WindowOps;
+struct MainWinState;
 
 // The open page on paper and for web browsers: page setup, print preview and printing on the
 // current printer; the SVG export (a file or the clipboard, on request or after every save); the
@@ -19,11 +24,22 @@ class frmMainWin;
 // browser.
 class PageOutput : public QObject
 {
+    Q_OBJECT
 public:
-    explicit PageOutput(frmMainWin& w);
+    struct Parts
+    {
+        WindowOps& window;
+        MainWinState& state;
+        MainMenus& menus;
+        Objects& objects;
+        Flow& flow;
+        // The open page, whose source View Source shows.
+        MapPageDocuments& page;
+    };
+    explicit PageOutput(const Parts& parts);
     ~PageOutput() override;
 
-    // Connects the File and View items to the commands and the save's export to ExportSVG.
+    // Connects the File and View items to the commands.
     void wire();
 
     // The current printer of the window; the dialogs change it.
@@ -32,8 +48,6 @@ public:
     std::optional<QSize> printableArea() const;
     // Whether a printer is there to print on (a PDF file counts).
     std::function<bool()> printerInstalled;
-    // Shows an address in the default browser.
-    std::function<void(const QString&)> browse;
 
     void mnuPageSetup_Click();
     void mnuPrint_Click();
@@ -56,14 +70,19 @@ public:
     QStringList previewFiles() const;
     void removePreviewFiles();
 
+signals:
+    // A browser is about to start: the pointer shows that the window is busy for a moment.
+    void ShowBusyPointer();
+
 private:
     // A new owner-only file in the temporary folder, named with the prefix and the suffix; kept
     // until removePreviewFiles. Throws ZlError when it cannot be made.
     QString newPreviewFile(const QString& prefix, const QString& suffix);
-    void showBusyPointer();
+    // Shows an address in the default browser.
+    void browse(const QString& address);
     void reportExportFailure(const QString& what, const QString& description);
 
-    frmMainWin& m_w;
+    Parts m_p;
     std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QTemporaryFile>> m_previews;
 };

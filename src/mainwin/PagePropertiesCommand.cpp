@@ -1,7 +1,10 @@
 #include "PagePropertiesCommand.h"
 
+#include "MainWinState.h"
 #include "MapPageDocuments.h"
-#include "frmMainWin.h"
+#include "WindowOps.h"
+
+#include "objects/Objects.h"
 
 #include "dialogs/frmPageProperties.h"
 #include "platform/ColorSwatch.h"
@@ -22,23 +25,24 @@ QString PagePropertiesCommand::cleanTargetFrame(const QString& text)
 
 void PagePropertiesCommand::mnuPU1PageProperties_Click()
 {
-    MapPageGeneralData& data = m_w.page().PageGeneralData;
-    frmPageProperties dlg(&m_w);
+    MapPageGeneralData& data = m_p.page.PageGeneralData;
+    QWidget& window = m_p.window.widget();
+    frmPageProperties dlg(&window);
     dlg.txtTitle->setText(data.Description);
     dlg.chkUseDefault->setChecked(data.UseDefaultBackground);
     dlg.picBackgroundColor->setColor(data.PageBackColor);
     dlg.txtTargetFrame->setText(data.DefaultFrameTarget);
     dlg.bDialogResultOK = 0;
-    dlg.setBrowserMode(m_w.state().bBrowserMode());
-    dlg.move(m_w.frameGeometry().center() - dlg.rect().center());
+    dlg.setBrowserMode(m_p.state.bBrowserMode());
+    dlg.move(window.frameGeometry().center() - dlg.rect().center());
     ModalRunner::run(dlg);
     if (dlg.bDialogResultOK != -1)
         return;
     data.Description = dlg.txtTitle->text();
-    m_w.UpdateCaption();
+    m_p.window.UpdateCaption();
     data.PageBackColor = dlg.picBackgroundColor->color();
     data.UseDefaultBackground = dlg.chkUseDefault->isChecked();
     data.DefaultFrameTarget = cleanTargetFrame(dlg.txtTargetFrame->text());
-    m_w.ObjectStorage().modified = true;
-    m_w.RenderPage();
+    m_p.objects.modified = true;
+    m_p.window.RenderPage();
 }

@@ -102,9 +102,8 @@ void UpdateCheck::report(const QByteArray& document)
                              QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
                              QStringLiteral("Would you like to go to the zenLattice web site?");
         if (MsgBox::ask(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner) ==
-                MsgBox::Answer::Yes &&
-            openWebSite)
-            openWebSite();
+            MsgBox::Answer::Yes)
+            emit OpenWebSite();
         return;
     }
     MsgBox::ask(QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -26,8 +25,6 @@ public:
     // The document's place on the maker's web server.
     static QUrl documentUrl(const QString& server);
 
-    // Opens the maker's web site after Yes in the new-version question.
-    std::function<void()> openWebSite;
     // The longest silence of one fetch, its whole time and the largest document it takes: a
     // server sending without end is cut off.
     int timeoutMs = 20000;
@@ -44,6 +41,8 @@ public:
 
 signals:
     void finished();
+    // Yes in the new-version question: the maker's web site is wanted.
+    void OpenWebSite();
 
 private:
     void replyRead();

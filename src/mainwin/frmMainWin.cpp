@@ -25,6 +25,7 @@
 #include "PrintableArea.h"
 #include "RecentFiles.h"
 #include "StyleWindows.h"
+#include "UpdateCheck.h"
 
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
@@ -84,7 +85,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_documents = std::make_unique<MainWinDocuments>(
         MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
                                 *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
-    m_output = std::make_unique<PageOutput>(*this);
+    m_output = std::make_unique<PageOutput>(PageOutput::Parts{*this, m_state, m_menus, m_objectStorage,
+                                                              m_flowLines->flow(), m_documents->page()});
     m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
         m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
         *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
@@ -108,11 +110,16 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_renderer.clipboardHasOwnFormat = [] { return CClipboard().GetCBFormat(kProgram); };
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
-    m_commands.selectedLineCount = [this] { return m_lines->GetNumberOfSelectedLines(); };
-    CanvasWiring::wire(*this);
+    m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
+    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
-    m_dialogCommands = std::make_unique<DialogCommands>(*this);
+    m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
+    m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
+        *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
+        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader()});
+    connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
+            &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
     m_navigation = std::make_unique<Navigation>(
         Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
                           *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
@@ -121,7 +128,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
             BrowserModeView::Parts{*this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage,
                                    *m_lines, *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
     m_navigation->wire();
-    m_busy.updateBackForward = [this] { m_navigation->UpdateBackForward(); };
+    connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
+    connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
+            [this] { m_navigation->view().startNormalCursorTimer(); });
     m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
                                                          m_objectStorage,
                                                          Flow1(),
@@ -325,7 +334,7 @@ bool frmMainWin::Load()
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     trace(QStringLiteral("ToolBox1.Init"));
     m_panes.ToolBox1->Init();
-    m_state.bUserInterfaceEnabled = true;
+    m_busy.startEnabled();
     ResetPageState();
     SetEditingMenusVisible(true);
     trace(QStringLiteral("CreateBackBuffer"));

@@ -144,7 +144,7 @@ private:
     PageLines* m_lines = m_flowLines.get();
     PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
-    BusySwitch m_busy{m_state, m_menus, m_commands};
+    BusySwitch m_busy{m_state, m_menus, m_commands, *this};
     std::unique_ptr<StyleWindows> m_styleWindows;
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;

@@ -1,9 +1,12 @@
+#include "NavigationTestSupport.h"
 #include "TwoObjectsTestSupport.h"
 
 #include "lines/Flow.h"
 #include "mainwin/CommandState.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/ManualDrag.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageView.h"
 #include "mainwin/ToolPad.h"
@@ -307,3 +310,25 @@ TEST_F(Commands, ToolsDraggedOutOfThePaletteDropBesideThePointer)
 }
 
 } // namespace
+
+TEST(BusySwitchHistory, BackAndForwardFollowTheHistoryWhenTheInterfaceComesBack)
+{
+    testDoubles().reset();
+    PageFolder folder;
+    auto w = startedWindow();
+    Navigation& nav = w->navigation();
+    for (const char* name : {"a.wvm", "b.wvm", "c.wvm"})
+        ASSERT_TRUE(nav.NavigateTo(folder.page(QString::fromLatin1(name)), PageTrust::Trusted,
+                                   FolderMaps::NotApplicable));
+    nav.mnuBack_Click();
+    QAction* back = w->item(QStringLiteral("mnuBack"));
+    QAction* forward = w->item(QStringLiteral("mnuForward"));
+    ASSERT_TRUE(back->isEnabled());
+    ASSERT_TRUE(forward->isEnabled());
+    w->EnableUserInterface(false);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    w->EnableUserInterface(true);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_TRUE(forward->isEnabled());
+}

@@ -2,7 +2,9 @@
 
 #include "dialogs/frmPrintPreview.h"
 #include "dialogs/frmSingleExport.h"
+#include "mainwin/BrowserModeView.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/PageOutput.h"
 #include "platform/ModalRunner.h"
 #include "platform/TextMeasurer.h"
@@ -434,6 +436,23 @@ TEST_F(PageOutputTest, ViewExportedSvg)
     w->output().mnuWebViewSVG_Click();
     ASSERT_EQ(doubles.shell.calls.size(), 1u);
     EXPECT_TRUE(doubles.shell.calls[0].target.endsWith(QStringLiteral("View.svg")));
+}
+
+TEST_F(PageOutputTest, TheSvgPreviewShowsTheBusyPointerUntilTheBrowserIsUnderWay)
+{
+    const auto pointer = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c ? int(c->shape()) : -1;
+    };
+    const int before = pointer();
+    BrowserModeView& view = w->navigation().view();
+    ASSERT_FALSE(view.TimerNormalCursor().isActive());
+    w->item(QStringLiteral("mnuWebPreviewSVG"))->trigger();
+    ASSERT_EQ(doubles.shell.calls.size(), 1u);
+    EXPECT_TRUE(view.TimerNormalCursor().isActive());
+    EXPECT_EQ(pointer(), int(Qt::BusyCursor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.TimerNormalCursor().isActive(); }, 5000));
+    EXPECT_EQ(pointer(), before);
 }
 
 TEST_F(PageOutputTest, PreviewFilesAreOwnerOnlyAndAllGoWithTheWindow)

@@ -126,7 +126,7 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
     UpdateCheck u(&owner);
     u.versionText = QStringLiteral("10.0.85");
     int opened = 0;
-    u.openWebSite = [&] { ++opened; };
+    QObject::connect(&u, &UpdateCheck::OpenWebSite, [&] { ++opened; });
     struct Case
     {
         const char* latest;
@@ -248,6 +248,21 @@ TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
     ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.shown.empty(); }, 10000));
     EXPECT_TRUE(
         testDoubles().msgBox.shown.back().text.startsWith(QStringLiteral("zenLattice is up to date.")));
+}
+
+TEST(HelpLinksTest, YesToANewVersionOpensTheWebSite)
+{
+    LoopbackServer server;
+    server.document = updateDocument(QStringLiteral("999.0.0"));
+    auto w = startedWindow();
+    HelpLinks& links = w->dialogCommands().helpLinks();
+    links.addresses.UpdateServer = server.server();
+    links.addresses.WebSite = QStringLiteral("https://example.com/site");
+    testDoubles().shell.calls.clear();
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+    w->item(QStringLiteral("mnuCheckForUpdates"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().shell.calls.empty(); }, 10000));
+    EXPECT_EQ(testDoubles().shell.calls[0].target, links.addresses.WebSite);
 }
 
 TEST(HelpLinksTest, AboutBoxShowsAfreshEachTime)
