@@ -35,7 +35,7 @@ protected:
             ++id;
         }
         TestPages::write(page, TestPages::page(body));
-        ASSERT_TRUE(loader.LoadAddress(page));
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         testDoubles().shell.reset();
