@@ -13,11 +13,14 @@ class qvtToolbar;
 // The address box of the toolbar strip: shows the open page's address (the default home page by
 // its name), completes a typed beginning of a web address with Ctrl+Space and opens what was
 // typed with Enter or Go.
+class BusySwitch;
+
 class AddressBox : public QObject
 {
     Q_OBJECT
 public:
-    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, QObject* parent = nullptr);
+    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, BusySwitch& busy,
+               QObject* parent = nullptr);
 
     // What Enter needs of the window: the save question (false: stay), opening an address as a
     // new step of the history, and emptying the page's selections when the user enters the box.
@@ -57,5 +60,6 @@ private:
     QComboBox* m_box;
     qvtToolbar* m_toolbar1;
     MainWinState& m_state;
+    BusySwitch& m_busy;
     QTimer m_timerAddressComplete;
 };

@@ -3,6 +3,7 @@
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
 #include "PageLines.h"
+#include "PageMediator.h"
 #include "frmMainWin.h"
 
 #include "platform/CPath.h"
@@ -83,7 +84,7 @@ void BrowserModeView::SetBrowserMode(bool b)
     MainWinState& s = m_w.state();
     if (b) {
         m_w.ToolBox1()->setActiveTool(0);
-        s.iActiveTool = 0;
+        m_w.mediator().setActiveTool(0);
     }
     page.bBrowserMode = b;
     s.bReadOnly = b;

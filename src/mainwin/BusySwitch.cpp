@@ -31,9 +31,19 @@ const char* const kPlainItems[] = {
 const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 } // namespace
 
-void BusySwitch::EnableUserInterface(bool bEnable)
+void BusySwitch::setUserInterfaceEnabled(bool bEnable)
 {
     m_state.bUserInterfaceEnabled = bEnable;
+}
+
+void BusySwitch::setTextBoxHasFocus(bool bHasFocus)
+{
+    m_state.bTextBoxHasFocus = bHasFocus;
+}
+
+void BusySwitch::EnableUserInterface(bool bEnable)
+{
+    setUserInterfaceEnabled(bEnable);
     // Switching off the focused page or address box would hand the keyboard on to the filter box,
     // where the keys after the load would miss the page: the window holds it meanwhile.
     QWidget* focus = QApplication::focusWidget();

@@ -37,6 +37,10 @@ public:
     std::function<void()> updateBackForward;
 
     void EnableUserInterface(bool bEnable);
+    // Only the flag, for the start-up, before the widgets are there to switch.
+    void setUserInterfaceEnabled(bool bEnable);
+    // Whether a text box of the window (the address or the filter box) has the keyboard.
+    void setTextBoxHasFocus(bool bHasFocus);
 
 private:
     void menuItems(bool bEnable);

@@ -241,7 +241,7 @@ void ClipboardCommands::pasteText(const QString& clipText)
     Objects& store = m_w.ObjectStorage();
     m_w.SelectStorage()->ClearSelectedObjects();
     m_w.Flow1().ClearSelectedLines();
-    s.bNoDragScroll = true;
+    m_w.mediator().setNoDragScroll(true);
     m_w.mediator().TimerNoScroll().start();
     ObjectPos pos;
     pos.Left = m_w.DrawBase()->HScroll()->value() + 10 * Tpp;

@@ -79,10 +79,15 @@ void CommandState::setDirectionPadEnabled(bool enabled)
     }
 }
 
+void CommandState::setUndoSource(int source)
+{
+    m_state.UndoSource = source;
+}
+
 void CommandState::undoCaption(int lUndoStatus, const QString& sUndoText)
 {
     m_menus.item(Undo)->setText(sUndoText);
-    m_state.UndoSource = 1;
+    setUndoSource(1);
     enableTagged(Undo, lUndoStatus != 0);
     if (lUndoStatus != 0 && objectsUndoOff)
         objectsUndoOff();

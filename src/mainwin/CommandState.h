@@ -36,6 +36,8 @@ public:
     // The lines control's: -1 the undo caption, 0 no line selected, 1 a line selected.
     void LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText);
     void ResetUndoMenu();
+    // What Undo undoes: 1 the page components, 2 a deletion of objects, 3 of lines.
+    void setUndoSource(int source);
     void setDirectionPadEnabled(bool enabled);
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);

@@ -158,7 +158,6 @@ bool DropTargets::eventFilter(QObject* watched, QEvent* event)
 
 void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
 {
-    MainWinState& s = m_w.state();
     Objects& objects = m_w.ObjectStorage();
     const int W = PageMediator::LinkIconWidth();
     const int H = PageMediator::LinkIconHeight();
@@ -187,7 +186,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
         }
 
         const int tool = isUrl ? 6 : 5;
-        s.iActiveTool = tool;
+        m_w.mediator().setActiveTool(tool);
         ObjectPos pos;
         pos.Width = W;
         pos.Height = H;
@@ -223,7 +222,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
     if (cleanUp) {
         m_w.lines().UndoOff();
         objects.UndoOff();
-        s.iActiveTool = 0;
+        m_w.mediator().setActiveTool(0);
         m_w.ToolBox1()->setActiveTool(0);
         Select* select = m_w.SelectStorage();
         select->SelectObjectEnd();

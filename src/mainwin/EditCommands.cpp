@@ -93,10 +93,9 @@ void EditCommands::Undo()
 
 void EditCommands::Delete()
 {
-    MainWinState& s = m_w.state();
     Select& select = *m_w.SelectStorage();
     if (select.GetNumberOfSelectedObjects() > 0) {
-        s.UndoSource = 2;
+        m_w.commands().setUndoSource(2);
         QAction* undo = m_w.item(QStringLiteral("mnuUndo"));
         undo->setText(kUndoDelete);
         undo->setEnabled(true);
@@ -113,7 +112,7 @@ void EditCommands::Delete()
     } else {
         m_w.Flow1().DeleteSelectedLines();
         m_w.item(QStringLiteral("mnuDelete"))->setEnabled(false);
-        s.UndoSource = 3;
+        m_w.commands().setUndoSource(3);
     }
     m_w.RenderPage();
 }

@@ -175,6 +175,11 @@ bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, i
     return true;
 }
 
+void FolderMaps::setPaintSuppressed(bool bSuppressed)
+{
+    m_w.state().bPaintSuppressed = bSuppressed;
+}
+
 void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                                     bool bUseWidePositioning)
 {
@@ -184,7 +189,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     m_lamp.continuePulse();
     busyPointer(true);
     m_w.EnableUserInterface(false);
-    s.bPaintSuppressed = true;
+    setPaintSuppressed(true);
 
     QList<ObjectPos> cells;
     Select::CalculateArrangePositionForObjects(int(sFiles.size()) - 2, x, Y, cells, MainWinState::PlaneWidth,
@@ -192,11 +197,11 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
                                                PageMediator::LinkIconHeight(), bUseWidePositioning);
     Select* select = m_w.SelectStorage();
     Objects& objects = m_w.ObjectStorage();
-    s.bCreatingByDrag = false;
+    m_w.mediator().setCreatingByDrag(false);
     select->ClearSelectedObjects();
     select->setHandleDrawEnabled(false);
     m_w.lines().ClearSelectedLines();
-    s.bNoDragScroll = true;
+    m_w.mediator().setNoDragScroll(true);
     m_w.mediator().TimerNoScroll().start();
 
     // No drawing per link: the page is drawn once at the end.
@@ -207,7 +212,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     made.reserve(std::size_t(sFiles.size()));
     for (qsizetype i = 0; i < sFiles.size() && i < cells.size(); ++i) {
         const QString& path = sFiles[i];
-        s.iActiveTool = 6;
+        m_w.mediator().setActiveTool(6);
         // The store makes the link object as the link tool would; the page is drawn once at the end.
         const int index = objects.CreateObject(ObjectKind::Link, objects.LinkAttribute(), cells[i],
                                                s.options.GenerateGuids);
@@ -236,5 +241,5 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
         select->ShowHandles();
     }
     m_lamp.stopPulse();
-    s.bPaintSuppressed = false;
+    setPaintSuppressed(false);
 }

@@ -78,7 +78,7 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
 void KeyboardMap::KeyUp(QKeyEvent& e)
 {
     // The release of Ctrl itself may still report Ctrl among the modifiers.
-    m_w.state().bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
+    m_w.mediator().setCtrlDown(e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier));
     m_w.Flow1().setKeyControlDown(false);
 }
 
@@ -101,7 +101,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     }
     if (m_w.isMinimized() || !s.bUserInterfaceEnabled)
         return;
-    s.bCtrlDown = ctrl;
+    m_w.mediator().setCtrlDown(ctrl);
     if (s.bTextBoxHasFocus)
         return;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -197,7 +197,7 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
         const int tool = ToolPad::toolForObjectType(m_w.ObjectStorage().ObjectDefaultType());
         m_w.ToolBox1()->setActiveTool(tool >= 0 ? tool : 2);
     }
-    s.iActiveTool = m_w.ToolBox1()->ActiveTool();
+    m_w.mediator().setActiveTool(m_w.ToolBox1()->ActiveTool());
     m_w.mediator().connectedObject().AddConnectedObject(directions[digit], 1);
     return true;
 }

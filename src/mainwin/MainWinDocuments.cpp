@@ -124,7 +124,7 @@ void MainWinDocuments::ClearDocument(bool bClearAddress)
 {
     m_w.ResetPageState();
     m_w.commands().ResetUndoMenu();
-    m_w.state().bCtrlDown = false;
+    m_w.mediator().setCtrlDown(false);
     if (bClearAddress) {
         m_page.sDocumentFileDate.clear();
         m_page.sCurrentDocument.clear();

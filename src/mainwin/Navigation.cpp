@@ -37,7 +37,7 @@ const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
 Navigation::Navigation(frmMainWin& w)
-    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state())),
+    : m_w(w), m_addressBox(std::make_unique<AddressBox>(w.LinkAddress(), w.Toolbar1(), w.state(), w.busy())),
       m_recentFiles(std::make_unique<RecentFiles>(w.menus(), w.state().iMruCount)),
       m_view(std::make_unique<BrowserModeView>(w))
 {
@@ -468,7 +468,7 @@ void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& s
 
 void Navigation::mnuRefresh_Click()
 {
-    m_w.state().bCtrlDown = false;
+    m_w.mediator().setCtrlDown(false);
     m_w.update();
     MapPageDocuments& page = m_w.page();
     const QString current = page.sCurrentDocument;

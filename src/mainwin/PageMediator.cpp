@@ -80,28 +80,26 @@ void PageMediator::resetPageState()
     clearSelections();
     m_drag->cancel();
     m_router->reset();
-    m_p.state.bRubberBand = false;
-    m_p.state.bLineClicked = false;
     m_p.state.bFullRepaintPending = false;
-    m_p.state.bDragStarting = false;
-    m_p.state.bNoDragScroll = false;
-    m_p.state.sngObjectDownX = 0;
-    m_p.state.sngObjectDownY = 0;
+    m_drag->dragStartTaken();
+    setNoDragScroll(false);
+    m_objectDownX = 0;
+    m_objectDownY = 0;
     m_drag->TimerNoScroll().stop();
     m_p.view.stopAutoScroll();
 }
 
-int PageMediator::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
+int PageMediator::CreateNewObject(ObjectPos Pos, int tool, bool bSelect)
 {
-    return m_newObjects->CreateNewObject(Pos, ToolId, bSelect);
+    return m_newObjects->CreateNewObject(Pos, tool, bSelect);
 }
 
 void PageMediator::ChangeToolToPointerIfNeeded()
 {
     if (m_p.toolBox.CtrlDown())
         return;
-    m_p.state.iActiveTool = 0;
-    m_p.toolBox.setActiveTool(0);
+    setActiveTool(ToolId::Pointer);
+    m_p.toolBox.setActiveTool(ToolId::Pointer);
     if (setPlaneCursor)
         setPlaneCursor(false);
 }
@@ -141,14 +139,56 @@ void PageMediator::planeReleasedByDrag()
     m_router->releasedByDrag();
 }
 
+void PageMediator::setActiveTool(int tool)
+{
+    m_p.state.iActiveTool = tool;
+}
+
+void PageMediator::selectTool(int tool)
+{
+    m_p.toolBox.setActiveTool(tool);
+    setActiveTool(tool);
+}
+
+void PageMediator::setCreatingByDrag(bool on)
+{
+    m_p.state.bCreatingByDrag = on;
+}
+
+void PageMediator::setNoDragScroll(bool on)
+{
+    m_p.state.bNoDragScroll = on;
+}
+
+void PageMediator::setCtrlDown(bool down)
+{
+    m_p.state.bCtrlDown = down;
+}
+
+void PageMediator::setNoAutoScroll(bool on)
+{
+    m_p.state.bNoAutoScroll = on;
+}
+
+void PageMediator::setLastPlanePoint(float x, float y)
+{
+    m_p.state.sngLastPlaneX = x;
+    m_p.state.sngLastPlaneY = y;
+}
+
+void PageMediator::requestFullRepaint()
+{
+    m_p.state.bFullRepaintPending = true;
+}
+
 // --- objects ---
 
 void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
         MainWinState& s = m_p.state;
-        s.sngObjectDownX = X;
-        s.sngObjectDownY = Y;
+        m_objectDownX = X;
+        m_objectDownY = Y;
         if (!s.bBrowserMode()) {
             // The connector spot: 7 x 7 pixels at the bottom centre of the object.
             const double tpp = MainWinState::TwipsPerPixel;
@@ -161,13 +201,12 @@ void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float 
             const int px = roundHalfEven(p.Left + double(X));
             const int py = roundHalfEven(p.Top + double(Y));
             if (Button == MouseCode::LeftButton && px >= xMin && px <= xMax && py >= yMin && py <= yMax) {
-                m_p.toolBox.setActiveTool(1);
-                s.iActiveTool = 1;
+                selectTool(ToolId::Line);
             }
         }
         if (m_p.select.ObjectMouseDown(s.iActiveTool, Obj, Button, Shift, X, Y) == 6)
             ChangeToolToPointerIfNeeded();
-        s.bNoAutoScroll = false;
+        setNoAutoScroll(false);
         if (mainWindow)
             mainWindow->setFocus();
     });
@@ -176,7 +215,7 @@ void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float 
 void PageMediator::ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
-        if (X == m_p.state.sngObjectDownX && Y == m_p.state.sngObjectDownY)
+        if (X == m_objectDownX && Y == m_objectDownY)
             return;
         if (m_p.select.ObjectMouseMove(m_p.state.iActiveTool, Obj, Button, Shift, X, Y) == 3)
             ChangeToolToPointerIfNeeded();
@@ -186,7 +225,7 @@ void PageMediator::ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float 
 void PageMediator::ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
-        m_p.state.bNoAutoScroll = true;
+        setNoAutoScroll(true);
         const int type = Obj.Bs.ObjectType;
         if (Button == MouseCode::RightButton && type != 2502 && type != 100 && X > 0 && X < Obj.Pos.Width &&
             Y > 0 && Y < Obj.Pos.Height && showObjectPopup)
@@ -197,10 +236,7 @@ void PageMediator::ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X,
 
 void PageMediator::ObjectDragOver(float X, float Y)
 {
-    if (m_p.state.bDragStarting) {
-        m_p.select.DragInProgress(X, Y);
-        m_p.state.bDragStarting = false;
-    }
+    m_drag->dragStartOver(X, Y);
 }
 
 void PageMediator::RefreshScreen()
@@ -220,7 +256,7 @@ void PageMediator::ChangeObject(ObjectRef& Obj, int, int, ColorValue, const QStr
 
 void PageMediator::MoveResizeObject(ObjectRef&, bool&, bool&)
 {
-    m_p.state.bCreatingByDrag = false;
+    setCreatingByDrag(false);
 }
 
 void PageMediator::UndoObject(ObjectRef& Obj)
@@ -282,7 +318,7 @@ void PageMediator::SizeOfSelectionArea(int X1, int Y1, int X2, int Y2)
 void PageMediator::SizeOfNewObject(ObjectPos& Pos)
 {
     const int tool = m_p.state.iActiveTool;
-    if (tool == 6 || tool == 7) {
+    if (tool == ToolId::Link || tool == ToolId::NewDocumentLink) {
         Pos.Width = std::max(Pos.Width, LinkIconWidth());
         Pos.Height = std::max(Pos.Height, LinkIconHeight());
         // A link grown to its size near the page's edge grows inwards: it stays on the page.
@@ -375,9 +411,9 @@ void PageMediator::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
 
 void PageMediator::LineClicked(int InternalLineID, int Button, int)
 {
-    if (m_p.toolBox.ActiveTool() != 0) {
-        m_p.toolBox.setActiveTool(0);
-        ToolClicked(0, MouseCode::LeftButton);
+    if (m_p.toolBox.ActiveTool() != ToolId::Pointer) {
+        m_p.toolBox.setActiveTool(ToolId::Pointer);
+        ToolClicked(ToolId::Pointer, MouseCode::LeftButton);
     }
     if (Button == MouseCode::RightButton && showLinePopup)
         showLinePopup(InternalLineID, QCursor::pos());

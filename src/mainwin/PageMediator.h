@@ -63,7 +63,7 @@ public:
     static int LinkIconHeight();
 
     // Makes the object of a tool at Pos; the new slot, or 0 when the tool makes nothing.
-    int CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect);
+    int CreateNewObject(ObjectPos Pos, int tool, bool bSelect);
     void ChangeToolToPointerIfNeeded();
     // Starts the manual drag of the frame over the page (twips).
     void DragObject(const QRect& twips);
@@ -84,6 +84,19 @@ public:
     // The page copied to the screen again with its guide lines; nothing is rendered.
     void refreshPlane();
     void planeReleasedByDrag();
+
+    // The page's interaction state in MainWinState has this one writer; the window's other classes
+    // call these. The active tool as the window uses it; selectTool shows it on the palette too.
+    void setActiveTool(int tool);
+    void selectTool(int tool);
+    void setCreatingByDrag(bool on);
+    // The pause of drag-over scrolling; TimerNoScroll ends it.
+    void setNoDragScroll(bool on);
+    void setCtrlDown(bool down);
+    void setNoAutoScroll(bool on);
+    void setLastPlanePoint(float x, float y);
+    // A scroll during a drag: the next render of a change draws the whole page.
+    void requestFullRepaint();
 
     NewObjects& newObjects() { return *m_newObjects; }
     ConnectedObject& connectedObject() { return *m_connected; }
@@ -155,4 +168,8 @@ private:
     std::unique_ptr<ManualDrag> m_drag;
     std::unique_ptr<ToolPad> m_toolPad;
     std::unique_ptr<PlaneMouseRouter> m_router;
+    // Where the last press on an object was, in the object's twips: a move to the same point is
+    // no move.
+    float m_objectDownX = -1;
+    float m_objectDownY = -1;
 };

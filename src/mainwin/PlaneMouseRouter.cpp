@@ -12,6 +12,7 @@
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectErrorBox.h"
+#include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
 
 #include <QAction>
@@ -20,7 +21,7 @@
 namespace {
 bool isObjectTool(int tool)
 {
-    return tool >= 2 && tool <= 7;
+    return tool >= ToolId::Rectangle && tool <= ToolId::NewDocumentLink;
 }
 } // namespace
 
@@ -29,12 +30,11 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
     SelectErrorBox::guard([&] {
         const PageMediator::Parts& p = m_m.parts();
         MainWinState& s = p.state;
-        s.bCreatingByDrag = false;
+        m_m.setCreatingByDrag(false);
         // The press point is where lines are looked for, whatever the last move reported.
-        s.sngLastPlaneX = X;
-        s.sngLastPlaneY = Y;
+        m_m.setLastPlanePoint(X, Y);
         const int tool = s.iActiveTool;
-        if (tool == 0) {
+        if (tool == ToolId::Pointer) {
             int b = Button, sh = Shift;
             float x = X, y = Y;
             s.bLineClicked = p.lines.PlaneClick(b, sh, x, y);
@@ -45,7 +45,7 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
             if (p.lines.GetNumberOfSelectedLines() > 0 && !keep)
                 p.lines.ClearSelectedLines();
         }
-        if (tool == 0 || tool == 1) {
+        if (tool == ToolId::Pointer || tool == ToolId::Line) {
             float x = X, y = Y;
             if (p.objects.MouseDown(Button, Shift, x, y, -1)) {
                 p.lines.ClearSelectedLines(false);
@@ -55,13 +55,12 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
         if ((Shift & (MouseCode::ShiftBit | MouseCode::CtrlBit)) == 0)
             p.select.ClearSelectedObjects();
         if (Button == MouseCode::LeftButton) {
-            s.bNoAutoScroll = false;
-            if (tool == 0 || tool == 1) {
-                if (tool == 1) {
+            m_m.setNoAutoScroll(false);
+            if (tool == ToolId::Pointer || tool == ToolId::Line) {
+                if (tool == ToolId::Line) {
                     if (m_m.setPlaneCursor)
                         m_m.setPlaneCursor(false);
-                    s.iActiveTool = 0;
-                    p.toolBox.setActiveTool(0);
+                    m_m.selectTool(ToolId::Pointer);
                 }
                 p.select.AreaInit(X, Y);
                 s.bRubberBand = true;
@@ -73,12 +72,18 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
                 m_sizingNew = true;
             }
         } else if (Button == MouseCode::RightButton) {
-            s.sngPopupX = X;
-            s.sngPopupY = Y;
             if (m_m.showPagePopup)
                 m_m.showPagePopup(X, Y, QCursor::pos());
         }
     });
+}
+
+void PlaneMouseRouter::reset()
+{
+    m_sizingNew = false;
+    MainWinState& s = m_m.parts().state;
+    s.bRubberBand = false;
+    s.bLineClicked = false;
 }
 
 void PlaneMouseRouter::MouseMove(int Button, int Shift, float X, float Y)
@@ -92,8 +97,7 @@ void PlaneMouseRouter::handleMove(const Move& m)
     SelectErrorBox::guard([&] {
         const PageMediator::Parts& p = m_m.parts();
         MainWinState& s = p.state;
-        s.sngLastPlaneX = m.X;
-        s.sngLastPlaneY = m.Y;
+        m_m.setLastPlanePoint(m.X, m.Y);
         if (s.bLineClicked)
             return;
         const bool left = (m.Button & MouseCode::LeftButton) != 0;
@@ -105,7 +109,7 @@ void PlaneMouseRouter::handleMove(const Move& m)
         if (isObjectTool(tool) && m_sizingNew) {
             float x = m.X, y = m.Y;
             p.select.SizeNewObject(4, m.Button, m.Shift, x, y);
-        } else if (tool == 0 && s.bRubberBand) {
+        } else if (tool == ToolId::Pointer && s.bRubberBand) {
             p.select.AreaMouseMove(m.X, m.Y);
         }
         if (!s.bNoAutoScroll && !m_m.dragging())
@@ -126,7 +130,7 @@ void PlaneMouseRouter::MouseUp(int Button, int Shift, float X, float Y)
             p.objects.MouseUp(Button, Shift, X, Y);
         if (Button != MouseCode::LeftButton)
             return;
-        if (s.iActiveTool != 0) {
+        if (s.iActiveTool != ToolId::Pointer) {
             p.lines.ClearSelectedLines();
             if (m_sizingNew) {
                 m_sizingNew = false;
@@ -138,7 +142,7 @@ void PlaneMouseRouter::MouseUp(int Button, int Shift, float X, float Y)
             s.bRubberBand = false;
         }
         m_sizingNew = false;
-        s.bNoAutoScroll = true;
+        m_m.setNoAutoScroll(true);
         p.view.stopAutoScroll();
     });
 }

@@ -51,9 +51,9 @@ bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtFilter || watched == m_address) {
         if (event->type() == QEvent::FocusIn)
-            m_w.state().bTextBoxHasFocus = true;
+            m_w.busy().setTextBoxHasFocus(true);
         else if (event->type() == QEvent::FocusOut)
-            m_w.state().bTextBoxHasFocus = false;
+            m_w.busy().setTextBoxHasFocus(false);
     } else if (watched == m_lblFilter) {
         if (event->type() == QEvent::MouseButtonRelease) {
             if (m_w.state().options.PlaySounds)

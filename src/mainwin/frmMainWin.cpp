@@ -238,7 +238,7 @@ bool frmMainWin::Load()
     if (platformId == 1)
         item(QStringLiteral("mnuOpacity"))->setEnabled(false);
     // The theme-border probe: frameless offscreen and the usual themes report no wide borders.
-    m_state.iThemeMargin = 0;
+    m_iThemeMargin = 0;
     page().PageGeneralData.PageBackColor = 0xFFFFFFu;
     page().PageGeneralData.UseDefaultBackground = true;
     m_state.bStartupFailed = false;
@@ -260,12 +260,12 @@ bool frmMainWin::Load()
     m_lines->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     if (QWidget* flow = m_lines->widget())
         flow->move(-1, 0);
-    m_state.iActiveTool = 0;
+    m_mediator->setActiveTool(0);
     trace(QStringLiteral("ObjectStorage.Init"));
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     trace(QStringLiteral("ToolBox1.Init"));
     m_panes.ToolBox1->Init();
-    m_state.bUserInterfaceEnabled = true;
+    m_busy.setUserInterfaceEnabled(true);
     ResetPageState();
     SetEditingMenusVisible(true);
     trace(QStringLiteral("CreateBackBuffer"));
@@ -282,14 +282,14 @@ bool frmMainWin::Load()
         trace(QStringLiteral("XMLReadFavorites"));
         m_dialogCommands->favorites().XMLReadFavorites();
     }
-    m_state.bTextBoxHasFocus = false;
+    m_busy.setTextBoxHasFocus(false);
     m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
                               kExtension + QStringLiteral("|All files (*.*)|*.*");
     m_state.sSaveFileFilter = m_state.sOpenFileFilter;
     page().sSaveFileFilter = m_state.sSaveFileFilter;
     m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
                                       float(PageMediator::LinkIconHeight() - 15 * Tpp));
-    m_state.bPaintSuppressed = false;
+    m_loading->maps().setPaintSuppressed(false);
 
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
@@ -444,13 +444,13 @@ int frmMainWin::scaleHeightTwips() const
 void frmMainWin::Layout()
 {
     const int state = int(windowState() & Qt::WindowMinimized);
-    if (state && m_state.iLastWindowState != state) {
+    if (state && m_iLastWindowState != state) {
         FreeBackBuffer();
-    } else if (state != m_state.iLastWindowState && !m_renderer.hasBackBuffer()) {
+    } else if (state != m_iLastWindowState && !m_renderer.hasBackBuffer()) {
         CreateBackBuffer();
         RenderPage();
     }
-    m_state.iLastWindowState = state;
+    m_iLastWindowState = state;
 
     const bool toolBarVisible = m_state.options.ToolBar;
     const bool toolBoxVisible = m_state.options.ToolBox && !m_state.bBrowserMode();
@@ -464,7 +464,7 @@ void frmMainWin::Layout()
     in.toolBarVisible = toolBarVisible;
     in.toolBoxVisible = toolBoxVisible;
     in.statusBarVisible = m_state.options.StatusBar;
-    in.iThemeMargin = m_state.iThemeMargin;
+    in.iThemeMargin = m_iThemeMargin;
     m_panes.placeAddressLabel(m_geometry);
     PaneLayout::apply(in, m_geometry);
     m_panes.place(m_geometry);

@@ -3,6 +3,7 @@
 
 #include "lines/Flow.h"
 #include "mainwin/ConnectedObject.h"
+#include "mainwin/ContextMenus.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/ManualDrag.h"
 #include "mainwin/MapPageDocuments.h"
@@ -419,7 +420,13 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
     m.showObjectPopup = [&](const ObjectRef& o, QPoint) {
         raised << QStringLiteral("object %1").arg(o.Bs.Index);
     };
-    m.showPagePopup = [&](float x, float y, QPoint) { raised << QStringLiteral("page %1 %2").arg(x).arg(y); };
+    // The page's menu keeps the point of the press for its commands; it shows nothing here.
+    ContextMenus& menus = w->editing().menus();
+    menus.popup = [](QMenu&, const QPoint&) {};
+    m.showPagePopup = [&](float x, float y, QPoint g) {
+        raised << QStringLiteral("page %1 %2").arg(x).arg(y);
+        menus.showPagePopup(x, y, g);
+    };
     m.showLinePopup = [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); };
     QWidget* plane = w->drawPlane();
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(2000, 1800));
@@ -431,8 +438,8 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(1500, 1800));
     EXPECT_EQ(raised, (QStringList{QStringLiteral("object %1").arg(a), QStringLiteral("page 12000 9000"),
                                    QStringLiteral("line 0")}));
-    EXPECT_EQ(w->state().sngPopupX, 12000);
-    EXPECT_EQ(w->state().sngPopupY, 9000);
+    EXPECT_EQ(menus.sngPopupX, 12000);
+    EXPECT_EQ(menus.sngPopupY, 9000);
 }
 
 TEST(LatestOnly, AValueArrivingWhileOneIsHandledWaitsAndOnlyTheNewestRuns)
