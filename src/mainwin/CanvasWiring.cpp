@@ -14,7 +14,6 @@ void CanvasWiring::wire(frmMainWin& w)
     PageMediator& m = w.mediator();
     m.toolPad().setPad({w.tbDirections(0), w.tbDirections(1), w.tbDirections(2), w.tbDirections(3)},
                        w.picDirectionDisabled());
-    m.updatePrintableAreaLines = [&w] { w.UpdatePrintableAreaLines(); };
 
     CommandState& c = w.commands();
     c.setStatusText = [&w](const QString& s) { w.SetStatusText(s); };

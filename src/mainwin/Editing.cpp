@@ -25,15 +25,4 @@ void Editing::wire()
     m_find->wire();
     m_menus->wire();
     m_filter->wire();
-
-    PageMediator& mediator = m_w.mediator();
-    mediator.showObjectPopup = [this](const ObjectRef& Obj, const QPoint& globalPos) {
-        m_menus->showObjectPopup(Obj, globalPos);
-    };
-    mediator.showPagePopup = [this](float x, float y, const QPoint& globalPos) {
-        m_menus->showPagePopup(x, y, globalPos);
-    };
-    mediator.showLinePopup = [this](int lineId, const QPoint& globalPos) {
-        m_menus->showLinePopup(lineId, globalPos);
-    };
 }

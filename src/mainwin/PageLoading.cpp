@@ -12,7 +12,6 @@ PageLoading::PageLoading(frmMainWin& w) : m_w(w) {}
 void PageLoading::wire()
 {
     m_lamp.setLamp(m_w.picAnim());
-    m_w.mediator().followLink = [this](const ObjectRef& obj) { m_links.followLink(obj); };
     m_links.wireQuickLinks(m_w.picToolBox());
     m_w.item(QStringLiteral("mnuMyComputer"))->setShortcut(Qt::Key_F12);
     const std::pair<const char*, std::function<void()>> commands[] = {

@@ -11,6 +11,7 @@
 #include "PageView.h"
 #include "PlaneMouseRouter.h"
 #include "ToolPad.h"
+#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
@@ -27,7 +28,8 @@
 using GeneralFunctions::roundHalfEven;
 
 PageMediator::PageMediator(const Parts& parts, QObject* parent)
-    : QObject(parent), m_p(parts), m_newObjects(std::make_unique<NewObjects>(*this)),
+    : QObject(parent), mainWindow(&parts.window.widget()), m_p(parts),
+      m_newObjects(std::make_unique<NewObjects>(*this)),
       m_connected(std::make_unique<ConnectedObject>(*this)), m_drag(std::make_unique<ManualDrag>(*this)),
       m_toolPad(std::make_unique<ToolPad>(*this)), m_router(std::make_unique<PlaneMouseRouter>(*this))
 {
@@ -59,8 +61,12 @@ void PageMediator::clearSelections()
 void PageMediator::refreshPlane()
 {
     m_p.plane.update();
-    if (updatePrintableAreaLines)
-        updatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
+}
+
+void PageMediator::setPlaneCursor(bool cross)
+{
+    m_p.plane.setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void PageMediator::renderChanged(const QRect& twips)
@@ -100,8 +106,7 @@ void PageMediator::ChangeToolToPointerIfNeeded()
         return;
     setActiveTool(ToolId::Pointer);
     m_p.toolBox.setActiveTool(ToolId::Pointer);
-    if (setPlaneCursor)
-        setPlaneCursor(false);
+    setPlaneCursor(false);
 }
 
 void PageMediator::DragObject(const QRect& twips)
@@ -207,8 +212,7 @@ void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float 
         if (m_p.select.ObjectMouseDown(s.iActiveTool, Obj, Button, Shift, X, Y) == 6)
             ChangeToolToPointerIfNeeded();
         setNoAutoScroll(false);
-        if (mainWindow)
-            mainWindow->setFocus();
+        mainWindow->setFocus();
     });
 }
 
@@ -228,8 +232,8 @@ void PageMediator::ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X,
         setNoAutoScroll(true);
         const int type = Obj.Bs.ObjectType;
         if (Button == MouseCode::RightButton && type != 2502 && type != 100 && X > 0 && X < Obj.Pos.Width &&
-            Y > 0 && Y < Obj.Pos.Height && showObjectPopup)
-            showObjectPopup(Obj, QCursor::pos());
+            Y > 0 && Y < Obj.Pos.Height)
+            emit showObjectPopup(Obj, QCursor::pos());
         m_p.select.ObjectMouseUp(m_p.state.iActiveTool, Obj, Button, Shift, X, Y);
     });
 }
@@ -415,8 +419,8 @@ void PageMediator::LineClicked(int InternalLineID, int Button, int)
         m_p.toolBox.setActiveTool(ToolId::Pointer);
         ToolClicked(ToolId::Pointer, MouseCode::LeftButton);
     }
-    if (Button == MouseCode::RightButton && showLinePopup)
-        showLinePopup(InternalLineID, QCursor::pos());
+    if (Button == MouseCode::RightButton)
+        emit showLinePopup(InternalLineID, QCursor::pos());
 }
 
 void PageMediator::LineDoubleClicked(int)
@@ -433,8 +437,7 @@ void PageMediator::ShowLineProperties()
         m_p.renderer.RenderPage();
         m_p.commands.ResetUndoMenu();
     }
-    if (updatePrintableAreaLines)
-        updatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 // --- the page's mouse ---

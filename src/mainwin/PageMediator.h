@@ -28,6 +28,7 @@ class PlaneMouseRouter;
 class Select;
 class ToolBox;
 class ToolPad;
+class WindowOps;
 class QWidget;
 
 // The go-between of the page components: answers the events of the object store, the selection
@@ -53,6 +54,7 @@ public:
         PageView& view;
         DrawPlane& plane;
         CommandState& commands;
+        WindowOps& window;
     };
     explicit PageMediator(const Parts& parts, QObject* parent = nullptr);
     ~PageMediator() override;
@@ -103,16 +105,10 @@ public:
     ManualDrag& manualDrag() { return *m_drag; }
     ToolPad& toolPad() { return *m_toolPad; }
 
-    // What the window adds to the mediator's answers.
-    std::function<void(bool cross)> setPlaneCursor;
-    std::function<void()> updatePrintableAreaLines;
-    QWidget* mainWindow = nullptr;
-    // The pop-up menus of an object, of the empty page at a page point and of a line.
-    std::function<void(const ObjectRef&, QPoint globalPos)> showObjectPopup;
-    std::function<void(float x, float y, QPoint globalPos)> showPagePopup;
-    std::function<void(int lineId, QPoint globalPos)> showLinePopup;
-    // A double click on an object with a link.
-    std::function<void(const ObjectRef&)> followLink;
+    // The parent of the style windows and dialogs the page's events open.
+    QWidget* const mainWindow;
+    // The page's pointer: a cross while a tool draws.
+    void setPlaneCursor(bool cross);
 
     // ObjectsEvents
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;
@@ -150,6 +146,15 @@ public:
     // The style window of the selected lines; the page is rendered again when it changed them.
     void ShowLineProperties();
 
+signals:
+    // The pop-up menus of an object, of the empty page at a page point and of a line.
+    void showObjectPopup(const ObjectRef& obj, QPoint globalPos);
+    void showPagePopup(float x, float y, QPoint globalPos);
+    void showLinePopup(int lineId, QPoint globalPos);
+    // A double click on an object with a link.
+    void followLink(const ObjectRef& obj);
+
+public:
     // PlaneMouse
     void planeMouseDown(int Button, int Shift, float x, float y) override;
     void planeMouseMove(int Button, int Shift, float x, float y) override;

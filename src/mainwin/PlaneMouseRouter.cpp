@@ -58,8 +58,7 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
             m_m.setNoAutoScroll(false);
             if (tool == ToolId::Pointer || tool == ToolId::Line) {
                 if (tool == ToolId::Line) {
-                    if (m_m.setPlaneCursor)
-                        m_m.setPlaneCursor(false);
+                    m_m.setPlaneCursor(false);
                     m_m.selectTool(ToolId::Pointer);
                 }
                 p.select.AreaInit(X, Y);
@@ -72,8 +71,7 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
                 m_sizingNew = true;
             }
         } else if (Button == MouseCode::RightButton) {
-            if (m_m.showPagePopup)
-                m_m.showPagePopup(X, Y, QCursor::pos());
+            emit m_m.showPagePopup(X, Y, QCursor::pos());
         }
     });
 }
@@ -158,8 +156,7 @@ void PlaneMouseRouter::DblClick()
     if (n == 1 && !selected.isEmpty()) {
         const ObjectRef obj = selected.first();
         if (!p.objects.GetLink(obj.Bs.Index).Target.isEmpty()) {
-            if (m_m.followLink)
-                m_m.followLink(obj);
+            emit m_m.followLink(obj);
             return;
         }
         s.bRepaintEnabled = false;
@@ -178,8 +175,7 @@ void PlaneMouseRouter::DblClick()
         const QAction* properties = p.commands.menus().item(QStringLiteral("mnuProperties"));
         if (properties && !properties->isEnabled()) {
             if (active.Bs.ObjectType == ObjectKind::Link) {
-                if (m_m.followLink)
-                    m_m.followLink(active);
+                emit m_m.followLink(active);
                 return;
             }
         } else {

@@ -24,8 +24,7 @@ ToolPad::ToolPad(PageMediator& mediator) : m_m(mediator)
     connect(&m_timerToolToPointer, &QTimer::timeout, this, [this] {
         m_m.setActiveTool(ToolId::Pointer);
         m_m.parts().toolBox.setActiveTool(ToolId::Pointer);
-        if (m_m.setPlaneCursor)
-            m_m.setPlaneCursor(false);
+        m_m.setPlaneCursor(false);
     });
 }
 
@@ -65,8 +64,7 @@ void ToolPad::ToolClicked(int toolId, int Button)
         return;
     if (toolId == ToolId::Line)
         m_m.clearSelections();
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(toolId != ToolId::Pointer);
+    m_m.setPlaneCursor(toolId != ToolId::Pointer);
     m_m.setActiveTool(toolId);
     m_m.setCreatingByDrag(false);
 }
@@ -78,15 +76,13 @@ void ToolPad::ToolDoubleClicked(int toolId, int Button)
         m_m.dragging())
         return;
     m_m.clearSelections();
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(true);
+    m_m.setPlaneCursor(true);
     m_m.setActiveTool(toolId);
     m_m.setCreatingByDrag(true);
     const int x = p.view.HScroll()->value() + 300;
     const int y = p.view.VScroll()->value() + 1500;
     m_m.DragObject(QRect(QPoint(x, y), m_m.newObjects().sizeForTool(toolId)));
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(false);
+    m_m.setPlaneCursor(false);
 }
 
 int ToolPad::toolForObjectType(int objectType)

@@ -69,22 +69,18 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     setCentralWidget(m_panes.client);
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands},
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *this},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
     m_panes.SelectStorage->setEvents(m_mediator.get());
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
-    m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(*this);
     m_output = std::make_unique<PageOutput>(*this);
     m_loading = std::make_unique<PageLoading>(*this);
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
-    m_mediator->setPlaneCursor = [this](bool cross) {
-        m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
-    };
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -185,6 +181,12 @@ void frmMainWin::wireLoadingAndNavigation()
     m_loading->links().webBrowser = [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); };
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     m_editing->keyboard().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
+    // The page's events that open a pop-up menu or follow a link.
+    ContextMenus& menus = m_editing->menus();
+    connect(m_mediator.get(), &PageMediator::showObjectPopup, &menus, &ContextMenus::showObjectPopup);
+    connect(m_mediator.get(), &PageMediator::showPagePopup, &menus, &ContextMenus::showPagePopup);
+    connect(m_mediator.get(), &PageMediator::showLinePopup, &menus, &ContextMenus::showLinePopup);
+    connect(m_mediator.get(), &PageMediator::followLink, &m_loading->links(), &LinkFollower::followLink);
     m_editing->menus().OpenObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
     m_editing->menus().explorePath = [this](const QString& p) {
         m_loading->links().mnuPU1ExplorePath_Click(p);

@@ -394,7 +394,9 @@ TEST_F(Canvas, DoubleClicksFollowLinksOrOpenTheStyleWindows)
     w->Flow1().DrawLine(1, ref(a), ref(b));
     w->RenderPage();
     std::vector<int> followed;
-    w->mediator().followLink = [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); };
+    QObject::disconnect(&w->mediator(), &PageMediator::followLink, nullptr, nullptr);
+    QObject::connect(&w->mediator(), &PageMediator::followLink,
+                     [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); });
     Dialogs dialogs;
     doubleClickOnPlane(*w, pixel(9500, 6500));
     EXPECT_EQ(followed, std::vector<int>{l});
@@ -417,17 +419,21 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
     w->RenderPage();
     QStringList raised;
     PageMediator& m = w->mediator();
-    m.showObjectPopup = [&](const ObjectRef& o, QPoint) {
+    QObject::disconnect(&m, &PageMediator::showObjectPopup, nullptr, nullptr);
+    QObject::disconnect(&m, &PageMediator::showPagePopup, nullptr, nullptr);
+    QObject::disconnect(&m, &PageMediator::showLinePopup, nullptr, nullptr);
+    QObject::connect(&m, &PageMediator::showObjectPopup, [&](const ObjectRef& o, QPoint) {
         raised << QStringLiteral("object %1").arg(o.Bs.Index);
-    };
+    });
     // The page's menu keeps the point of the press for its commands; it shows nothing here.
     ContextMenus& menus = w->editing().menus();
     menus.popup = [](QMenu&, const QPoint&) {};
-    m.showPagePopup = [&](float x, float y, QPoint g) {
+    QObject::connect(&m, &PageMediator::showPagePopup, [&](float x, float y, QPoint g) {
         raised << QStringLiteral("page %1 %2").arg(x).arg(y);
         menus.showPagePopup(x, y, g);
-    };
-    m.showLinePopup = [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); };
+    });
+    QObject::connect(&m, &PageMediator::showLinePopup,
+                     [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); });
     QWidget* plane = w->drawPlane();
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(2000, 1800));
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(12000, 9000));
