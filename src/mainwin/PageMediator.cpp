@@ -104,8 +104,7 @@ void PageMediator::ChangeToolToPointerIfNeeded()
 {
     if (m_p.toolBox.CtrlDown())
         return;
-    setActiveTool(ToolId::Pointer);
-    m_p.toolBox.setActiveTool(ToolId::Pointer);
+    selectTool(ToolId::Pointer);
     setPlaneCursor(false);
 }
 

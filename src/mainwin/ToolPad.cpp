@@ -22,8 +22,7 @@ ToolPad::ToolPad(PageMediator& mediator) : m_m(mediator)
     m_timerToolToPointer.setSingleShot(true);
     m_timerToolToPointer.setInterval(PointerPause);
     connect(&m_timerToolToPointer, &QTimer::timeout, this, [this] {
-        m_m.setActiveTool(ToolId::Pointer);
-        m_m.parts().toolBox.setActiveTool(ToolId::Pointer);
+        m_m.selectTool(ToolId::Pointer);
         m_m.setPlaneCursor(false);
     });
 }
