@@ -10,6 +10,7 @@
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageRenderer.h"
+#include "mainwin/PaintSuspender.h"
 #include "mainwin/PlaneMouseRouter.h"
 #include "mainwin/ToolPad.h"
 #include "platform/ModalRunner.h"
@@ -117,6 +118,19 @@ TEST_F(Canvas, CtrlDropDuplicatesTheSelectionWithItsLinesAndOffersNoUndo)
     EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(w->state().bCtrlDown);
+}
+
+TEST_F(Canvas, ACtrlDropWhilePaintingIsHeldOffLeavesItHeldOff)
+{
+    dragOnPlane(*w, pixel(1200, 1200), pixel(8000, 2400)); // both selected
+    ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
+    {
+        PaintSuspender outer(w->state());
+        dragOnPlane(*w, pixel(2000, 1800), pixel(6000, 9000), Qt::ControlModifier);
+        ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
+        EXPECT_FALSE(w->state().bRepaintEnabled);
+    }
+    EXPECT_TRUE(w->state().bRepaintEnabled);
 }
 
 TEST_F(Canvas, ConnectorSpotPicksTheLineToolAndADragJoinsTwoObjects)
