@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <vector>
 
