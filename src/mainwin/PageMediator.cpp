@@ -414,7 +414,7 @@ void PageMediator::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
 
 void PageMediator::LineClicked(int InternalLineID, int Button, int)
 {
-    if (m_p.toolBox.ActiveTool() != ToolId::Pointer) {
+    if (m_p.state.iActiveTool != ToolId::Pointer) {
         m_p.toolBox.setActiveTool(ToolId::Pointer);
         ToolClicked(ToolId::Pointer, MouseCode::LeftButton);
     }

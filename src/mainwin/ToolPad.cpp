@@ -114,10 +114,10 @@ void ToolPad::ButtonClick(const QString& ButtonKey)
 {
     const PageMediator::Parts& p = m_m.parts();
     if (p.state.iActiveTool == ToolId::Pointer) {
+        // A default type the palette has no tool for leaves the pointer: nothing is made.
         const int tool = toolForObjectType(p.objects.ObjectDefaultType());
         if (tool >= 0)
-            p.toolBox.setActiveTool(tool);
-        m_m.setActiveTool(p.toolBox.ActiveTool());
+            m_m.selectTool(tool);
     }
     const int direction = directionOfKey(ButtonKey);
     if (direction >= 0)
