@@ -1,5 +1,6 @@
 #include "AddressBox.h"
 
+#include "BusySwitch.h"
 #include "GeneralOptions.h"
 #include "MainWinState.h"
 
@@ -12,8 +13,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host, QObject* parent)
-    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_host(host)
+AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host,
+                       BusySwitch& busy, QObject* parent)
+    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_host(host), m_busy(busy)
 {
     m_box->setInsertPolicy(QComboBox::NoInsert);
     // The box takes the focus for its line and gets the keys.
@@ -101,7 +103,7 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (!m_state.bTextBoxHasFocus) {
-            m_state.bTextBoxHasFocus = true;
+            m_busy.setTextBoxHasFocus(true);
             // Only the user entering the box empties the page's selections; the program handing
             // the keyboard back after a load leaves what the load selected.
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
@@ -110,7 +112,7 @@ bool AddressBox::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (!m_box->hasFocus() && !(m_box->lineEdit() && m_box->lineEdit()->hasFocus()))
-            m_state.bTextBoxHasFocus = false;
+            m_busy.setTextBoxHasFocus(false);
         break;
     case QEvent::KeyPress: {
         // The box itself holds the keyboard focus and hands keys to its line by a direct call

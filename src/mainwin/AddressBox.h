@@ -12,6 +12,8 @@ class qvtToolbar;
 // The address box of the toolbar strip: shows the open page's address (the default home page by
 // its name), completes a typed beginning of a web address with Ctrl+Space and opens what was
 // typed with Enter or Go.
+class BusySwitch;
+
 class AddressBox : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
         virtual bool autoSaveOrAskSaveChanges() = 0;
     };
 
-    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host,
+    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host, BusySwitch& busy,
                QObject* parent = nullptr);
 
     // The display name of the default home page.
@@ -65,5 +67,6 @@ private:
     qvtToolbar* m_toolbar1;
     MainWinState& m_state;
     Host& m_host;
+    BusySwitch& m_busy;
     QTimer m_timerAddressComplete;
 };

@@ -5,6 +5,7 @@
 #include "MainWinDocuments.h"
 #include "MainWinState.h"
 #include "PageLines.h"
+#include "PageMediator.h"
 #include "WindowOps.h"
 
 #include "platform/CPath.h"
@@ -91,7 +92,7 @@ void BrowserModeView::SetBrowserMode(bool b)
     MainWinState& s = m_p.state;
     if (b) {
         m_p.toolBox.setActiveTool(ToolId::Pointer);
-        s.iActiveTool = ToolId::Pointer;
+        m_p.mediator.setActiveTool(ToolId::Pointer);
     }
     page.bBrowserMode = b;
     s.bReadOnly = b;

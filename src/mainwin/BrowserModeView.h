@@ -6,6 +6,7 @@
 struct MainWinState;
 class CommandState;
 class MainMenus;
+class PageMediator;
 class QAction;
 class MainWinDocuments;
 class PageLines;
@@ -34,6 +35,7 @@ public:
         ToolBox& toolBox;
         QWidget& drawPlane;
         QWidget& toolBoxPane;
+        PageMediator& mediator;
     };
     explicit BrowserModeView(const Parts& parts, QObject* parent = nullptr);
 

@@ -34,12 +34,22 @@ const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
 
 void BusySwitch::startEnabled()
 {
-    m_state.bUserInterfaceEnabled = true;
+    setUserInterfaceEnabled(true);
+}
+
+void BusySwitch::setUserInterfaceEnabled(bool bEnable)
+{
+    m_state.bUserInterfaceEnabled = bEnable;
+}
+
+void BusySwitch::setTextBoxHasFocus(bool bHasFocus)
+{
+    m_state.bTextBoxHasFocus = bHasFocus;
 }
 
 void BusySwitch::EnableUserInterface(bool bEnable)
 {
-    m_state.bUserInterfaceEnabled = bEnable;
+    setUserInterfaceEnabled(bEnable);
     // Switching off the focused page or address box would hand the keyboard on to the filter box,
     // where the keys after the load would miss the page: the window holds it meanwhile.
     QWidget* focus = QApplication::focusWidget();

@@ -38,11 +38,15 @@ public:
     // The window starts with its interface on, before anything was switched.
     void startEnabled();
 
+    // Whether a text box of the window (the address or the filter box) has the keyboard.
+    void setTextBoxHasFocus(bool bHasFocus);
+
 signals:
     // The interface is on again: Back and Forward (menu items and buttons) follow the history.
     void UserInterfaceEnabled();
 
 private:
+    void setUserInterfaceEnabled(bool bEnable);
     void menuItems(bool bEnable);
     void toolbars(bool bEnable);
 

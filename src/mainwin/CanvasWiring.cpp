@@ -19,8 +19,6 @@ void CanvasWiring::wire(const Parts& p)
 {
     MainPanes& panes = p.panes;
     p.mediator.toolPad().setPad(panes.tbDirections, panes.picDirectionDisabled);
-    WindowOps& window = p.window;
-    p.mediator.updatePrintableAreaLines = [&window] { window.UpdatePrintableAreaLines(); };
 
     p.commands.setPage({*panes.SelectStorage, p.objects, p.lines});
 

@@ -243,7 +243,7 @@ void ClipboardCommands::pasteText(const QString& clipText)
     Objects& store = m_p.objects;
     m_p.select.ClearSelectedObjects();
     m_p.flow.ClearSelectedLines();
-    s.bNoDragScroll = true;
+    m_p.mediator.setNoDragScroll(true);
     m_p.mediator.TimerNoScroll().start();
     ObjectPos pos;
     pos.Left = m_p.view.HScroll()->value() + 10 * Tpp;

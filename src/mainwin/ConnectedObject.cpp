@@ -48,7 +48,7 @@ int ConnectedObject::AddConnectedObject(int direction, int mode)
         return 0;
     const ObjectRef source = selected.first();
     p.lines.ClearSelectedLines();
-    p.state.bNoDragScroll = true;
+    m_m.setNoDragScroll(true);
     m_m.TimerNoScroll().start();
 
     const int tool = p.state.iActiveTool;

@@ -157,7 +157,6 @@ bool DropTargets::eventFilter(QObject* watched, QEvent* event)
 
 void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
 {
-    MainWinState& s = m_p.state;
     Objects& objects = m_p.objects;
     const int W = PageMediator::LinkIconWidth();
     const int H = PageMediator::LinkIconHeight();
@@ -186,7 +185,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
         }
 
         const int tool = isUrl ? ToolId::Link : ToolId::Text;
-        s.iActiveTool = tool;
+        m_p.mediator.setActiveTool(tool);
         ObjectPos pos;
         pos.Width = W;
         pos.Height = H;
@@ -222,7 +221,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
     if (cleanUp) {
         m_p.lines.UndoOff();
         objects.UndoOff();
-        s.iActiveTool = ToolId::Pointer;
+        m_p.mediator.setActiveTool(ToolId::Pointer);
         m_p.toolBox.setActiveTool(ToolId::Pointer);
         Select* select = &m_p.select;
         select->SelectObjectEnd();

@@ -96,10 +96,9 @@ void EditCommands::Undo()
 
 void EditCommands::Delete()
 {
-    MainWinState& s = m_p.state;
     Select& select = m_p.select;
     if (select.GetNumberOfSelectedObjects() > 0) {
-        s.UndoSource = 2;
+        m_p.commands.setUndoSource(2);
         QAction* undo = m_p.menus.item(QStringLiteral("mnuUndo"));
         undo->setText(kUndoDelete);
         undo->setEnabled(true);
@@ -116,7 +115,7 @@ void EditCommands::Delete()
     } else {
         m_p.flow.DeleteSelectedLines();
         m_p.menus.item(QStringLiteral("mnuDelete"))->setEnabled(false);
-        s.UndoSource = 3;
+        m_p.commands.setUndoSource(3);
     }
     m_p.window.RenderPage();
 }

@@ -25,8 +25,8 @@ Editing::Editing(const Parts& p)
       m_keyboard(new KeyboardMap(KeyboardMap::Parts{
           p.state, p.objects, p.flow, p.select, p.toolBox, p.menus, p.view, p.toolbar, p.directionPad,
           p.mediator, *m_edit, p.navigation, p.startup, p.styleWindows, p.window.widget()})),
-      m_filter(
-          new SearchFilter(SearchFilter::Parts{p.state, p.select, *m_edit, p.address, p.window.widget()}))
+      m_filter(new SearchFilter(
+          SearchFilter::Parts{p.state, p.select, *m_edit, p.address, p.window.widget(), p.busy}))
 {
 }
 
@@ -39,14 +39,4 @@ void Editing::wire()
     m_find->wire();
     m_menus->wire();
     m_filter->wire();
-
-    m_mediator.showObjectPopup = [this](const ObjectRef& Obj, const QPoint& globalPos) {
-        m_menus->showObjectPopup(Obj, globalPos);
-    };
-    m_mediator.showPagePopup = [this](float x, float y, const QPoint& globalPos) {
-        m_menus->showPagePopup(x, y, globalPos);
-    };
-    m_mediator.showLinePopup = [this](int lineId, const QPoint& globalPos) {
-        m_menus->showLinePopup(lineId, globalPos);
-    };
 }

@@ -4,6 +4,7 @@
 
 struct MainWinState;
 class ClipboardCommands;
+class BusySwitch;
 class CommandState;
 class ContextMenus;
 class DrawPlane;
@@ -56,6 +57,7 @@ public:
         qvtToolbar* directionPad;
         QComboBox* address;
         WindowOps& window;
+        BusySwitch& busy;
     };
     explicit Editing(const Parts& parts);
     ~Editing();

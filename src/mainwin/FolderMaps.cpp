@@ -176,6 +176,11 @@ bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, R
     return true;
 }
 
+void FolderMaps::setPaintSuppressed(bool bSuppressed)
+{
+    m_p.state.bPaintSuppressed = bSuppressed;
+}
+
 void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                                     bool bUseWidePositioning)
 {
@@ -185,7 +190,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     m_p.lamp.continuePulse();
     busyPointer(true);
     m_p.window.EnableUserInterface(false);
-    s.bPaintSuppressed = true;
+    setPaintSuppressed(true);
 
     QList<ObjectPos> cells;
     Select::CalculateArrangePositionForObjects(int(sFiles.size()) - 2, x, Y, cells, MainWinState::PlaneWidth,
@@ -193,11 +198,11 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
                                                PageMediator::LinkIconHeight(), bUseWidePositioning);
     Select* select = &m_p.select;
     Objects& objects = m_p.objects;
-    s.bCreatingByDrag = false;
+    m_p.mediator.setCreatingByDrag(false);
     select->ClearSelectedObjects();
     select->setHandleDrawEnabled(false);
     m_p.lines.ClearSelectedLines();
-    s.bNoDragScroll = true;
+    m_p.mediator.setNoDragScroll(true);
     m_p.mediator.TimerNoScroll().start();
 
     // No drawing per link: the page is drawn once at the end.
@@ -207,7 +212,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     made.reserve(std::size_t(sFiles.size()));
     for (qsizetype i = 0; i < sFiles.size() && i < cells.size(); ++i) {
         const QString& path = sFiles[i];
-        s.iActiveTool = ToolId::Link;
+        m_p.mediator.setActiveTool(ToolId::Link);
         // The store makes the link object as the link tool would; the page is drawn once at the end.
         const int index = objects.CreateObject(ObjectKind::Link, objects.LinkAttribute(), cells[i],
                                                s.options.GenerateGuids);
@@ -236,5 +241,5 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
         select->ShowHandles();
     }
     m_p.lamp.stopPulse();
-    s.bPaintSuppressed = false;
+    setPaintSuppressed(false);
 }

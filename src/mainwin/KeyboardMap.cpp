@@ -82,7 +82,7 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
 void KeyboardMap::KeyUp(QKeyEvent& e)
 {
     // The release of Ctrl itself may still report Ctrl among the modifiers.
-    m_p.state.bCtrlDown = e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier);
+    m_p.mediator.setCtrlDown(e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier));
     m_p.flow.setKeyControlDown(false);
 }
 
@@ -105,7 +105,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     }
     if (m_p.window.isMinimized() || !s.bUserInterfaceEnabled)
         return;
-    s.bCtrlDown = ctrl;
+    m_p.mediator.setCtrlDown(ctrl);
     if (s.bTextBoxHasFocus)
         return;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -201,7 +201,7 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
         const int tool = ToolPad::toolForObjectType(m_p.objects.ObjectDefaultType());
         m_p.toolBox.setActiveTool(tool >= 0 ? tool : ToolId::Rectangle);
     }
-    s.iActiveTool = m_p.toolBox.ActiveTool();
+    m_p.mediator.setActiveTool(m_p.toolBox.ActiveTool());
     m_p.mediator.connectedObject().AddConnectedObject(directions[digit], 1);
     return true;
 }

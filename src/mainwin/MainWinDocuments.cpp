@@ -127,7 +127,7 @@ void MainWinDocuments::ClearDocument(bool bClearAddress)
 {
     m_p.window.ResetPageState();
     m_p.commands.ResetUndoMenu();
-    m_p.state.bCtrlDown = false;
+    m_p.mediator.setCtrlDown(false);
     if (bClearAddress) {
         m_page.sDocumentFileDate.clear();
         m_page.sCurrentDocument.clear();

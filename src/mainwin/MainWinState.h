@@ -15,32 +15,27 @@ struct MainWinState
     static constexpr int PlaneHeight = 18000;
     static constexpr int TwipsPerPixel = 15;
 
-    int iActiveTool = 0;
-    int UndoSource = 0; // CommandState
-    bool bRepaintEnabled = false;
+    // Each field names the one class that writes it; the others only read it.
+    int iActiveTool = 0;                // PageMediator: the tool the page's mouse uses (ToolId)
+    int UndoSource = 0;                 // CommandState: what Undo undoes (1 components, 2 objects, 3 lines)
+    bool bRepaintEnabled = false;       // PaintSuspender
     bool bReadOnly = false;             // BrowserModeView
     bool bUserInterfaceEnabled = false; // BusySwitch
-    bool bTextBoxHasFocus = false;
-    bool bCtrlDown = false;
-    bool bStartupFailed = false;
-    bool bOsGateFired = false; // StartupLoads: the version check refused the system
-    int iThemeMargin = 0;
-    int iLastWindowState = 0; // Qt::WindowStates as an int
-    bool bPaintSuppressed = false;
-    bool bCreatingByDrag = false;
-    bool bNoAutoScroll = true;
-    bool bRubberBand = false;
-    bool bLineClicked = false;
-    bool bNoDragScroll = false;
-    bool bDragStarting = false;
-    bool bFullRepaintPending = false;
-    bool bDownloading = false; // PageLoader: a web page downloads, the window may not close
-    float sngLastPlaneX = 0;
-    float sngLastPlaneY = 0;
-    float sngObjectDownX = -1;
-    float sngObjectDownY = -1;
-    float sngPopupX = 0; // the page point of the last right press on an empty spot (the page's mouse)
-    float sngPopupY = 0;
+    bool bTextBoxHasFocus = false;      // BusySwitch: the address or the filter box has the keyboard
+    bool bCtrlDown = false;             // PageMediator: Ctrl held, a drop duplicates
+    bool bStartupFailed = false;        // frmMainWin
+    bool bOsGateFired = false;          // StartupLoads: the version check refused the system
+    bool bPaintSuppressed = false;      // FolderMaps: links to files are being made
+    bool bCreatingByDrag = false;       // PageMediator: a tool dragged out of the palette
+    bool bNoAutoScroll = true;          // PageMediator
+    bool bRubberBand = false;           // PlaneMouseRouter
+    bool bLineClicked = false;          // PlaneMouseRouter: the press went to a line
+    bool bNoDragScroll = false;         // PageMediator: drag-over scrolling paused after a placement
+    bool bDragStarting = false;         // ManualDrag
+    bool bFullRepaintPending = false;   // PageMediator: a drag scrolled the page
+    bool bDownloading = false;          // PageLoader: a web page downloads, the window may not close
+    float sngLastPlaneX = 0;            // PageMediator: the last page point of the mouse
+    float sngLastPlaneY = 0;            // PageMediator
     // The general options, read at start-up and written at shutdown when the window keeps settings.
     GeneralOptions options;
     // The open page as a document owns its address, browser mode and general data; the window's
@@ -49,8 +44,8 @@ struct MainWinState
     const QString& sCurrentDocument() const;
     bool bBrowserMode() const;
     const MapPageGeneralData& PageGeneralData() const;
-    QString sOpenFileFilter;
-    QString sSaveFileFilter;
+    QString sOpenFileFilter; // frmMainWin
+    QString sSaveFileFilter; // frmMainWin
     // The last preview files, deleted at shutdown.
     QString sSVGPreviewFile; // PageOutput
     QString sXMLPreviewFile; // PageOutput

@@ -8,6 +8,7 @@
 #include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
+#include "PaintSuspender.h"
 #include "SelectionDuplicate.h"
 
 #include "objects/Objects.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <optional>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -30,7 +32,7 @@ ManualDrag::ManualDrag(PageMediator& mediator) : m_m(mediator)
 {
     m_timerNoScroll.setSingleShot(true);
     m_timerNoScroll.setInterval(NoScrollPause);
-    connect(&m_timerNoScroll, &QTimer::timeout, this, [this] { m_m.parts().state.bNoDragScroll = false; });
+    connect(&m_timerNoScroll, &QTimer::timeout, this, [this] { m_m.setNoDragScroll(false); });
 }
 
 ManualDrag::~ManualDrag()
@@ -64,18 +66,28 @@ void ManualDrag::DragOver(float x, float y)
     if (!m_dragging)
         return;
     const PageMediator::Parts& p = m_m.parts();
-    p.state.sngLastPlaneX = x;
-    p.state.sngLastPlaneY = y;
+    m_m.setLastPlanePoint(x, y);
     m_frame.moveTopLeft((QPointF(x, y) - m_grab).toPoint());
     p.plane.placeDragRect(m_frame);
-    if (p.state.bDragStarting) {
-        p.select.DragInProgress(x, y);
-        p.state.bDragStarting = false;
-    }
+    dragStartOver(x, y);
     if (p.state.bReadOnly || p.state.bNoDragScroll)
         return;
     if (p.view.DragOver(x, y) != ScrollRules::None)
-        p.state.bFullRepaintPending = true;
+        m_m.requestFullRepaint();
+}
+
+void ManualDrag::dragStartOver(float x, float y)
+{
+    const PageMediator::Parts& p = m_m.parts();
+    if (p.state.bDragStarting) {
+        p.select.DragInProgress(x, y);
+        dragStartTaken();
+    }
+}
+
+void ManualDrag::dragStartTaken()
+{
+    m_m.parts().state.bDragStarting = false;
 }
 
 void ManualDrag::endDrag()
@@ -99,8 +111,8 @@ void ManualDrag::dropOutside()
     if (m_dragging)
         endDrag();
     p.toolBox.ResetShadow();
-    p.state.bCreatingByDrag = false;
-    p.state.bCtrlDown = false;
+    m_m.setCreatingByDrag(false);
+    m_m.setCtrlDown(false);
     // Refused as a move beyond the page is refused.
     Sound::get().beep();
 }
@@ -116,10 +128,10 @@ void ManualDrag::DragDrop(float x, float y)
         return;
     bool created = false;
     if (s.bCreatingByDrag) {
-        s.bCreatingByDrag = false;
+        m_m.setCreatingByDrag(false);
         p.select.ClearSelectedObjects();
         p.lines.ClearSelectedLines();
-        s.bNoDragScroll = true;
+        m_m.setNoDragScroll(true);
         m_timerNoScroll.start();
         x += DropShift;
         y += DropShift;
@@ -142,8 +154,9 @@ void ManualDrag::DragDrop(float x, float y)
     p.lines.UndoOff();
     p.objects.UndoOff();
     const bool duplicate = s.bCtrlDown && !created;
+    std::optional<PaintSuspender> suspended;
     if (duplicate) {
-        s.bRepaintEnabled = false;
+        suspended.emplace(s);
         SelectionDuplicate(p.select, p.objects, p.lines).DuplicateSelection(s.options.GenerateGuids);
     }
     if (!created)
@@ -154,10 +167,10 @@ void ManualDrag::DragDrop(float x, float y)
         p.lines.UndoOff();
         p.objects.UndoOff();
         m_m.parts().commands.ResetUndoMenu();
-        s.bRepaintEnabled = true;
+        suspended->restore();
         p.renderer.RenderPage();
     }
-    s.bCtrlDown = false;
+    m_m.setCtrlDown(false);
 }
 
 QPointF ManualDrag::globalToPage(const QPointF& global) const
@@ -190,12 +203,12 @@ bool ManualDrag::eventFilter(QObject* watched, QEvent* event)
         const QPointF pt = globalToPage(me->globalPosition());
         // Ctrl held at the drop duplicates, whoever kept the key's state before.
         if (me->modifiers().testFlag(Qt::ControlModifier))
-            p.state.bCtrlDown = true;
+            m_m.setCtrlDown(true);
         if (overPage(me->globalPosition()))
             DragDrop(float(pt.x()), float(pt.y()));
         else
             dropOutside();
-        p.state.bNoAutoScroll = true;
+        m_m.setNoAutoScroll(true);
         m_m.planeReleasedByDrag();
         // The drag took over the press: the object store lets go of it with a release of no button.
         p.objects.MouseUp(0, 0, float(pt.x()), float(pt.y()));

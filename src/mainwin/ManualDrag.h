@@ -28,6 +28,9 @@ public:
     void dropOutside();
     // Ends a drag without a drop (the page was cleared).
     void cancel();
+    // The first drag-over after a drag began tells the selection that the drag is under way.
+    void dragStartOver(float x, float y);
+    void dragStartTaken();
 
     // The pause of drag-over scrolling after objects were placed.
     QTimer& TimerNoScroll() { return m_timerNoScroll; }

@@ -37,8 +37,9 @@ const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
 Navigation::Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view)
-    : m_p(parts), m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
-                                                            static_cast<AddressBox::Host&>(*this))),
+    : m_p(parts),
+      m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
+                                                static_cast<AddressBox::Host&>(*this), parts.busy)),
       m_recentFiles(std::make_unique<RecentFiles>(parts.menus)), m_view(std::move(view))
 {
 }
@@ -463,7 +464,7 @@ void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& s
 
 void Navigation::mnuRefresh_Click()
 {
-    m_p.state.bCtrlDown = false;
+    m_p.mediator.setCtrlDown(false);
     window().update();
     MapPageDocuments& page = m_p.page;
     const QString current = page.sCurrentDocument;

@@ -13,12 +13,14 @@
 
 struct MainWinState;
 class BrowserModeView;
+class BusySwitch;
 class DrawPlane;
 class Flow;
 class MainMenus;
 class MapPageDocuments;
 class Objects;
 class PageLoader;
+class PageMediator;
 class PageView;
 class QComboBox;
 class QMenu;
@@ -53,6 +55,8 @@ public:
         QComboBox& addressBox;
         qvtToolbar& toolbar1;
         qvtToolbar& toolbar2;
+        BusySwitch& busy;
+        PageMediator& mediator;
     };
     // The browser mode view is the window's; the navigation holds it with its toolbar commands.
     Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view);

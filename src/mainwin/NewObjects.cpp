@@ -14,6 +14,7 @@
 #include "platform/SafeFileWrite.h"
 #include "platform/Sound.h"
 #include "selection/Select.h"
+#include "selection/SelectionTypes.h"
 
 #include <QFile>
 
@@ -53,45 +54,45 @@ bool NewObjects::insidePlane(const ObjectPos& Pos)
            qint64(Pos.Top) + Pos.Height <= MainWinState::PlaneHeight;
 }
 
-QSize NewObjects::sizeForTool(int ToolId) const
+QSize NewObjects::sizeForTool(int tool) const
 {
-    if (ToolId == 6 || ToolId == 7)
+    if (tool == ToolId::Link || tool == ToolId::NewDocumentLink)
         return {PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight()};
     const Objects& store = m_m.parts().objects;
     return {store.ObjectDefaultWidth(), store.ObjectDefaultHeight()};
 }
 
-int NewObjects::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
+int NewObjects::CreateNewObject(ObjectPos Pos, int tool, bool bSelect)
 {
-    return std::max(0, createForTool(Pos, ToolId, bSelect));
+    return std::max(0, createForTool(Pos, tool, bSelect));
 }
 
-int NewObjects::createForTool(ObjectPos Pos, int ToolId, bool bSelect)
+int NewObjects::createForTool(ObjectPos Pos, int tool, bool bSelect)
 {
     const PageMediator::Parts& p = m_m.parts();
     int index = -1;
-    if (ToolId >= 2 && ToolId <= 7 && !insidePlane(Pos)) {
+    if (tool >= ToolId::Rectangle && tool <= ToolId::NewDocumentLink && !insidePlane(Pos)) {
         // Nothing is ever placed off the page.
         Sound::get().beep();
-        ToolId = -1;
+        tool = -1;
     }
-    switch (ToolId) {
-    case 2:
+    switch (tool) {
+    case ToolId::Rectangle:
         index = CreateAndSelectObject(ObjectKind::Rectangle, ObjectAttributeFlags::Shape, Pos, bSelect);
         break;
-    case 3:
+    case ToolId::RoundRectangle:
         index = CreateAndSelectObject(ObjectKind::RoundRectangle, ObjectAttributeFlags::Shape, Pos, bSelect);
         break;
-    case 4:
+    case ToolId::Ellipse:
         index = CreateAndSelectObject(ObjectKind::Ellipse, ObjectAttributeFlags::Shape, Pos, bSelect);
         break;
-    case 5:
+    case ToolId::Text:
         index = CreateAndSelectObject(ObjectKind::Text, ObjectAttributeFlags::Shape, Pos, bSelect);
         break;
-    case 6:
+    case ToolId::Link:
         index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
         break;
-    case 7:
+    case ToolId::NewDocumentLink:
         index = newPageAndLink(Pos, bSelect);
         if (index == -2) {
             // The save dialog was cancelled: only the repaint.

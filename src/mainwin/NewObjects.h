@@ -16,13 +16,13 @@ public:
 
     // The object of a tool at Pos; its slot, or 0 when nothing was made (0 is also the first
     // slot: createForTool tells the two apart).
-    int CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect);
+    int CreateNewObject(ObjectPos Pos, int tool, bool bSelect);
     // The same, -1 when nothing was made.
-    int createForTool(ObjectPos Pos, int ToolId, bool bSelect);
+    int createForTool(ObjectPos Pos, int tool, bool bSelect);
     int CreateAndSelectObject(int ObjectType, int Attributes, const ObjectPos& Pos, bool bSelect);
     // The size (twips) a tool gives a new object: the link tools an icon's, the others the
     // default object size.
-    QSize sizeForTool(int ToolId) const;
+    QSize sizeForTool(int tool) const;
 
     // Where the template of a new page lives.
     static QString templatePath();

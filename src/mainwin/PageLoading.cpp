@@ -11,7 +11,6 @@ PageLoading::PageLoading(const Parts& parts) : m_p(parts) {}
 void PageLoading::wire()
 {
     m_lamp.setLamp(&m_p.picAnim);
-    m_p.mediator.followLink = [this](const ObjectRef& obj) { m_links.followLink(obj); };
     m_links.wireQuickLinks(&m_p.picToolBox);
     m_p.menus.item(QStringLiteral("mnuMyComputer"))->setShortcut(Qt::Key_F12);
     const std::pair<const char*, std::function<void()>> commands[] = {

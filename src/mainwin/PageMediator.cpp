@@ -12,6 +12,7 @@
 #include "PlaneMouseRouter.h"
 #include "StyleWindows.h"
 #include "ToolPad.h"
+#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
@@ -28,7 +29,8 @@
 using GeneralFunctions::roundHalfEven;
 
 PageMediator::PageMediator(const Parts& parts, QObject* parent)
-    : QObject(parent), m_p(parts), m_newObjects(std::make_unique<NewObjects>(*this)),
+    : QObject(parent), mainWindow(&parts.window.widget()), m_p(parts),
+      m_newObjects(std::make_unique<NewObjects>(*this)),
       m_connected(std::make_unique<ConnectedObject>(*this)), m_drag(std::make_unique<ManualDrag>(*this)),
       m_toolPad(std::make_unique<ToolPad>(*this)), m_router(std::make_unique<PlaneMouseRouter>(*this))
 {
@@ -60,8 +62,12 @@ void PageMediator::clearSelections()
 void PageMediator::refreshPlane()
 {
     m_p.plane.update();
-    if (updatePrintableAreaLines)
-        updatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
+}
+
+void PageMediator::setPlaneCursor(bool cross)
+{
+    m_p.plane.setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void PageMediator::renderChanged(const QRect& twips)
@@ -81,30 +87,26 @@ void PageMediator::resetPageState()
     clearSelections();
     m_drag->cancel();
     m_router->reset();
-    m_p.state.bRubberBand = false;
-    m_p.state.bLineClicked = false;
     m_p.state.bFullRepaintPending = false;
-    m_p.state.bDragStarting = false;
-    m_p.state.bNoDragScroll = false;
-    m_p.state.sngObjectDownX = 0;
-    m_p.state.sngObjectDownY = 0;
+    m_drag->dragStartTaken();
+    setNoDragScroll(false);
+    m_objectDownX = 0;
+    m_objectDownY = 0;
     m_drag->TimerNoScroll().stop();
     m_p.view.stopAutoScroll();
 }
 
-int PageMediator::CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect)
+int PageMediator::CreateNewObject(ObjectPos Pos, int tool, bool bSelect)
 {
-    return m_newObjects->CreateNewObject(Pos, ToolId, bSelect);
+    return m_newObjects->CreateNewObject(Pos, tool, bSelect);
 }
 
 void PageMediator::ChangeToolToPointerIfNeeded()
 {
     if (m_p.toolBox.CtrlDown())
         return;
-    m_p.state.iActiveTool = 0;
-    m_p.toolBox.setActiveTool(0);
-    if (setPlaneCursor)
-        setPlaneCursor(false);
+    selectTool(ToolId::Pointer);
+    setPlaneCursor(false);
 }
 
 void PageMediator::DragObject(const QRect& twips)
@@ -142,14 +144,56 @@ void PageMediator::planeReleasedByDrag()
     m_router->releasedByDrag();
 }
 
+void PageMediator::setActiveTool(int tool)
+{
+    m_p.state.iActiveTool = tool;
+}
+
+void PageMediator::selectTool(int tool)
+{
+    m_p.toolBox.setActiveTool(tool);
+    setActiveTool(tool);
+}
+
+void PageMediator::setCreatingByDrag(bool on)
+{
+    m_p.state.bCreatingByDrag = on;
+}
+
+void PageMediator::setNoDragScroll(bool on)
+{
+    m_p.state.bNoDragScroll = on;
+}
+
+void PageMediator::setCtrlDown(bool down)
+{
+    m_p.state.bCtrlDown = down;
+}
+
+void PageMediator::setNoAutoScroll(bool on)
+{
+    m_p.state.bNoAutoScroll = on;
+}
+
+void PageMediator::setLastPlanePoint(float x, float y)
+{
+    m_p.state.sngLastPlaneX = x;
+    m_p.state.sngLastPlaneY = y;
+}
+
+void PageMediator::requestFullRepaint()
+{
+    m_p.state.bFullRepaintPending = true;
+}
+
 // --- objects ---
 
 void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
         MainWinState& s = m_p.state;
-        s.sngObjectDownX = X;
-        s.sngObjectDownY = Y;
+        m_objectDownX = X;
+        m_objectDownY = Y;
         if (!s.bBrowserMode()) {
             // The connector spot: 7 x 7 pixels at the bottom centre of the object.
             const double tpp = MainWinState::TwipsPerPixel;
@@ -162,22 +206,20 @@ void PageMediator::ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float 
             const int px = roundHalfEven(p.Left + double(X));
             const int py = roundHalfEven(p.Top + double(Y));
             if (Button == MouseCode::LeftButton && px >= xMin && px <= xMax && py >= yMin && py <= yMax) {
-                m_p.toolBox.setActiveTool(1);
-                s.iActiveTool = 1;
+                selectTool(ToolId::Line);
             }
         }
         if (m_p.select.ObjectMouseDown(s.iActiveTool, Obj, Button, Shift, X, Y) == 6)
             ChangeToolToPointerIfNeeded();
-        s.bNoAutoScroll = false;
-        if (mainWindow)
-            mainWindow->setFocus();
+        setNoAutoScroll(false);
+        mainWindow->setFocus();
     });
 }
 
 void PageMediator::ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
-        if (X == m_p.state.sngObjectDownX && Y == m_p.state.sngObjectDownY)
+        if (X == m_objectDownX && Y == m_objectDownY)
             return;
         if (m_p.select.ObjectMouseMove(m_p.state.iActiveTool, Obj, Button, Shift, X, Y) == 3)
             ChangeToolToPointerIfNeeded();
@@ -187,21 +229,18 @@ void PageMediator::ObjectMouseMove(ObjectRef& Obj, int Button, int Shift, float 
 void PageMediator::ObjectMouseUp(ObjectRef& Obj, int Button, int Shift, float X, float Y)
 {
     SelectErrorBox::guard([&] {
-        m_p.state.bNoAutoScroll = true;
+        setNoAutoScroll(true);
         const int type = Obj.Bs.ObjectType;
         if (Button == MouseCode::RightButton && type != 2502 && type != 100 && X > 0 && X < Obj.Pos.Width &&
-            Y > 0 && Y < Obj.Pos.Height && showObjectPopup)
-            showObjectPopup(Obj, QCursor::pos());
+            Y > 0 && Y < Obj.Pos.Height)
+            emit showObjectPopup(Obj, QCursor::pos());
         m_p.select.ObjectMouseUp(m_p.state.iActiveTool, Obj, Button, Shift, X, Y);
     });
 }
 
 void PageMediator::ObjectDragOver(float X, float Y)
 {
-    if (m_p.state.bDragStarting) {
-        m_p.select.DragInProgress(X, Y);
-        m_p.state.bDragStarting = false;
-    }
+    m_drag->dragStartOver(X, Y);
 }
 
 void PageMediator::RefreshScreen()
@@ -221,7 +260,7 @@ void PageMediator::ChangeObject(ObjectRef& Obj, int, int, ColorValue, const QStr
 
 void PageMediator::MoveResizeObject(ObjectRef&, bool&, bool&)
 {
-    m_p.state.bCreatingByDrag = false;
+    setCreatingByDrag(false);
 }
 
 void PageMediator::UndoObject(ObjectRef& Obj)
@@ -283,7 +322,7 @@ void PageMediator::SizeOfSelectionArea(int X1, int Y1, int X2, int Y2)
 void PageMediator::SizeOfNewObject(ObjectPos& Pos)
 {
     const int tool = m_p.state.iActiveTool;
-    if (tool == 6 || tool == 7) {
+    if (tool == ToolId::Link || tool == ToolId::NewDocumentLink) {
         Pos.Width = std::max(Pos.Width, LinkIconWidth());
         Pos.Height = std::max(Pos.Height, LinkIconHeight());
         // A link grown to its size near the page's edge grows inwards: it stays on the page.
@@ -354,12 +393,12 @@ void PageMediator::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
 
 void PageMediator::LineClicked(int InternalLineID, int Button, int)
 {
-    if (m_p.toolBox.ActiveTool() != 0) {
-        m_p.toolBox.setActiveTool(0);
-        ToolClicked(0, MouseCode::LeftButton);
+    if (m_p.state.iActiveTool != ToolId::Pointer) {
+        m_p.toolBox.setActiveTool(ToolId::Pointer);
+        ToolClicked(ToolId::Pointer, MouseCode::LeftButton);
     }
-    if (Button == MouseCode::RightButton && showLinePopup)
-        showLinePopup(InternalLineID, QCursor::pos());
+    if (Button == MouseCode::RightButton)
+        emit showLinePopup(InternalLineID, QCursor::pos());
 }
 
 void PageMediator::LineDoubleClicked(int)
@@ -370,8 +409,7 @@ void PageMediator::LineDoubleClicked(int)
 void PageMediator::ShowLineProperties()
 {
     m_p.styleWindows.showLines(m_p.state.options.EnableCustomXML);
-    if (updatePrintableAreaLines)
-        updatePrintableAreaLines();
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 // --- the page's mouse ---

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +28,7 @@ class StyleWindows;
 class Select;
 class ToolBox;
 class ToolPad;
+class WindowOps;
 class QWidget;
 
 // The go-between of the page components: answers the events of the object store, the selection
@@ -55,6 +55,7 @@ public:
         DrawPlane& plane;
         CommandState& commands;
         StyleWindows& styleWindows;
+        WindowOps& window;
     };
     explicit PageMediator(const Parts& parts, QObject* parent = nullptr);
     ~PageMediator() override;
@@ -65,7 +66,7 @@ public:
     static int LinkIconHeight();
 
     // Makes the object of a tool at Pos; the new slot, or 0 when the tool makes nothing.
-    int CreateNewObject(ObjectPos Pos, int ToolId, bool bSelect);
+    int CreateNewObject(ObjectPos Pos, int tool, bool bSelect);
     void ChangeToolToPointerIfNeeded();
     // Starts the manual drag of the frame over the page (twips).
     void DragObject(const QRect& twips);
@@ -85,21 +86,28 @@ public:
     void refreshPlane();
     void planeReleasedByDrag();
 
+    // The page's interaction state in MainWinState has this one writer; the window's other classes
+    // call these. The active tool as the window uses it; selectTool shows it on the palette too.
+    void setActiveTool(int tool);
+    void selectTool(int tool);
+    void setCreatingByDrag(bool on);
+    // The pause of drag-over scrolling; TimerNoScroll ends it.
+    void setNoDragScroll(bool on);
+    void setCtrlDown(bool down);
+    void setNoAutoScroll(bool on);
+    void setLastPlanePoint(float x, float y);
+    // A scroll during a drag: the next render of a change draws the whole page.
+    void requestFullRepaint();
+
     NewObjects& newObjects() { return *m_newObjects; }
     ConnectedObject& connectedObject() { return *m_connected; }
     ManualDrag& manualDrag() { return *m_drag; }
     ToolPad& toolPad() { return *m_toolPad; }
 
-    // What the window adds to the mediator's answers.
-    std::function<void(bool cross)> setPlaneCursor;
-    std::function<void()> updatePrintableAreaLines;
-    QWidget* mainWindow = nullptr;
-    // The pop-up menus of an object, of the empty page at a page point and of a line.
-    std::function<void(const ObjectRef&, QPoint globalPos)> showObjectPopup;
-    std::function<void(float x, float y, QPoint globalPos)> showPagePopup;
-    std::function<void(int lineId, QPoint globalPos)> showLinePopup;
-    // A double click on an object with a link.
-    std::function<void(const ObjectRef&)> followLink;
+    // The parent of the style windows and dialogs the page's events open.
+    QWidget* const mainWindow;
+    // The page's pointer: a cross while a tool draws.
+    void setPlaneCursor(bool cross);
 
     // ObjectsEvents
     void ObjectMouseDown(ObjectRef& Obj, int Button, int Shift, float X, float Y) override;
@@ -137,6 +145,15 @@ public:
     // The style window of the selected lines; the page is rendered again when it changed them.
     void ShowLineProperties();
 
+signals:
+    // The pop-up menus of an object, of the empty page at a page point and of a line.
+    void showObjectPopup(const ObjectRef& obj, QPoint globalPos);
+    void showPagePopup(float x, float y, QPoint globalPos);
+    void showLinePopup(int lineId, QPoint globalPos);
+    // A double click on an object with a link.
+    void followLink(const ObjectRef& obj);
+
+public:
     // PlaneMouse
     void planeMouseDown(int Button, int Shift, float x, float y) override;
     void planeMouseMove(int Button, int Shift, float x, float y) override;
@@ -152,4 +169,8 @@ private:
     std::unique_ptr<ManualDrag> m_drag;
     std::unique_ptr<ToolPad> m_toolPad;
     std::unique_ptr<PlaneMouseRouter> m_router;
+    // Where the last press on an object was, in the object's twips: a move to the same point is
+    // no move.
+    float m_objectDownX = -1;
+    float m_objectDownY = -1;
 };

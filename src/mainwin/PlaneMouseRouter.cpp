@@ -13,6 +13,7 @@
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectErrorBox.h"
+#include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@
 namespace {
 bool isObjectTool(int tool)
 {
-    return tool >= 2 && tool <= 7;
+    return tool >= ToolId::Rectangle && tool <= ToolId::NewDocumentLink;
 }
 } // namespace
 
@@ -30,12 +31,11 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
     SelectErrorBox::guard([&] {
         const PageMediator::Parts& p = m_m.parts();
         MainWinState& s = p.state;
-        s.bCreatingByDrag = false;
+        m_m.setCreatingByDrag(false);
         // The press point is where lines are looked for, whatever the last move reported.
-        s.sngLastPlaneX = X;
-        s.sngLastPlaneY = Y;
+        m_m.setLastPlanePoint(X, Y);
         const int tool = s.iActiveTool;
-        if (tool == 0) {
+        if (tool == ToolId::Pointer) {
             int b = Button, sh = Shift;
             float x = X, y = Y;
             s.bLineClicked = p.lines.PlaneClick(b, sh, x, y);
@@ -46,7 +46,7 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
             if (p.lines.GetNumberOfSelectedLines() > 0 && !keep)
                 p.lines.ClearSelectedLines();
         }
-        if (tool == 0 || tool == 1) {
+        if (tool == ToolId::Pointer || tool == ToolId::Line) {
             float x = X, y = Y;
             if (p.objects.MouseDown(Button, Shift, x, y, -1)) {
                 p.lines.ClearSelectedLines(false);
@@ -56,13 +56,11 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
         if ((Shift & (MouseCode::ShiftBit | MouseCode::CtrlBit)) == 0)
             p.select.ClearSelectedObjects();
         if (Button == MouseCode::LeftButton) {
-            s.bNoAutoScroll = false;
-            if (tool == 0 || tool == 1) {
-                if (tool == 1) {
-                    if (m_m.setPlaneCursor)
-                        m_m.setPlaneCursor(false);
-                    s.iActiveTool = 0;
-                    p.toolBox.setActiveTool(0);
+            m_m.setNoAutoScroll(false);
+            if (tool == ToolId::Pointer || tool == ToolId::Line) {
+                if (tool == ToolId::Line) {
+                    m_m.setPlaneCursor(false);
+                    m_m.selectTool(ToolId::Pointer);
                 }
                 p.select.AreaInit(X, Y);
                 s.bRubberBand = true;
@@ -74,12 +72,17 @@ void PlaneMouseRouter::MouseDown(int Button, int Shift, float X, float Y)
                 m_sizingNew = true;
             }
         } else if (Button == MouseCode::RightButton) {
-            s.sngPopupX = X;
-            s.sngPopupY = Y;
-            if (m_m.showPagePopup)
-                m_m.showPagePopup(X, Y, QCursor::pos());
+            emit m_m.showPagePopup(X, Y, QCursor::pos());
         }
     });
+}
+
+void PlaneMouseRouter::reset()
+{
+    m_sizingNew = false;
+    MainWinState& s = m_m.parts().state;
+    s.bRubberBand = false;
+    s.bLineClicked = false;
 }
 
 void PlaneMouseRouter::MouseMove(int Button, int Shift, float X, float Y)
@@ -93,8 +96,7 @@ void PlaneMouseRouter::handleMove(const Move& m)
     SelectErrorBox::guard([&] {
         const PageMediator::Parts& p = m_m.parts();
         MainWinState& s = p.state;
-        s.sngLastPlaneX = m.X;
-        s.sngLastPlaneY = m.Y;
+        m_m.setLastPlanePoint(m.X, m.Y);
         if (s.bLineClicked)
             return;
         const bool left = (m.Button & MouseCode::LeftButton) != 0;
@@ -106,7 +108,7 @@ void PlaneMouseRouter::handleMove(const Move& m)
         if (isObjectTool(tool) && m_sizingNew) {
             float x = m.X, y = m.Y;
             p.select.SizeNewObject(4, m.Button, m.Shift, x, y);
-        } else if (tool == 0 && s.bRubberBand) {
+        } else if (tool == ToolId::Pointer && s.bRubberBand) {
             p.select.AreaMouseMove(m.X, m.Y);
         }
         if (!s.bNoAutoScroll && !m_m.dragging())
@@ -127,7 +129,7 @@ void PlaneMouseRouter::MouseUp(int Button, int Shift, float X, float Y)
             p.objects.MouseUp(Button, Shift, X, Y);
         if (Button != MouseCode::LeftButton)
             return;
-        if (s.iActiveTool != 0) {
+        if (s.iActiveTool != ToolId::Pointer) {
             p.lines.ClearSelectedLines();
             if (m_sizingNew) {
                 m_sizingNew = false;
@@ -139,7 +141,7 @@ void PlaneMouseRouter::MouseUp(int Button, int Shift, float X, float Y)
             s.bRubberBand = false;
         }
         m_sizingNew = false;
-        s.bNoAutoScroll = true;
+        m_m.setNoAutoScroll(true);
         p.view.stopAutoScroll();
     });
 }
@@ -155,8 +157,7 @@ void PlaneMouseRouter::DblClick()
     if (n == 1 && !selected.isEmpty()) {
         const ObjectRef obj = selected.first();
         if (!p.objects.GetLink(obj.Bs.Index).Target.isEmpty()) {
-            if (m_m.followLink)
-                m_m.followLink(obj);
+            emit m_m.followLink(obj);
             return;
         }
         p.styleWindows.showObject(obj.Bs.Index, {}, s.options.EnableCustomXML, QString(), true);
@@ -164,8 +165,7 @@ void PlaneMouseRouter::DblClick()
         const QAction* properties = p.commands.menus().item(QStringLiteral("mnuProperties"));
         if (properties && !properties->isEnabled()) {
             if (active.Bs.ObjectType == ObjectKind::Link) {
-                if (m_m.followLink)
-                    m_m.followLink(active);
+                emit m_m.followLink(active);
                 return;
             }
         } else {

@@ -48,7 +48,8 @@ public:
     void DblClick();
     // A manual drag took over the release.
     void releasedByDrag() { m_sizingNew = false; }
-    void reset() { m_sizingNew = false; }
+    // Forgets the press: no new object, rubber band or line click is under way.
+    void reset();
 
 private:
     struct Move

@@ -1,5 +1,7 @@
 #include "SearchFilter.h"
 
+#include "BusySwitch.h"
+
 #include "EditCommands.h"
 #include "MainWinState.h"
 
@@ -51,9 +53,9 @@ bool SearchFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtFilter || watched == m_address) {
         if (event->type() == QEvent::FocusIn)
-            m_p.state.bTextBoxHasFocus = true;
+            m_p.busy.setTextBoxHasFocus(true);
         else if (event->type() == QEvent::FocusOut)
-            m_p.state.bTextBoxHasFocus = false;
+            m_p.busy.setTextBoxHasFocus(false);
     } else if (watched == m_lblFilter) {
         if (event->type() == QEvent::MouseButtonRelease) {
             if (m_p.state.options.PlaySounds)

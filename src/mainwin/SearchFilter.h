@@ -3,6 +3,7 @@
 #include <QObject>
 
 struct MainWinState;
+class BusySwitch;
 class EditCommands;
 class QComboBox;
 class QLabel;
@@ -23,6 +24,7 @@ public:
         EditCommands& edit;
         QComboBox* address; // the address box, whose focus counts as the filter box's
         QWidget& window;    // holds the filter box and its label
+        BusySwitch& busy;
     };
     explicit SearchFilter(const Parts& parts);
     void wire();

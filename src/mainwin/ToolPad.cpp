@@ -10,6 +10,7 @@
 
 #include "objects/Objects.h"
 #include "platform/MouseCodes.h"
+#include "selection/SelectionTypes.h"
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
@@ -22,11 +23,8 @@ ToolPad::ToolPad(PageMediator& mediator) : m_m(mediator)
     m_timerToolToPointer.setSingleShot(true);
     m_timerToolToPointer.setInterval(PointerPause);
     connect(&m_timerToolToPointer, &QTimer::timeout, this, [this] {
-        const PageMediator::Parts& p = m_m.parts();
-        p.state.iActiveTool = 0;
-        p.toolBox.setActiveTool(0);
-        if (m_m.setPlaneCursor)
-            m_m.setPlaneCursor(false);
+        m_m.selectTool(ToolId::Pointer);
+        m_m.setPlaneCursor(false);
     });
 }
 
@@ -58,51 +56,48 @@ bool ToolPad::eventFilter(QObject* watched, QEvent* event)
 
 void ToolPad::ToolClicked(int toolId, int Button)
 {
-    const PageMediator::Parts& p = m_m.parts();
     if (Button == MouseCode::RightButton) {
-        m_m.ShowDefaultsWindow(toolId == 1 ? 1 : toolId == 6 ? 3 : 2);
+        m_m.ShowDefaultsWindow(toolId == ToolId::Line ? 1 : toolId == ToolId::Link ? 3 : 2);
         return;
     }
     if (Button != MouseCode::LeftButton)
         return;
-    if (toolId == 1)
+    if (toolId == ToolId::Line)
         m_m.clearSelections();
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(toolId != 0);
-    p.state.iActiveTool = toolId;
-    p.state.bCreatingByDrag = false;
+    m_m.setPlaneCursor(toolId != ToolId::Pointer);
+    m_m.setActiveTool(toolId);
+    m_m.setCreatingByDrag(false);
 }
 
 void ToolPad::ToolDoubleClicked(int toolId, int Button)
 {
     const PageMediator::Parts& p = m_m.parts();
-    if (Button != MouseCode::LeftButton || toolId < 2 || toolId > 7 || m_m.dragging())
+    if (Button != MouseCode::LeftButton || toolId < ToolId::Rectangle || toolId > ToolId::NewDocumentLink ||
+        m_m.dragging())
         return;
     m_m.clearSelections();
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(true);
-    p.state.iActiveTool = toolId;
-    p.state.bCreatingByDrag = true;
+    m_m.setPlaneCursor(true);
+    m_m.setActiveTool(toolId);
+    m_m.setCreatingByDrag(true);
     const int x = p.view.HScroll()->value() + 300;
     const int y = p.view.VScroll()->value() + 1500;
     m_m.DragObject(QRect(QPoint(x, y), m_m.newObjects().sizeForTool(toolId)));
-    if (m_m.setPlaneCursor)
-        m_m.setPlaneCursor(false);
+    m_m.setPlaneCursor(false);
 }
 
 int ToolPad::toolForObjectType(int objectType)
 {
     switch (objectType) {
     case ObjectKind::Rectangle:
-        return 2;
+        return ToolId::Rectangle;
     case ObjectKind::Ellipse:
-        return 4;
+        return ToolId::Ellipse;
     case ObjectKind::RoundRectangle:
-        return 3;
+        return ToolId::RoundRectangle;
     case ObjectKind::Link:
-        return 6;
+        return ToolId::Link;
     case ObjectKind::Text:
-        return 5;
+        return ToolId::Text;
     default:
         return -1;
     }
@@ -119,11 +114,11 @@ int ToolPad::directionOfKey(const QString& key)
 void ToolPad::ButtonClick(const QString& ButtonKey)
 {
     const PageMediator::Parts& p = m_m.parts();
-    if (p.state.iActiveTool == 0) {
+    if (p.state.iActiveTool == ToolId::Pointer) {
+        // A default type the palette has no tool for leaves the pointer: nothing is made.
         const int tool = toolForObjectType(p.objects.ObjectDefaultType());
         if (tool >= 0)
-            p.toolBox.setActiveTool(tool);
-        p.state.iActiveTool = p.toolBox.ActiveTool();
+            m_m.selectTool(tool);
     }
     const int direction = directionOfKey(ButtonKey);
     if (direction >= 0)

@@ -74,14 +74,14 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
         m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, m_renderer, m_commands, *this});
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows},
+                            m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows,
+                            *this},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
     m_panes.SelectStorage->setEvents(m_mediator.get());
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
-    m_mediator->mainWindow = this;
     m_documents = std::make_unique<MainWinDocuments>(
         MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
                                 *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
@@ -93,9 +93,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
         *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox});
     // Until the options document is read: not a first run, and no guide lines.
     m_state.options.ShowSplashScreen = false;
-    m_mediator->setPlaneCursor = [this](bool cross) {
-        m_panes.drawPlane->setCursor(cross ? Qt::CrossCursor : Qt::ArrowCursor);
-    };
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -123,10 +120,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_navigation = std::make_unique<Navigation>(
         Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
                           *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
-                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2},
-        std::make_unique<BrowserModeView>(
-            BrowserModeView::Parts{*this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage,
-                                   *m_lines, *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox}));
+                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2, m_busy, *m_mediator},
+        std::make_unique<BrowserModeView>(BrowserModeView::Parts{
+            *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
+            *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox, *m_mediator}));
     m_navigation->wire();
     connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
     connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
@@ -150,7 +147,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
                                                          *m_panes.Toolbar1,
                                                          m_panes.tbDirections[0],
                                                          m_panes.LinkAddress,
-                                                         *this});
+                                                         *this,
+                                                         m_busy});
     m_editing->wire();
     m_loading->wire();
     wireLoadingAndNavigation();
@@ -258,6 +256,12 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);
     connect(&m_editing->menus(), &ContextMenus::ExplorePath, this,
             [this](const QString& p) { m_loading->links().mnuPU1ExplorePath_Click(p); });
+    // The page's events that open a pop-up menu or follow a link.
+    ContextMenus& menus = m_editing->menus();
+    connect(m_mediator.get(), &PageMediator::showObjectPopup, &menus, &ContextMenus::showObjectPopup);
+    connect(m_mediator.get(), &PageMediator::showPagePopup, &menus, &ContextMenus::showPagePopup);
+    connect(m_mediator.get(), &PageMediator::showLinePopup, &menus, &ContextMenus::showLinePopup);
+    connect(m_mediator.get(), &PageMediator::followLink, &m_loading->links(), &LinkFollower::followLink);
 }
 
 void frmMainWin::wireMenus()
@@ -307,7 +311,7 @@ bool frmMainWin::Load()
     if (platformId == 1)
         item(QStringLiteral("mnuOpacity"))->setEnabled(false);
     // The theme-border probe: frameless offscreen and the usual themes report no wide borders.
-    m_state.iThemeMargin = 0;
+    m_iThemeMargin = 0;
     page().PageGeneralData.PageBackColor = 0xFFFFFFu;
     page().PageGeneralData.UseDefaultBackground = true;
     m_state.bStartupFailed = false;
@@ -329,7 +333,7 @@ bool frmMainWin::Load()
     m_lines->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     if (QWidget* flow = m_lines->widget())
         flow->move(-1, 0);
-    m_state.iActiveTool = 0;
+    m_mediator->setActiveTool(0);
     trace(QStringLiteral("ObjectStorage.Init"));
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     trace(QStringLiteral("ToolBox1.Init"));
@@ -351,14 +355,14 @@ bool frmMainWin::Load()
         trace(QStringLiteral("XMLReadFavorites"));
         m_dialogCommands->favorites().XMLReadFavorites();
     }
-    m_state.bTextBoxHasFocus = false;
+    m_busy.setTextBoxHasFocus(false);
     m_state.sOpenFileFilter = kProgram + QStringLiteral(" (*.") + kExtension + QStringLiteral(")|*.") +
                               kExtension + QStringLiteral("|All files (*.*)|*.*");
     m_state.sSaveFileFilter = m_state.sOpenFileFilter;
     page().sSaveFileFilter = m_state.sSaveFileFilter;
     m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
                                       float(PageMediator::LinkIconHeight() - 15 * Tpp));
-    m_state.bPaintSuppressed = false;
+    m_loading->maps().setPaintSuppressed(false);
 
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
@@ -513,13 +517,13 @@ int frmMainWin::scaleHeightTwips() const
 void frmMainWin::Layout()
 {
     const int state = int(windowState() & Qt::WindowMinimized);
-    if (state && m_state.iLastWindowState != state) {
+    if (state && m_iLastWindowState != state) {
         FreeBackBuffer();
-    } else if (state != m_state.iLastWindowState && !m_renderer.hasBackBuffer()) {
+    } else if (state != m_iLastWindowState && !m_renderer.hasBackBuffer()) {
         CreateBackBuffer();
         RenderPage();
     }
-    m_state.iLastWindowState = state;
+    m_iLastWindowState = state;
 
     const bool toolBarVisible = m_state.options.ToolBar;
     const bool toolBoxVisible = m_state.options.ToolBox && !m_state.bBrowserMode();
@@ -533,7 +537,7 @@ void frmMainWin::Layout()
     in.toolBarVisible = toolBarVisible;
     in.toolBoxVisible = toolBoxVisible;
     in.statusBarVisible = m_state.options.StatusBar;
-    in.iThemeMargin = m_state.iThemeMargin;
+    in.iThemeMargin = m_iThemeMargin;
     m_panes.placeAddressLabel(m_geometry);
     PaneLayout::apply(in, m_geometry);
     m_panes.place(m_geometry);

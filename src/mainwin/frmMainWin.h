@@ -158,6 +158,8 @@ private:
     MouseWheel* m_wheel = nullptr;
     QTimer m_timerLoad;
     QTimer m_timerLoadHomePage;
+    int m_iThemeMargin = 0;
+    int m_iLastWindowState = 0; // Qt::WindowStates as an int
     bool m_closing = false;
     bool m_unloaded = false;
 };

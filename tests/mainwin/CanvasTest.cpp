@@ -3,12 +3,14 @@
 
 #include "lines/Flow.h"
 #include "mainwin/ConnectedObject.h"
+#include "mainwin/ContextMenus.h"
 #include "mainwin/DrawPlane.h"
 #include "mainwin/ManualDrag.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageRenderer.h"
+#include "mainwin/PaintSuspender.h"
 #include "mainwin/PlaneMouseRouter.h"
 #include "mainwin/ToolPad.h"
 #include "platform/ModalRunner.h"
@@ -116,6 +118,19 @@ TEST_F(Canvas, CtrlDropDuplicatesTheSelectionWithItsLinesAndOffersNoUndo)
     EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(w->state().bCtrlDown);
+}
+
+TEST_F(Canvas, ACtrlDropWhilePaintingIsHeldOffLeavesItHeldOff)
+{
+    dragOnPlane(*w, pixel(1200, 1200), pixel(8000, 2400)); // both selected
+    ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
+    {
+        PaintSuspender outer(w->state());
+        dragOnPlane(*w, pixel(2000, 1800), pixel(6000, 9000), Qt::ControlModifier);
+        ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
+        EXPECT_FALSE(w->state().bRepaintEnabled);
+    }
+    EXPECT_TRUE(w->state().bRepaintEnabled);
 }
 
 TEST_F(Canvas, ConnectorSpotPicksTheLineToolAndADragJoinsTwoObjects)
@@ -393,7 +408,9 @@ TEST_F(Canvas, DoubleClicksFollowLinksOrOpenTheStyleWindows)
     w->Flow1().DrawLine(1, ref(a), ref(b));
     w->RenderPage();
     std::vector<int> followed;
-    w->mediator().followLink = [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); };
+    QObject::disconnect(&w->mediator(), &PageMediator::followLink, nullptr, nullptr);
+    QObject::connect(&w->mediator(), &PageMediator::followLink,
+                     [&](const ObjectRef& o) { followed.push_back(o.Bs.Index); });
     Dialogs dialogs;
     doubleClickOnPlane(*w, pixel(9500, 6500));
     EXPECT_EQ(followed, std::vector<int>{l});
@@ -416,11 +433,21 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
     w->RenderPage();
     QStringList raised;
     PageMediator& m = w->mediator();
-    m.showObjectPopup = [&](const ObjectRef& o, QPoint) {
+    QObject::disconnect(&m, &PageMediator::showObjectPopup, nullptr, nullptr);
+    QObject::disconnect(&m, &PageMediator::showPagePopup, nullptr, nullptr);
+    QObject::disconnect(&m, &PageMediator::showLinePopup, nullptr, nullptr);
+    QObject::connect(&m, &PageMediator::showObjectPopup, [&](const ObjectRef& o, QPoint) {
         raised << QStringLiteral("object %1").arg(o.Bs.Index);
-    };
-    m.showPagePopup = [&](float x, float y, QPoint) { raised << QStringLiteral("page %1 %2").arg(x).arg(y); };
-    m.showLinePopup = [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); };
+    });
+    // The page's menu keeps the point of the press for its commands; it shows nothing here.
+    ContextMenus& menus = w->editing().menus();
+    menus.popup = [](QMenu&, const QPoint&) {};
+    QObject::connect(&m, &PageMediator::showPagePopup, [&](float x, float y, QPoint g) {
+        raised << QStringLiteral("page %1 %2").arg(x).arg(y);
+        menus.showPagePopup(x, y, g);
+    });
+    QObject::connect(&m, &PageMediator::showLinePopup,
+                     [&](int id, QPoint) { raised << QStringLiteral("line %1").arg(id); });
     QWidget* plane = w->drawPlane();
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(2000, 1800));
     QTest::mouseClick(plane, Qt::RightButton, {}, pixel(12000, 9000));
