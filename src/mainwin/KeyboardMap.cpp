@@ -196,7 +196,7 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
     if (!pad || pad->ButtonCount() < 1 || !pad->ButtonEnabled(1))
         return false;
     MainWinState& s = m_p.state;
-    if (s.iActiveTool == 0) {
+    if (s.iActiveTool == ToolId::Pointer) {
         // A default type the palette has no tool for falls back to the rectangle.
         const int tool = ToolPad::toolForObjectType(m_p.objects.ObjectDefaultType());
         m_p.toolBox.setActiveTool(tool >= 0 ? tool : ToolId::Rectangle);
