@@ -27,7 +27,7 @@ public:
         WindowOps& window;
         MainWinState& state;
         MainMenus& menus;
-        // The open page's mode and address, and the options document.
+        // The open page's mode and address, and the options with their document.
         MainWinDocuments& documents;
         CommandState& commands;
         Select& select;

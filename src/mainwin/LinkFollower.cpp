@@ -1,6 +1,7 @@
 #include "LinkFollower.h"
 
 #include "AddressBox.h"
+#include "MainWinDocuments.h"
 #include "MainWinState.h"
 #include "PageLoader.h"
 #include "WindowOps.h"
@@ -64,7 +65,7 @@ void LinkFollower::OpenObjectLink(int index)
         emit OpenAddress(target, untrusted ? PageTrust::Untrusted : PageTrust::Trusted, result);
         return;
     }
-    m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
+    m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
     try {
         if (link.Type & LinkType::Open) {
             const bool browser =

@@ -9,6 +9,7 @@
 
 struct MainWinState;
 struct ObjectRef;
+class MainWinDocuments;
 class Objects;
 class PageLoader;
 class QComboBox;
@@ -35,6 +36,8 @@ public:
         QComboBox& linkAddress;
         PageLoader& loader;
         FolderMaps& maps;
+        // The shared options are read again before a link leaves the program.
+        MainWinDocuments& documents;
     };
     explicit LinkFollower(const Parts& parts);
 

@@ -36,6 +36,8 @@ MainWinDocuments::MainWinDocuments(const Parts& parts, QObject* parent)
     : QObject(parent), m_p(parts), m_page(parts.objects, parts.flow, parts.state.options, this)
 {
     m_p.state.options.setHost(this);
+    // Until the options document is read: not a first run, and no guide lines.
+    firstRunDone();
     m_p.state.documents = &m_page;
 }
 
@@ -45,7 +47,7 @@ MainWinDocuments::~MainWinDocuments()
     m_p.state.documents = nullptr;
 }
 
-GeneralOptions& MainWinDocuments::options()
+const GeneralOptions& MainWinDocuments::options() const
 {
     return m_p.state.options;
 }
@@ -59,7 +61,7 @@ QWidget& MainWinDocuments::window() const
 
 void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly)
 {
-    options().XMLReadGeneralOptions(bRestoreWindow, bSharedOnly);
+    m_p.state.options.XMLReadGeneralOptions(bRestoreWindow, bSharedOnly);
     if (bSharedOnly)
         return;
     setChecked("mnuAutoSave", options().AutoSaveChanges);
@@ -67,9 +69,14 @@ void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOn
     setChecked("mnuAlwaysBrowserMode", options().AlwaysBrowserMode);
 }
 
+void MainWinDocuments::XMLReadSharedGeneralOptionsIfNeeded()
+{
+    m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
+}
+
 bool MainWinDocuments::XMLSaveGeneralOptions()
 {
-    if (options().XMLSaveGeneralOptions())
+    if (m_p.state.options.XMLSaveGeneralOptions())
         return true;
     QString file;
     try {
@@ -80,6 +87,63 @@ bool MainWinDocuments::XMLSaveGeneralOptions()
     MsgBox::ask(QStringLiteral("Can not save options: ") + kCrLf + file, MsgBox::Buttons::Ok,
                 MsgBox::Icon::Exclamation, kProgram, 0, &window());
     return false;
+}
+
+void MainWinDocuments::setAutoSaveChanges(bool on)
+{
+    m_p.state.options.AutoSaveChanges = on;
+}
+
+void MainWinDocuments::setAutoExportSVG(bool on)
+{
+    m_p.state.options.AutoExportSVG = on;
+}
+
+void MainWinDocuments::setAlwaysBrowserMode(bool on)
+{
+    m_p.state.options.AlwaysBrowserMode = on;
+}
+
+void MainWinDocuments::setToolBar(bool on)
+{
+    m_p.state.options.ToolBar = on;
+}
+
+void MainWinDocuments::setToolBox(bool on)
+{
+    m_p.state.options.ToolBox = on;
+}
+
+void MainWinDocuments::setStatusBar(bool on)
+{
+    m_p.state.options.StatusBar = on;
+}
+
+void MainWinDocuments::firstRunDone()
+{
+    m_p.state.options.ShowSplashScreen = false;
+}
+
+void MainWinDocuments::useDefaultHomePage()
+{
+    m_p.state.options.HomePage = GeneralOptions::GetDefaultHomePagePath();
+}
+
+void MainWinDocuments::applyDialogOptions(const GeneralOptions& chosen)
+{
+    GeneralOptions& o = m_p.state.options;
+    o.HomePage = chosen.HomePage;
+    o.GridX = chosen.GridX;
+    o.GridY = chosen.GridY;
+    o.UseGrid = chosen.UseGrid;
+    o.UseInternetExplorer = chosen.UseInternetExplorer;
+    o.ShowPrintableArea = chosen.ShowPrintableArea;
+    o.PlaySounds = chosen.PlaySounds;
+    o.SecurityWarningRun = chosen.SecurityWarningRun;
+    o.GenerateGuids = chosen.GenerateGuids;
+    o.EnableCustomXML = chosen.EnableCustomXML;
+    o.BrowserPath = chosen.BrowserPath;
+    o.XmlEncoding = chosen.XmlEncoding;
 }
 
 void MainWinDocuments::BringToX(bool bBringToFront)

@@ -20,7 +20,8 @@ class WindowOps;
 // The window's side of its two documents: it owns the open page as a document (read, write, Save,
 // Save As, the save questions) and answers what the page document and the options document ask of
 // the window: emptying the page, the caption, the address box, browser mode, the grid, the panes
-// and the window placement.
+// and the window placement. The only writer of the window's options: the other classes change
+// them through the methods below.
 class MainWinDocuments : public QObject, public MapPageDocumentsEvents, public GeneralOptionsEvents
 {
     Q_OBJECT
@@ -41,12 +42,27 @@ public:
     ~MainWinDocuments() override;
 
     MapPageDocuments& page() { return m_page; }
-    GeneralOptions& options();
+    const GeneralOptions& options() const;
 
     // Reads the options document and brings the window's menus in line with it.
     void XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly);
+    // The shared keys again when another instance has written the document since.
+    void XMLReadSharedGeneralOptionsIfNeeded();
     // Writes the options document; a write that fails is reported. False when it failed.
     bool XMLSaveGeneralOptions();
+    // The options the menus and the start-up change; the callers write the document.
+    void setAutoSaveChanges(bool on);
+    void setAutoExportSVG(bool on);
+    void setAlwaysBrowserMode(bool on);
+    void setToolBar(bool on);
+    void setToolBox(bool on);
+    void setStatusBar(bool on);
+    // The splash screen is shown once only.
+    void firstRunDone();
+    // The home page that lived beside the program moves to the default one.
+    void useDefaultHomePage();
+    // The values the Options dialog edits, taken from `chosen`; the other options stay.
+    void applyDialogOptions(const GeneralOptions& chosen);
     // Format > Order: the page written as text with the selection last (front) or first (back)
     // and read back, since painting follows the slot order.
     void BringToX(bool bBringToFront);

@@ -37,7 +37,7 @@ struct MainWinState
     float sngLastPlaneX = 0;            // PageMediator: the last page point of the mouse
     float sngLastPlaneY = 0;            // PageMediator
     // The general options, read at start-up and written at shutdown when the window keeps settings.
-    GeneralOptions options;
+    GeneralOptions options; // MainWinDocuments
     // The open page as a document owns its address, browser mode and general data; the window's
     // classes ask it.
     MapPageDocuments* documents = nullptr; // MainWinDocuments

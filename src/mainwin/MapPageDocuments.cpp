@@ -104,7 +104,7 @@ void attachLineEnds(std::vector<FlowLine>& lines, const std::vector<ObjectRef>& 
 
 } // namespace
 
-MapPageDocuments::MapPageDocuments(Objects& objects, Flow& flow, GeneralOptions& options,
+MapPageDocuments::MapPageDocuments(Objects& objects, Flow& flow, const GeneralOptions& options,
                                    MapPageDocumentsEvents* host)
     : m_objects(objects), m_flow(flow), m_options(options), m_host(host)
 {

@@ -16,7 +16,7 @@ class Objects;
 class MapPageDocuments
 {
 public:
-    MapPageDocuments(Objects& objects, Flow& flow, GeneralOptions& options,
+    MapPageDocuments(Objects& objects, Flow& flow, const GeneralOptions& options,
                      MapPageDocumentsEvents* host = nullptr);
     void setHost(MapPageDocumentsEvents* host) { m_host = host; }
 
@@ -67,7 +67,7 @@ private:
 
     Objects& m_objects;
     Flow& m_flow;
-    GeneralOptions& m_options;
+    const GeneralOptions& m_options;
     MapPageDocumentsEvents* m_host;
     MapPageDocumentsEvents m_noHost;
 };

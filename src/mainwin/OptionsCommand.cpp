@@ -22,9 +22,9 @@ constexpr double Tpp = MainWinState::TwipsPerPixel;
 
 void OptionsCommand::mnuOptions_Click()
 {
-    GeneralOptions& o = m_p.options;
+    const GeneralOptions& o = m_p.options;
     if (m_p.window.keepsSettings())
-        o.XMLReadSharedGeneralOptionsIfNeeded();
+        m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
     Select* sel = &m_p.select;
     QWidget& window = m_p.window.widget();
 
@@ -48,28 +48,30 @@ void OptionsCommand::mnuOptions_Click()
     if (dlg.cmdOkTag != QLatin1String("OK"))
         return;
 
-    o.HomePage = dlg.txtLinkAddress->text();
+    GeneralOptions chosen = o;
+    chosen.HomePage = dlg.txtLinkAddress->text();
     sel->setGridX(frmOptions::gridFromText(dlg.txtGridX->text(), Tpp));
     sel->setGridY(frmOptions::gridFromText(dlg.txtGridY->text(), Tpp));
     sel->setUseGrid(dlg.chkUseGrid->isChecked());
-    o.GridX = sel->GridX();
-    o.GridY = sel->GridY();
-    o.UseGrid = sel->UseGrid();
-    o.UseInternetExplorer = dlg.chkInternetExplorer->isChecked();
-    o.ShowPrintableArea = dlg.chkShowPrintableArea->isChecked();
+    chosen.GridX = sel->GridX();
+    chosen.GridY = sel->GridY();
+    chosen.UseGrid = sel->UseGrid();
+    chosen.UseInternetExplorer = dlg.chkInternetExplorer->isChecked();
+    chosen.ShowPrintableArea = dlg.chkShowPrintableArea->isChecked();
+    chosen.PlaySounds = dlg.chkPlaySounds->isChecked();
+    chosen.SecurityWarningRun = dlg.chkSecurityWarningRun->isChecked();
+    chosen.GenerateGuids = dlg.chkGenerateGuids->isChecked();
+    chosen.EnableCustomXML = dlg.chkEnableCustomXML->isChecked();
+    chosen.BrowserPath = dlg.txtBrowser->text();
+    chosen.XmlEncoding =
+        dlg.optXmlEncoding[0]->isChecked() ? frmOptions::utf8EncodingText() : frmOptions::utf16EncodingText();
+    m_p.documents.applyDialogOptions(chosen);
     if (o.ShowPrintableArea)
         m_p.window.UpdatePrintableAreaLines();
-    o.PlaySounds = dlg.chkPlaySounds->isChecked();
-    o.SecurityWarningRun = dlg.chkSecurityWarningRun->isChecked();
-    o.GenerateGuids = dlg.chkGenerateGuids->isChecked();
-    o.EnableCustomXML = dlg.chkEnableCustomXML->isChecked();
     // Without a printer there is no printable area to show.
     const bool lines = o.bPrinterInstalled && o.ShowPrintableArea;
     m_p.plane.lineMargin(0)->setVisible(lines);
     m_p.plane.lineMargin(1)->setVisible(lines);
-    o.BrowserPath = dlg.txtBrowser->text();
-    o.XmlEncoding =
-        dlg.optXmlEncoding[0]->isChecked() ? frmOptions::utf8EncodingText() : frmOptions::utf16EncodingText();
     if (m_p.window.keepsSettings())
         m_p.documents.XMLSaveGeneralOptions(); // a failed write is reported there
 }

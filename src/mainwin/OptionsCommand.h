@@ -15,10 +15,11 @@ public:
     struct Parts
     {
         WindowOps& window;
-        GeneralOptions& options;
+        const GeneralOptions& options;
         Select& select;
         QComboBox& LinkAddress;
         DrawPlane& plane;
+        // The writer of the options and of their document.
         MainWinDocuments& documents;
     };
     explicit OptionsCommand(const Parts& parts) : m_p(parts) {}

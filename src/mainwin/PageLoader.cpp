@@ -108,7 +108,7 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMa
     try {
         const QString current = m_p.state.sCurrentDocument();
         bool web = CPath::IsUrl(address);
-        m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
+        m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
         // A relative address on a page from the web is a web address too.
         if (!web && CPath::IsUrl(current) && CPath::IsPathRelative(address))
             web = true;

@@ -65,6 +65,7 @@ private:
                        m_p.commands, m_lamp}};
     PageLoader m_loader{{m_p.state, m_p.window, m_p.menus, m_p.documents, m_p.page, m_p.objects, m_p.flow,
                          m_p.plane, m_p.view, m_lamp, m_maps}};
-    LinkFollower m_links{{m_p.state, m_p.window, m_p.objects, m_p.select, m_p.linkAddress, m_loader, m_maps}};
+    LinkFollower m_links{
+        {m_p.state, m_p.window, m_p.objects, m_p.select, m_p.linkAddress, m_loader, m_maps, m_p.documents}};
     StartupLoads m_startup{{m_p.state, m_p.window, m_p.documents, m_p.plane, m_loader}};
 };

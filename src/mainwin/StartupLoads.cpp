@@ -53,12 +53,12 @@ QString StartupLoads::oldHomePagePath()
 
 void StartupLoads::MigrateHomePagePath()
 {
-    QString& home = m_p.state.options.HomePage;
+    const QString& home = m_p.state.options.HomePage;
     const QString old = oldHomePagePath();
     QString oldWithSlash = old;
     oldWithSlash[old.size() - kHomeName.size() - 1] = QLatin1Char('/');
     if (home == old || home == oldWithSlash)
-        home = GeneralOptions::GetDefaultHomePagePath();
+        m_p.documents.useDefaultHomePage();
 }
 
 void StartupLoads::mnuHomePage_Click()
@@ -66,7 +66,7 @@ void StartupLoads::mnuHomePage_Click()
     MigrateHomePagePath();
     m_p.documents.ShowAddress(m_p.state.options.HomePage);
     // Another instance may have changed the home page.
-    m_p.state.options.XMLReadSharedGeneralOptionsIfNeeded();
+    m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
     MapPageDocuments& page = m_p.documents.page();
     const QString home = m_p.state.options.HomePage;
     if (!home.isEmpty()) {
@@ -93,18 +93,17 @@ void StartupLoads::timerLoadHomePage()
 {
     m_p.documents.ShowAddress(m_p.state.options.HomePage);
     mnuHomePage_Click();
-    GeneralOptions& options = m_p.state.options;
-    if (options.ShowSplashScreen) {
+    if (m_p.state.options.ShowSplashScreen) {
         FolderMaps::busyPointer(true);
         // Saved at once, so that the next start is not a first run.
-        options.ShowSplashScreen = false;
+        m_p.documents.firstRunDone();
         m_p.documents.XMLSaveGeneralOptions();
         m_p.window.EnableUserInterface(false);
         m_p.window.EnableUserInterface(true);
         FolderMaps::busyPointer(false);
     }
     m_p.plane.show();
-    options.ShowSplashScreen = false;
+    m_p.documents.firstRunDone();
 }
 
 void StartupLoads::TimerWindowsVersionCheck_Timer()

@@ -91,8 +91,6 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
         m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
         *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
         *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox});
-    // Until the options document is read: not a first run, and no guide lines.
-    m_state.options.ShowSplashScreen = false;
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -271,12 +269,12 @@ void frmMainWin::wireMenus()
             [this](bool on) { SetBrowserMode(on); });
     // The two save options are written at once.
     connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this, [this](bool on) {
-        m_state.options.AutoSaveChanges = on;
+        m_documents->setAutoSaveChanges(on);
         if (m_setup.documents)
             m_documents->XMLSaveGeneralOptions();
     });
     connect(item(QStringLiteral("mnuAutoExportSVG")), &QAction::toggled, this, [this](bool on) {
-        m_state.options.AutoExportSVG = on;
+        m_documents->setAutoExportSVG(on);
         if (m_setup.documents)
             m_documents->XMLSaveGeneralOptions();
     });
