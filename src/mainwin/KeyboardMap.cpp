@@ -199,9 +199,8 @@ bool KeyboardMap::keypadObject(QKeyEvent& e)
     if (s.iActiveTool == ToolId::Pointer) {
         // A default type the palette has no tool for falls back to the rectangle.
         const int tool = ToolPad::toolForObjectType(m_p.objects.ObjectDefaultType());
-        m_p.toolBox.setActiveTool(tool >= 0 ? tool : ToolId::Rectangle);
+        m_p.mediator.selectTool(tool >= 0 ? tool : ToolId::Rectangle);
     }
-    m_p.mediator.setActiveTool(m_p.toolBox.ActiveTool());
     m_p.mediator.connectedObject().AddConnectedObject(directions[digit], 1);
     return true;
 }
