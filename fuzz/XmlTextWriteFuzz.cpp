@@ -63,6 +63,15 @@ QString expectedBack(const QString& s)
     return out;
 }
 
+// An object's text comes back with CR LF line ends, however its lines were ended.
+QString withCrLf(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return s;
+}
+
 void strict(const char* what, const QString& error, const QString& xml)
 {
     if (!error.isEmpty())
@@ -89,7 +98,7 @@ void pageAndFragment(const QString& text, const QString& expected)
         fail("the written page does not load");
     std::vector<ObjectRecord> records;
     store.ParseXMLObjectsToStructure(back, back.documentElement(), records);
-    if (records.size() != 1 || records[0].Text != expected)
+    if (records.size() != 1 || records[0].Text != withCrLf(expected))
         fail("the page gives another text back");
 }
 

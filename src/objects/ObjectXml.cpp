@@ -181,7 +181,9 @@ QString normalisedLines(QString text)
     }
     if (i == n)
         return text; // CR LF already, as the document keeps it
-    text.remove(QLatin1Char('\r'));
+    // A lone CR ends a line too, as old files end them; dropping it would join the two lines.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }

@@ -186,14 +186,15 @@ TEST_F(ObjectElements, FontFlagsAndLineEnds)
     }();
     r.FontUnderline = -1;
     r.FontItalic = 1; // non-zero but not -1 is written as false and so read back as not italic
-    r.Text = QStringLiteral("one\ntwo\r\nthree");
+    // A lone CR, as old files end lines, ends a line too.
+    r.Text = QStringLiteral("one\ntwo\r\nthree\rfour");
     XmlDocument doc =
         parse(QStringLiteral("<MapPage>") + write(store, {r}).front() + QStringLiteral("</MapPage>"));
     const ObjectRecord back = read(store, doc).front();
     EXPECT_EQ(back.FontUnderline, -1.0f);
     EXPECT_EQ(back.FontStrikethru, 0.0f);
     EXPECT_EQ(back.FontItalic, 0.0f);
-    EXPECT_EQ(back.Text, QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(back.Text, QStringLiteral("one\r\ntwo\r\nthree\r\nfour"));
 }
 
 TEST_F(ObjectElements, CustomXmlSurvivesRepeatedSaving)
