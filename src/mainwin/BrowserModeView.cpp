@@ -51,18 +51,18 @@ void BrowserModeView::saveOptions()
 void BrowserModeView::wire()
 {
     MainMenus& menus = m_p.menus;
-    const auto toggle = [this](const char* name, auto set) {
-        connect(item(name), &QAction::toggled, this, [this, set](bool on) {
-            set(m_p.documents, on);
+    const auto toggle = [this](const char* name, bool GeneralOptions::*option) {
+        connect(item(name), &QAction::toggled, this, [this, option](bool on) {
+            m_p.documents.setMenuOption(option, on);
             m_p.window.Layout();
             saveOptions();
         });
     };
     item("mnuToolbar")->setChecked(true);
     item("mnuToolbox")->setChecked(true);
-    toggle("mnuToolbar", [](MainWinDocuments& d, bool on) { d.setToolBar(on); });
-    toggle("mnuToolbox", [](MainWinDocuments& d, bool on) { d.setToolBox(on); });
-    toggle("mnuStatusBar", [](MainWinDocuments& d, bool on) { d.setStatusBar(on); });
+    toggle("mnuToolbar", &GeneralOptions::ToolBar);
+    toggle("mnuToolbox", &GeneralOptions::ToolBox);
+    toggle("mnuStatusBar", &GeneralOptions::StatusBar);
 
     QAction* always = item("mnuAlwaysBrowserMode");
     menus.markBuilt(always->objectName());
@@ -162,7 +162,7 @@ void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
     m_p.lines.ClearSelectedLines();
     m_p.select.ClearSelectedObjects();
     m_p.window.RenderPage();
-    m_p.documents.setAlwaysBrowserMode(checked);
+    m_p.documents.setMenuOption(&GeneralOptions::AlwaysBrowserMode, checked);
     saveOptions();
 }
 

@@ -89,34 +89,9 @@ bool MainWinDocuments::XMLSaveGeneralOptions()
     return false;
 }
 
-void MainWinDocuments::setAutoSaveChanges(bool on)
+void MainWinDocuments::setMenuOption(bool GeneralOptions::*option, bool on)
 {
-    m_p.state.options.AutoSaveChanges = on;
-}
-
-void MainWinDocuments::setAutoExportSVG(bool on)
-{
-    m_p.state.options.AutoExportSVG = on;
-}
-
-void MainWinDocuments::setAlwaysBrowserMode(bool on)
-{
-    m_p.state.options.AlwaysBrowserMode = on;
-}
-
-void MainWinDocuments::setToolBar(bool on)
-{
-    m_p.state.options.ToolBar = on;
-}
-
-void MainWinDocuments::setToolBox(bool on)
-{
-    m_p.state.options.ToolBox = on;
-}
-
-void MainWinDocuments::setStatusBar(bool on)
-{
-    m_p.state.options.StatusBar = on;
+    m_p.state.options.*option = on;
 }
 
 void MainWinDocuments::firstRunDone()

@@ -50,13 +50,8 @@ public:
     void XMLReadSharedGeneralOptionsIfNeeded();
     // Writes the options document; a write that fails is reported. False when it failed.
     bool XMLSaveGeneralOptions();
-    // The options the menus and the start-up change; the callers write the document.
-    void setAutoSaveChanges(bool on);
-    void setAutoExportSVG(bool on);
-    void setAlwaysBrowserMode(bool on);
-    void setToolBar(bool on);
-    void setToolBox(bool on);
-    void setStatusBar(bool on);
+    // An option a menu item switches (Auto Save, the toolbars, ...); the callers write the document.
+    void setMenuOption(bool GeneralOptions::*option, bool on);
     // The splash screen is shown once only.
     void firstRunDone();
     // The home page that lived beside the program moves to the default one.

@@ -268,16 +268,15 @@ void frmMainWin::wireMenus()
     connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
             [this](bool on) { SetBrowserMode(on); });
     // The two save options are written at once.
-    connect(item(QStringLiteral("mnuAutoSave")), &QAction::toggled, this, [this](bool on) {
-        m_documents->setAutoSaveChanges(on);
-        if (m_setup.documents)
-            m_documents->XMLSaveGeneralOptions();
-    });
-    connect(item(QStringLiteral("mnuAutoExportSVG")), &QAction::toggled, this, [this](bool on) {
-        m_documents->setAutoExportSVG(on);
-        if (m_setup.documents)
-            m_documents->XMLSaveGeneralOptions();
-    });
+    const auto saveOption = [this](const char* name, bool GeneralOptions::*option) {
+        connect(item(QString::fromLatin1(name)), &QAction::toggled, this, [this, option](bool on) {
+            m_documents->setMenuOption(option, on);
+            if (m_setup.documents)
+                m_documents->XMLSaveGeneralOptions();
+        });
+    };
+    saveOption("mnuAutoSave", &GeneralOptions::AutoSaveChanges);
+    saveOption("mnuAutoExportSVG", &GeneralOptions::AutoExportSVG);
     for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack", "mnuOrder"})
         m_menus.markBuilt(QString::fromLatin1(name));
     for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack"})

@@ -1,4 +1,5 @@
 #include "MainWinTestSupport.h"
+#include "support/DialogScript.h"
 
 #include "dialogs/frmAddFavorites.h"
 #include "dialogs/frmOrganizeFavorites.h"
@@ -10,7 +11,6 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageLoading.h"
 #include "platform/CSimpleXML.h"
-#include "platform/ModalRunner.h"
 #include "platform/XmlDocument.h"
 
 #include <QAction>
@@ -37,14 +37,7 @@ protected:
     MainMenus menus;
     QWidget owner;
     std::unique_ptr<Favorites> fav;
-    std::function<void(QDialog&)> work;
-    ModalRunner::Scope runner{[this](QDialog& d) {
-        d.show();
-        if (work)
-            work(d);
-        if (d.isVisible())
-            d.reject();
-    }};
+    DialogScript dialogs;
 
     void SetUp() override
     {
@@ -84,14 +77,14 @@ protected:
     void addPage(const QString& address, const QString& name = {})
     {
         fav->currentDocument = [address] { return address; };
-        work = [name](QDialog& d) {
+        dialogs.work = [name](QDialog& d) {
             auto& add = dynamic_cast<frmAddFavorites&>(d);
             if (!name.isEmpty())
                 add.txtName->setText(name);
             add.cmdOk->click();
         };
         fav->mnuAddtoFavorites_Click();
-        work = nullptr;
+        dialogs.work = nullptr;
     }
 };
 
@@ -121,7 +114,7 @@ TEST_F(FavoritesFixture, AddShowsTheItemAndWritesTheFileCancelWritesToo)
     EXPECT_FALSE(fav->mnuFavoritesElement(0)->isVisible());
 
     fav->currentDocument = [] { return QStringLiteral("/maps/Projects.wvm"); };
-    work = [](QDialog& d) {
+    dialogs.work = [](QDialog& d) {
         auto& add = dynamic_cast<frmAddFavorites&>(d);
         EXPECT_EQ(add.txtName->text(), QStringLiteral("Projects"));
         EXPECT_EQ(add.txtName->selectedText(), QStringLiteral("Projects"));
@@ -146,7 +139,7 @@ TEST_F(FavoritesFixture, OrganizeMovesAndDeletesThenWrites)
     addPage(QStringLiteral("/m/a.wvm"));
     addPage(QStringLiteral("/m/b.wvm"));
     addPage(QStringLiteral("/m/c.wvm"));
-    work = [](QDialog& d) {
+    dialogs.work = [](QDialog& d) {
         auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
         EXPECT_EQ(org.names(), (QStringList{"a", "b", "c"}));
         org.lstFavorites->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
@@ -160,7 +153,7 @@ TEST_F(FavoritesFixture, OrganizeMovesAndDeletesThenWrites)
     EXPECT_EQ(fileContent(), (QStringList{"Name=c", "Address=/m/c.wvm", "Name=b", "Address=/m/b.wvm"}));
 
     // Deleting the last one empties the menu and writes an empty list.
-    work = [](QDialog& d) {
+    dialogs.work = [](QDialog& d) {
         auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
         for (int i = 0; i < 2; ++i) {
             org.lstFavorites->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
@@ -206,7 +199,7 @@ TEST_F(FavoritesFixture, AFavouriteAddedFromAnUntrustedPageStaysUntrusted)
     EXPECT_EQ(fav->trust(1), PageTrust::Trusted);
 
     // Organize moves the rows; each address keeps its trust, and the choice opens with it.
-    work = [](QDialog& d) {
+    dialogs.work = [](QDialog& d) {
         auto& org = dynamic_cast<frmOrganizeFavorites&>(d);
         org.lstFavorites->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
         org.cmdUp->click();
@@ -226,7 +219,7 @@ TEST_F(FavoritesFixture, EmptyAddressesAreRefused)
     EXPECT_FALSE(fav->AddFavoriteMenuItem(QStringLiteral("nothing"), QString(), PageTrust::Trusted));
     EXPECT_EQ(fav->count(), 0);
     fav->currentDocument = [] { return QString(); };
-    work = [](QDialog&) { ADD_FAILURE() << "no dialog for a page without an address"; };
+    dialogs.work = [](QDialog&) { ADD_FAILURE() << "no dialog for a page without an address"; };
     fav->mnuAddtoFavorites_Click();
     EXPECT_EQ(fav->count(), 0);
 }

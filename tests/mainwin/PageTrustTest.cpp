@@ -1,5 +1,6 @@
 #include "LoadingTestSupport.h"
 #include "NavigationTestSupport.h"
+#include "support/DialogScript.h"
 
 #include "dialogs/frmAddFavorites.h"
 #include "mainwin/DialogCommands.h"
@@ -8,7 +9,6 @@
 #include "mainwin/Navigation.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/RecentFiles.h"
-#include "platform/ModalRunner.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,14 +33,7 @@ protected:
     Navigation& nav = w->navigation();
     QString maps, map, other, run, web;
     QByteArray mapBytes;
-    std::function<void(QDialog&)> work;
-    ModalRunner::Scope runner{[this](QDialog& d) {
-        d.show();
-        if (work)
-            work(d);
-        if (d.isVisible())
-            d.reject();
-    }};
+    DialogScript dialogs;
 
     void SetUp() override
     {
@@ -159,9 +152,9 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
          }},
         {"Favourites",
          [&] {
-             work = [](QDialog& d) { dynamic_cast<frmAddFavorites&>(d).cmdOk->click(); };
+             dialogs.work = [](QDialog& d) { dynamic_cast<frmAddFavorites&>(d).cmdOk->click(); };
              w->item(QStringLiteral("mnuAddToFavorites"))->trigger();
-             work = nullptr;
+             dialogs.work = nullptr;
              Favorites& fav = w->dialogCommands().favorites();
              ASSERT_EQ(fav.FavoritesAddressList().last(), map);
              leaveForOtherPage();
