@@ -1,4 +1,5 @@
 #include "LoadingTestSupport.h"
+#include "support/ReadLimit.h"
 
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/RecentFiles.h"
@@ -36,17 +37,6 @@ protected:
         ::close(fd);
     }
     QByteArray bytesOf(const QString& name) const { return QFile::encodeName(path(name)); }
-};
-
-// Lowers the size limit of page reads for one test.
-class FileLimit
-{
-public:
-    explicit FileLimit(qint64 limit) : m_old(XmlDocument::setMaxFileBytes(limit)) {}
-    ~FileLimit() { XmlDocument::setMaxFileBytes(m_old); }
-
-private:
-    qint64 m_old;
 };
 
 // Pipes and devices would block the window or never end; they, and files past the size limit, end

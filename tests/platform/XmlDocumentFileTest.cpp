@@ -3,6 +3,7 @@
 #include "platform/SafeFileWrite.h"
 #include "platform/XmlDocument.h"
 #include "support/FileSizeLimit.h"
+#include "support/ReadLimit.h"
 
 #include <QFile>
 #include <QSet>
@@ -16,17 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Lowers the size limit of file reads for one test.
-class FileLimit
-{
-public:
-    explicit FileLimit(qint64 limit) : m_old(XmlDocument::setMaxFileBytes(limit)) {}
-    ~FileLimit() { XmlDocument::setMaxFileBytes(m_old); }
-
-private:
-    qint64 m_old;
-};
 
 const QByteArray kDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>x</a>";
 
