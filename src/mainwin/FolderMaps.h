@@ -47,8 +47,6 @@ public:
     bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, Result MapFolderInfo);
     // One link object per path, in a grid whose first cell is centred on (x, Y) in twips. The window
     // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
-    // While links to files are made, the page is not painted.
-    void setPaintSuppressed(bool bSuppressed);
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                             bool bUseWidePositioning);
 
@@ -66,5 +64,7 @@ public:
     QString templateFile;
 
 private:
+    // While links to files are made, the page is not painted.
+    void setPaintSuppressed(bool bSuppressed);
     Parts m_p;
 };

@@ -83,8 +83,6 @@ public:
     bool XMLSaveGeneralOptions();
     void XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly);
     void XMLReadSharedGeneralOptionsIfNeeded();
-    // The Tools menu opening: the shared keys again, whatever the date.
-    void mnuTools_Click() { XMLReadGeneralOptions(false, true); }
 
     static constexpr int kGridMinTwips = 15;
     static constexpr int kGridMaxTwips = 375;

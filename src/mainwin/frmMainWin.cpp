@@ -359,7 +359,6 @@ bool frmMainWin::Load()
     page().sSaveFileFilter = m_state.sSaveFileFilter;
     m_panes.SelectStorage->SetMinSize(float(PageMediator::LinkIconWidth() - 4 * Tpp),
                                       float(PageMediator::LinkIconHeight() - 15 * Tpp));
-    m_loading->maps().setPaintSuppressed(false);
 
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
