@@ -126,10 +126,7 @@ void Favorites::XMLReadFavorites()
     sFavoritesFileDate = FileDates::GetFileDateLastModified(file);
     CSimpleXML xml;
     xml.ReadDoc(file);
-    // As every settings document is read: the root is the node right after the declaration.
-    const XmlNode first = xml.document().node().firstChild();
-    const XmlNode root = first ? first.nextSibling() : XmlNode();
-    const XmlNode header = root ? root.firstChildElement(kHeader) : XmlNode();
+    const XmlNode header = xml.headerElement(kHeader);
     if (!header)
         return;
     std::vector<XmlNode> elements;

@@ -125,13 +125,11 @@ void RecentFiles::LoadRecentFiles()
         return;
     CSimpleXML x;
     x.ReadDoc(file);
-    // The root is the node right after the declaration. Every Address element counts, whatever
-    // white space or comments a hand edit left between them; an empty one, or another element,
-    // ends the list. Only the first spelling of an address stays on the menu, and nothing past the
-    // entries the menu keeps is read: a huge file would only slow the start.
-    const XmlNode first = x.document().node().firstChild();
-    const XmlNode root = first ? first.nextSibling() : XmlNode();
-    const XmlNode header = root ? root.firstChildElement(kHeader) : XmlNode();
+    // Every Address element counts, whatever white space or comments a hand edit left between them;
+    // an empty one, or another element, ends the list. Only the first spelling of an address stays
+    // on the menu, and nothing past the entries the menu keeps is read: a huge file would only slow
+    // the start.
+    const XmlNode header = x.headerElement(kHeader);
     std::vector<std::pair<QString, PageTrust>> read;
     QStringList seen;
     for (XmlNode n = header ? header.firstChildElement(kAddress) : XmlNode();

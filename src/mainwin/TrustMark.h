@@ -16,9 +16,7 @@ inline void markLastEntry(CSimpleXML& x, const QString& header, PageTrust trust)
 {
     if (trust != PageTrust::Untrusted)
         return;
-    const XmlNode first = x.document().node().firstChild();
-    const XmlNode root = first ? first.nextSibling() : XmlNode();
-    const XmlNode h = root ? root.firstChildElement(header) : XmlNode();
+    const XmlNode h = x.headerElement(header);
     XmlNode last = h ? h.lastChild() : XmlNode();
     if (last && last.isElement())
         last.setAttribute(kAttribute, QStringLiteral("1"));

@@ -88,19 +88,23 @@ void CSimpleXML::ReadDoc(const QString& sFileName)
         m_doc.clear();
 }
 
-void CSimpleXML::ActivateHeaderElement(const QString& sHeaderElement)
+XmlNode CSimpleXML::headerElement(const QString& sHeaderElement) const
 {
     // The root is the node right after the declaration; a file without one is not read.
     const XmlNode first = m_doc.node().firstChild();
     const XmlNode root = first ? first.nextSibling() : XmlNode();
     if (!root)
-        return;
-    for (const XmlNode& c : root.children()) {
-        if (c.isElement() && c.name() == sHeaderElement) {
-            m_activeHeader = c;
-            return;
-        }
-    }
+        return {};
+    for (const XmlNode& c : root.children())
+        if (c.isElement() && c.name() == sHeaderElement)
+            return c;
+    return {};
+}
+
+void CSimpleXML::ActivateHeaderElement(const QString& sHeaderElement)
+{
+    if (const XmlNode header = headerElement(sHeaderElement))
+        m_activeHeader = header;
 }
 
 QString CSimpleXML::GetFirstHeaderSubElement(const QString& sElementName)

@@ -27,6 +27,9 @@ public:
     // A missing or malformed file leaves the document empty; the reads then give empty texts.
     void ReadDoc(const QString& sFileName);
     void ActivateHeaderElement(const QString& sHeaderElement);
+    // The header element of that name under the root, the node right after the declaration; null
+    // when there is none. For readers that walk the entries themselves.
+    XmlNode headerElement(const QString& sHeaderElement) const;
     QString GetFirstHeaderSubElement(const QString& sElementName);
     QString GetNextHeaderSubElement(const QString& sElementName);
 
