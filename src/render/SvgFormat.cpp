@@ -112,3 +112,22 @@ const char* SvgFormat::dashArrayText(int penWidth, int penStyle)
         return nullptr;
     }
 }
+
+QString SvgFormat::lineText(const QString& text)
+{
+    const auto special = [](QChar c) {
+        return c == QChar(0x0B) || c == QChar(0x0C) || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    // Nearly every text has none of them and is passed on without a copy.
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QChar(0x0B) || c == QChar(0x0C))
+            out += QLatin1Char(' ');
+        else if (!special(c))
+            out += c;
+    }
+    return out;
+}

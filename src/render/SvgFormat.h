@@ -25,4 +25,9 @@ QString dashArray(int penWidth, int penStyle);
 // The same as a fixed text; null when none is written.
 const char* dashArrayText(int penWidth, int penStyle);
 
+// A text drawn at a point, with the characters the screen shows on its one line: a vertical tab or
+// form feed (the line breaks of copied word-processor text) is a blank, and a lone CR or LF, which
+// the screen does not draw, is left out; other renderers would break the line there or show a gap.
+QString lineText(const QString& text);
+
 } // namespace SvgFormat

@@ -43,6 +43,12 @@ QString SvgLink::rewrittenAddress(const QString& sAddress, bool bChangeExtension
     return a;
 }
 
+bool SvgLink::isWebAddress(const QString& sAddress)
+{
+    const QString a = sAddress.trimmed();
+    return a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || CPath::IsUrl(a);
+}
+
 int SvgLink::targetType(const QString& sAddress, bool bDrawIcon)
 {
     if (!bDrawIcon)

@@ -26,6 +26,10 @@ enum LinkTargetType : int {
 // map pages pointing to their exported files. Separators stay as stored.
 QString rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget);
 
+// True for a web or mail address, whose "#" and "?" mark a fragment or a query; false for a file
+// path, whose "#" and "?" are part of a name.
+bool isWebAddress(const QString& sAddress);
+
 // The kind of target of an address (LinkTargetNoIcon when no icon is drawn).
 int targetType(const QString& sAddress, bool bDrawIcon);
 

@@ -148,7 +148,8 @@ XmlNode cDraw::GenerateSVGText(int x, int y, const QString& sText, ColorValue lF
                                const QString& sFontFamily, bool bBold, bool bUnderline, bool bItalic,
                                bool bLink, bool bStrikethru)
 {
-    if (docSVG.documentElement().isNull() || sText.trimmed().isEmpty())
+    const QString text = SvgFormat::lineText(sText);
+    if (docSVG.documentElement().isNull() || text.trimmed().isEmpty())
         return {};
     // Pixels of a point on a screen of 96 dots per inch; y is the top of the line, so the
     // baseline goes one font height below it.
@@ -168,9 +169,17 @@ XmlNode cDraw::GenerateSVGText(int x, int y, const QString& sText, ColorValue lF
         e.setKnownAttribute("text-decoration", !bStrikethru ? "underline"
                                                : bUnderline ? "underline line-through"
                                                             : "line-through");
+    if (text.isRightToLeft()) {
+        // The screen lays a text out right to left when its first strong character is, with the
+        // line's left edge still at x. Other renderers need the direction said; under it the
+        // text's end is its left end, so that end is anchored at x.
+        e.setKnownAttribute("direction", "rtl");
+        e.setKnownAttribute("unicode-bidi", "embed");
+        e.setKnownAttribute("text-anchor", "end");
+    }
     // The x position counts every blank, so viewers must not fold them.
     e.setKnownAttribute("xml:space", "preserve");
-    e.appendText(sText);
+    e.appendText(text);
     if (bLink) {
         m_linkElements.push_back(e);
         return {};

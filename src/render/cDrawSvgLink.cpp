@@ -59,6 +59,11 @@ void cDraw::CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, 
     const int type = SvgLink::targetType(sAddress, bDrawIcon);
     if (CurrentTarget == DrawTargetSvg) {
         address.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        // In a file path "#" and "?" belong to a name; raw they would start a fragment or a query
+        // and the link would lead to another file. Web and mail addresses keep theirs.
+        if (!SvgLink::isWebAddress(sAddress))
+            address.replace(QLatin1Char('#'), QLatin1String("%23"))
+                .replace(QLatin1Char('?'), QLatin1String("%3F"));
         GenerateSVGLink(TToPX(X1), TToPY(Y1), TToPX(X2), TToPY(Y2), address, sDescription, type, sTargetFrame,
                         TargetFrameAction);
         return;
