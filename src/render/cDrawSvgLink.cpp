@@ -12,7 +12,8 @@ using GeneralFunctions::roundHalfEven;
 namespace {
 
 // The address as a URI reference: blanks and every other character a URI cannot hold are
-// percent-encoded as UTF-8; escapes already there stay as they are.
+// percent-encoded as UTF-8; escapes already there stay as they are. "#" and "?" stay for web
+// addresses; CreateLink has already encoded those of file paths.
 QString uriReference(const QString& address)
 {
     const QByteArray utf8 = address.toUtf8();
