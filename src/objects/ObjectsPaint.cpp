@@ -313,8 +313,9 @@ QString Objects::LinkIconPath(const QString& address) const
     // Root-relative addresses count from the page's own folder, never the current directory:
     // where the program was started must not change a link's icon. An absolute address is its own
     // icon path, as the broken-link check takes it.
-    if (!address.startsWith(kRootRelative) && (CPath::IsUrlFromPage(m_documentFolder, address) ||
-                                               address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)))
+    if (!address.startsWith(kRootRelative) &&
+        (CPath::IsUrlFromPage(m_documentFolder, address) ||
+         address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)))
         return address;
     return CPath::PathBesideFolder(m_documentFolder, address);
 }
