@@ -25,6 +25,17 @@ QPushButton* plainButton(const QString& caption, QWidget* parent)
     return b;
 }
 
+void fixedFrame(QDialog* dialog, const QSize& size, bool closeBox)
+{
+    // Every hint named: a window manager left to choose offers its usual buttons.
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    dialog->setWindowFlags(flags);
+    dialog->setFixedSize(size);
+}
+
 OkCancel layOutTabsWithOkCancel(QDialog* dialog, QTabWidget* tabs)
 {
     OkCancel row{new QPushButton(QStringLiteral("&OK"), dialog), nullptr};
