@@ -33,7 +33,8 @@ void fixedFrame(QDialog* dialog, const QSize& size, bool closeBox)
     if (closeBox)
         flags |= Qt::WindowCloseButtonHint;
     dialog->setWindowFlags(flags);
-    dialog->setFixedSize(size);
+    // Never smaller than its laid-out controls need, which another font may make larger.
+    dialog->setFixedSize(size.expandedTo(dialog->minimumSizeHint()));
 }
 
 OkCancel layOutTabsWithOkCancel(QDialog* dialog, QTabWidget* tabs)
