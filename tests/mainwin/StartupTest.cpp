@@ -46,6 +46,7 @@ QStringList recentFilesMenu(frmMainWin& w)
         out << a->text();
     return out;
 }
+
 const QString BlockA =
     QStringLiteral("Microsoft Internet Explorer is too old.\r\nRecommendations: Install IE 6 or "
                    "newer.\r\nMinimum version IE 4.01 SP1\r\n\r\n");
