@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,7 @@ TEST(DialogFrames, FixedFramesWithoutMinimiseOrMaximise)
     ASSERT_TRUE(FocusKeys::activate(*w));
     const int rect = addObject(*w, ObjectKind::Rectangle, {3000, 3000, 1425, 630});
     const int link = addObject(*w, ObjectKind::Link, {6000, 3000, 1215, 1035});
+    w->ObjectStorage().modified = false; // nothing to ask about before a page is opened
     w->RenderPage();
     const auto properties = [&](int index) {
         return [&w, index] {
