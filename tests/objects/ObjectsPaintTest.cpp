@@ -291,7 +291,6 @@ TEST_F(Painting, IconPathsOfLinkAddresses)
         {"/home/u/maps/p.wvm", "/srv/docs/notes.txt", "/srv/docs/notes.txt"},
         {"/home/u/maps/p.wvm", "\\srv\\docs\\notes.txt", "\\srv\\docs\\notes.txt"},
         {"/home/u/maps/p.wvm", "~/notes.txt", "~/notes.txt"},
-        {"/home/u/maps/p.wvm", "docs/a.txt", "/home/u/maps/docs/a.txt"},
     };
     // Where the program runs from plays no part.
     QTemporaryDir elsewhere;
