@@ -195,7 +195,12 @@ TEST(Startup, FirstRunAddsTheSamplePageAndLoadsTheHomePage)
     QFile favorites(home.path() + QStringLiteral("/Favorites") + testDoubles().system.user +
                     QStringLiteral(".xml"));
     ASSERT_TRUE(favorites.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(favorites.readAll().contains("Notes and Styles"));
+    const QByteArray bytes = favorites.readAll();
+    const QString text = bytes.startsWith("\xFF\xFE")
+                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                  (bytes.size() - 2) / 2)
+                             : QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("Notes and Styles")));
     EXPECT_FALSE(w->drawPlane()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->timerLoadHomePage().isActive(); }));
     EXPECT_TRUE(w->drawPlane()->isVisible());
