@@ -1,5 +1,7 @@
 #include "frmFind.h"
 
+#include "platform/DialogParts.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -41,9 +43,7 @@ frmFind::frmFind(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(5910 / Tpp, 3765 / Tpp);
+    DialogParts::fixedFrame(this, QSize(5910 / Tpp, 3765 / Tpp), true);
     setModal(true);
 
     QLabel* findWhat =

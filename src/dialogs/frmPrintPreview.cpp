@@ -133,8 +133,9 @@ void frmPrintPreview::sizeSheet()
 {
     const std::optional<PrinterMetrics> m = PrinterMetrics::read(m_printer);
     QString name = m_printer.printerName();
+    // A printer that writes PDF files has no device name, with or without a file chosen yet.
     if (name.isEmpty() && m_printer.outputFormat() == QPrinter::PdfFormat)
-        name = m_printer.outputFileName();
+        name = QStringLiteral("PDF");
     lblPrinterName->setText(QStringLiteral("Printer: ") + name);
     if (!m)
         return;

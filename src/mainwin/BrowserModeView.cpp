@@ -136,10 +136,10 @@ void BrowserModeView::SetBrowserMode(bool b)
          {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuOrder", "mnuArrange", "mnuWebPreviewSVG",
           "mnuAutoExportSVG", "mnuAutoSave", "mnuSave", "mnuObjectDefaultStyle", "mnuLineDefaultStyle"})
         show(n, !b);
-    // A selection already made takes the new mode's handles: none in browser mode.
-    m_p.select.HideHandles();
+    // Nothing is resized in browser mode, and a page that edits nothing shows no handles or marks
+    // on its selection, also none that was already made.
     m_p.select.setEnableResize(!b);
-    m_p.select.ShowHandles();
+    m_p.select.setHandlesOnScreen(!b);
     w.SetEditingMenusVisible(true);
     if (s.bRepaintEnabled)
         w.RenderPage();

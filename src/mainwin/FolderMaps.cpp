@@ -156,7 +156,8 @@ bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, R
         if (r.State != SlotState::Live && r.State != SlotState::Moving)
             continue;
         linked.insert(r.LinkInfo.Target.toCaseFolded());
-        linked.insert((sAddress + r.LinkInfo.Target).toCaseFolded());
+        // An absolute target stays as it is: appended to the folder it would name nothing there.
+        linked.insert(CPath::PathBesideFolder(sAddress, r.LinkInfo.Target).toCaseFolded());
     }
     QStringList paths;
     for (const QString& name : std::as_const(names)) {

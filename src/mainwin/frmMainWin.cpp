@@ -162,16 +162,12 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
-    connect(&m_timerLoad, &QTimer::timeout, this, [this] {
-        trace(QStringLiteral("timerLoad ") + m_setup.commandLine);
-        m_loading->startup().timerLoad(m_setup.commandLine);
-    });
+    connect(&m_timerLoad, &QTimer::timeout, this,
+            [this] { m_loading->startup().timerLoad(m_setup.commandLine); });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
-    connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] {
-        trace(QStringLiteral("timerLoadHomePage"));
-        m_loading->startup().timerLoadHomePage();
-    });
+    connect(&m_timerLoadHomePage, &QTimer::timeout, this,
+            [this] { m_loading->startup().timerLoadHomePage(); });
     resize(1024, 700);
 }
 
@@ -198,12 +194,6 @@ frmMainWin::~frmMainWin()
 MapPageDocuments& frmMainWin::page()
 {
     return m_documents->page();
-}
-
-void frmMainWin::trace(const QString& step)
-{
-    if (m_setup.documents)
-        m_setup.documents->trace(step);
 }
 
 // --- panes ---
@@ -299,11 +289,9 @@ void frmMainWin::wireMenus()
 
 bool frmMainWin::Load()
 {
-    trace(QStringLiteral("Load"));
     const int platformId = SystemInfo::get().platformId();
     if (platformId == 2) {
         m_wheel = new MouseWheel(this, m_panes.DrawBase->VScroll(), m_panes.DrawBase->HScroll());
-        trace(QStringLiteral("MouseWheel installed"));
     }
     if (platformId == 1)
         item(QStringLiteral("mnuOpacity"))->setEnabled(false);
@@ -313,7 +301,6 @@ bool frmMainWin::Load()
     page().PageGeneralData.UseDefaultBackground = true;
     m_state.bStartupFailed = false;
 
-    trace(QStringLiteral("Component check"));
     const QString missing = ComponentCheck::missingComponents(m_setup.probes);
     if (!missing.isEmpty()) {
         MsgBox::ask(ComponentCheck::message(missing), MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram,
@@ -323,33 +310,23 @@ bool frmMainWin::Load()
         return false;
     }
 
-    trace(QStringLiteral("SelectStorage.Init"));
     m_panes.SelectStorage->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     m_panes.SelectStorage->move(0, 0);
-    trace(QStringLiteral("Flow1.Init"));
     m_lines->Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     if (QWidget* flow = m_lines->widget())
         flow->move(-1, 0);
     m_mediator->setActiveTool(0);
-    trace(QStringLiteral("ObjectStorage.Init"));
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
-    trace(QStringLiteral("ToolBox1.Init"));
     m_panes.ToolBox1->Init();
     m_busy.startEnabled();
     ResetPageState();
     SetEditingMenusVisible(true);
-    trace(QStringLiteral("CreateBackBuffer"));
     CreateBackBuffer();
-    trace(QStringLiteral("RenderPage"));
     RenderPage();
     if (m_setup.documents) {
-        trace(QStringLiteral("LoadRecentFiles"));
         m_navigation->recentFiles().LoadRecentFiles();
-        trace(QStringLiteral("XMLReadGeneralOptions"));
         m_documents->XMLReadGeneralOptions(true, false);
-        trace(QStringLiteral("MigrateHomePagePath"));
         m_loading->startup().MigrateHomePagePath();
-        trace(QStringLiteral("XMLReadFavorites"));
         m_dialogCommands->favorites().XMLReadFavorites();
     }
     m_busy.setTextBoxHasFocus(false);
@@ -363,7 +340,6 @@ bool frmMainWin::Load()
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
             SetBrowserMode(true);
-        trace(QStringLiteral("Start timerLoad"));
         m_timerLoad.start();
     } else {
         if (m_state.options.ShowSplashScreen) {
@@ -375,17 +351,14 @@ bool frmMainWin::Load()
                     QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath())
                                                  .filePath(QStringLiteral("Styles.") + kExtension)),
                     PageTrust::Trusted);
-                trace(QStringLiteral("XMLSaveFavorites"));
                 m_dialogCommands->favorites().XMLSaveFavorites();
             }
         }
         // Shown here; the window does not wait for pending events.
         show();
-        trace(QStringLiteral("Show"));
         if (!m_state.options.HomePage.isEmpty()) {
             if (CPath::IsUrl(m_state.options.HomePage))
                 SetBrowserMode(true);
-            trace(QStringLiteral("Start timerLoadHomePage"));
             m_timerLoadHomePage.start();
         }
     }
@@ -393,7 +366,6 @@ bool frmMainWin::Load()
     m_commands.setDirectionPadEnabled(false);
     for (qvtToolbar* tb : m_panes.tbDirections)
         tb->update();
-    trace(QStringLiteral("Ready"));
     return true;
 }
 
@@ -564,7 +536,6 @@ void frmMainWin::closeEvent(QCloseEvent* event)
 
 bool frmMainWin::Unload()
 {
-    trace(QStringLiteral("Unload"));
     if (m_state.bOsGateFired)
         m_state.bStartupFailed = true;
     if (m_state.bStartupFailed) {
@@ -575,27 +546,20 @@ bool frmMainWin::Unload()
     }
     if (m_state.bDownloading)
         return false;
-    const bool autoSave = item(QStringLiteral("mnuAutoSave"))->isChecked();
-    trace(autoSave ? QStringLiteral("AutoSaveOrAskSaveChanges") : QStringLiteral("AskSaveChanges"));
     if (!page().AutoSaveOrAsk(true))
         return false;
     delete m_wheel;
     m_wheel = nullptr;
     if (m_setup.documents) {
-        trace(QStringLiteral("SaveRecentFiles"));
         m_navigation->recentFiles().SaveRecentFiles();
-        trace(QStringLiteral("XMLSaveFavorites"));
         m_dialogCommands->favorites().XMLSaveFavorites();
-        trace(QStringLiteral("XMLSaveGeneralOptions"));
         m_documents->XMLSaveGeneralOptions();
     }
     ResetPageState();
     FreeBackBuffer();
-    trace(QStringLiteral("FreeBackBuffer"));
     for (const QString& f : {m_state.sXMLPreviewFile, m_state.sSVGPreviewFile})
         if (!f.isEmpty())
             QFile::remove(f);
-    trace(QStringLiteral("Temporary files deleted"));
     m_unloaded = true;
     return true;
 }

@@ -131,7 +131,6 @@ protected:
 private:
     void wireMenus();
     void wireLoadingAndNavigation();
-    void trace(const QString& step);
     // The Unload handler; false keeps the window open.
     bool Unload();
 

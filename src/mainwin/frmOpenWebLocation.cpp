@@ -3,6 +3,7 @@
 #include "AddressBox.h"
 
 #include "platform/CommonDialog.h"
+#include "platform/DialogParts.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 
@@ -16,9 +17,7 @@ frmOpenWebLocation::frmOpenWebLocation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpenWebLocation"));
     setWindowTitle(QStringLiteral("Open"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(GeneralFunctions::px(5700), GeneralFunctions::px(1845));
+    DialogParts::fixedFrame(this, QSize(GeneralFunctions::px(5700), GeneralFunctions::px(1845)), true);
     setFont(QFont(QStringLiteral("Comic Sans MS"), 9));
 
     auto* image = new QLabel(this);

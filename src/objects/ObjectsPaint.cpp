@@ -259,19 +259,6 @@ bool outsideClip(const QRectF& clip, const ObjectRecord& r, double x1, double y1
     return !paintBox(r, x1, y1, tpp).intersects(clip);
 }
 
-// Removes the first two occurrences of ".\", as root-relative addresses have always been read.
-QString withoutRootMarks(QString address)
-{
-    for (int n = 0, from = 0; n < 2; ++n) {
-        const qsizetype at = address.indexOf(kRootRelative, from);
-        if (at < 0)
-            break;
-        address.remove(at, kRootRelative.size());
-        from = static_cast<int>(at);
-    }
-    return address;
-}
-
 } // namespace
 
 struct Objects::MeasureMemory : RememberingMeasurer::Memory
@@ -323,26 +310,14 @@ QString Objects::LinkIconPath(const QString& address) const
 {
     if (address.isEmpty())
         return CPath::MyComputerGuid;
-    if (address.startsWith(kRootRelative)) {
-        // From the root of the drive or server of the page's own folder, never of the current
-        // directory: where the program was started must not change a link's icon.
-        const QString& folder = m_documentFolder;
-        QString root;
-        if (folder.startsWith(QLatin1String("\\\\"))) {
-            const qsizetype sep = folder.indexOf(QLatin1Char('\\'), 2);
-            root = sep < 0 ? QString() : folder.left(sep);
-        } else if (folder.size() >= 2 && folder.at(1) == QLatin1Char(':')) {
-            root = folder.left(2);
-        }
-        return root + QLatin1Char('\\') + withoutRootMarks(address);
-    }
-    if (address.startsWith(QLatin1String("\\\\")) ||
-        (address.size() >= 2 && address.at(1) == QLatin1Char(':')) ||
-        CPath::IsUrlFromPage(m_documentFolder, address))
+    // Root-relative addresses count from the page's own folder, never the current directory:
+    // where the program was started must not change a link's icon. An absolute address is its own
+    // icon path, as the broken-link check takes it.
+    if (!address.startsWith(kRootRelative) &&
+        (CPath::IsUrlFromPage(m_documentFolder, address) ||
+         address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)))
         return address;
-    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-        return address;
-    return CPath::BuildPath(m_documentFolder, address);
+    return CPath::PathBesideFolder(m_documentFolder, address);
 }
 
 void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb)

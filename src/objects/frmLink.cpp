@@ -85,7 +85,7 @@ frmLink::frmLink(QWidget* parent)
     connect(tabLink, &QTabWidget::currentChanged, this, &frmLink::tabChanged);
     txtCustom->installEventFilter(this);
 
-    resize(521, 409); // 7815 x 6135 twips
+    DialogParts::fixedFrame(this, QSize(521, 409), false); // 7815 x 6135 twips
     CFormEffects().MakeFrameRounded(this, 7815, 6135);
 }
 

@@ -132,7 +132,7 @@ frmObjectStyle::frmObjectStyle(QWidget* parent)
     connect(tabObject, &QTabWidget::currentChanged, this, &frmObjectStyle::tabShown);
     txtCustom->installEventFilter(this);
 
-    resize(512, 495); // 7680 x 7425 twips
+    DialogParts::fixedFrame(this, QSize(512, 495), false); // 7680 x 7425 twips
     CFormEffects().MakeFrameRounded(this, 7680, 7425);
 }
 

@@ -300,6 +300,34 @@ QString CPath::BuildPath(const QString& Path, const QString& File)
     return joined;
 }
 
+QString CPath::PathBesideFolder(const QString& sFolder, const QString& sAddress)
+{
+    const QLatin1String rootMark(".\\");
+    if (sAddress.startsWith(rootMark)) {
+        QString root;
+        if (isServerPath(sFolder)) {
+            const qsizetype sep = sFolder.indexOf(QLatin1Char('\\'), 2);
+            root = sep < 0 ? QString() : sFolder.left(sep);
+        } else if (sFolder.size() >= 2 && sFolder.at(1) == QLatin1Char(':')) {
+            root = sFolder.left(2);
+        }
+        // The first two root marks go: .\x\.\y names x\y.
+        QString rest = sAddress;
+        for (qsizetype n = 0, from = 0; n < 2; ++n) {
+            const qsizetype at = rest.indexOf(rootMark, from);
+            if (at < 0)
+                break;
+            rest.remove(at, rootMark.size());
+            from = at;
+        }
+        return root + QLatin1Char('\\') + rest;
+    }
+    // Appending an address that names its own place would make a path that is nowhere.
+    if (isRootedPath(sAddress) || sAddress.startsWith(QLatin1Char('\\')))
+        return sAddress;
+    return BuildPath(sFolder, sAddress);
+}
+
 QString CPath::CanonicalizeUrl(const QString& strSourceURL, quint32 Style)
 {
     constexpr quint32 kDecode = 0x10000000;

@@ -43,6 +43,10 @@ public:
     static QString GetLongFileName(const QString& sShortName);
     static QString UseFileNameOrUrlAsDescription(const QString& sAddress);
     static QString BuildPath(const QString& Path, const QString& File);
+    // A link's address as seen from a folder: one that names its own place (a drive, server or
+    // local path) as it stands, a ".\" one from the root of the folder's drive or server, any other
+    // appended to the folder.
+    static QString PathBesideFolder(const QString& sFolder, const QString& sAddress);
     // Style flags: 0x10000000 decodes, 0x20000000 leaves unsafe characters as they are;
     // otherwise they are encoded.
     static QString CanonicalizeUrl(const QString& strSourceURL, quint32 Style);

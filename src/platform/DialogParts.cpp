@@ -25,6 +25,18 @@ QPushButton* plainButton(const QString& caption, QWidget* parent)
     return b;
 }
 
+void fixedFrame(QDialog* dialog, const QSize& size, bool closeBox)
+{
+    // Every hint named: a window manager left to choose offers its usual buttons.
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    dialog->setWindowFlags(flags);
+    // Never smaller than its laid-out controls need, which another font may make larger.
+    dialog->setFixedSize(size.expandedTo(dialog->minimumSizeHint()));
+}
+
 OkCancel layOutTabsWithOkCancel(QDialog* dialog, QTabWidget* tabs)
 {
     OkCancel row{new QPushButton(QStringLiteral("&OK"), dialog), nullptr};

@@ -8,6 +8,7 @@ class QDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSize;
 class QTabWidget;
 class QWidget;
 
@@ -17,6 +18,11 @@ namespace DialogParts {
 
 // The dialogs' own face at a point size.
 QFont uiFont(double size, bool bold = false);
+
+// The fixed frame of a dialog: a title bar, no minimise or maximise button, a close box only when
+// asked for, and a size the user cannot change (a window manager offers maximise for any window
+// it may resize).
+void fixedFrame(QDialog* dialog, const QSize& size, bool closeBox);
 
 // A button that Enter does not press.
 QPushButton* plainButton(const QString& caption, QWidget* parent);

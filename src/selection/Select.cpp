@@ -127,6 +127,15 @@ void Select::SetMinSize(float min_width, float min_height)
     m_context.MinHeight = min_height;
 }
 
+void Select::setHandlesOnScreen(bool on)
+{
+    if (m_handlesOnScreen == on)
+        return;
+    m_handlesOnScreen = on;
+    syncHandleWidgets();
+    update();
+}
+
 void Select::CalculateArrangePositionForObjects(int lNumberOfObjects, float x, float y,
                                                 QList<ObjectPos>& out_Pos, int DrawWidth, int DrawHeight,
                                                 int DefaultObjectWidth, int DefaultObjectHeight,
@@ -159,7 +168,7 @@ void Select::syncHandleWidgets()
         const QPoint at = m_visuals.handlePos(k);
         handle->move(px(at.x()), px(at.y()));
         handle->setFixedLook(m_visuals.fixedLook());
-        handle->setShown(m_visuals.handlesShown());
+        handle->setShown(m_handlesOnScreen && m_visuals.handlesShown());
     }
     for (int i = 0; i < quiet.size(); ++i)
         quiet[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
@@ -206,7 +215,7 @@ void Select::paintEvent(QPaintEvent* event)
     const QColor caption = Colors::toQColor(ActiveCaption);
     // Each mark is filled and outlined; drawn in one call, a selection of thousands stays cheap.
     QList<QRect> marks;
-    for (int set = 0; set < m_visuals.markSetCount(); ++set) {
+    for (int set = 0; m_handlesOnScreen && set < m_visuals.markSetCount(); ++set) {
         if (!m_visuals.marksShown(set))
             continue;
         for (int corner = 0; corner < 4; ++corner) {

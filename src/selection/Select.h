@@ -58,6 +58,11 @@ public:
     bool HandleDrawEnabled() const { return m_context.HandleDrawEnabled; }
     void setHandleDrawEnabled(bool New_HandleDrawEnabled);
     void SetMinSize(float min_width, float min_height);
+    // Whether the handles and corner marks reach the screen at all. The host turns them off for a
+    // view that edits nothing; the selection keeps placing and showing them by its own rules
+    // meanwhile, so turning them on again shows what those rules say.
+    void setHandlesOnScreen(bool on);
+    bool handlesOnScreen() const { return m_handlesOnScreen; }
 
     // The selection set.
     int SelectObject(bool key_down, const ObjectRef& Obj)
@@ -254,4 +259,5 @@ private:
     std::array<SizeHandle*, SelectionVisuals::HandleCount> m_handleWidgets{};
     QRect m_unpainted; // pixels asked to be repainted since the last paint
     int m_repaintRequests = 0;
+    bool m_handlesOnScreen = true;
 };

@@ -107,11 +107,9 @@ void SelectionHandles::ShowResizeHandles(const ObjectRef& obj)
     ShowActiveHandles(obj.Bs.Attributes);
 }
 
-// Without resizing (browser mode) a selection shows no handle squares at all.
 void SelectionHandles::ShowActiveHandles(int attributes)
 {
-    if (!m_context.HandleDrawEnabled || !m_context.EnableResize || m_visuals.handlesShown() ||
-        hidesHandles(attributes))
+    if (!m_context.HandleDrawEnabled || m_visuals.handlesShown() || hidesHandles(attributes))
         return;
     m_visuals.setHandlesShown(true);
 }
@@ -125,8 +123,7 @@ void SelectionHandles::HideActiveHandles()
 
 void SelectionHandles::ShowPassiveHandles(int entry, int attributes)
 {
-    if (m_visuals.marksShown(entry) || !m_context.HandleDrawEnabled || !m_context.EnableResize ||
-        hidesHandles(attributes))
+    if (m_visuals.marksShown(entry) || !m_context.HandleDrawEnabled || hidesHandles(attributes))
         return;
     m_visuals.setMarksShown(entry, true);
 }

@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "NavigationTestSupport.h"
 
 #include "mainwin/BrowserModeView.h"
@@ -10,6 +11,7 @@
 #include "objects/Objects.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
+#include "selection/SizeHandle.h"
 #include "selection/ToolBox.h"
 
 #include <QAction>
@@ -209,7 +211,7 @@ TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
 TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
 {
     auto w = startedWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(FocusKeys::activate(*w));
     const int a = addObject(*w, ObjectKind::Rectangle, {3000, 3000, 1425, 630});
     const int b = addObject(*w, ObjectKind::Link, {6000, 3000, 1215, 1035});
     w->RenderPage();
@@ -231,6 +233,10 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
         click(a);
         ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
         EXPECT_EQ(shown() == plain, browser);
+        // The selection keeps its handles by its own rules: fixed ones when nothing is resized.
+        EXPECT_TRUE(w->SelectStorage()->visuals().handlesShown());
+        EXPECT_EQ(w->SelectStorage()->handlesFixed(), browser);
+        EXPECT_NE(w->SelectStorage()->sizeHandle(0)->isVisible(), browser);
         click(b, Qt::ShiftModifier);
         ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
         EXPECT_EQ(shown() == plain, browser);

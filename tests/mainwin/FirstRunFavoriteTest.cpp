@@ -31,7 +31,7 @@ TEST(FirstRunFavorite, NotesAndStylesOpensThePageBesideTheProgram)
     EXPECT_EQ(QFileInfo(address).absolutePath(), QDir(QCoreApplication::applicationDirPath()).absolutePath());
     ASSERT_TRUE(QFileInfo(address).isFile());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.calls.contains(QStringLiteral("timerLoadHomePage")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoadHomePage().isActive(); }));
     fav.mnuFavoritesElement(0)->trigger();
     // (The test's home has no home page; its error is not the favourite's.)
     if (frmOpenError* e = frmOpenError::current()) {

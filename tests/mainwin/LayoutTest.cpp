@@ -10,45 +10,64 @@
 
 namespace {
 
-// What the layout must give for a window of outer width W and client height H (twips), tool bar
-// and tool box shown, no status bar, no theme margin.
-void expectLayout(const frmMainWin& w, int W, int H)
+// Two windows with tool bar and tool box shown, no status bar: every pane where it stands.
+TEST(Layout, PaneRectanglesForTwoWindowSizes)
 {
-    const PaneGeometry& g = w.geometry();
-    EXPECT_EQ(g.DrawBaseLeft, 1080);
-    EXPECT_EQ(g.DrawBaseTop, 510);
-    EXPECT_EQ(g.picToolBoxTop, 510);
-    const int h = H - 510 - 15;
-    EXPECT_EQ(g.DrawBaseHeight, h);
-    EXPECT_EQ(g.VScrollHeight, h - 240 - 60 + 45 + 30);
-    EXPECT_EQ(g.DrawBaseWidth, W - 1220);
-    EXPECT_EQ(g.HScrollWidth, W - 1220 - 240 - 60 + 75);
-    EXPECT_EQ(g.VScrollLeft, W - 1220 - 240);
-    EXPECT_EQ(g.HScrollTop, h - 240);
-    EXPECT_EQ(g.VScrollMax, 18000 - h + 240 + 60);
-    EXPECT_EQ(g.HScrollMax, 30000 - (W - 1220) + 240 + 60);
-    EXPECT_EQ(g.maskLeft, g.HScrollWidth);
-    EXPECT_EQ(g.maskTop, g.HScrollTop);
-    EXPECT_EQ(g.LinkAddressWidth, W - g.LinkAddressLeft - g.Toolbar2Width - 300 - 180);
-    EXPECT_EQ(g.Toolbar2Left, g.LinkAddressLeft + g.LinkAddressWidth + 30);
-    EXPECT_EQ(g.picAnimLeft, g.Toolbar2Left + g.Toolbar2Width + 15);
-    // The widgets stand where the twips say, at 15 twips per pixel.
-    EXPECT_EQ(w.DrawBase()->geometry(), QRect(72, 34, std::lround((W - 1220) / 15.0), std::lround(h / 15.0)));
-    EXPECT_EQ(w.DrawBase()->VScroll()->maximum(), g.VScrollMax);
-    EXPECT_EQ(w.DrawBase()->HScroll()->maximum(), g.HScrollMax);
-    EXPECT_EQ(w.DrawBase()->HScroll()->singleStep(), 195);
-    EXPECT_EQ(w.DrawBase()->VScroll()->pageStep(), 750);
-    EXPECT_EQ(w.LinkAddress()->width(), std::lround(g.LinkAddressWidth / 15.0));
+    struct Case
+    {
+        int width, scaleHeight;
+        QRect drawBase, vScroll, hScroll;
+        int vMax, hMax, addressWidth, toolbar2Left, animLeft;
+    } cases[] = {
+        {15360, 9000, QRect(1080, 510, 14140, 8475), QRect(13900, 0, 240, 8250), QRect(0, 8235, 13915, 240),
+         9825, 16160, 8280, 14310, 14925},
+        {21000, 13500, QRect(1080, 510, 19780, 12975), QRect(19540, 0, 240, 12750),
+         QRect(0, 12735, 19555, 240), 5325, 10520, 13920, 19950, 20565},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        PaneGeometry g;
+        g.LinkAddressLeft = 6000;
+        g.Toolbar2Width = 600;
+        LayoutInput in;
+        in.Width = c.width;
+        in.ScaleHeight = c.scaleHeight;
+        PaneLayout::apply(in, g);
+        EXPECT_EQ(QRect(g.DrawBaseLeft, g.DrawBaseTop, g.DrawBaseWidth, g.DrawBaseHeight), c.drawBase);
+        EXPECT_EQ(g.picToolBoxTop, 510);
+        EXPECT_EQ(QRect(g.VScrollLeft, g.VScrollTop, g.VScrollWidth, g.VScrollHeight), c.vScroll);
+        EXPECT_EQ(QRect(g.HScrollLeft, g.HScrollTop, g.HScrollWidth, g.HScrollHeight), c.hScroll);
+        EXPECT_EQ(QPoint(g.maskLeft, g.maskTop), c.hScroll.topRight() + QPoint(1, 0));
+        EXPECT_EQ(g.VScrollMax, c.vMax);
+        EXPECT_EQ(g.HScrollMax, c.hMax);
+        EXPECT_EQ(g.LinkAddressWidth, c.addressWidth);
+        EXPECT_EQ(g.Toolbar2Left, c.toolbar2Left);
+        EXPECT_EQ(g.picAnimLeft, c.animLeft);
+    }
 }
 
+// The window's own panes follow its size, at 15 twips per pixel. The layout counts the outer width,
+// which the offscreen frame makes 4 pixels wider than the window.
 TEST(Layout, PanesFollowTwoWindowSizes)
 {
     auto w = startedWindow();
-    for (const QSize size : {QSize(1024, 700), QSize(1400, 900)}) {
-        w->resize(size);
+    struct Case
+    {
+        QSize size;
+        int drawBaseWidth, hMax;
+    } cases[] = {{QSize(1024, 700), 947, 16100}, {QSize(1400, 900), 1323, 10460}};
+    for (const Case& c : cases) {
+        w->resize(c.size);
         w->Layout();
-        EXPECT_EQ(w->outerWidthTwips(), w->frameGeometry().width() * 15);
-        expectLayout(*w, w->outerWidthTwips(), w->scaleHeightTwips());
+        const PaneGeometry& g = w->geometry();
+        EXPECT_EQ(w->DrawBase()->geometry().topLeft(), QPoint(72, 34));
+        EXPECT_EQ(w->DrawBase()->width(), c.drawBaseWidth);
+        EXPECT_EQ(w->DrawBase()->height(), std::lround(g.DrawBaseHeight / 15.0));
+        EXPECT_EQ(w->DrawBase()->HScroll()->maximum(), c.hMax);
+        EXPECT_EQ(w->DrawBase()->VScroll()->maximum(), g.VScrollMax);
+        EXPECT_EQ(w->DrawBase()->HScroll()->singleStep(), 195);
+        EXPECT_EQ(w->DrawBase()->VScroll()->pageStep(), 750);
+        EXPECT_EQ(w->LinkAddress()->width(), std::lround(g.LinkAddressWidth / 15.0));
     }
 }
 

@@ -40,13 +40,9 @@ inline void writeLaterRunOptions()
     o.XMLSaveGeneralOptions();
 }
 
-// A documents hook that records every call and the window's own steps.
+// The hook of a window that keeps its settings, in the test's settings folder.
 class RecordingHost : public DocumentsHook
 {
-public:
-    QStringList calls;
-
-    void trace(const QString& step) override { calls << step; }
 };
 
 // The printable area every test window sees: 8 x 10 inches.

@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "MainWinTestSupport.h"
 
 #include "dialogs/frmPrintPreview.h"
@@ -487,6 +488,28 @@ TEST_F(PageOutputTest, PreviewFilesAreOwnerOnlyAndAllGoWithTheWindow)
     w.reset();
     for (const QString& f : files)
         EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+}
+
+// The preview names its printer from the start: a PDF printer says so before a file is chosen.
+TEST_F(PageOutputTest, ThePreviewNamesAPdfPrinterWithOrWithoutItsFile)
+{
+    extentTo(1000, 1000);
+    QPrinter& printer = w->output().printer();
+    for (const QString& file : {QString(), pdf}) {
+        printer.setOutputFileName(file);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QString label;
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& preview = dynamic_cast<frmPrintPreview&>(d);
+            preview.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
+            label = preview.lblPrinterName->text();
+            preview.hide();
+        });
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        w->item(QStringLiteral("mnuPrintPreview"))->trigger();
+        EXPECT_EQ(label, QStringLiteral("Printer: PDF")) << file.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "MainWinTestSupport.h"
 
+#include "mainwin/DialogCommands.h"
+#include "mainwin/Favorites.h"
+#include "mainwin/Navigation.h"
+#include "mainwin/RecentFiles.h"
 #include "mainwin/SettingsDocuments.h"
 #include "platform/AppPaths.h"
 #include "selection/Select.h"
@@ -10,8 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +26,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Each settings document with its size and time of writing.
+QStringList settingsFiles(const ScopedHome& home)
+{
+    QStringList out;
+    for (const QFileInfo& f : QDir(home.path()).entryInfoList(QDir::Files))
+        out << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ') +
+                   f.lastModified().toString(Qt::ISODateWithMs);
+    return out;
+}
 
 QStringList filesIn(const QString& folder)
 {
@@ -32,36 +48,59 @@ QStringList filesIn(const QString& folder)
     return out;
 }
 
-TEST(Shutdown, WritesSettingsInOrderThenReleases)
+// Closing writes the three settings documents with what the session changed, then lets go of
+// the bitmap, the temporary files and the wheel; the next start finds the session's settings.
+TEST(Shutdown, WritesSettingsThenReleases)
 {
     ScopedHome home;
-    RecordingHost host;
-    auto w = startedWindow(&host);
+    writeLaterRunOptions();
     QTemporaryDir temp;
+    const QString page = temp.filePath(QStringLiteral("visited.wvm"));
+    QFile(page).open(QIODevice::WriteOnly);
     const QString preview = temp.filePath(QStringLiteral("page.svg"));
     QFile(preview).open(QIODevice::WriteOnly);
-    w->state().sSVGPreviewFile = preview;
-    host.calls.clear();
-    EXPECT_TRUE(w->close());
-    EXPECT_EQ(host.calls,
-              (QStringList{"Unload", "AskSaveChanges", "SaveRecentFiles", "XMLSaveFavorites",
-                           "XMLSaveGeneralOptions", "FreeBackBuffer", "Temporary files deleted"}));
-    EXPECT_FALSE(QFile::exists(preview));
-    EXPECT_FALSE(w->renderer().hasBackBuffer());
-    EXPECT_FALSE(w->wheelInstalled());
+    {
+        SettingsDocuments settings;
+        auto w = startedWindow(&settings);
+        w->state().sSVGPreviewFile = preview;
+        w->navigation().recentFiles().AddRecentFile(page, PageTrust::Trusted);
+        w->dialogCommands().favorites().AddFavoriteMenuItem(QStringLiteral("Visited"), page,
+                                                            PageTrust::Trusted);
+        w->resize(650, 450);
+        const QString user = testDoubles().system.user;
+        for (const QString& doc : {QStringLiteral("MostRecentlyUsed"), QStringLiteral("Favorites")})
+            QFile::remove(home.path() + QLatin1Char('/') + doc + user + QStringLiteral(".xml"));
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(QFile::exists(preview));
+        EXPECT_FALSE(w->renderer().hasBackBuffer());
+        EXPECT_FALSE(w->wheelInstalled());
+    }
+    SettingsDocuments next;
+    auto w = makeWindow(&next);
+    ASSERT_TRUE(w->Load());
+    EXPECT_EQ(w->size(), QSize(650, 450));
+    EXPECT_TRUE(w->dialogCommands().favorites().names().contains(QStringLiteral("Visited")));
+    QStringList recent;
+    for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+        recent << a->text();
+    EXPECT_TRUE(recent.contains(page)) << recent.join(u',').toStdString();
+    w->state().bStartupFailed = true; // leave without writing
+    w->close();
 }
 
 TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
 {
     ScopedHome home;
-    RecordingHost host;
-    auto w = startedWindow(&host);
+    writeLaterRunOptions();
+    SettingsDocuments settings;
+    auto w = startedWindow(&settings);
     w->item(QStringLiteral("mnuAutoSave"))->setChecked(true);
     w->ObjectStorage().modified = true;
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
+    const QStringList withAutoSave = settingsFiles(home); // the option is written when it changes
     EXPECT_FALSE(w->close());
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("AutoSaveOrAskSaveChanges")));
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("XMLSaveGeneralOptions")));
+    // Cancel kept the window and wrote nothing.
+    EXPECT_EQ(settingsFiles(home), withAutoSave);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->wheelInstalled());
     EXPECT_TRUE(w->renderer().hasBackBuffer());
@@ -74,25 +113,31 @@ TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
     QApplication::sendEvent(w.get(), &wheel);
     EXPECT_EQ(v->value(), before + 750);
 
-    w->ObjectStorage().modified = false;
-    host.calls.clear();
+    // While a web page downloads nothing is asked at all.
+    testDoubles().msgBox.reset();
     w->state().bDownloading = true;
     EXPECT_FALSE(w->close());
-    EXPECT_FALSE(host.calls.contains(QStringLiteral("AutoSaveOrAskSaveChanges")));
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_EQ(settingsFiles(home), withAutoSave);
     EXPECT_TRUE(w->wheelInstalled());
     w->state().bDownloading = false;
+    w->ObjectStorage().modified = false;
     EXPECT_TRUE(w->close());
 }
 
 TEST(Shutdown, AfterTheVersionGateNothingIsAskedOrWritten)
 {
-    RecordingHost host;
-    auto w = startedWindow(&host);
-    host.calls.clear();
+    ScopedHome home;
+    writeLaterRunOptions();
+    SettingsDocuments settings;
+    auto w = startedWindow(&settings);
+    const QStringList settingsBefore = settingsFiles(home);
+    w->ObjectStorage().modified = true;
     w->state().bOsGateFired = true;
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(w->state().bStartupFailed);
-    EXPECT_EQ(host.calls, QStringList{"Unload"});
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_EQ(settingsFiles(home), settingsBefore);
     EXPECT_FALSE(w->wheelInstalled());
 }
 

@@ -1,5 +1,7 @@
 #include "ObjectPageFixture.h"
 
+#include "platform/LocalFs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -191,4 +193,37 @@ TEST_F(LinkCheck, EachPassLooksAgain)
     EXPECT_EQ(broken[0].LinkInfo.Target, QStringLiteral("nas\\q1.doc"));
     EXPECT_TRUE(store.GetLink(0).Broken);
     EXPECT_TRUE(store.GetLink(1).Folder);
+}
+
+// A link to an absolute path, on a page in another folder: the broken-link check and the icon take
+// the target as it stands, so an existing file shows its own icon and a missing one the broken
+// icon, whichever separator the address was written with.
+TEST_F(LinkCheck, AbsoluteTargetsBesideAPageInAnotherFolder)
+{
+    struct Case
+    {
+        QString address;
+        bool broken;
+    };
+    const QString existing = tmp.filePath(QStringLiteral("other/b.txt"));
+    const QString missing = tmp.filePath(QStringLiteral("other/none.txt"));
+    const std::vector<Case> cases = {
+        {existing, false},
+        {missing, true},
+        {stored(QStringLiteral("other/b.txt")), false},
+        {stored(QStringLiteral("other/none.txt")), true},
+    };
+    for (const Case& c : cases)
+        add(ObjectKind::Link, {0, 0, 500, 500}, {}, c.address);
+    store.NotifyLastFileName(page());
+    std::vector<ObjectRecord> broken;
+    EXPECT_TRUE(store.CheckBrokenLinks(page(), broken));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const LinkData link = store.GetLink(static_cast<int>(i));
+        EXPECT_EQ(link.Broken, c.broken) << c.address.toStdString();
+        const QString icon = store.LinkIconPath(c.address);
+        EXPECT_EQ(icon, c.address);
+        EXPECT_EQ(LocalFs::fileExists(icon), !c.broken) << icon.toStdString();
+    }
 }

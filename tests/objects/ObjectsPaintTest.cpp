@@ -287,6 +287,10 @@ TEST_F(Painting, IconPathsOfLinkAddresses)
         {"C:\\maps\\home.wvm", "E:\\other.txt", "E:\\other.txt"},
         {"C:\\maps\\home.wvm", "\\\\srv\\s\\f.txt", "\\\\srv\\s\\f.txt"},
         {"C:\\maps\\home.wvm", "", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+        // Absolute paths of this system name their own place, never one below the page's folder.
+        {"/home/u/maps/p.wvm", "/srv/docs/notes.txt", "/srv/docs/notes.txt"},
+        {"/home/u/maps/p.wvm", "\\srv\\docs\\notes.txt", "\\srv\\docs\\notes.txt"},
+        {"/home/u/maps/p.wvm", "~/notes.txt", "~/notes.txt"},
     };
     // Where the program runs from plays no part.
     QTemporaryDir elsewhere;

@@ -161,4 +161,34 @@ TEST_F(SelectOnPlane, TheWindowShowsHandlesAndMarksWhereTheyMoved)
     EXPECT_EQ(QColor(shot.pixel(100, 300)), outline);
 }
 
+// Without resizing a single object gets its fixed handles inside it; a host that shows no handles
+// keeps them off the screen while the control's rules go on, and gets them back as those rules say.
+TEST_F(SelectOnPlane, HandlesTheHostKeepsOffTheScreen)
+{
+    select->setEnableResize(false);
+    select->SelectObject(false, makeObject(1, 1500, 1500, 1500, 900)); // pixels 100,100 to 200,160
+    select->SelectObjectEnd();
+    const QColor navy(0, 0, 128);
+    EXPECT_EQ(QColor(plane.grab().toImage().pixel(103, 103)), navy);
+    EXPECT_TRUE(select->sizeHandle(0)->isVisible());
+
+    select->setHandlesOnScreen(false);
+    // A second object added meanwhile: marks for the first, fixed handles for the second.
+    select->SelectObject(true, makeObject(2, 4500, 1500, 1500, 900)); // 300,100
+    select->SelectObjectEnd();
+    EXPECT_TRUE(select->handlesFixed());
+    EXPECT_TRUE(select->visuals().handlesShown());
+    EXPECT_TRUE(select->visuals().marksShown(0));
+    QImage shot = plane.grab().toImage();
+    for (const QPoint at : {QPoint(103, 103), QPoint(100, 100), QPoint(303, 103), QPoint(193, 153)})
+        EXPECT_EQ(QColor(shot.pixel(at)), QColor(Qt::white)) << at.x() << "," << at.y();
+    for (int k = 0; k < SelectionVisuals::HandleCount; ++k)
+        EXPECT_FALSE(select->sizeHandle(k)->isVisible()) << k;
+
+    select->setHandlesOnScreen(true);
+    shot = plane.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(303, 103)), navy);
+    EXPECT_NE(QColor(shot.pixel(100, 100)), QColor(Qt::white));
+}
+
 } // namespace

@@ -271,8 +271,14 @@ TEST_F(SelectFixture, WithoutEnableResizeASingleObjectGetsFixedHandles)
     select.setEnableResize(false);
     selectAll({A});
     EXPECT_TRUE(select.handlesFixed());
+    EXPECT_TRUE(select.visuals().handlesShown());
     EXPECT_EQ(select.visuals().handlePos(0), QPoint(A.Pos.Left, A.Pos.Top));
     EXPECT_EQ(select.sizeHandle(3)->cursor().shape(), Qt::ArrowCursor);
+    // A second object: the first keeps its corner marks, the new active one fixed handles.
+    select.SelectObject(true, B);
+    EXPECT_TRUE(select.visuals().marksShown(0));
+    EXPECT_TRUE(select.visuals().handlesShown());
+    EXPECT_EQ(select.visuals().handlePos(0), QPoint(B.Pos.Left, B.Pos.Top));
 }
 
 TEST_F(SelectFixture, ClearingWhileHandleDrawingIsOffLeavesTheScreenAsItIs)
