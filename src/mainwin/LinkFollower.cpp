@@ -29,6 +29,20 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kCanNotOpen = QStringLiteral("Can not open or run. Check the name of executable or link.");
 constexpr long kInvalidCall = 5;
 
+// A web address as the browser gets it: one written without a scheme gets "http://".
+QString browserAddress(const QString& resolved)
+{
+    if (resolved.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) ||
+        resolved.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive))
+        return resolved;
+    return QStringLiteral("http://") + resolved;
+}
+
+bool isMail(const QString& address)
+{
+    return address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 LinkFollower::LinkFollower(const Parts& parts) : m_p(parts) {}
@@ -54,50 +68,113 @@ void LinkFollower::OpenObjectLink(int index)
     } catch (const ZlError&) {
         return;
     }
+    takeStep(planLink(link), link);
+}
+
+LinkFollower::Step LinkFollower::planLink(const LinkData& link)
+{
+    using Action = Step::Action;
     const QString resolved = CPath::GetAnyAbsolutePath(m_p.state.sCurrentDocument(), link.Target);
-    const bool mapPage = resolved.contains(QLatin1String(".wvm"));
-    const bool untrusted = m_p.loader.untrusted();
+    if (m_p.loader.untrusted())
+        return planUntrustedLink(link, resolved);
     QString folder, mapFile;
-    const FolderMaps::Result result = m_p.maps.ResolveFolderMap(resolved, folder, mapFile, !untrusted);
-    const bool folderMap = result == FolderMaps::Created || result == FolderMaps::Existing;
-    if (mapPage || folderMap) {
-        const QString target = folderMap ? mapFile : resolved;
-        emit OpenAddress(target, untrusted ? PageTrust::Untrusted : PageTrust::Trusted, result);
+    const FolderMaps::Result result = m_p.maps.ResolveFolderMap(resolved, folder, mapFile, true);
+    if (result == FolderMaps::Created || result == FolderMaps::Existing)
+        return {Action::LoadPage, mapFile, result};
+    if (AddressForms::hasPageExtension(resolved))
+        return {Action::LoadPage, resolved, result};
+    if (link.Type & LinkType::Open) {
+        if (CPath::IsUrl(resolved) && !isMail(resolved))
+            return {Action::Browser, browserAddress(resolved)};
+        return {Action::Open, link.Target.isEmpty() ? QString() : resolved};
+    }
+    if (link.Type & LinkType::Run)
+        return {Action::Run, link.Target};
+    return {};
+}
+
+// A link of a page that is not trusted: what opens without a question is only what
+// UntrustedLinks::decide allows, with the target it gives; everything else is asked for, showing
+// the very text that is then opened, explored or run.
+LinkFollower::Step LinkFollower::planUntrustedLink(const LinkData& link, const QString& resolved)
+{
+    using Action = Step::Action;
+    const bool open = link.Type & LinkType::Open;
+    const bool web = CPath::IsUrl(resolved) && !isMail(resolved);
+    // A folder's own map, when it has one, is the page its link leads to; none is made.
+    QString folder, mapFile;
+    const bool folderMap =
+        m_p.maps.ResolveFolderMap(resolved, folder, mapFile, false) == FolderMaps::Existing;
+    const UntrustedLinks::Decision decision = UntrustedLinks::decide(folderMap ? mapFile
+                                                                     : web     ? browserAddress(resolved)
+                                                                               : resolved);
+    switch (decision.action) {
+    case UntrustedLinks::Decision::Action::LoadPage:
+        return {Action::LoadPage, decision.target,
+                folderMap ? FolderMaps::Existing : FolderMaps::NotApplicable};
+    case UntrustedLinks::Decision::Action::OpenWeb:
+        if (open)
+            return {Action::Browser, decision.target};
+        break;
+    case UntrustedLinks::Decision::Action::SendMail:
+        if (open)
+            return {Action::Mail, decision.target};
+        break;
+    case UntrustedLinks::Decision::Action::Ask:
+        break;
+    }
+    if (open) {
+        if (web)
+            return {Action::Browser, browserAddress(resolved), FolderMaps::NotApplicable, true};
+        // No folder map may be made for it: the folder itself is shown.
+        if (LocalFs::folderExists(resolved))
+            return {Action::Explore, resolved, FolderMaps::NotApplicable, true};
+        return {Action::Open, link.Target.isEmpty() ? QString() : resolved, FolderMaps::NotApplicable, true};
+    }
+    // A program started from a page that is not trusted is always asked for, showing the command as
+    // it would run.
+    if (link.Type & LinkType::Run)
+        return {Action::Run, link.Target, FolderMaps::NotApplicable, true};
+    return {};
+}
+
+void LinkFollower::takeStep(const Step& step, const LinkData& link)
+{
+    using Action = Step::Action;
+    if (step.action == Action::LoadPage) {
+        emit OpenAddress(step.target, m_p.loader.untrusted() ? PageTrust::Untrusted : PageTrust::Trusted,
+                         step.mode);
         return;
     }
     m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
     try {
-        if (link.Type & LinkType::Open) {
-            const bool browser =
-                CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-            QString address = resolved;
-            if (browser && !address.contains(QLatin1String("HTTP://"), Qt::CaseInsensitive) &&
-                !address.contains(QLatin1String("HTTPS://"), Qt::CaseInsensitive))
-                address.prepend(QStringLiteral("http://"));
-            // What a page that is not trusted may open without a question is judged on the address
-            // exactly as the desktop gets it.
-            if (untrusted && !UntrustedLinks::opensWithoutAsking(address) &&
-                ConfirmSecurityWarning(address, &m_p.window.widget()) != MsgBox::Answer::Yes)
-                return;
-            emit ShellStarting();
-            if (browser) {
-                CPath::StartDefaultBrowser(&m_p.window.widget(), address);
-                return;
-            }
-            // No folder map may be made for a page that is not trusted: its folder is shown.
-            if (untrusted && LocalFs::folderExists(resolved)) {
-                CPath::ExplorePath(resolved);
-                return;
-            }
-            CPath::OpenFile(link.Target.isEmpty() ? QString() : resolved);
-        } else if (link.Type & LinkType::Run) {
-            // A program started from a page that is not trusted is always asked for, showing the
-            // command as it would run.
-            if (untrusted && ConfirmSecurityWarning(link.Target, &m_p.window.widget()) != MsgBox::Answer::Yes)
-                return;
-            runProgram(link.Target);
-        } else {
+        if (step.action == Action::NotImplemented)
             throw ZlError(PageLoader::kFileMissing, QStringLiteral("NOT IMPLEMENTED"));
+        if (step.ask && ConfirmSecurityWarning(step.target, &m_p.window.widget()) != MsgBox::Answer::Yes)
+            return;
+        switch (step.action) {
+        case Action::LoadPage:
+        case Action::NotImplemented:
+            return; // taken above
+        case Action::Browser:
+            emit ShellStarting();
+            CPath::StartDefaultBrowser(&m_p.window.widget(), step.target);
+            return;
+        case Action::Mail:
+            emit ShellStarting();
+            CPath::SendEmail(step.target.mid(7));
+            return;
+        case Action::Explore:
+            emit ShellStarting();
+            CPath::ExplorePath(step.target);
+            return;
+        case Action::Open:
+            emit ShellStarting();
+            CPath::OpenFile(step.target);
+            return;
+        case Action::Run:
+            runProgram(step.target);
+            return;
         }
     } catch (const ZlError& e) {
         const QString text = e.number == kInvalidCall
@@ -183,11 +260,21 @@ void LinkFollower::OpenFolderInFileExplorer()
 
 void LinkFollower::mnuPU1ExplorePath_Click(const QString& sPopupLinkPath)
 {
-    emit ShellStarting();
     const QString resolved = CPath::GetAnyAbsolutePath(m_p.state.sCurrentDocument(), sPopupLinkPath);
-    if (CPath::IsUrl(sPopupLinkPath))
-        CPath::OpenFile(CPath::GetPath(resolved));
-    else if (LocalFs::folderExists(resolved))
+    if (CPath::IsUrl(sPopupLinkPath)) {
+        // The web folder of a link on a page that is not trusted: a web address opens, any other
+        // scheme goes to the desktop only when asked for.
+        const QString folder = CPath::GetPath(resolved);
+        if (m_p.loader.untrusted() &&
+            UntrustedLinks::decide(folder).action != UntrustedLinks::Decision::Action::OpenWeb &&
+            ConfirmSecurityWarning(folder, &m_p.window.widget()) != MsgBox::Answer::Yes)
+            return;
+        emit ShellStarting();
+        CPath::OpenFile(folder);
+        return;
+    }
+    emit ShellStarting();
+    if (LocalFs::folderExists(resolved))
         CPath::ExplorePath(resolved);
     else
         OpenFolderInFileExplorer();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+struct LinkData;
 struct MainWinState;
 struct ObjectRef;
 class MainWinDocuments;
@@ -19,8 +20,8 @@ class WindowOps;
 // Following the link of a link object: map pages and folders open as the next page, web addresses
 // go to the default browser, everything else is opened or run through the shell. The links of a
 // page that is not trusted open web and mail addresses and map pages freely, judged by the parsed
-// address; anything else (folders too) asks first, a run link always, and no folder map is made
-// for them.
+// address (UntrustedLinks::decide); a map page of theirs is only ever loaded as a page, and anything
+// else (folders too) asks first, a run link always, and no folder map is made for them.
 class LinkFollower : public QObject
 {
     Q_OBJECT
@@ -71,6 +72,20 @@ protected:
 
 private:
     void setQuickLinkColor(QWidget* label, const char* color);
+
+    // What following one link does, decided once: `target` is exactly what is loaded, opened, run
+    // or shown in the question, and the link's address is read no more.
+    struct Step
+    {
+        enum class Action { LoadPage, Browser, Mail, Explore, Open, Run, NotImplemented };
+        Action action = Action::NotImplemented;
+        QString target;
+        FolderMaps::Result mode = FolderMaps::NotApplicable; // of LoadPage
+        bool ask = false;                                    // the security question first
+    };
+    Step planLink(const LinkData& link);
+    Step planUntrustedLink(const LinkData& link, const QString& resolved);
+    void takeStep(const Step& step, const LinkData& link);
 
     void runProgram(const QString& target);
     Parts m_p;

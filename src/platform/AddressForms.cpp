@@ -40,6 +40,11 @@ bool isPlainWebScheme(const QString& s)
     return name == QLatin1String("http") || name == QLatin1String("https");
 }
 
+bool hasPageExtension(const QString& s)
+{
+    return s.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive);
+}
+
 Qt::CaseSensitivity caseFor(const QString& path)
 {
     return isLocalRootedPath(path) ? Qt::CaseSensitive : Qt::CaseInsensitive;

@@ -247,7 +247,7 @@ bool CPath::CheckFilesSecurityWarningReguirement(const QString& sAddress)
         return false;
     if (IsUrl(s) && isPlainWebScheme(s))
         return false;
-    if (StringEndsWithNotCaseSensitive(s, QStringLiteral(".wvm")) && !s.startsWith(QLatin1String("::{")))
+    if (hasPageExtension(s) && !s.startsWith(QLatin1String("::{")))
         return false;
     return true;
 }
@@ -278,7 +278,7 @@ QString CPath::ResolveHTMLSVGExportName(const QString& sName, int Target)
     if (sName.isEmpty())
         return {};
     QString name = sName;
-    if (StringEndsWithNotCaseSensitive(name.trimmed(), QStringLiteral(".wvm"))) {
+    if (hasPageExtension(name.trimmed())) {
         name = name.trimmed();
         name.chop(4);
     }

@@ -60,6 +60,14 @@ bool LocalFs::folderExists(const QString& address)
     return statPath(address, st) && S_ISDIR(st.st_mode);
 }
 
+bool LocalFs::regularFileExists(const QString& address)
+{
+    struct stat st
+    {
+    };
+    return statPath(address, st) && S_ISREG(st.st_mode);
+}
+
 QString LocalFs::decodeName(const QByteArray& bytes)
 {
     QString out;

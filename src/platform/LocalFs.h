@@ -23,6 +23,8 @@ QFileInfo info(const QString& address);
 bool fileExists(const QString& address);
 // A folder of that address exists.
 bool folderExists(const QString& address);
+// A regular file of that address exists (a link to one counts; folders, pipes and devices not).
+bool regularFileExists(const QString& address);
 
 // File names on this system are bytes, not always UTF-8. A name read from a folder keeps every byte
 // that is not part of a UTF-8 character as the private character U+EF00 + byte (U+EF80..U+EFFF),

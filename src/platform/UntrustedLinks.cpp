@@ -1,5 +1,8 @@
 #include "UntrustedLinks.h"
 
+#include "AddressForms.h"
+#include "LocalFs.h"
+
 #include <QUrl>
 
 namespace UntrustedLinks {
@@ -21,11 +24,6 @@ bool isHidden(char32_t c)
     }
 }
 
-bool endsWithMapPageName(const QString& path)
-{
-    return path.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive);
-}
-
 // Windows forms kept in stored addresses: a drive path or a path with backslashes is local.
 bool isLocalForm(const QString& a)
 {
@@ -36,31 +34,57 @@ bool isLocalForm(const QString& a)
            (a.at(2) == QLatin1Char('\\') || a.at(2) == QLatin1Char('/'));
 }
 
+// A local map page is a regular file that is there now, named with the page extension: the whole
+// text is its name, so "prog.sh x.wvm" is no page unless a file of exactly that name exists.
+Decision localPage(const QString& path, const QString& address)
+{
+    const QString local = LocalFs::nativePath(path);
+    if (local.isEmpty() || !AddressForms::hasPageExtension(local) || !LocalFs::regularFileExists(local))
+        return {Decision::Action::Ask, address};
+    return {Decision::Action::LoadPage, local};
+}
+
 } // namespace
 
-bool opensWithoutAsking(const QString& address)
+Decision decide(const QString& address)
 {
+    const Decision ask{Decision::Action::Ask, address};
     if (address.isEmpty() || address.front().isSpace() || address.back().isSpace())
-        return false;
+        return ask;
     for (const char32_t c : QStringView(address).toUcs4())
         if (isHidden(c))
-            return false;
+            return ask;
     if (isLocalForm(address)) {
         // A map page opens in the program itself; the rest of the disk asks.
-        return !address.contains(QLatin1Char('?')) && !address.contains(QLatin1Char('#')) &&
-               endsWithMapPageName(address);
+        if (address.contains(QLatin1Char('?')) || address.contains(QLatin1Char('#')))
+            return ask;
+        return localPage(address, address);
     }
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
-        return false;
+        return ask;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (url.host().isEmpty())
+            return ask;
+        const bool page = !address.contains(QLatin1Char('?')) && !address.contains(QLatin1Char('#')) &&
+                          AddressForms::hasPageExtension(url.path());
+        return {page ? Decision::Action::LoadPage : Decision::Action::OpenWeb, address};
+    }
     if (scheme == QLatin1String("mailto"))
-        return true;
-    if (scheme == QLatin1String("file") || scheme.isEmpty())
-        return !url.hasQuery() && !url.hasFragment() && endsWithMapPageName(address);
-    return false;
+        return {Decision::Action::SendMail, address};
+    if (scheme == QLatin1String("file")) {
+        if (url.hasQuery() || url.hasFragment() || !url.host().isEmpty())
+            return ask;
+        const QString path = LocalFs::localFile(url);
+        return path.isEmpty() ? ask : localPage(path, address);
+    }
+    return ask;
+}
+
+bool opensWithoutAsking(const QString& address)
+{
+    return decide(address).action != Decision::Action::Ask;
 }
 
 QString visibleControls(const QString& text)

@@ -1,5 +1,6 @@
 #include "SvgLink.h"
 
+#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 
 namespace {
@@ -28,7 +29,7 @@ QString SvgLink::rewrittenAddress(const QString& sAddress, bool bChangeExtension
         a.replace(QLatin1String("%20"), QLatin1String(" "));
     else
         a.replace(QLatin1Char(' '), QLatin1String("%20"));
-    if (a.size() > 4 && a.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive)) {
+    if (a.size() > 4 && AddressForms::hasPageExtension(a)) {
         // The export writes each page under its plain-letter name; links follow it there.
         const QString folder = CPath::GetPath(a);
         a = folder + CPath::ConvertSpecialCharactersToNormal(folder.isEmpty() ? a : CPath::GetFileName(a));
@@ -61,7 +62,7 @@ int SvgLink::targetType(const QString& sAddress, bool bDrawIcon)
         return LinkTargetWeb;
     if (a.size() < 5)
         return a.size() >= 2 && a.at(1) == QLatin1Char(':') ? LinkTargetDrive : LinkTargetFolder;
-    if (a.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive))
+    if (AddressForms::hasPageExtension(a))
         return LinkTargetMapPage;
     if (CPath::IsExecutableCode(a))
         return LinkTargetProgram;

@@ -7,6 +7,8 @@
 
 #include "selection/Select.h"
 
+#include "platform/CPath.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -366,6 +368,111 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
     openWebPage();
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
+}
+
+// "~/" in the links below names a folder of the test.
+class ScopedHomeFolder
+{
+public:
+    explicit ScopedHomeFolder(const QString& home)
+        : m_previous(qgetenv("HOME")), m_had(qEnvironmentVariableIsSet("HOME"))
+    {
+        qputenv("HOME", home.toUtf8());
+    }
+    ~ScopedHomeFolder()
+    {
+        if (m_had)
+            qputenv("HOME", m_previous);
+        else
+            qunsetenv("HOME");
+    }
+    ScopedHomeFolder(const ScopedHomeFolder&) = delete;
+    ScopedHomeFolder& operator=(const ScopedHomeFolder&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
+
+// Links of a page that is not trusted whose text ends in the page extension in any letter case: a
+// page file that is there loads in the program as a page that is not trusted, and nothing starts;
+// programs with arguments and folders are asked for, showing the target, and with No nothing
+// happens. Both on a web page and on a local page reached from one.
+TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNeverStartsAnything)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("home/Downloads"));
+    const ScopedHomeFolder home(path(QStringLiteral("home")));
+    TestPages::write(path(QStringLiteral("home/Downloads/evil.jar")), "PK");
+    TestPages::write(path(QStringLiteral("doc.WVM")), TestPages::page({}, QStringLiteral("Upper")));
+    TestPages::write(path(QStringLiteral("doc.wvm")), TestPages::page({}, QStringLiteral("Lower")));
+    QDir(dir.path()).mkdir(QStringLiteral("dir.wvm"));
+    QDir(dir.path()).mkdir(QStringLiteral("dir2.WVM"));
+    server.routes[QStringLiteral("/sub/page.WVM")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
+
+    struct Row
+    {
+        QString target;
+        QString loads; // the page loaded; empty: asked for
+    };
+    const QString work = dir.path();
+    const std::vector<Row> both = {
+        {QStringLiteral("~/Downloads/evil.jar x.WVM"), {}},
+        {QStringLiteral("~/Downloads/evil.jar x.wvm"), {}},
+        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.WVM"), {}},
+        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.wvm"), {}},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.Wvm"), {}},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.wvm"), {}},
+        {path(QStringLiteral("doc.WVM")), path(QStringLiteral("doc.WVM"))},
+        {path(QStringLiteral("doc.wvm")), path(QStringLiteral("doc.wvm"))},
+        {path(QStringLiteral("dir.wvm")), {}},
+        {path(QStringLiteral("dir2.WVM")), {}},
+    };
+    const auto pageWith = [](const std::vector<Row>& rows) {
+        QString body;
+        int id = 0;
+        for (const Row& r : rows) {
+            body += TestPages::link(id, r.target, 2, 100 * (id + 1));
+            ++id;
+        }
+        return TestPages::page(body);
+    };
+
+    const QString hostile = path(QStringLiteral("hostile.wvm"));
+    std::vector<Row> local = both;
+    local.push_back({QStringLiteral("doc.WVM"), path(QStringLiteral("doc.WVM"))});
+    TestPages::write(hostile, pageWith(local));
+    std::vector<Row> web = both;
+    web.push_back({QStringLiteral("sub/page.WVM"), server.url(QStringLiteral("/sub/page.WVM"))});
+
+    for (const bool onWeb : {true, false}) {
+        const std::vector<Row>& rows = onWeb ? web : local;
+        server.routes[QStringLiteral("/links.wvm")] = {
+            "200 OK", onWeb ? pageWith(web) : TestPages::page(TestPages::link(0, hostile, 2))};
+        for (const Row& r : rows) {
+            SCOPED_TRACE((onWeb ? "web page: " : "local page: ") + r.target.toStdString());
+            openWebPage();
+            if (!onWeb) {
+                follow(hostile, 2);
+                ASSERT_EQ(w->page().sCurrentDocument, hostile);
+                ASSERT_TRUE(loader.untrusted());
+            }
+            const QString before = w->page().sCurrentDocument;
+            const QString resolved = CPath::GetAnyAbsolutePath(before, r.target);
+            LoadResult load(loader);
+            follow(r.target, 2); // the box is not scripted: its default (No) answers
+            if (!r.loads.isEmpty()) {
+                ASSERT_TRUE(load.wait());
+                EXPECT_TRUE(load.loaded);
+                EXPECT_EQ(w->page().sCurrentDocument, r.loads);
+                EXPECT_TRUE(loader.untrusted());
+                EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+            } else {
+                EXPECT_TRUE(asked(resolved)) << resolved.toStdString();
+                EXPECT_EQ(w->page().sCurrentDocument, before);
+            }
+            EXPECT_TRUE(testDoubles().shell.calls.empty());
+        }
+    }
 }
 
 } // namespace
