@@ -19,7 +19,9 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
 {
     m_box->setInsertPolicy(QComboBox::NoInsert);
     // A single-line text box: the box keeps no list, so it shows no arrow that would open nothing.
-    m_box->setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"
+    // Borderless, as the box's sub-controls are only styled once the box itself is.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; padding: 0px 2px; }"
+                                        "QComboBox::drop-down { width: 0px; border: none; }"
                                         "QComboBox::down-arrow { image: none; width: 0px; }"));
     // The box takes the focus for its line and gets the keys.
     m_box->installEventFilter(this);

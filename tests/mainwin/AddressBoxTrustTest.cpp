@@ -38,9 +38,9 @@ protected:
         other = dir.filePath(QStringLiteral("other.wvm"));
         gone = dir.filePath(QStringLiteral("gone.wvm"));
         marker = dir.filePath(QStringLiteral("ran"));
-        TestPages::write(runPage, TestPages::page(
-                                      TestPages::link(0, QStringLiteral("/usr/bin/touch ") + marker, 1),
-                                      QStringLiteral("Run")));
+        TestPages::write(runPage,
+                         TestPages::page(TestPages::link(0, QStringLiteral("/usr/bin/touch ") + marker, 1),
+                                         QStringLiteral("Run")));
         TestPages::write(other, TestPages::page({}, QStringLiteral("Other")));
         server.routes[QStringLiteral("/start.wvm")] = {
             "200 OK", TestPages::page(TestPages::link(0, runPage, 2) + TestPages::link(1, gone, 2, 200))};
@@ -135,11 +135,11 @@ TEST_F(FromTheWeb, EnterOrGoOnThePagesOwnAddressReloadsItAsUntrustedAsItWas)
         clickIntoBox();
         ASSERT_EQ(w->LinkAddress()->currentText(), runPage);
         QStringList loads;
-        const auto c = QObject::connect(&loader(), &PageLoader::LoadFinished,
-                                        [&](const QString& a, bool ok, PageTrust) {
-                                            if (ok)
-                                                loads << a;
-                                        });
+        const auto c =
+            QObject::connect(&loader(), &PageLoader::LoadFinished, [&](const QString& a, bool ok, PageTrust) {
+                if (ok)
+                    loads << a;
+            });
         way.press();
         QObject::disconnect(c);
         EXPECT_EQ(loads, QStringList{runPage}) << way.name; // the page was loaded again
@@ -207,7 +207,8 @@ TEST_F(FromTheWeb, AHomePageTakenWithUseCurrentOpensUntrustedWithHomeAndAtTheNex
     // The options document keeps the mark with the home page.
     CSimpleXML xml;
     xml.ReadDoc(GeneralOptions::fileName());
-    const XmlNode homePage = xml.headerElement(QStringLiteral("Options")).firstChildElement(QStringLiteral("HomePage"));
+    const XmlNode homePage =
+        xml.headerElement(QStringLiteral("Options")).firstChildElement(QStringLiteral("HomePage"));
     EXPECT_EQ(homePage.text(), runPage);
     EXPECT_EQ(homePage.attribute(QStringLiteral("Untrusted")), QStringLiteral("1"));
 
