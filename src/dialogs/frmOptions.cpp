@@ -122,7 +122,10 @@ void frmOptions::buildGeneralTab(QWidget* page)
     grid->setRowStretch(9, 1);
 
     connect(cmdUseCurrent, &QPushButton::clicked, this, &frmOptions::useCurrent);
-    connect(cmdUseDefault, &QPushButton::clicked, this, [this] { txtLinkAddress->setText(DefaultHomePage); });
+    connect(cmdUseDefault, &QPushButton::clicked, this, [this] {
+        UntrustedHomePage.clear();
+        txtLinkAddress->setText(DefaultHomePage);
+    });
     connect(cmdUseBlank, &QPushButton::clicked, this, [this] { txtLinkAddress->clear(); });
 }
 
@@ -198,7 +201,13 @@ void frmOptions::useCurrent()
     QString address = LinkAddressText;
     if (address.compare(kHomeDisplayName, Qt::CaseInsensitive) == 0)
         address = DefaultHomePage;
+    UntrustedHomePage = LinkAddressUntrusted ? address : QString();
     txtLinkAddress->setText(address);
+}
+
+bool frmOptions::homePageUntrusted() const
+{
+    return !UntrustedHomePage.isEmpty() && txtLinkAddress->text() == UntrustedHomePage;
 }
 
 void frmOptions::internetExplorerClicked()

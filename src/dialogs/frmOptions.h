@@ -32,6 +32,13 @@ public:
     // What "Use Current" and "Use Default" take: the address box's text and the default home page.
     QString LinkAddressText;
     QString DefaultHomePage;
+    // The address box's address came from a page that is not trusted.
+    bool LinkAddressUntrusted = false;
+    // A home page address that is not trusted: the stored home page when it is not, or what "Use
+    // Current" took from such a page. Any other address in the box is the user's own.
+    QString UntrustedHomePage;
+    // The home-page box holds the address that is not trusted.
+    bool homePageUntrusted() const;
     // "OK" after OK, empty after Cancel.
     QString cmdOkTag;
 

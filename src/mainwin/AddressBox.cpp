@@ -18,6 +18,11 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
     : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_host(host), m_busy(busy)
 {
     m_box->setInsertPolicy(QComboBox::NoInsert);
+    // A single-line text box: the box keeps no list, so it shows no arrow that would open nothing.
+    // Borderless, as the box's sub-controls are only styled once the box itself is.
+    m_box->setStyleSheet(QStringLiteral("QComboBox { border: none; padding: 0px 2px; }"
+                                        "QComboBox::drop-down { width: 0px; border: none; }"
+                                        "QComboBox::down-arrow { image: none; width: 0px; }"));
     // The box takes the focus for its line and gets the keys.
     m_box->installEventFilter(this);
     if (QLineEdit* edit = m_box->lineEdit())
@@ -55,6 +60,20 @@ QString AddressBox::text() const
     return m_box->currentText();
 }
 
+bool AddressBox::edited() const
+{
+    return m_box->lineEdit() && m_box->lineEdit()->isModified();
+}
+
+QString AddressBox::addressOf(const QString& text)
+{
+    if (text.compare(kHomeName, Qt::CaseInsensitive) == 0)
+        return GeneralOptions::GetDefaultHomePagePath();
+    if (CPath::IsUrl(text) && text.startsWith(QLatin1String("www.")))
+        return QStringLiteral("http://") + text;
+    return text;
+}
+
 void AddressBox::ShowAddress(const QString& sAddress)
 {
     if (CPath::IsUrl(sAddress)) {
@@ -70,20 +89,21 @@ void AddressBox::ShowAddress(const QString& sAddress)
 
 bool AddressBox::KeyPressEnter()
 {
-    QString t = text();
+    // The text and whether the user edited it are taken once, before saving changes what the box shows.
+    const QString typed = text();
+    const bool bEdited = edited();
     if (m_state.options.PlaySounds)
         GeneralFunctions::PlayClickSound();
     if (!m_host.autoSaveOrAskSaveChanges())
         return false;
     // Saving may have shown the page's own address in the box.
-    m_box->setEditText(t);
-    if (t.compare(kHomeName, Qt::CaseInsensitive) == 0)
-        t = GeneralOptions::GetDefaultHomePagePath();
-    if (CPath::IsUrl(t) && t.startsWith(QLatin1String("www."))) {
-        t = QStringLiteral("http://") + t;
+    m_box->setEditText(typed);
+    if (QLineEdit* edit = m_box->lineEdit())
+        edit->setModified(bEdited);
+    const QString t = addressOf(typed);
+    if (t != typed && CPath::IsUrl(t))
         ShowAddress(t);
-    }
-    emit OpenAddress(t);
+    emit OpenAddress(t, bEdited);
     return true;
 }
 
@@ -94,8 +114,11 @@ void AddressBox::applyCompletion()
     if (!c)
         return;
     m_box->setEditText(c->text);
-    if (QLineEdit* edit = m_box->lineEdit())
+    // The completed text is the user's own typing.
+    if (QLineEdit* edit = m_box->lineEdit()) {
+        edit->setModified(true);
         edit->setCursorPosition(c->caret);
+    }
 }
 
 bool AddressBox::eventFilter(QObject* watched, QEvent* event)

@@ -44,16 +44,23 @@ public:
     // True when the address names the default home page file, in any letter case.
     static bool IsDefaultHomePage(const QString& sAddress, const QString& homePagePath);
 
+    // The address a box text opens: the home page's name is the default home page, and a web
+    // address typed from "www." gets its scheme.
+    static QString addressOf(const QString& text);
+
     void ShowAddress(const QString& sAddress);
     // Enter in the box (also Go): false when the save question was cancelled and the key is left
     // to the box.
     bool KeyPressEnter();
     QTimer& timerAddressComplete() { return m_timerAddressComplete; }
     QString text() const;
+    // The user changed the text since the program last put an address there.
+    bool edited() const;
 
 signals:
-    // Enter or Go with the page's changes settled: the address typed, to open as a new step.
-    void OpenAddress(const QString& sAddress);
+    // Enter or Go with the page's changes settled: the box's address, to open as a new step, and
+    // whether the user edited it (else the program put it there).
+    void OpenAddress(const QString& sAddress, bool bEdited);
     // The user entered the box (the page's selections are emptied).
     void UserEntered();
 

@@ -1,6 +1,7 @@
 #include "GeneralOptions.h"
 
 #include "FileDates.h"
+#include "TrustMark.h"
 
 #include "platform/AppPaths.h"
 #include "platform/CSimpleXML.h"
@@ -63,6 +64,12 @@ public:
             return std::nullopt;
         return t;
     }
+    // The key's element, for its attributes.
+    XmlNode element(const char* key) const
+    {
+        const XmlNode header = m_xml.headerElement(QStringLiteral("Options"));
+        return header ? header.firstChildElement(QString::fromLatin1(key)) : XmlNode();
+    }
     std::optional<bool> boolean(const char* key)
     {
         const auto t = text(key);
@@ -123,6 +130,7 @@ bool GeneralOptions::XMLSaveGeneralOptions()
         put("GridY", grid(GridY));
         put("UseGrid", boolText(UseGrid));
         put("HomePage", HomePage);
+        TrustMark::markLastEntry(xml, QStringLiteral("Options"), HomePageTrust);
         put("UseInternetExplorer", boolText(UseInternetExplorer));
         put("BrowserPath", BrowserPath);
         put("ToolBox", boolText(ToolBox));
@@ -162,13 +170,16 @@ void GeneralOptions::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly
         xml.ActivateHeaderElement(QStringLiteral("Options"));
         Keys keys(xml);
 
-        if (const auto v = keys.text("HomePage"))
+        if (const auto v = keys.text("HomePage")) {
             HomePage = *v;
+            HomePageTrust = TrustMark::of(keys.element("HomePage"));
+        }
         if (const auto v = keys.boolean("UseInternetExplorer")) {
             UseInternetExplorer = *v;
         } else {
             UseInternetExplorer = true;
             HomePage = GetDefaultHomePagePath();
+            HomePageTrust = PageTrust::Trusted;
         }
         BrowserPath = keys.text("BrowserPath").value_or(QString());
         SecurityWarningRun = keys.boolean("SecurityWarningRun").value_or(true);

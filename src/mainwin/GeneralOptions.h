@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageTrust.h"
+
 #include <QSize>
 #include <QString>
 
@@ -52,6 +54,9 @@ public:
     int GridY = 90;
     bool UseGrid = false;
     QString HomePage;
+    // The home page taken from a page that was not trusted opens untrusted: kept as an attribute of
+    // HomePage, which readers that do not know it pass over.
+    PageTrust HomePageTrust = PageTrust::Trusted;
     bool UseInternetExplorer = true;
     QString BrowserPath;
     bool ToolBox = true;

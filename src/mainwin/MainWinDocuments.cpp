@@ -102,12 +102,14 @@ void MainWinDocuments::firstRunDone()
 void MainWinDocuments::useDefaultHomePage()
 {
     m_p.state.options.HomePage = GeneralOptions::GetDefaultHomePagePath();
+    m_p.state.options.HomePageTrust = PageTrust::Trusted;
 }
 
 void MainWinDocuments::applyDialogOptions(const GeneralOptions& chosen)
 {
     GeneralOptions& o = m_p.state.options;
     o.HomePage = chosen.HomePage;
+    o.HomePageTrust = chosen.HomePageTrust;
     o.GridX = chosen.GridX;
     o.GridY = chosen.GridY;
     o.UseGrid = chosen.UseGrid;

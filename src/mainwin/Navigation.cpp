@@ -20,6 +20,7 @@
 
 #include "platform/CPath.h"
 #include "platform/CommonDialog.h"
+#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
@@ -99,6 +101,7 @@ Navigation::~Navigation()
 
 bool Navigation::load(const QString& sAddress, PageTrust trust, int Mode)
 {
+    m_lastLoad = Step{sAddress, trust};
     return loadAddress && loadAddress(sAddress, trust, Mode);
 }
 
@@ -114,7 +117,7 @@ bool Navigation::loadAsStep(const QString& sAddress, PageTrust trust, int Mode)
     return loaded;
 }
 
-PageTrust Navigation::pageTrust()
+PageTrust Navigation::pageTrust() const
 {
     return m_p.loader.trust();
 }
@@ -394,6 +397,47 @@ bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, P
         return false;
     addressBox().ShowAddress(boxText);
     return loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
+}
+
+// --- the address box ---
+
+bool Navigation::namesOpenPage(const QString& sAddress) const
+{
+    const QString& current = m_p.page.sCurrentDocument;
+    if (current.isEmpty() || sAddress.isEmpty())
+        return false;
+    if (sAddress == current)
+        return true;
+    if (CPath::IsUrl(current))
+        return false;
+    // A name relative to the page, another spelling of its path, or its folder.
+    const QFileInfo named = LocalFs::info(CPath::GetAbsolutePath(current, sAddress));
+    const QFileInfo page = LocalFs::info(current);
+    if (!named.exists() || !page.exists())
+        return false;
+    if (named.isDir())
+        return CPath::GetFileName(current).compare(FolderMaps::kFolderMapName, Qt::CaseInsensitive) == 0 &&
+               named.canonicalFilePath() == page.canonicalPath();
+    return named.canonicalFilePath() == page.canonicalFilePath();
+}
+
+PageTrust Navigation::AddressBoxTrust(const QString& sAddress, bool bEdited) const
+{
+    if (namesOpenPage(sAddress))
+        return pageTrust();
+    if (!bEdited && m_lastLoad && m_lastLoad->address == sAddress)
+        return m_lastLoad->trust;
+    return PageTrust::Trusted;
+}
+
+PageTrust Navigation::AddressBoxTrust() const
+{
+    return AddressBoxTrust(AddressBox::addressOf(m_addressBox->text()), m_addressBox->edited());
+}
+
+void Navigation::OpenFromAddressBox(const QString& sAddress, bool bEdited)
+{
+    OpenWithSaveCheck(sAddress, true, AddressBoxTrust(sAddress, bEdited));
 }
 
 void Navigation::mnuOpen_Click()

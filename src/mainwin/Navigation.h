@@ -103,6 +103,16 @@ public:
     bool NavigateTo(const QString& sLink, PageTrust trust, int Mode);
     // Asks about unsaved changes unless told not to, loads the address and records the visit.
     bool OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust);
+    // Enter or Go in the address box: opens the box's address with the trust it has (below) as a
+    // new step, without the save question, which the box has asked.
+    void OpenFromAddressBox(const QString& sAddress, bool bEdited);
+    // The trust an address from the box opens with. The open page's own address, however it got
+    // there, reopens as what the page is; an address the program put there and the user left
+    // alone keeps the trust it was opened with (a link's target that did not load); any other
+    // address is the user's own.
+    PageTrust AddressBoxTrust(const QString& sAddress, bool bEdited) const;
+    // The trust of what the address box holds now (Options' "Use Current" takes it).
+    PageTrust AddressBoxTrust() const;
     // Reloads the open page as what it was: a page that was not trusted stays so.
     void mnuRefresh_Click();
 
@@ -129,7 +139,11 @@ private:
     bool loadAsStep(const QString& sAddress, PageTrust trust, int Mode);
     bool load(const QString& sAddress, PageTrust trust, int Mode);
     // The trust of the open page.
-    PageTrust pageTrust();
+    PageTrust pageTrust() const;
+    // The address names the open page: the same file, or the folder whose map it is.
+    bool namesOpenPage(const QString& sAddress) const;
+    // The last address handed to the loader, with the trust it was opened with.
+    std::optional<Step> m_lastLoad;
     bool autoSaveOrAsk();
     bool autoSaveOrAskSaveChanges() override { return autoSaveOrAsk(); }
     void setScroll(int vertical, int horizontal);

@@ -41,6 +41,9 @@ void OptionsCommand::mnuOptions_Click()
     dlg.chkGenerateGuids->setChecked(o.GenerateGuids);
     dlg.chkEnableCustomXML->setChecked(o.EnableCustomXML);
     dlg.LinkAddressText = m_p.LinkAddress.currentText();
+    dlg.LinkAddressUntrusted = linkAddressTrust && linkAddressTrust() == PageTrust::Untrusted;
+    if (o.HomePageTrust == PageTrust::Untrusted)
+        dlg.UntrustedHomePage = o.HomePage;
     dlg.DefaultHomePage = GeneralOptions::GetDefaultHomePagePath();
     dlg.move(window.pos() + QPoint(GeneralFunctions::px(1400), GeneralFunctions::px(1500)));
     dlg.optXmlEncoding[o.XmlEncoding == frmOptions::utf8EncodingText() ? 0 : 1]->setChecked(true);
@@ -50,6 +53,7 @@ void OptionsCommand::mnuOptions_Click()
 
     GeneralOptions chosen = o;
     chosen.HomePage = dlg.txtLinkAddress->text();
+    chosen.HomePageTrust = dlg.homePageUntrusted() ? PageTrust::Untrusted : PageTrust::Trusted;
     sel->setGridX(frmOptions::gridFromText(dlg.txtGridX->text(), Tpp));
     sel->setGridY(frmOptions::gridFromText(dlg.txtGridY->text(), Tpp));
     sel->setUseGrid(dlg.chkUseGrid->isChecked());

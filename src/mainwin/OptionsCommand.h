@@ -1,5 +1,9 @@
 #pragma once
 
+#include "PageTrust.h"
+
+#include <functional>
+
 class DrawPlane;
 class MainWinDocuments;
 class QComboBox;
@@ -24,6 +28,10 @@ public:
     };
     explicit OptionsCommand(const Parts& parts) : m_p(parts) {}
     void mnuOptions_Click();
+
+    // The trust of the address box's address, which "Use Current" takes with it into the home
+    // page; the window wires it to the navigation. Unset: trusted.
+    std::function<PageTrust()> linkAddressTrust;
 
 private:
     Parts m_p;

@@ -107,7 +107,9 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMa
     QString source = address;
     try {
         const QString current = m_p.state.sCurrentDocument();
-        bool web = CPath::IsUrl(address);
+        // A relative name with slashes (sub/b.wvm) that names something beside a local page is that
+        // file, as it is for a link.
+        bool web = CPath::IsUrlFromPage(current, address);
         m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
         // A relative address on a page from the web is a web address too.
         if (!web && CPath::IsUrl(current) && CPath::IsPathRelative(address))

@@ -72,7 +72,8 @@ void StartupLoads::mnuHomePage_Click()
     if (!home.isEmpty()) {
         if (!page.sCurrentDocument.isEmpty())
             page.AutoSaveOrAsk(false);
-        emit OpenAddress(home, PageTrust::Trusted, FolderMaps::NotApplicable);
+        // A home page taken from a page that was not trusted opens as that page did.
+        emit OpenAddress(home, m_p.state.options.HomePageTrust, FolderMaps::NotApplicable);
         return;
     }
     if (!page.sCurrentDocument.isEmpty())

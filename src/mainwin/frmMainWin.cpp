@@ -225,9 +225,11 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
             &Navigation::mnuMRU_Click);
-    // What is typed in the box is the user's own address.
+    // The navigation decides what trust the box's address opens with, and opens it.
     connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
-            [this](const QString& a) { m_navigation->OpenWithSaveCheck(a, true, PageTrust::Trusted); });
+            &Navigation::OpenFromAddressBox);
+    // Options' "Use Current" keeps the trust of what the box holds with the home page.
+    m_dialogCommands->options().linkAddressTrust = [this] { return m_navigation->AddressBoxTrust(); };
     connect(m_documents.get(), &MainWinDocuments::AddressToShow, &m_navigation->addressBox(),
             &AddressBox::ShowAddress);
     connect(m_documents.get(), &MainWinDocuments::SaveAsStep, m_navigation.get(), &Navigation::SaveAsHistory);

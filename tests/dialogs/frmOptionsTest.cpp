@@ -139,3 +139,38 @@ TEST_F(OptionsDialog, EscDoesNothingCancelLeavesNoTagOkSetsIt)
     EXPECT_EQ(dlg.cmdOkTag, QStringLiteral("OK"));
     EXPECT_EQ(dlg.txtGridX->text(), QStringLiteral("1"));
 }
+
+TEST_F(OptionsDialog, TheHomePageIsUntrustedOnlyWhileItHoldsTheAddressTakenFromSuchAPage)
+{
+    const QString taken = QStringLiteral("/maps/from-the-web.wvm");
+    dlg.DefaultHomePage = QStringLiteral("/data/zenLattice Home.wvm");
+    dlg.UntrustedHomePage = taken; // the stored home page, not trusted
+    dlg.txtLinkAddress->setText(taken);
+    EXPECT_TRUE(dlg.homePageUntrusted());
+    // An address the user types is the user's own.
+    dlg.txtLinkAddress->setFocus();
+    dlg.txtLinkAddress->selectAll();
+    QTest::keyClicks(dlg.txtLinkAddress, QStringLiteral("/maps/mine.wvm"));
+    EXPECT_FALSE(dlg.homePageUntrusted());
+
+    struct Case
+    {
+        bool boxUntrusted; // the page "Use Current" takes
+        QPushButton* button;
+        bool untrusted;
+    };
+    const Case cases[] = {
+        {true, dlg.cmdUseCurrent, true},
+        {false, dlg.cmdUseCurrent, false},
+        {true, dlg.cmdUseDefault, false},
+        {true, dlg.cmdUseBlank, false},
+    };
+    for (const Case& c : cases) {
+        dlg.LinkAddressText = taken;
+        dlg.LinkAddressUntrusted = true;
+        dlg.cmdUseCurrent->click();
+        dlg.LinkAddressUntrusted = c.boxUntrusted;
+        c.button->click();
+        EXPECT_EQ(dlg.homePageUntrusted(), c.untrusted) << c.button->text().toStdString();
+    }
+}
