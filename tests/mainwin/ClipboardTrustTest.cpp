@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "LoadingTestSupport.h"
 #include "PlaneTestSupport.h"
 
@@ -35,10 +36,18 @@ protected:
         ASSERT_TRUE(r.wait());
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
+        focusPage(*w);
         w->item(QStringLiteral("mnuSelectAll"))->trigger();
         w->item(QStringLiteral("mnuCopy"))->trigger();
         doubles.msgBox.reset();
         doubles.shell.reset();
+    }
+    // The user clicks an empty spot of the page, taking the keyboard from the address box.
+    static void focusPage(frmMainWin& win)
+    {
+        ASSERT_TRUE(FocusKeys::activate(win));
+        QTest::mouseClick(win.drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+        ASSERT_FALSE(win.state().bTextBoxHasFocus);
     }
     static XmlNode fragmentRoot(XmlDocument& doc)
     {
@@ -86,7 +95,7 @@ TEST_F(ClipboardTrust, CopiedFromTheWebAndPastedIntoANewPageAsksFirst)
     EXPECT_TRUE(doubles.msgBox.shown.empty());
     ASSERT_EQ(doubles.shell.calls.size(), 1u);
     EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("run"));
-    EXPECT_EQ(doubles.shell.calls[0].arguments, QStringList{path(QStringLiteral("pwned"))});
+    EXPECT_EQ((QStringList{doubles.shell.calls[0].target} + doubles.shell.calls[0].arguments).join(' '), run);
 
     // What is copied from the trusted page now carries no mark and pastes without a question.
     w->item(QStringLiteral("mnuSelectAll"))->trigger();
@@ -98,12 +107,17 @@ TEST_F(ClipboardTrust, CopiedFromTheWebAndPastedIntoANewPageAsksFirst)
 
 TEST_F(ClipboardTrust, TheMarkTravelsToOtherWindowsAndOnlyTrustedPagesAsk)
 {
-    // Onto a page that is not trusted itself: no question, its links ask when followed.
+    // Onto a page that is not trusted itself, with browser mode switched off so that it can be
+    // edited: no question, its links ask when followed.
+    w->item(QStringLiteral("mnuBrowserMode"))->trigger();
+    ASSERT_FALSE(w->state().bBrowserMode());
+    ASSERT_TRUE(loader.untrusted());
     EXPECT_FALSE(paste(*w, MsgBox::Answer::No));
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
 
     auto other = startedWindow();
     other->state().bStartupFailed = true; // closes without writing settings
+    focusPage(*other);
     EXPECT_TRUE(paste(*other, MsgBox::Answer::No));
     EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 0);
     EXPECT_TRUE(paste(*other, MsgBox::Answer::Yes));
