@@ -40,6 +40,24 @@ namespace {
 constexpr int Tpp = MainWinState::TwipsPerPixel;
 const QString kProgram = QStringLiteral("zenLattice");
 
+QString counted(int n, const char* what)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(what) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+// The question before a fragment from a page that is not trusted lands on a trusted one, where
+// its links are followed without asking.
+QString untrustedPasteText(int runLinks, int openLinks)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("WWW SECURITY WARNING:") + crlf + crlf +
+           QStringLiteral("The objects to paste were copied from a page that is not trusted. They bring ") +
+           counted(runLinks, "run link") + QStringLiteral(" and ") + counted(openLinks, "open link") +
+           QStringLiteral(", which on this page will run and open without asking.") + crlf + crlf +
+           QStringLiteral("Do you really want to paste them?");
+}
+
 QString copyFailedText()
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -157,8 +175,8 @@ bool ClipboardCommands::Copy()
         const int modX = bounds.X1 - 4 * Tpp;
         const int modY = bounds.Y1 - 4 * Tpp;
         PictureSource src;
-        src.fragment =
-            PageFragment::compose(m_p.objects, m_p.flow, list, modX, modY, m_p.state.sCurrentDocument());
+        src.fragment = PageFragment::compose(m_p.objects, m_p.flow, list, modX, modY,
+                                             m_p.state.sCurrentDocument(), currentTrust());
         const MapPageGeneralData& page = m_p.state.PageGeneralData();
         src.useDefaultBackground = page.UseDefaultBackground;
         src.pageBackColor = page.PageBackColor;
@@ -206,15 +224,36 @@ void ClipboardCommands::Paste()
 void ClipboardCommands::pasteFragment()
 {
     MainWinState& s = m_p.state;
+    const int modX = m_p.view.HScroll()->value();
+    const int modY = m_p.view.VScroll()->value();
+    const auto failed = [this](const ZlError& e) {
+        MsgBox::ask(QStringLiteral("Paste failed: ") + QString::number(e.number) + QLatin1Char(' ') +
+                        e.description,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
+    };
+    // Checked whole before the page changes: a fragment that cannot be pasted whole is refused.
+    PageFragment::Staged staged;
+    try {
+        staged = PageFragment::stage(CClipboard().GetCBData(kFormat), m_p.objects, m_p.flow, modX, modY,
+                                     MainWinState::PlaneWidth, MainWinState::PlaneHeight);
+    } catch (const ZlError& e) {
+        failed(e);
+        return;
+    }
+    // The question is the guard: once answered, the pasted links are the user's own choice.
+    if (staged.origin == PageTrust::Untrusted && currentTrust() == PageTrust::Trusted &&
+        staged.runLinks + staged.openLinks > 0) {
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const MsgBox::Answer answer =
+            MsgBox::ask(untrustedPasteText(staged.runLinks, staged.openLinks), MsgBox::Buttons::YesNo,
+                        MsgBox::Icon::Exclamation, kProgram, 1, &m_p.window.widget());
+        QGuiApplication::restoreOverrideCursor();
+        if (answer != MsgBox::Answer::Yes)
+            return;
+    }
     PaintSuspender suspended(s);
     std::vector<ObjectRef> made;
     try {
-        const QString text = CClipboard().GetCBData(kFormat);
-        const int modX = m_p.view.HScroll()->value();
-        const int modY = m_p.view.VScroll()->value();
-        // Checked whole before the page changes: a fragment that cannot be pasted whole is refused.
-        PageFragment::Staged staged = PageFragment::stage(
-            text, m_p.objects, m_p.flow, modX, modY, MainWinState::PlaneWidth, MainWinState::PlaneHeight);
         made = PageFragment::paste(std::move(staged), m_p.objects, m_p.flow, modX, modY,
                                    s.options.GenerateGuids, s.sCurrentDocument());
         Select& select = m_p.select;
@@ -227,9 +266,7 @@ void ClipboardCommands::pasteFragment()
         m_p.commands.ResetUndoMenu();
     } catch (const ZlError& e) {
         suspended.restore();
-        MsgBox::ask(QStringLiteral("Paste failed: ") + QString::number(e.number) + QLatin1Char(' ') +
-                        e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
+        failed(e);
         return;
     }
     suspended.restore();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageTrust.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -19,7 +21,9 @@ class WindowOps;
 
 // Copy, Cut and Paste of the page's objects: the selection goes to the clipboard as a picture for
 // other programs and as a page fragment in the program's own format; Paste takes the own format
-// first, else a web address becomes a link object and other text a text object.
+// first, else a web address becomes a link object and other text a text object. A fragment copied
+// from a page that is not trusted says so; pasted into a trusted page it asks first, since there
+// its links would run and open without asking.
 class ClipboardCommands
 {
 public:
@@ -56,11 +60,15 @@ public:
     // Puts the fragment and the maker of its picture on the system clipboard; throws when they did
     // not get there.
     static void putOnSystemClipboard(const QString& fragment, std::function<QByteArray()> svg);
+    // The trust of the open page; trusted when not given.
+    std::function<PageTrust()> pageTrust;
+
     // Where Copy puts them; the system clipboard unless replaced.
     std::function<void(const QString& fragment, std::function<QByteArray()> svg)> putOnClipboard =
         putOnSystemClipboard;
 
 private:
+    PageTrust currentTrust() const { return pageTrust ? pageTrust() : PageTrust::Trusted; }
     void pasteFragment();
     void pasteText(const QString& text);
 

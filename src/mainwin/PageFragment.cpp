@@ -1,5 +1,7 @@
 #include "PageFragment.h"
 
+#include "TrustMark.h"
+
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
@@ -27,7 +29,7 @@ bool knownKind(std::int32_t type)
 } // namespace
 
 QString compose(const Objects& objects, const Flow& flow, const std::vector<ObjectRef>& selected, int modX,
-                int modY, const QString& sCurrentDocument)
+                int modY, const QString& sCurrentDocument, PageTrust origin)
 {
     std::vector<ObjectRecord> records;
     objects.GetFullCopyOfSelectedData(selected, records, modX, modY);
@@ -40,6 +42,8 @@ QString compose(const Objects& objects, const Flow& flow, const std::vector<Obje
 
     XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
     XmlNode root = doc.node().appendElement(QStringLiteral("MapPage"));
+    if (origin == PageTrust::Untrusted)
+        root.setAttribute(TrustMark::kAttribute, QStringLiteral("1"));
     root.insertProcessingInstructionBefore(QStringLiteral("xml"),
                                            QStringLiteral("version='1.0' encoding=\"UTF-16\""));
     objects.GenerateXMLObjectsFromStructure(doc, root, records);
@@ -55,6 +59,7 @@ Staged stage(const QString& text, const Objects& objects, const Flow& flow, int 
         refuse(QStringLiteral("The clipboard data is not valid."));
     const XmlNode root = doc.documentElement();
     Staged s;
+    s.origin = TrustMark::of(root);
     objects.ParseXMLObjectsToStructure(doc, root, s.objects);
     flow.ParseXMLLinesToStructure(doc, root, s.lines);
 
@@ -70,6 +75,14 @@ Staged stage(const QString& text, const Objects& objects, const Flow& flow, int 
             top + p.Height > planeHeight)
             refuse(QStringLiteral("The pasted objects do not fit on the page."));
         identities.insert(r.Obj.Bs.Index);
+        // Counted as a link is followed: a run link is one that does not also open.
+        if (r.Obj.Bs.ObjectType == ObjectKind::Link && !r.LinkInfo.Target.isEmpty()) {
+            const int type = r.LinkInfo.Type;
+            if ((type & LinkType::Run) && !(type & LinkType::Open))
+                ++s.runLinks;
+            else
+                ++s.openLinks;
+        }
     }
     for (const FlowLine& l : s.lines)
         if (!identities.contains(l.srcObj.Bs.Index) || !identities.contains(l.dstObj.Bs.Index))

@@ -308,7 +308,9 @@ void PageOutput::mnuViewSource_Click()
 {
     QString path;
     try {
-        path = newPreviewFile(QStringLiteral("XMLPreview"), QStringLiteral(".xml"));
+        // Plain text: a page's markup, custom markup included, is shown, never rendered or run by
+        // whatever program the desktop opens XML with.
+        path = newPreviewFile(QStringLiteral("XMLPreview"), QStringLiteral(".txt"));
     } catch (const ZlError& e) {
         MsgBox::ask(QStringLiteral("Error. Can not view source: ") + QString::number(e.number) +
                         QLatin1Char(' ') + e.description,

@@ -148,6 +148,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
                                                          *this,
                                                          m_busy});
     m_editing->wire();
+    // A copy carries the trust of its page; a paste weighs it against the trust of the page it lands on.
+    m_editing->clipboard().pageTrust = [&loader = m_loading->loader()] { return loader.trust(); };
     m_loading->wire();
     wireLoadingAndNavigation();
     auto* drops = new DropTargets(DropTargets::Parts{

@@ -2,7 +2,8 @@
 //
 // Edits a stored toolbar: shows it in its own window beside the property pages "General" and
 // "Buttons"; OK applies the pages and writes the file back, Cancel leaves the file as it was.
-// A FILE that does not exist yet starts as a new toolbar.
+// A FILE that does not exist yet starts as a new toolbar; one that is no regular file (a pipe, a
+// device, a folder) or is too large is refused with a message, as pages are.
 
 #include "platform/MsgBox.h"
 #include "platform/ZlError.h"

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <cfloat>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 
 const QString kRoot = QStringLiteral("ToolbarProperties");
 const QString kProperty = QStringLiteral("Property");
-constexpr qint64 kMaxDocumentBytes = 64 * 1024 * 1024;
+constexpr long kFileAccessError = 75;
 
 [[noreturn]] void typeMismatch()
 {
@@ -444,6 +445,11 @@ ToolbarPropertyBag ToolbarPropertyBag::fromXml(const QByteArray& bytes)
     XmlDocument doc;
     if (!doc.loadBytes(bytes))
         invalidDocument(doc.parseError());
+    return fromDocument(doc);
+}
+
+ToolbarPropertyBag ToolbarPropertyBag::fromDocument(const XmlDocument& doc)
+{
     const XmlNode root = doc.documentElement();
     if (!root || root.name() != kRoot)
         invalidDocument(QStringLiteral("It is no toolbar's settings."));
@@ -547,12 +553,26 @@ ToolbarPropertyBag ToolbarPropertyBag::fromXml(const QByteArray& bytes)
 
 ToolbarPropertyBag ToolbarPropertyBag::loadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ZlError(53, QStringLiteral("File not found: ") + path);
-    if (file.size() > kMaxDocumentBytes)
-        invalidDocument(QStringLiteral("It is too large."));
-    return fromXml(file.read(kMaxDocumentBytes + 1));
+    // The program's own resources are read as they are.
+    if (path.startsWith(QLatin1Char(':'))) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ZlError(53, QStringLiteral("File not found: ") + path);
+        return fromXml(file.readAll());
+    }
+    // Everything else as a page is read: a regular file only, up to the size limit, so that a
+    // pipe or a device neither blocks nor runs on.
+    const QString refused = XmlDocument::refusedFile(path);
+    if (!refused.isEmpty())
+        throw ZlError(kFileAccessError, QStringLiteral("The toolbar can not be read from ") + path +
+                                            QStringLiteral(": ") + refused);
+    XmlDocument doc;
+    if (!doc.loadFile(path)) {
+        if (!QFileInfo::exists(path))
+            throw ZlError(53, QStringLiteral("File not found: ") + path);
+        invalidDocument(doc.parseError());
+    }
+    return fromDocument(doc);
 }
 
 bool ToolbarPropertyBag::saveFile(const QString& path, QString* error) const

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class XmlDocument;
+
 // The store in which a host keeps a toolbar's settings: typed values under names that are looked
 // up without regard to case. A value equal to the default its writer passes is not stored (and an
 // earlier one under that name is dropped), so a stored toolbar carries only its differences.
@@ -64,6 +66,8 @@ public:
     // Throws ZlError for a document that is not a toolbar's store.
     static ToolbarPropertyBag fromXml(const QByteArray& bytes);
     // Files and Qt resources (":/..."); throws ZlError when the file cannot be read or is invalid.
+    // A file is read only when it is a regular file within the size limit of document reads
+    // (XmlDocument::maxFileBytes), else refused at once with the reason.
     static ToolbarPropertyBag loadFile(const QString& path);
     // Through a temporary file: a failed save leaves any earlier file as it was.
     bool saveFile(const QString& path, QString* error = nullptr) const;
@@ -75,6 +79,8 @@ public:
     static ToolbarPropertyBag loadMainToolbar(const QString& name);
 
 private:
+    static ToolbarPropertyBag fromDocument(const XmlDocument& doc);
+
     struct Entry
     {
         QString name;

@@ -465,7 +465,9 @@ TEST_F(PageOutputTest, PreviewFilesAreOwnerOnlyAndAllGoWithTheWindow)
     const QStringList files = w->output().previewFiles();
     ASSERT_EQ(files.size(), 3);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral(".svg")));
-    EXPECT_TRUE(files[2].endsWith(QStringLiteral(".xml")));
+    // The source goes to the opener as plain text, which no program renders as markup.
+    EXPECT_TRUE(files[2].endsWith(QStringLiteral(".txt")));
+    EXPECT_EQ(w->state().sXMLPreviewFile, files[2]);
     EXPECT_NE(files[0], files[1]);
     ASSERT_EQ(doubles.shell.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {

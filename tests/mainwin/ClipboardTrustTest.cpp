@@ -1,0 +1,137 @@
+#include "FocusKeys.h"
+#include "LoadingTestSupport.h"
+#include "PlaneTestSupport.h"
+
+#include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
+#include "platform/XmlDocument.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMime = QStringLiteral("application/x-zenlattice");
+
+// A page from the web with a run link and an open link, copied whole.
+class ClipboardTrust : public LoadingWindow
+{
+protected:
+    LoopbackServer server;
+    QString run, web;
+    TestDoubles& doubles = testDoubles();
+
+    void SetUp() override
+    {
+        run = QStringLiteral("/usr/bin/touch ") + path(QStringLiteral("pwned"));
+        server.routes[QStringLiteral("/page.wvm")] = {
+            "200 OK", TestPages::page(TestPages::link(0, run, 1, 10) +
+                                      TestPages::link(1, QStringLiteral("http://example.org/a"), 2, 200))};
+        web = server.url(QStringLiteral("/page.wvm"));
+        LoadResult r(loader);
+        w->navigation().NavigateTo(web, PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait());
+        ASSERT_TRUE(r.loaded);
+        ASSERT_TRUE(loader.untrusted());
+        focusPage(*w);
+        w->item(QStringLiteral("mnuSelectAll"))->trigger();
+        w->item(QStringLiteral("mnuCopy"))->trigger();
+        doubles.msgBox.reset();
+        doubles.shell.reset();
+    }
+    // The user clicks an empty spot of the page, taking the keyboard from the address box.
+    static void focusPage(frmMainWin& win)
+    {
+        ASSERT_TRUE(FocusKeys::activate(win));
+        QTest::mouseClick(win.drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+        ASSERT_FALSE(win.state().bTextBoxHasFocus);
+    }
+    static XmlNode fragmentRoot(XmlDocument& doc)
+    {
+        EXPECT_TRUE(doc.loadXml(QString::fromUtf8(QGuiApplication::clipboard()->mimeData()->data(kMime))));
+        return doc.documentElement();
+    }
+    // Pastes into a window with the answer given to any question; whether one was asked.
+    bool paste(frmMainWin& win, MsgBox::Answer answer)
+    {
+        doubles.msgBox.reset();
+        doubles.msgBox.script.push_back(answer);
+        win.item(QStringLiteral("mnuPaste"))->trigger();
+        if (doubles.msgBox.shown.empty())
+            return false;
+        const MsgBox::Request& q = doubles.msgBox.shown[0];
+        EXPECT_EQ(doubles.msgBox.shown.size(), 1u);
+        EXPECT_TRUE(q.text.startsWith(QStringLiteral("WWW SECURITY WARNING:"))) << q.text.toStdString();
+        EXPECT_TRUE(q.text.contains(QStringLiteral("1 run link and 1 open link"))) << q.text.toStdString();
+        EXPECT_EQ(q.buttons, MsgBox::Buttons::YesNo);
+        EXPECT_EQ(q.defaultButton, 1); // No
+        return true;
+    }
+};
+
+TEST_F(ClipboardTrust, CopiedFromTheWebAndPastedIntoANewPageAsksFirst)
+{
+    XmlDocument doc;
+    EXPECT_EQ(fragmentRoot(doc).attribute(QStringLiteral("Untrusted")), QStringLiteral("1"));
+
+    w->item(QStringLiteral("mnuNew"))->trigger();
+    ASSERT_FALSE(loader.untrusted());
+    ASSERT_TRUE(w->page().sCurrentDocument.isEmpty());
+    Objects& store = w->ObjectStorage();
+
+    // No pastes nothing.
+    EXPECT_TRUE(paste(*w, MsgBox::Answer::No));
+    EXPECT_EQ(store.GetNumberOfObjects(), 0);
+
+    // Yes pastes, and the links are then the user's own: the run link runs on a double click.
+    EXPECT_TRUE(paste(*w, MsgBox::Answer::Yes));
+    ASSERT_EQ(linkTargets(store), (QStringList{run, QStringLiteral("http://example.org/a")}));
+    doubles.msgBox.reset();
+    const ObjectPos at = store.Slot(0).Obj.Pos;
+    doubleClickOnPlane(*w, pixel(at.Left + at.Width / 2, at.Top + at.Height / 2));
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+    ASSERT_EQ(doubles.shell.calls.size(), 1u);
+    EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("run"));
+    EXPECT_EQ((QStringList{doubles.shell.calls[0].target} + doubles.shell.calls[0].arguments).join(' '), run);
+
+    // What is copied from the trusted page now carries no mark and pastes without a question.
+    w->item(QStringLiteral("mnuSelectAll"))->trigger();
+    w->item(QStringLiteral("mnuCopy"))->trigger();
+    EXPECT_FALSE(fragmentRoot(doc).hasAttribute(QStringLiteral("Untrusted")));
+    EXPECT_FALSE(paste(*w, MsgBox::Answer::No));
+    EXPECT_EQ(store.GetNumberOfObjects(), 4);
+}
+
+TEST_F(ClipboardTrust, TheMarkTravelsToOtherWindowsAndOnlyTrustedPagesAsk)
+{
+    // Onto a page that is not trusted itself, with browser mode switched off so that it can be
+    // edited: no question, its links ask when followed.
+    w->item(QStringLiteral("mnuBrowserMode"))->trigger();
+    ASSERT_FALSE(w->state().bBrowserMode());
+    ASSERT_TRUE(loader.untrusted());
+    EXPECT_FALSE(paste(*w, MsgBox::Answer::No));
+    EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 4);
+
+    auto other = startedWindow();
+    other->state().bStartupFailed = true; // closes without writing settings
+    focusPage(*other);
+    EXPECT_TRUE(paste(*other, MsgBox::Answer::No));
+    EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 0);
+    EXPECT_TRUE(paste(*other, MsgBox::Answer::Yes));
+    EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 2);
+
+    // A fragment from a page that is not trusted but without links brings nothing to ask about.
+    const QString plain = QStringLiteral(
+        "<MapPage Untrusted=\"1\"><Object><ID>0</ID><X>4</X><Y>4</Y><Width>95</Width><Height>42</Height>"
+        "</Object></MapPage>");
+    auto* data = new QMimeData;
+    data->setData(kMime, plain.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_FALSE(paste(*other, MsgBox::Answer::No));
+    EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 3);
+}
+
+} // namespace
