@@ -135,7 +135,7 @@ public:
             if (s.slotAt(Index).Obj.Bs.ObjectType == ObjectKind::Link) {
                 // Opened by a typed key: the keys after it go on into the description.
                 if (!sAddStr.isEmpty())
-                    m_link->txtDescription->setFocus();
+                    m_link->typeOnInDescription();
                 ModalRunner::run(*m_link);
                 if (bBrowserMode)
                     return false;
