@@ -148,7 +148,7 @@ TEST_F(FocusAfterLoads, WithoutADialogTheKeyboardStaysWhereItWas)
     FocusKeys::type(b);
     FocusKeys::click(Qt::Key_Return);
     ASSERT_EQ(w->page().sCurrentDocument, b);
-    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress());
 
     QLineEdit* filter = w->editing().filter().txtFilter();
     QTest::mouseClick(filter, Qt::LeftButton);

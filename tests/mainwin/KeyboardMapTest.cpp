@@ -274,7 +274,9 @@ TEST_F(Keyboard, TypingGoesOnInTheWindowTheFirstKeyOpened)
     flow().DrawLine(321, ref(r), ref(l), false, false);
     ModalRunner::Scope runner([&](QDialog& d) {
         d.show();
+        QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget()->window(), &d);
         FocusKeys::type(QStringLiteral("yz"));
         QPushButton* ok = nullptr;
         if (auto* o = dynamic_cast<frmObjectStyle*>(&d))
@@ -309,6 +311,9 @@ TEST_F(Keyboard, TypingGoesOnInTheWindowTheFirstKeyOpened)
         const QString before = c.text();
         press(Qt::Key_X, {}, QStringLiteral("x"));
         EXPECT_EQ(c.text(), before + QStringLiteral("xyz"));
+        // The window has closed; the system activates the main window again.
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(FocusKeys::activate(*w));
     }
 }
 

@@ -101,16 +101,18 @@ TEST_F(MenuShortcuts, EachItemCarriesItsShortcutAndNoOtherHasOne)
         SCOPED_TRACE(s.item);
         QAction* a = onMenuBar(w->menuBar(), QString::fromLatin1(s.menu), QString::fromLatin1(s.item));
         ASSERT_NE(a, nullptr);
-        if (s.caption)
+        if (s.caption) {
             EXPECT_EQ(plain(a->text()).toStdString(), plain(QString::fromLatin1(s.caption)).toStdString());
+        }
         EXPECT_EQ(a->shortcut().toString().toStdString(), s.key);
         given.insert(QString::fromLatin1(s.item), QKeySequence(QString::fromLatin1(s.key)));
     }
     for (QAction* top : w->menuBar()->actions())
         eachItem(top->menu(), [&](QAction* a) {
-            if (!a->shortcut().isEmpty())
+            if (!a->shortcut().isEmpty()) {
                 EXPECT_TRUE(given.contains(a->objectName()))
                     << a->objectName().toStdString() << " " << a->shortcut().toString().toStdString();
+            }
         });
 }
 
