@@ -109,6 +109,9 @@ bool Flow::RunLineStyleDialog(int mode, const std::vector<int>& lines, bool bBro
     if (one) {
         const FlowLine& l = *edited.front();
         dlg.setLineText(typedText(l.Text, sAddStr));
+        // Opened by a typed key: the keys after it go on into the text.
+        if (!sAddStr.isEmpty())
+            dlg.txtLineText->setFocus();
         if (bEnableCustomXML) {
             dlg.customXml->setText(l.Custom.trimmed());
             dlg.tabLine->setTabVisible(frmLineStyle::TabCustomXml, true);

@@ -50,14 +50,8 @@ void BusySwitch::setTextBoxHasFocus(bool bHasFocus)
 void BusySwitch::EnableUserInterface(bool bEnable)
 {
     setUserInterfaceEnabled(bEnable);
-    // Switching off the focused page or address box would hand the keyboard on to the filter box,
-    // where the keys after the load would miss the page: the window holds it meanwhile.
-    QWidget* focus = QApplication::focusWidget();
-    const auto within = [focus](QWidget* w) { return w && focus && (w == focus || w->isAncestorOf(focus)); };
-    if (!bEnable && (within(m_w.plane) || within(m_w.LinkAddress))) {
-        m_focus = focus;
-        focus->window()->setFocus();
-    }
+    if (!bEnable)
+        keepFocus(false);
     if (m_w.plane)
         m_w.plane->setEnabled(bEnable);
     menuItems(bEnable);
@@ -68,12 +62,43 @@ void BusySwitch::EnableUserInterface(bool bEnable)
         m_commands.setDirectionPadEnabled(false);
     if (m_w.LinkAddress)
         m_w.LinkAddress->setEnabled(bEnable);
-    if (bEnable && m_focus) {
-        // Given back by the program, not entered by the user.
-        if (QApplication::focusWidget() == m_focus->window())
-            m_focus->setFocus(Qt::OtherFocusReason);
-        m_focus.clear();
+    if (bEnable)
+        keepFocus(true);
+}
+
+// The keyboard after a load is where the user left it, or on the page when it was not in this
+// window: a dialog that started the load (Open, a save question) has just closed, and the system
+// gives the window its focus back only later, to the widget the window last had focused.
+// Meanwhile the window itself holds it: switching off a focused page or address box would hand it
+// on to the next box (the search filter), where the keys after the load would miss the page. The
+// widget is given back unless someone else took the keyboard while the page loaded.
+void BusySwitch::keepFocus(bool bEnable)
+{
+    QWidget* window = m_w.plane ? m_w.plane->window() : nullptr;
+    if (!window)
+        return;
+    if (!bEnable) {
+        if (m_holdingFocus)
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        m_focus = focus && focus->window() == window ? focus : m_w.plane;
+        m_holdingFocus = true;
+        // Also while the window is not active: its own record of the focus moves.
+        window->setFocus(Qt::OtherFocusReason);
+        return;
     }
+    if (!m_holdingFocus)
+        return;
+    m_holdingFocus = false;
+    QWidget* now = window->focusWidget();
+    if (now && now != window)
+        return;
+    QWidget* to = m_focus && m_focus->isEnabled() && m_focus->isVisible() ? m_focus.data() : m_w.plane;
+    m_focus.clear();
+    // Given back by the program, not entered by the user; a page not shown yet leaves it with
+    // the window, where the page's keys reach it too.
+    if (to->isVisible())
+        to->setFocus(Qt::OtherFocusReason);
 }
 
 void BusySwitch::menuItems(bool bEnable)

@@ -47,6 +47,8 @@ signals:
 
 private:
     void setUserInterfaceEnabled(bool bEnable);
+    // Where the keyboard is while busy and afterwards: see the definition.
+    void keepFocus(bool bEnable);
     void menuItems(bool bEnable);
     void toolbars(bool bEnable);
 
@@ -58,6 +60,7 @@ private:
     // The navigation buttons' states when the interface went off, by key.
     QHash<QString, bool> m_buttons;
     bool m_off = false;
-    // The widget that had the keyboard when the interface went off.
+    // While the window holds the keyboard: the widget that gets it back when the interface is on.
+    bool m_holdingFocus = false;
     QPointer<QWidget> m_focus;
 };

@@ -76,7 +76,11 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
                          !(key->modifiers() & Qt::AltModifier) && !m_p.window.isMinimized() &&
                          s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
     KeyDown(*key);
-    return pageTab;
+    // A command of the key may have moved the keyboard: a window it opened has closed, and the
+    // system gives the keyboard back only later. The key is done then; on its way up through the
+    // parents it would reach the window a second time and run again.
+    const bool moved = QApplication::focusWidget() != focus;
+    return pageTab || moved;
 }
 
 void KeyboardMap::KeyUp(QKeyEvent& e)

@@ -84,7 +84,8 @@ QString MainMenus::literalText(const QString& text)
 void MainMenus::build(QMenuBar* bar)
 {
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    add(file, QStringLiteral("mnuNew"), QStringLiteral("&New"));
+    add(file, QStringLiteral("mnuNew"), QStringLiteral("&New"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     add(file, QStringLiteral("mnuOpen"), QStringLiteral("&Open..."))
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     add(file, QStringLiteral("mnuOpenPath"), QStringLiteral("Open &Folder..."));
@@ -151,7 +152,8 @@ void MainMenus::build(QMenuBar* bar)
         item(QStringLiteral("mnuOpacityChoice%1").arg(i))->setCheckable(true);
     item(QStringLiteral("mnuOpacityChoice4"))->setChecked(true);
     add(view, QStringLiteral("mnuStop"), QStringLiteral("Sto&p"));
-    add(view, QStringLiteral("mnuRefresh"), QStringLiteral("&Refresh"));
+    add(view, QStringLiteral("mnuRefresh"), QStringLiteral("&Refresh"))
+        ->setShortcut(QKeySequence(Qt::Key_F5));
     QAction* goTo =
         submenu(view, QStringLiteral("mnuGoTo"), QStringLiteral("G&o to"),
                 {{QStringLiteral("mnuBack"), QStringLiteral("&Back             Alt+Left Arrow")},

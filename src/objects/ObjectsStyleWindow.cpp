@@ -133,6 +133,9 @@ public:
             m_link = std::make_unique<frmLink>(m_mainwin);
             fillLinkForObject(*m_link);
             if (s.slotAt(Index).Obj.Bs.ObjectType == ObjectKind::Link) {
+                // Opened by a typed key: the keys after it go on into the description.
+                if (!sAddStr.isEmpty())
+                    m_link->typeOnInDescription();
                 ModalRunner::run(*m_link);
                 if (bBrowserMode)
                     return false;
@@ -285,8 +288,12 @@ private:
                        common(records, [](const ObjectRecord& r) { return r.Obj.Bs.ObjectType; })) {
             dlg.markShape(*type);
         }
-        if (one)
+        if (one) {
             dlg.setLineText(typedText(records.front()->Text, sAddStr, QStringLiteral("\r\n")));
+            // Opened by a typed key: the keys after it go on into the text.
+            if (!sAddStr.isEmpty())
+                dlg.txtLineText->setFocus();
+        }
     }
 
     void fillStyle(frmObjectStyle& dlg, const std::vector<ObjectRecord*>& records)

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -277,6 +278,13 @@ void frmLink::convertAddress(int mode)
         txtLink->setText(converted);
 }
 
+void frmLink::typeOnInDescription()
+{
+    txtDescription->end(false);
+    txtDescription->setFocus();
+    m_typingOn = true;
+}
+
 void frmLink::selectDescription()
 {
     txtDescription->setFocus();
@@ -416,6 +424,14 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == txtDescription) {
+        if (type == QEvent::FocusIn && m_typingOn) {
+            // Showing the window hands the box the keyboard as the Tab key does, which would
+            // select all of it and let the next key replace the text: the activation that
+            // follows gives the box its keyboard with the caret kept at the end.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason)
+                return true;
+            m_typingOn = false;
+        }
         if (type == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
             if (hasPlainText(drop->mimeData())) {

@@ -38,6 +38,10 @@ public:
     // The link's font, filled and read by the caller.
     FontValues cd;
 
+    // Opened by a typed key: the description has the keyboard with the caret at its end, so that
+    // the keys after it go on there.
+    void typeOnInDescription();
+
     // The address box's text after the steps of OK: a "www." web address gets "http://", a
     // drive path gets backslashes.
     static QString addressOnOk(const QString& address);
@@ -112,4 +116,6 @@ private:
     bool dropOnAddress(class QDropEvent* event);
     void tabChanged(int index);
     void ok();
+
+    bool m_typingOn = false;
 };

@@ -6,6 +6,7 @@
 #include "mainwin/KeyboardMap.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SearchFilter.h"
+#include "objects/frmLink.h"
 #include "objects/frmObjectStyle.h"
 #include "platform/ModalRunner.h"
 #include "selection/ToolBox.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -260,6 +262,59 @@ TEST_F(Keyboard, EscapeStopsALoadAndClearsBothSelections)
     press(Qt::Key_Escape);
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(selectedIndexes().empty());
+}
+
+// The user types on: the keys after the one that opened the style window go on into its text,
+// whatever the window, and OK keeps them all.
+TEST_F(Keyboard, TypingGoesOnInTheWindowTheFirstKeyOpened)
+{
+    const int r = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630}, QStringLiteral("r"));
+    const int l = make(ObjectKind::Link, {6000, 3000, 1215, 1035}, QStringLiteral("l"));
+    store().SetLink(ObjectKind::Link, l, QStringLiteral("http://www.x.org"));
+    flow().DrawLine(321, ref(r), ref(l), false, false);
+    ModalRunner::Scope runner([&](QDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget()->window(), &d);
+        FocusKeys::type(QStringLiteral("yz"));
+        QPushButton* ok = nullptr;
+        if (auto* o = dynamic_cast<frmObjectStyle*>(&d))
+            ok = o->cmdOk;
+        else if (auto* k = dynamic_cast<frmLink*>(&d))
+            ok = k->cmdOk;
+        else if (auto* n = dynamic_cast<frmLineStyle*>(&d))
+            ok = n->cmdOk;
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> select;
+        std::function<QString()> text;
+    };
+    const Case cases[] = {
+        {"rectangle", [&] { selectOnly({r}); }, [&] { return store().GetText(ObjectKind::Rectangle, r); }},
+        {"link", [&] { selectOnly({l}); }, [&] { return store().GetText(ObjectKind::Link, l); }},
+        {"line",
+         [&] {
+             select().ClearSelectedObjects();
+             flow().setKeyControlDown(false);
+             flow().LineClickOperations(0, 1, false);
+         },
+         [&] { return flow().Line(0).Text; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        const QString before = c.text();
+        press(Qt::Key_X, {}, QStringLiteral("x"));
+        EXPECT_EQ(c.text(), before + QStringLiteral("xyz"));
+        // The window has closed; the system activates the main window again.
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(FocusKeys::activate(*w));
+    }
 }
 
 } // namespace
