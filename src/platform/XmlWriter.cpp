@@ -1,5 +1,7 @@
 #include "XmlWriter.h"
 
+#include "XmlWellFormed.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
@@ -30,42 +32,6 @@ struct EscapeTable
         special[0xEF] = true;
     }
 };
-
-// Characters XML 1.0 does not allow anywhere in a document, not even as references. The
-// NUL and unpaired surrogates never reach the tree; the setters refuse them.
-bool isForbidden(char32_t c)
-{
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
-// A vertical tab or form feed is the line break of word processors' copied text.
-bool isLineBreakLike(char32_t c)
-{
-    return c == 0x0B || c == 0x0C;
-}
-
-// The text without forbidden characters, the line-break-like ones as the given break; null when
-// it has none of them, as nearly every text.
-std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak)
-{
-    const auto bad = [](unsigned char b) {
-        return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0xEF;
-    };
-    if (std::none_of(v.begin(), v.end(), [&](char b) { return bad(static_cast<unsigned char>(b)); }))
-        return std::nullopt;
-    std::string out;
-    out.reserve(v.size());
-    const std::string copy(v); // NUL-terminated for the decoder
-    for (const char* s = copy.c_str(); *s;) {
-        const char* start = s;
-        const char32_t c = decodeUtf8(s);
-        if (isLineBreakLike(c))
-            out.append(lineBreak);
-        else if (!isForbidden(c))
-            out.append(start, static_cast<size_t>(s - start));
-    }
-    return out;
-}
 
 constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
                                         {EscapeTable(true, false), EscapeTable(true, true)}};
@@ -138,8 +104,8 @@ private:
                 m_out += ' ';
                 std::optional<std::string> clean = withoutForbidden(n.value(), "\n");
                 // What was left out must not join a "?>" that would end the instruction early.
-                for (size_t at; clean && (at = clean->find("?>")) != std::string::npos;)
-                    clean->insert(at + 1, 1, ' ');
+                if (clean)
+                    partInstructionEnds(*clean);
                 m_out += clean ? *clean : std::string_view(n.value());
             }
             m_out += "?>";
@@ -282,7 +248,9 @@ struct Utf8Sink
 template <class Buffer> struct Utf16Sink
 {
     Buffer out;
-    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // Every piece starts afresh: a U+FEFF at its start is a character, not a byte-order mark.
+    QStringDecoder decoder{QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     void put(std::string_view s)
     {
         constexpr qsizetype unit = sizeof(typename Buffer::value_type) == 1 ? 2 : 1;
