@@ -34,7 +34,7 @@ bool hasAmpersand(const char* s)
 // Decodes the references of a raw text or attribute value into out. False on a lone "&", an
 // unknown entity (let through as it stands when the document has a DOCTYPE: it is never
 // expanded) or a character reference to something that is not a character.
-bool decodeReferences(const char* s, bool allowNamed, std::string& out)
+bool decodeReferences(const char* s, bool allowNamed, std::string& out, bool* forbidden = nullptr)
 {
     out.clear();
     while (*s) {
@@ -72,6 +72,8 @@ bool decodeReferences(const char* s, bool allowNamed, std::string& out)
             }
             if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
                 return false;
+            if (forbidden && isForbidden(c))
+                *forbidden = true;
             appendUtf8(out, c);
         } else if (name == "amp") {
             out += '&';
@@ -141,7 +143,7 @@ private:
     {
         if (!hasAmpersand(value))
             return true;
-        if (!decodeReferences(value, m_allowNamed, m_decoded)) {
+        if (!decodeReferences(value, m_allowNamed, m_decoded, &m_forbidden)) {
             m_error = QStringLiteral("Invalid character or entity reference");
             return false;
         }
@@ -149,16 +151,24 @@ private:
         return true;
     }
 
+public:
+    // A reference decoded here gave a character XML forbids.
+    bool m_forbidden = false;
+
+private:
     bool m_allowNamed;
     bool m_decodedByParser;
     QString& m_error;
     std::string m_decoded;
 };
 
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser)
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser, bool* forbidden)
 {
     NodeChecker checker(allowNamed, error, decodedByParser);
-    return checker.check(top) && top.traverse(checker);
+    const bool ok = checker.check(top) && top.traverse(checker);
+    if (forbidden)
+        *forbidden = checker.m_forbidden;
+    return ok;
 }
 
 bool isBlank(const char* s)
@@ -548,14 +558,17 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
         r = doc.load_buffer(data, size, options, encoding);
     bool hasDoctype = false;
     bool ok = false;
+    bool forbiddenReference = false;
     if (r && endsWithOpenTag(data, size, encoding))
         error = QStringLiteral("The document ends inside a tag");
     else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
-        ok = markup == Markup::Plain || checkSubtree(doc, hasDoctype, error, parserDecodes);
-    // References the wrapper decodes may give forbidden characters, the parser's never do.
-    if (ok && (markup == Markup::Checked || mayHoldForbidden(data, size, encoding)))
+        ok = markup == Markup::Plain ||
+             checkSubtree(doc, hasDoctype, error, parserDecodes, &forbiddenReference);
+    // References the parser decodes never give a forbidden character (those are left to the
+    // wrapper); the input itself is looked at in one fast pass.
+    if (ok && (forbiddenReference || mayHoldForbidden(data, size, encoding)))
         dropForbidden(doc);
     if (ok)
         error.clear();

@@ -33,8 +33,10 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
 // The same with the markup already classified.
 bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi::xml_encoding encoding,
                    Markup markup, QString& error);
-// Checks and decodes every node of a subtree; a message on the first fault.
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser = false);
+// Checks and decodes every node of a subtree; a message on the first fault. With forbidden given,
+// it says whether a reference decoded here gave a character XML forbids.
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser = false,
+                  bool* forbidden = nullptr);
 // The parser takes a "<" that ends the input after text as the end of the text.
 bool endsWithOpenTag(const char* p, size_t n, pugi::xml_encoding encoding);
 bool documentHasDoctype(pugi::xml_node anyNode);

@@ -1,17 +1,22 @@
 #include "XmlWriter.h"
 
+#include "XmlTree.h"
 #include "XmlWellFormed.h"
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdio>
+#include <bit>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace XmlDetail {
 
 namespace {
+
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) &&
+              std::is_trivially_copyable_v<pugi::xml_attribute>);
 
 // Bytes of a text or attribute value that the writer must look at; 0 ends the value.
 struct EscapeTable
@@ -50,22 +55,33 @@ public:
 
     void writeSubtree(pugi::xml_node top)
     {
+        // Each link is asked for once, and only where it can lead somewhere (elements and the
+        // document alone have children); handles are tested as pointers, since the library's own
+        // tests are calls it cannot inline. A page has hundreds of thousands of nodes.
+        const bool topIsDocument = top.type() == pugi::node_document;
         pugi::xml_node n = top;
         for (;;) {
-            open(n);
-            if (pugi::xml_node c = n.first_child()) {
-                n = c;
+            const pugi::xml_node_type type = n.type();
+            const pugi::xml_node child = type == pugi::node_element || type == pugi::node_document
+                                             ? n.first_child()
+                                             : pugi::xml_node();
+            open(n, type, raw(child) != nullptr);
+            if (raw(child)) {
+                n = child;
                 continue;
             }
-            while (n != top && !n.next_sibling()) {
+            pugi::xml_node next;
+            while (raw(n) != raw(top) && !raw(next = n.next_sibling())) {
                 n = n.parent();
-                close(n);
+                // Every node on the way up is an element, but for a document at the top.
+                if (raw(n) != raw(top) || !topIsDocument)
+                    closeElement(n);
             }
             if (m_out.size() >= kChunk)
                 flush();
-            if (n == top)
+            if (raw(n) == raw(top))
                 return;
-            n = n.next_sibling();
+            n = next;
         }
     }
 
@@ -79,14 +95,14 @@ public:
 private:
     static constexpr size_t kChunk = 1 << 16;
 
-    void open(pugi::xml_node n)
+    void open(pugi::xml_node n, pugi::xml_node_type type, bool hasChildren)
     {
-        switch (n.type()) {
+        switch (type) {
         case pugi::node_element:
             m_out += '<';
             m_out += n.name();
             writeAttributes(n);
-            m_out += n.first_child() ? ">" : "/>";
+            m_out += hasChildren ? std::string_view(">") : std::string_view("/>");
             break;
         case pugi::node_pcdata:
             writeEscaped(n.value(), false);
@@ -130,18 +146,16 @@ private:
         }
     }
 
-    void close(pugi::xml_node n)
+    void closeElement(pugi::xml_node n)
     {
-        if (n.type() == pugi::node_element) {
-            m_out += "</";
-            m_out += n.name();
-            m_out += '>';
-        }
+        m_out += "</";
+        m_out += n.name();
+        m_out += '>';
     }
 
     void writeAttributes(pugi::xml_node n)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        for (pugi::xml_attribute a = n.first_attribute(); std::bit_cast<void*>(a); a = a.next_attribute()) {
             m_out += ' ';
             m_out += a.name();
             m_out += "=\"";
@@ -152,9 +166,18 @@ private:
 
     void writeCharRef(unsigned c, bool twoDigits)
     {
-        char buf[16];
-        const int len = std::snprintf(buf, sizeof buf, twoDigits ? "&#%02u;" : "&#%u;", c);
-        m_out.append(buf, static_cast<size_t>(len));
+        // Written by hand: a page has a CR reference for every line break of its texts.
+        char digits[8];
+        char* at = digits + sizeof digits;
+        do {
+            *--at = static_cast<char>('0' + c % 10);
+            c /= 10;
+        } while (c);
+        if (twoDigits && digits + sizeof digits - at < 2)
+            *--at = '0';
+        m_out += "&#";
+        m_out.append(at, static_cast<size_t>(digits + sizeof digits - at));
+        m_out += ';';
     }
 
     void writeEscaped(const char* s, bool attribute)
