@@ -577,16 +577,6 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
     return ok;
 }
 
-bool isForbidden(char32_t c)
-{
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
-bool isLineBreakLike(char32_t c)
-{
-    return c == 0x0B || c == 0x0C;
-}
-
 std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak)
 {
     // A control character, or the lead byte of U+FFFE and U+FFFF.

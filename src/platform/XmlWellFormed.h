@@ -45,9 +45,15 @@ bool isDeclarationValue(std::string_view v);
 
 // Characters XML 1.0 does not allow anywhere in a document, not even as references. The NUL and
 // unpaired surrogates never reach a tree: loading and the setters refuse them.
-bool isForbidden(char32_t c);
+inline bool isForbidden(char32_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
+}
 // A vertical tab or form feed is the line break of word processors' copied text.
-bool isLineBreakLike(char32_t c);
+inline bool isLineBreakLike(char32_t c)
+{
+    return c == 0x0B || c == 0x0C;
+}
 // The UTF-8 text without forbidden characters, the line-break-like ones as the given break; null
 // when it has none of them, as nearly every text.
 std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak);

@@ -6,10 +6,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace XmlDetail {
 
@@ -57,25 +59,47 @@ public:
     {
         // Each link is asked for once, and only where it can lead somewhere (elements and the
         // document alone have children); handles are tested as pointers, since the library's own
-        // tests are calls it cannot inline. A page has hundreds of thousands of nodes.
-        const bool topIsDocument = top.type() == pugi::node_document;
+        // tests are calls it cannot inline. The open elements are kept with their names, so that
+        // closing one asks the library nothing. A page has hundreds of thousands of nodes.
+        m_open.clear();
         pugi::xml_node n = top;
         for (;;) {
             const pugi::xml_node_type type = n.type();
-            const pugi::xml_node child = type == pugi::node_element || type == pugi::node_document
-                                             ? n.first_child()
-                                             : pugi::xml_node();
-            open(n, type, raw(child) != nullptr);
+            pugi::xml_node child;
+            if (type == pugi::node_element) {
+                const char* name = n.name();
+                const size_t size = std::strlen(name);
+                child = n.first_child();
+                m_out += '<';
+                m_out.append(name, size);
+                writeAttributes(n);
+                if (raw(child)) {
+                    m_out += '>';
+                    m_open.push_back({n, name, size});
+                } else {
+                    m_out += "/>";
+                }
+            } else if (type == pugi::node_document) {
+                child = n.first_child();
+                if (raw(child))
+                    m_open.push_back({n, nullptr, 0});
+            } else {
+                writeLeaf(n, type);
+            }
             if (raw(child)) {
                 n = child;
                 continue;
             }
             pugi::xml_node next;
             while (raw(n) != raw(top) && !raw(next = n.next_sibling())) {
-                n = n.parent();
-                // Every node on the way up is an element, but for a document at the top.
-                if (raw(n) != raw(top) || !topIsDocument)
-                    closeElement(n);
+                const OpenElement& e = m_open.back();
+                n = e.node;
+                if (e.name) {
+                    m_out += "</";
+                    m_out.append(e.name, e.size);
+                    m_out += '>';
+                }
+                m_open.pop_back();
             }
             if (m_out.size() >= kChunk)
                 flush();
@@ -95,15 +119,10 @@ public:
 private:
     static constexpr size_t kChunk = 1 << 16;
 
-    void open(pugi::xml_node n, pugi::xml_node_type type, bool hasChildren)
+    // A node of a kind that has no children.
+    void writeLeaf(pugi::xml_node n, pugi::xml_node_type type)
     {
         switch (type) {
-        case pugi::node_element:
-            m_out += '<';
-            m_out += n.name();
-            writeAttributes(n);
-            m_out += hasChildren ? std::string_view(">") : std::string_view("/>");
-            break;
         case pugi::node_pcdata:
             writeEscaped(n.value(), false);
             break;
@@ -140,17 +159,11 @@ private:
             }
             m_out += '>';
             break;
+        case pugi::node_element: // written by writeSubtree
         case pugi::node_document:
         case pugi::node_null:
             break;
         }
-    }
-
-    void closeElement(pugi::xml_node n)
-    {
-        m_out += "</";
-        m_out += n.name();
-        m_out += '>';
     }
 
     void writeAttributes(pugi::xml_node n)
@@ -212,14 +225,14 @@ private:
                     if (!isForbidden(c))
                         writeCharRef(c, true);
                 } else {
-                    const char* start = s;
-                    const char32_t cp = decodeUtf8(s);
-                    if (isForbidden(cp))
-                        continue;
-                    if (cp > m_limit)
+                    // Decoded through a copy: the scan's own place stays in a register.
+                    const char* next = s;
+                    const char32_t cp = decodeUtf8(next);
+                    if (cp > m_limit && !isForbidden(cp))
                         writeCharRef(static_cast<unsigned>(cp), false);
-                    else
-                        m_out.append(start, static_cast<size_t>(s - start));
+                    else if (!isForbidden(cp))
+                        m_out.append(s, static_cast<size_t>(next - s));
+                    s = next;
                     continue;
                 }
             }
@@ -255,9 +268,17 @@ private:
         m_out += "-->";
     }
 
+    struct OpenElement
+    {
+        pugi::xml_node node;
+        const char* name; // null for the document
+        size_t size;
+    };
+
     Sink& m_sink;
     char32_t m_limit;
     std::string m_out;
+    std::vector<OpenElement> m_open;
 };
 
 // Pieces are whole nodes, so no character is split between two of them.
