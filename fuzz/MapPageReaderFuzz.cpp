@@ -2,8 +2,8 @@
 // element of the root is on the page, every line on it joins two of them, the general data is the
 // document's, nothing is left modified) or the read fails and the open page, its general data, its
 // file date and its modified flags are exactly as they were. A page read whole is saved and opened
-// again: the objects are as they were and every line joins the same two objects as before, none
-// is re-attached to another.
+// again: the objects are as they were, texts, link addresses and custom markup included, and every
+// line joins the same two objects as before, none is re-attached to another.
 #include "PageFuzzSupport.h"
 
 #include "mainwin/GeneralOptions.h"
@@ -117,17 +117,14 @@ std::vector<std::pair<int, int>> lineEnds(const State& s)
     return ends;
 }
 
-// Saves the page into a text and opens that again: the objects are the same records, but for the
-// characters XML forbids, and the lines join what they joined.
+// Saves the page into a text and opens that again: the objects are the same records, every text,
+// link address and custom markup as it was (what is read is what is written), the page's own
+// custom markup too, and the lines join what they joined.
 void checkReopen(State& s)
 {
     const std::vector<std::pair<int, int>> before = lineEnds(s);
-    std::vector<ObjectRecord> objects = objectSlots(s.objects);
-    // Texts are saved without the characters XML forbids.
-    for (ObjectRecord& r : objects)
-        for (QString* text : {&r.LinkInfo.Target, &r.LinkInfo.Args, &r.LinkInfo.TargetFrame, &r.Text,
-                              &r.FontName, &r.GUID, &r.Handler})
-            *text = xmlWritableText(*text);
+    const std::vector<ObjectRecord> objects = objectSlots(s.objects);
+    const QString custom = s.docs.PageGeneralData.Custom;
     QString saved;
     if (s.docs.WriteMapPageXml(QString(), false, true, &saved, true) != 0)
         fail("a page just read could not be saved");
@@ -140,6 +137,8 @@ void checkReopen(State& s)
     }
     if (objectSlots(s.objects) != objects)
         fail("an object changed after a save and a reopen");
+    if (s.docs.PageGeneralData.Custom != custom)
+        fail("the page's custom markup changed after a save and a reopen");
     if (lineEnds(s) != before)
         fail("a line end was re-attached to another object after a save and a reopen");
 }

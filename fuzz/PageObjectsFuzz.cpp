@@ -1,5 +1,6 @@
 // Page objects from bytes: read, written into a new page, saved, loaded and read again. The second
-// reading must give the records of the first, as far as the element format carries them.
+// reading must give the records of the first, as far as the element format carries them; every
+// text, link address and custom markup exactly.
 #include "objects/Objects.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/ZlError.h"
@@ -19,7 +20,8 @@ void writtenColor(ColorValue& c, ColorValue elementDefault)
 
 // What a written element gives back: the slot index follows the identifier, the attributes follow
 // the element kind, links keep none of the border, fill and alignment of shapes, and colours that
-// are not defaults lose the system-colour bit, and texts the characters XML forbids.
+// are not defaults lose the system-colour bit. Texts, link addresses and custom markup come back
+// as read: reading leaves out what writing would.
 ObjectRecord carried(ObjectRecord r)
 {
     r.State = SlotState::Live;
@@ -39,10 +41,6 @@ ObjectRecord carried(ObjectRecord r)
     writtenColor(r.BorderColor, 0x646464);
     writtenColor(r.BackColor, 0xFFFFFF);
     writtenColor(r.ForeColor, link ? Colors::Black : Colors::WindowText);
-    // Texts lose what XML forbids; the custom markup was read in its written form already.
-    for (QString* text : {&r.LinkInfo.Target, &r.LinkInfo.Args, &r.LinkInfo.TargetFrame, &r.Text, &r.FontName,
-                          &r.GUID, &r.Handler})
-        *text = xmlWritableText(*text);
     return r;
 }
 

@@ -1,9 +1,9 @@
 // Writes a text from bytes every way the program writes texts that other programs read: as an
-// object's text in a saved page and in the clipboard fragment, as a settings value, and as a text
-// and a link of an SVG page. Each document must be taken by an XML 1.0 parser that checks every
-// character and give the text back, without the characters XML forbids and with vertical tabs and
-// form feeds as line breaks. Only a text XML cannot hold at all (a NUL, an unpaired surrogate)
-// may be refused, and only with the program's error.
+// object's text in a saved page and in the clipboard fragment, as a link's address and custom text
+// in a saved page, as a settings value, and as a text and a link of an SVG page. Each document must be taken
+// by an XML 1.0 parser that checks every character and give the text back, without the characters XML forbids
+// and with vertical tabs and form feeds as line breaks. Only a text XML cannot hold at all (a NUL, an
+// unpaired surrogate) may be refused, and only with the program's error.
 #include "../tests/support/StrictXml.h"
 #include "PageFuzzSupport.h"
 #include "platform/CSimpleXML.h"
@@ -102,6 +102,35 @@ void pageAndFragment(const QString& text, const QString& expected)
         fail("the page gives another text back");
 }
 
+// As a link's address and as custom text (markup aside, which is kept in its written form).
+void linkAndCustom(const QString& text, const QString& expected)
+{
+    Objects store;
+    store.Init(30000, 18000);
+    const int i =
+        store.CreateObject(ObjectKind::Link, ObjectAttributeFlags::LinkWithIcon, {0, 0, 150, 150}, false);
+    store.SetLink(ObjectKind::Link, i, text);
+    std::vector<ObjectRecord> records{store.Slot(i)};
+    const bool plain = !text.contains(QLatin1Char('<'));
+    if (plain)
+        records[0].Custom = text;
+    XmlDocument page = GeneralXMLElements::CreateXMLDocument();
+    if (!page.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><MapPage/>")))
+        fail("cannot make a page");
+    store.GenerateXMLObjectsFromStructure(page, page.documentElement(), records);
+    const QByteArray bytes = page.toBytes();
+    strict("the page of a link", StrictXml::errorOfBytes(bytes), page.xml());
+    XmlDocument back = GeneralXMLElements::CreateXMLDocument();
+    if (!back.loadBytes(bytes))
+        fail("the written page of a link does not load");
+    std::vector<ObjectRecord> read;
+    store.ParseXMLObjectsToStructure(back, back.documentElement(), read);
+    if (read.size() != 1 || read[0].LinkInfo.Target != expected)
+        fail("the page gives another link address back");
+    if (plain && read[0].Custom != expected)
+        fail("the page gives another custom text back");
+}
+
 void settings(const QString& text, const QString& expected)
 {
     const QString file = g_state->dir.filePath(QStringLiteral("settings.xml"));
@@ -146,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = textOf(data, size);
     const bool canHold = holdable(text);
     const QString expected = expectedBack(text);
-    for (void (*write)(const QString&, const QString&) : {pageAndFragment, settings}) {
+    for (void (*write)(const QString&, const QString&) : {pageAndFragment, linkAndCustom, settings}) {
         try {
             write(text, expected);
             if (!canHold)

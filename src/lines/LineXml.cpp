@@ -93,7 +93,7 @@ int pixelsToTwips(const XmlNode& e)
 QString textOf(const XmlNode& e)
 {
     if (const char* t = e.simpleText())
-        return QString::fromUtf8(t);
+        return xmlUtf8ToString(t);
     return e.text();
 }
 

@@ -163,7 +163,7 @@ QString childText(const XmlNode& element)
 QString textOf(const Element& e)
 {
     if (e.simpleText)
-        return QString::fromUtf8(e.simpleText);
+        return xmlUtf8ToString(e.simpleText);
     return childText(e.node());
 }
 
@@ -207,7 +207,7 @@ QString readLines(const Element& e)
             crlf = false;
         }
     }
-    QString text = QString::fromUtf8(t, p - t);
+    QString text = xmlUtf8ToString(t, p - t);
     if (crlf)
         return text;
     return normalisedLines(std::move(text));

@@ -381,7 +381,24 @@ QString frmLink::addressOnOk(const QString& address)
         a.prepend(QStringLiteral("http://"));
     if (a.size() >= 2 && a.at(1) == QLatin1Char(':'))
         a.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return a;
+    return storableAddress(a);
+}
+
+QString frmLink::storableAddress(const QString& address)
+{
+    // A character the page cannot hold would be lost on saving and the link would name another
+    // file: a web address takes it percent-encoded, a path as the escapes of its bytes.
+    if (!CPath::IsUrl(address))
+        return LocalFs::storableName(address);
+    QString out;
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const char16_t c = address[i].unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+            out += QString::fromLatin1(QString(address[i]).toUtf8().toPercentEncoding());
+        else
+            out += address[i];
+    }
+    return out;
 }
 
 bool frmLink::dropOnAddress(QDropEvent* event)

@@ -43,8 +43,10 @@ public:
     void typeOnInDescription();
 
     // The address box's text after the steps of OK: a "www." web address gets "http://", a
-    // drive path gets backslashes.
+    // drive path gets backslashes, and characters a page cannot hold are made storable.
     static QString addressOnOk(const QString& address);
+    // The address as a page can hold it, naming the same file or web page.
+    static QString storableAddress(const QString& address);
 
     QTabWidget* tabLink;
     // "&Link"

@@ -12,9 +12,22 @@ namespace {
 
 constexpr char32_t kEscapeBase = 0xEF00;
 
+// The control characters XML cannot hold: a page would lose them, and its link would name
+// another file.
+bool isUnstorableControl(char32_t c)
+{
+    return c >= 0x01 && c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
 bool isEscape(char32_t c)
 {
-    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF;
+    return (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) || isUnstorableControl(c - kEscapeBase);
+}
+
+// A character of a name that is kept as the escapes of its bytes.
+bool isEscapedCharacter(char32_t c)
+{
+    return isEscape(c) || isUnstorableControl(c) || c == 0xFFFE || c == 0xFFFF;
 }
 
 bool statPath(const QString& address, struct stat& st)
@@ -75,12 +88,13 @@ QString LocalFs::decodeName(const QByteArray& bytes)
     for (qsizetype i = 0; i < bytes.size();) {
         char32_t cp = 0;
         const int len = utf8Sequence(bytes.constData() + i, static_cast<std::size_t>(bytes.size() - i), cp);
-        if (len > 0 && !isEscape(cp)) {
+        if (len > 0 && !isEscapedCharacter(cp)) {
             out.append(QChar::fromUcs4(cp));
             i += len;
             continue;
         }
-        // A stray byte, or every byte of a character that would read as an escape.
+        // A stray byte, or every byte of a character that would read as an escape or that XML
+        // cannot hold.
         for (int k = 0; k < std::max(len, 1); ++k)
             out.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes.at(i + k)))));
         i += std::max(len, 1);
@@ -126,4 +140,12 @@ QStringList LocalFs::arguments(int argc, const char* const* argv)
     for (int i = 0; i < argc; ++i)
         out << decodeName(QByteArray(argv[i]));
     return out;
+}
+
+QString LocalFs::storableName(const QString& name)
+{
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() >= 0xFFFE)
+            return decodeName(encodeName(name));
+    return name;
 }

@@ -29,9 +29,14 @@ bool regularFileExists(const QString& address);
 // File names on this system are bytes, not always UTF-8. A name read from a folder keeps every byte
 // that is not part of a UTF-8 character as the private character U+EF00 + byte (U+EF80..U+EFFF),
 // and so does every byte of a real character in that range, so encodeName gives back exactly the
-// bytes decodeName was given, and the name can be stored in a page and found again.
+// bytes decodeName was given, and the name can be stored in a page and found again. Characters a
+// page cannot hold are kept the same way: a control byte other than a tab or line end as
+// U+EF01..U+EF1F, and U+FFFE and U+FFFF byte by byte (so U+EF01..U+EF1F of a real name are too).
 QString decodeName(const QByteArray& bytes);
 QByteArray encodeName(const QString& path);
+// A name as a page can hold it: the characters decodeName keeps as escapes (a control character
+// as typed or given by a file dialog) turned into them; the same bytes on disk.
+QString storableName(const QString& name);
 // The file URL of a local path, its bytes percent-encoded as encodeName gives them.
 QUrl fileUrl(const QString& path);
 // The local path of a file URL, its percent-encoded bytes kept as decodeName keeps them; empty

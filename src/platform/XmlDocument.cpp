@@ -8,6 +8,7 @@
 #include "XmlWriter.h"
 #include "ZlError.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -29,7 +30,7 @@ namespace {
 
 QString q(const pugi::char_t* s)
 {
-    return QString::fromUtf8(s);
+    return xmlUtf8ToString(s);
 }
 
 std::string u8(const QString& s)
@@ -207,6 +208,19 @@ QString xmlWritableText(const QString& text)
     return out;
 }
 
+QString xmlUtf8ToString(const char* utf8, qsizetype size)
+{
+    if (size < 0)
+        size = static_cast<qsizetype>(std::strlen(utf8));
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8);
+    if (size < 3 || u[0] != 0xEF || u[1] != 0xBB || u[2] != 0xBF)
+        return QString::fromUtf8(utf8, size);
+    // QString::fromUtf8 would take the U+FEFF that begins the text for a byte-order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8, size));
+}
+
 XmlNode::Kind XmlNode::kind() const
 {
     switch (toPugi(m_node).type()) {
@@ -273,7 +287,7 @@ QString XmlNode::text() const
             out += c.value();
         return true;
     });
-    return QString::fromStdString(out);
+    return xmlUtf8ToString(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 void XmlNode::setText(const QString& text)
@@ -549,8 +563,15 @@ bool XmlNode::appendFragment(const QString& xml)
                 break;
             removeSubtree(last);
         }
+        return false;
     }
-    return ok;
+    // The fragment holds what a save will write of it, as a loaded document does.
+    for (pugi::xml_node c = first; c;) {
+        const pugi::xml_node next = c.next_sibling();
+        dropForbidden(c);
+        c = next;
+    }
+    return true;
 }
 
 XmlNode XmlNode::insertProcessingInstructionBefore(const QString& target, const QString& data)

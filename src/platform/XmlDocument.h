@@ -133,7 +133,9 @@ private:
 // comments as nodes; saves in the encoding its declaration names (UTF-16 LE with BOM, or UTF-8).
 // DTDs are never used to expand anything. Its markup and saves never hold a character XML 1.0
 // forbids: such characters in the tree are left out, a vertical tab or form feed becomes a line
-// break (CR LF in text and attribute values), so other programs can read what it writes.
+// break (CR LF in text and attribute values), so other programs can read what it writes. Loading
+// and appending fragments treat such characters in the same way, so what is read is what a save
+// writes.
 class XmlDocument
 {
 public:
@@ -192,3 +194,7 @@ bool isXmlName(const QString& name);
 // A text as documents write it: without the characters XML 1.0 forbids, a vertical tab or form
 // feed as CR LF. For writers of XML other than this class; a NUL and unpaired surrogates go too.
 QString xmlWritableText(const QString& text);
+
+// The text of UTF-8 from a document (a size below 0: up to the NUL). Unlike QString::fromUtf8 it
+// keeps a leading U+FEFF, which is a character of the text like any other.
+QString xmlUtf8ToString(const char* utf8, qsizetype size = -1);

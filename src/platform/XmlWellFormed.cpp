@@ -1,6 +1,7 @@
 #include "XmlWellFormed.h"
 
 #include "XmlEncoding.h"
+#include "XmlTree.h"
 
 #include <QSysInfo>
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -32,7 +34,7 @@ bool hasAmpersand(const char* s)
 // Decodes the references of a raw text or attribute value into out. False on a lone "&", an
 // unknown entity (let through as it stands when the document has a DOCTYPE: it is never
 // expanded) or a character reference to something that is not a character.
-bool decodeReferences(const char* s, bool allowNamed, std::string& out)
+bool decodeReferences(const char* s, bool allowNamed, std::string& out, bool* forbidden = nullptr)
 {
     out.clear();
     while (*s) {
@@ -70,6 +72,8 @@ bool decodeReferences(const char* s, bool allowNamed, std::string& out)
             }
             if (c == 0 || (c >= 0xD800 && c <= 0xDFFF))
                 return false;
+            if (forbidden && isForbidden(c))
+                *forbidden = true;
             appendUtf8(out, c);
         } else if (name == "amp") {
             out += '&';
@@ -139,7 +143,7 @@ private:
     {
         if (!hasAmpersand(value))
             return true;
-        if (!decodeReferences(value, m_allowNamed, m_decoded)) {
+        if (!decodeReferences(value, m_allowNamed, m_decoded, &m_forbidden)) {
             m_error = QStringLiteral("Invalid character or entity reference");
             return false;
         }
@@ -147,16 +151,24 @@ private:
         return true;
     }
 
+public:
+    // A reference decoded here gave a character XML forbids.
+    bool m_forbidden = false;
+
+private:
     bool m_allowNamed;
     bool m_decodedByParser;
     QString& m_error;
     std::string m_decoded;
 };
 
-bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser)
+bool checkSubtree(pugi::xml_node top, bool allowNamed, QString& error, bool decodedByParser, bool* forbidden)
 {
     NodeChecker checker(allowNamed, error, decodedByParser);
-    return checker.check(top) && top.traverse(checker);
+    const bool ok = checker.check(top) && top.traverse(checker);
+    if (forbidden)
+        *forbidden = checker.m_forbidden;
+    return ok;
 }
 
 bool isBlank(const char* s)
@@ -331,7 +343,8 @@ bool isPlainReference(const Units& u, size_t amp)
             if (c > 0x10FFFF)
                 return false;
         }
-        return i > start && u[i] == ';' && c != 0 && (c < 0xD800 || c > 0xDFFF);
+        // A reference to a forbidden character is read by the wrapper, which leaves it out.
+        return i > start && u[i] == ';' && c != 0 && (c < 0xD800 || c > 0xDFFF) && !isForbidden(c);
     }
     for (const char* name : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
         size_t k = 0;
@@ -545,17 +558,197 @@ bool parseDocument(pugi::xml_document& doc, const char* data, size_t size, pugi:
         r = doc.load_buffer(data, size, options, encoding);
     bool hasDoctype = false;
     bool ok = false;
+    bool forbiddenReference = false;
     if (r && endsWithOpenTag(data, size, encoding))
         error = QStringLiteral("The document ends inside a tag");
     else if (!r)
         error = QStringLiteral("%1 at offset %2").arg(QString::fromUtf8(r.description())).arg(r.offset);
     else if (checkDocumentLevel(doc, hasDoctype, error))
-        ok = markup == Markup::Plain || checkSubtree(doc, hasDoctype, error, parserDecodes);
+        ok = markup == Markup::Plain ||
+             checkSubtree(doc, hasDoctype, error, parserDecodes, &forbiddenReference);
+    // References the parser decodes never give a forbidden character (those are left to the
+    // wrapper); the input itself is looked at in one fast pass.
+    if (ok && (forbiddenReference || mayHoldForbidden(data, size, encoding)))
+        dropForbidden(doc);
     if (ok)
         error.clear();
     else
         doc.reset();
     return ok;
+}
+
+std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak)
+{
+    // A control character, or the lead byte of U+FFFE and U+FFFF.
+    const auto bad = [](unsigned char b) {
+        return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0xEF;
+    };
+    if (std::none_of(v.begin(), v.end(), [&](char b) { return bad(static_cast<unsigned char>(b)); }))
+        return std::nullopt;
+    std::string out;
+    out.reserve(v.size());
+    const std::string copy(v); // NUL-terminated for the decoder
+    bool changed = false;
+    for (const char* s = copy.c_str(); *s;) {
+        const char* start = s;
+        const char32_t c = decodeUtf8(s);
+        if (isLineBreakLike(c)) {
+            out.append(lineBreak);
+            changed = true;
+        } else if (isForbidden(c)) {
+            changed = true;
+        } else {
+            out.append(start, static_cast<size_t>(s - start));
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
+void partInstructionEnds(std::string& data)
+{
+    for (size_t at; (at = data.find("?>")) != std::string::npos;)
+        data.insert(at + 1, 1, ' ');
+}
+
+std::string writtenComment(std::string_view v)
+{
+    std::string out;
+    out.reserve(v.size() + 2);
+    for (size_t i = 0; i < v.size(); ++i) {
+        out += v[i];
+        if (v[i] == '-' && (i + 1 == v.size() || v[i + 1] == '-'))
+            out += ' ';
+    }
+    return out;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The lanes of sixteen bytes that hold a control character other than a tab or line end.
+__m128i controlLanes8(__m128i v)
+{
+    const __m128i low =
+        _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_setzero_si128());
+    const __m128i allowed = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    return _mm_andnot_si128(allowed, low);
+}
+
+// The same for eight UTF-16 code units in the host's order, with U+FFFE and U+FFFF.
+__m128i forbiddenLanes16(__m128i v)
+{
+    const __m128i low =
+        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFFE0))), _mm_setzero_si128());
+    const __m128i allowed = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\t')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\n'))),
+        _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
+    const __m128i nonChar =
+        _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(1)), _mm_set1_epi16(static_cast<short>(0xFFFF)));
+    return _mm_or_si128(_mm_andnot_si128(allowed, low), nonChar);
+}
+#endif
+
+bool isUtf8NonChar(const unsigned char* p, size_t i, size_t n)
+{
+    return i + 2 < n && p[i] == 0xEF && p[i + 1] == 0xBF && (p[i + 2] | 1) == 0xBF;
+}
+
+} // namespace
+
+bool mayHoldForbidden(const char* data, size_t n, pugi::xml_encoding e)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const bool wide = e == pugi::encoding_utf16_le || e == pugi::encoding_utf16_be;
+    size_t i = 0;
+    if (wide) {
+        const bool swap = (e == pugi::encoding_utf16_be) == (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
+        const size_t units = n / 2;
+#if defined(__SSE2__)
+        for (; i + 8 <= units; i += 8) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
+            if (swap)
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+            if (_mm_movemask_epi8(forbiddenLanes16(v)))
+                return true;
+        }
+#endif
+        for (; i < units; ++i) {
+            const unsigned a = p[2 * i], b = p[2 * i + 1];
+            const unsigned u = (e == pugi::encoding_utf16_le) ? a | (b << 8) : (a << 8) | b;
+            if (isForbidden(u))
+                return true;
+        }
+        return false;
+    }
+    // Only UTF-8 spells U+FFFE and U+FFFF; the single-byte encodings cannot hold them.
+    const bool utf8 = e != pugi::encoding_latin1;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(controlLanes8(v)))
+            return true;
+        if (!utf8)
+            continue;
+        auto lead = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xEF)))));
+        for (; lead; lead &= lead - 1)
+            if (isUtf8NonChar(p, i + static_cast<size_t>(std::countr_zero(lead)), n))
+                return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if ((p[i] < 0x20 && p[i] != '\t' && p[i] != '\n' && p[i] != '\r') || (utf8 && isUtf8NonChar(p, i, n)))
+            return true;
+    return false;
+}
+
+void dropForbidden(pugi::xml_node top)
+{
+    std::vector<pugi::xml_node> emptied;
+    const auto set = [](auto& target, const std::string& v) { target.set_value(v.c_str(), v.size()); };
+    forEachInSubtree(top, [&](pugi::xml_node n) {
+        switch (n.type()) {
+        case pugi::node_pcdata:
+            // As written: the CR of a line break as a reference, read back as CR LF.
+            if (const std::optional<std::string> clean = withoutForbidden(n.value(), "\r\n")) {
+                if (clean->empty())
+                    emptied.push_back(n);
+                else
+                    set(n, *clean);
+            }
+            break;
+        case pugi::node_element:
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+                if (const std::optional<std::string> clean = withoutForbidden(a.value(), "\r\n"))
+                    set(a, *clean);
+            break;
+        case pugi::node_cdata:
+            if (const std::optional<std::string> clean = withoutForbidden(n.value(), "\n"))
+                set(n, *clean);
+            break;
+        case pugi::node_comment:
+            if (const std::optional<std::string> clean = withoutForbidden(n.value(), "\n"))
+                set(n, writtenComment(*clean));
+            break;
+        case pugi::node_pi:
+            if (std::optional<std::string> clean = withoutForbidden(n.value(), "\n")) {
+                partInstructionEnds(*clean);
+                // The parser skips the blanks between the target and the data.
+                const size_t start = std::min(clean->size(), clean->find_first_not_of(" \t\n\r"));
+                set(n, clean->substr(start));
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    });
+    for (pugi::xml_node n : emptied)
+        n.parent().remove_child(n);
 }
 
 bool documentHasDoctype(pugi::xml_node anyNode)

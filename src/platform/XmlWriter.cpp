@@ -1,15 +1,24 @@
 #include "XmlWriter.h"
 
+#include "XmlTree.h"
+#include "XmlWellFormed.h"
+
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdio>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace XmlDetail {
 
 namespace {
+
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) &&
+              std::is_trivially_copyable_v<pugi::xml_attribute>);
 
 // Bytes of a text or attribute value that the writer must look at; 0 ends the value.
 struct EscapeTable
@@ -31,42 +40,6 @@ struct EscapeTable
     }
 };
 
-// Characters XML 1.0 does not allow anywhere in a document, not even as references. The
-// NUL and unpaired surrogates never reach the tree; the setters refuse them.
-bool isForbidden(char32_t c)
-{
-    return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
-// A vertical tab or form feed is the line break of word processors' copied text.
-bool isLineBreakLike(char32_t c)
-{
-    return c == 0x0B || c == 0x0C;
-}
-
-// The text without forbidden characters, the line-break-like ones as the given break; null when
-// it has none of them, as nearly every text.
-std::optional<std::string> withoutForbidden(std::string_view v, std::string_view lineBreak)
-{
-    const auto bad = [](unsigned char b) {
-        return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0xEF;
-    };
-    if (std::none_of(v.begin(), v.end(), [&](char b) { return bad(static_cast<unsigned char>(b)); }))
-        return std::nullopt;
-    std::string out;
-    out.reserve(v.size());
-    const std::string copy(v); // NUL-terminated for the decoder
-    for (const char* s = copy.c_str(); *s;) {
-        const char* start = s;
-        const char32_t c = decodeUtf8(s);
-        if (isLineBreakLike(c))
-            out.append(lineBreak);
-        else if (!isForbidden(c))
-            out.append(start, static_cast<size_t>(s - start));
-    }
-    return out;
-}
-
 constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
                                         {EscapeTable(true, false), EscapeTable(true, true)}};
 
@@ -84,22 +57,55 @@ public:
 
     void writeSubtree(pugi::xml_node top)
     {
+        // Each link is asked for once, and only where it can lead somewhere (elements and the
+        // document alone have children); handles are tested as pointers, since the library's own
+        // tests are calls it cannot inline. The open elements are kept with their names, so that
+        // closing one asks the library nothing. A page has hundreds of thousands of nodes.
+        m_open.clear();
         pugi::xml_node n = top;
         for (;;) {
-            open(n);
-            if (pugi::xml_node c = n.first_child()) {
-                n = c;
+            const pugi::xml_node_type type = n.type();
+            pugi::xml_node child;
+            if (type == pugi::node_element) {
+                const char* name = n.name();
+                const size_t size = std::strlen(name);
+                child = n.first_child();
+                m_out += '<';
+                m_out.append(name, size);
+                writeAttributes(n);
+                if (raw(child)) {
+                    m_out += '>';
+                    m_open.push_back({n, name, size});
+                } else {
+                    m_out += "/>";
+                }
+            } else if (type == pugi::node_document) {
+                child = n.first_child();
+                if (raw(child))
+                    m_open.push_back({n, nullptr, 0});
+            } else {
+                writeLeaf(n, type);
+            }
+            if (raw(child)) {
+                n = child;
                 continue;
             }
-            while (n != top && !n.next_sibling()) {
-                n = n.parent();
-                close(n);
+            pugi::xml_node next;
+            while (raw(n) != raw(top) && !raw(next = n.next_sibling())) {
+                const OpenElement& e = m_open.back();
+                n = e.node;
+                if (e.name) {
+                    m_out += "</";
+                    m_out.append(e.name, e.size);
+                    m_out += '>';
+                }
+                m_open.pop_back();
             }
             if (m_out.size() >= kChunk)
                 flush();
-            if (n == top)
+            if (raw(n) == raw(top))
                 return;
-            n = n.next_sibling();
+            n = next;
         }
     }
 
@@ -113,15 +119,10 @@ public:
 private:
     static constexpr size_t kChunk = 1 << 16;
 
-    void open(pugi::xml_node n)
+    // A node of a kind that has no children.
+    void writeLeaf(pugi::xml_node n, pugi::xml_node_type type)
     {
-        switch (n.type()) {
-        case pugi::node_element:
-            m_out += '<';
-            m_out += n.name();
-            writeAttributes(n);
-            m_out += n.first_child() ? ">" : "/>";
-            break;
+        switch (type) {
         case pugi::node_pcdata:
             writeEscaped(n.value(), false);
             break;
@@ -138,8 +139,8 @@ private:
                 m_out += ' ';
                 std::optional<std::string> clean = withoutForbidden(n.value(), "\n");
                 // What was left out must not join a "?>" that would end the instruction early.
-                for (size_t at; clean && (at = clean->find("?>")) != std::string::npos;)
-                    clean->insert(at + 1, 1, ' ');
+                if (clean)
+                    partInstructionEnds(*clean);
                 m_out += clean ? *clean : std::string_view(n.value());
             }
             m_out += "?>";
@@ -158,24 +159,16 @@ private:
             }
             m_out += '>';
             break;
+        case pugi::node_element: // written by writeSubtree
         case pugi::node_document:
         case pugi::node_null:
             break;
         }
     }
 
-    void close(pugi::xml_node n)
-    {
-        if (n.type() == pugi::node_element) {
-            m_out += "</";
-            m_out += n.name();
-            m_out += '>';
-        }
-    }
-
     void writeAttributes(pugi::xml_node n)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        for (pugi::xml_attribute a = n.first_attribute(); std::bit_cast<void*>(a); a = a.next_attribute()) {
             m_out += ' ';
             m_out += a.name();
             m_out += "=\"";
@@ -186,9 +179,18 @@ private:
 
     void writeCharRef(unsigned c, bool twoDigits)
     {
-        char buf[16];
-        const int len = std::snprintf(buf, sizeof buf, twoDigits ? "&#%02u;" : "&#%u;", c);
-        m_out.append(buf, static_cast<size_t>(len));
+        // Written by hand: a page has a CR reference for every line break of its texts.
+        char digits[8];
+        char* at = digits + sizeof digits;
+        do {
+            *--at = static_cast<char>('0' + c % 10);
+            c /= 10;
+        } while (c);
+        if (twoDigits && digits + sizeof digits - at < 2)
+            *--at = '0';
+        m_out += "&#";
+        m_out.append(at, static_cast<size_t>(digits + sizeof digits - at));
+        m_out += ';';
     }
 
     void writeEscaped(const char* s, bool attribute)
@@ -223,14 +225,14 @@ private:
                     if (!isForbidden(c))
                         writeCharRef(c, true);
                 } else {
-                    const char* start = s;
-                    const char32_t cp = decodeUtf8(s);
-                    if (isForbidden(cp))
-                        continue;
-                    if (cp > m_limit)
+                    // Decoded through a copy: the scan's own place stays in a register.
+                    const char* next = s;
+                    const char32_t cp = decodeUtf8(next);
+                    if (cp > m_limit && !isForbidden(cp))
                         writeCharRef(static_cast<unsigned>(cp), false);
-                    else
-                        m_out.append(start, static_cast<size_t>(s - start));
+                    else if (!isForbidden(cp))
+                        m_out.append(s, static_cast<size_t>(next - s));
+                    s = next;
                     continue;
                 }
             }
@@ -266,9 +268,17 @@ private:
         m_out += "-->";
     }
 
+    struct OpenElement
+    {
+        pugi::xml_node node;
+        const char* name; // null for the document
+        size_t size;
+    };
+
     Sink& m_sink;
     char32_t m_limit;
     std::string m_out;
+    std::vector<OpenElement> m_open;
 };
 
 // Pieces are whole nodes, so no character is split between two of them.
@@ -282,7 +292,9 @@ struct Utf8Sink
 template <class Buffer> struct Utf16Sink
 {
     Buffer out;
-    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // Every piece starts afresh: a U+FEFF at its start is a character, not a byte-order mark.
+    QStringDecoder decoder{QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     void put(std::string_view s)
     {
         constexpr qsizetype unit = sizeof(typename Buffer::value_type) == 1 ? 2 : 1;

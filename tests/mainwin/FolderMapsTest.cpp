@@ -213,6 +213,10 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         "q\"uo'te",
         "line\nbreak",
         "tab\there",
+        "a\x12"
+        "b.txt",
+        "vertical\x0btab",
+        "nonchar\xef\xbf\xbf",
         "bad\xff\xfe-bytes",
         "\xee\xbe\x80pua",
         QByteArray(251, 'n') + ".txt",

@@ -2,6 +2,8 @@
 #include "objects/AddressCompletion.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
+#include "platform/LocalFs.h"
+#include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>
@@ -341,4 +343,34 @@ TEST(CustomXmlPanel, VerdictsFollowTheText)
         EXPECT_EQ(panel.lblValidXML->text(), c.verdict) << c.text.toStdString();
         EXPECT_EQ(panel.verdictOk(), c.ok);
     }
+}
+
+// A file whose name holds a control byte, as the file dialog gives it: the link keeps the name in
+// the escape form of file names, which a page holds and which names the same bytes; a web address
+// takes such a character percent-encoded. Nothing is dropped, so no link names another file.
+TEST_F(LinkDialog, AddressesKeepCharactersAPageCannotHold)
+{
+    auto& fake = testDoubles().dialogs;
+    dlg.setCurrentPath(folder());
+    dlg.optAbsolutePath->setChecked(true);
+    const QString file = dir.filePath(QStringLiteral("a\u0012b\u000Bc.txt"));
+    fake.openFiles.push_back(file);
+    show();
+    QTest::mouseClick(dlg.cmdBrowseFiles, Qt::LeftButton);
+    QTest::mouseClick(dlg.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(dlg.cmdOkTag, QStringLiteral("OK"));
+    const QString address = dlg.txtLink->text();
+    EXPECT_EQ(address, dir.filePath(QStringLiteral("a\uEF12b\uEF0Bc.txt")));
+    EXPECT_EQ(LocalFs::encodeName(address), LocalFs::encodeName(file));
+    EXPECT_EQ(xmlWritableText(address), address);
+
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("http://example.com/a\u0012b\uFFFF"),
+         QStringLiteral("http://example.com/a%12b%EF%BF%BF")},
+        {QStringLiteral("docs\\a\u0001.txt"), QStringLiteral("docs\\a\uEF01.txt")},
+        {QStringLiteral("tab\tand\nline.txt"), QStringLiteral("tab\tand\nline.txt")},
+        {QStringLiteral("bad\uEF80.txt"), QStringLiteral("bad\uEF80.txt")},
+    };
+    for (const auto& [typed, stored] : cases)
+        EXPECT_EQ(frmLink::addressOnOk(typed), stored) << typed.toStdString();
 }

@@ -22,6 +22,12 @@ TEST(LocalFsNames, DecodeAndEncodeGiveBackTheSameBytes)
         "sur\xed\xa0\x80",             // an encoded surrogate
         "pua\xee\xbe\x80\xee\xbf\xbf", // the escape range written as real characters
         "\xf0\x9f\x98\x80",            // outside the basic plane
+        "ctl\x12\x01\x1f",             // control bytes a page cannot hold
+        "vt\x0b"
+        "ff\x0c",                          // line-break-like bytes a page would turn into CR LF
+        "nonchar\xef\xbf\xbe\xef\xbf\xbf", // U+FFFE and U+FFFF
+        "pua\xee\xbc\x92",                 // the escape of a control byte written as a real character
+        "tab\tline\ncr\r",                 // what a page holds as it is
     };
     for (const QByteArray& n : names) {
         const QString decoded = LocalFs::decodeName(n);
@@ -104,3 +110,32 @@ TEST(LocalFsNames, UrlsAndArgumentsKeepTheBytesOfTheirNames)
 }
 
 } // namespace
+
+// Names a page cannot hold as they are keep their bytes as escapes; a name as Qt or the user
+// gives it is turned into that form, naming the same bytes.
+TEST(LocalFsNames, ControlCharactersAreKeptAsEscapes)
+{
+    EXPECT_EQ(LocalFs::decodeName("a\x12"
+                                  "b.txt"),
+              QStringLiteral("a\uEF12b.txt"));
+    EXPECT_EQ(LocalFs::decodeName("a\x0b"
+                                  "b"),
+              QStringLiteral("a\uEF0Bb"));
+    EXPECT_EQ(LocalFs::decodeName("a\tb\nc"), QStringLiteral("a\tb\nc"));
+    EXPECT_EQ(LocalFs::decodeName("\xef\xbf\xbf"), QStringLiteral("\uEFEF\uEFBF\uEFBF"));
+    const struct
+    {
+        QString given;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral("/d/a\u0012b.txt"), QStringLiteral("/d/a\uEF12b.txt")},
+        {QStringLiteral("x\uFFFE"), QStringLiteral("x\uEFEF\uEFBF\uEFBE")},
+        {QStringLiteral("plain \u00e9.txt"), QStringLiteral("plain \u00e9.txt")},
+        {QStringLiteral("a\uEF12b"), QStringLiteral("a\uEF12b")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocalFs::storableName(c.given), c.stored) << c.given.toStdString();
+        EXPECT_EQ(LocalFs::encodeName(c.stored), LocalFs::encodeName(c.given)) << c.given.toStdString();
+        EXPECT_EQ(xmlWritableText(c.stored), c.stored) << c.given.toStdString();
+    }
+}
