@@ -35,8 +35,9 @@ class QWidget;
 // The go-between of the page components: answers the events of the object store, the selection
 // control and the tool palette (and of the lines control through its port). The page's mouse,
 // the manual drag, new objects, the connected object and the tool box with the direction pad are
-// classes of their own that it owns and hands the events to; each gets only what it uses and asks
-// for the page's interaction state through its signals, which the mediator, its one writer, keeps.
+// classes of their own that it owns and hands the events to. Each gets only what it uses and
+// reports through its own signals, which the mediator connects: it stays the one writer of the
+// page's interaction state.
 class PageMediator : public QObject,
                      public ObjectsEvents,
                      public SelectEvents,
