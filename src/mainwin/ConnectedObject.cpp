@@ -1,9 +1,9 @@
 #include "ConnectedObject.h"
 
 #include "MainWinState.h"
+#include "ManualDrag.h"
 #include "NewObjects.h"
 #include "PageLines.h"
-#include "PageMediator.h"
 
 #include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
@@ -41,32 +41,30 @@ int ConnectedObject::AddConnectedObject(int direction, int mode)
 {
     if (direction < 0 || direction > 7)
         return 0;
-    const PageMediator::Parts& p = m_m.parts();
-    Objects& store = p.objects;
+    Objects& store = m_p.objects;
     QList<ObjectRef> selected;
-    if (p.select.GetSelectedObjects(selected) == 0 || selected.isEmpty())
+    if (m_p.select.GetSelectedObjects(selected) == 0 || selected.isEmpty())
         return 0;
     const ObjectRef source = selected.first();
-    p.lines.ClearSelectedLines();
-    m_m.setNoDragScroll(true);
-    m_m.TimerNoScroll().start();
+    m_p.lines.ClearSelectedLines();
+    m_p.drag.pauseDragScroll();
 
-    const int tool = p.state.iActiveTool;
-    const QSize size = m_m.newObjects().sizeForTool(tool);
+    const int tool = m_p.state.iActiveTool;
+    const QSize size = m_p.newObjects.sizeForTool(tool);
     const ObjectPos pos = placeBeside(source.Pos, size.width(), size.height(), direction,
                                       store.ObjectDefaultWidth(), store.ObjectDefaultHeight());
-    if (!p.select.IsObjectInsideLegalDrawingArea(pos)) {
+    if (!m_p.select.IsObjectInsideLegalDrawingArea(pos)) {
         Sound::get().beep();
         return 0;
     }
     if (mode == 2)
-        p.select.ClearSelectedObjects();
-    const int index = m_m.newObjects().createForTool(pos, tool, mode == 2);
+        m_p.select.ClearSelectedObjects();
+    const int index = m_p.newObjects.createForTool(pos, tool, mode == 2);
     if (index < 0)
         return 0;
     ObjectRef made;
     store.GetObjectData(index, made);
-    p.lines.DrawLine(123, source, made, false, p.state.options.GenerateGuids);
-    m_m.refreshPlane();
+    m_p.lines.DrawLine(123, source, made, false, m_p.state.options.GenerateGuids);
+    emit planeRefreshRequested();
     return index;
 }

@@ -28,10 +28,7 @@ struct MainWinState
     bool bPaintSuppressed = false;      // FolderMaps: links to files are being made
     bool bCreatingByDrag = false;       // PageMediator: a tool dragged out of the palette
     bool bNoAutoScroll = true;          // PageMediator
-    bool bRubberBand = false;           // PlaneMouseRouter
-    bool bLineClicked = false;          // PlaneMouseRouter: the press went to a line
     bool bNoDragScroll = false;         // PageMediator: drag-over scrolling paused after a placement
-    bool bDragStarting = false;         // ManualDrag
     bool bFullRepaintPending = false;   // PageMediator: a drag scrolled the page
     bool bDownloading = false;          // PageLoader: a web page downloads, the window may not close
     float sngLastPlaneX = 0;            // PageMediator: the last page point of the mouse

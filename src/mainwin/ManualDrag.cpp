@@ -5,7 +5,6 @@
 #include "MainWinState.h"
 #include "NewObjects.h"
 #include "PageLines.h"
-#include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
 #include "PaintSuspender.h"
@@ -28,11 +27,11 @@ constexpr int NoScrollPause = 1500; // ms without drag-over scrolling after obje
 constexpr int DropShift = 30;       // a dropped tool lands this far right of and below the pointer
 } // namespace
 
-ManualDrag::ManualDrag(PageMediator& mediator) : m_m(mediator)
+ManualDrag::ManualDrag(const Parts& parts) : m_p(parts)
 {
     m_timerNoScroll.setSingleShot(true);
     m_timerNoScroll.setInterval(NoScrollPause);
-    connect(&m_timerNoScroll, &QTimer::timeout, this, [this] { m_m.setNoDragScroll(false); });
+    connect(&m_timerNoScroll, &QTimer::timeout, this, [this] { emit noDragScrollRequested(false); });
 }
 
 ManualDrag::~ManualDrag()
@@ -41,20 +40,25 @@ ManualDrag::~ManualDrag()
         qApp->removeEventFilter(this);
 }
 
+void ManualDrag::pauseDragScroll()
+{
+    emit noDragScrollRequested(true);
+    m_timerNoScroll.start();
+}
+
 void ManualDrag::DragObject(const QRect& twips)
 {
-    const PageMediator::Parts& p = m_m.parts();
     m_frame = twips;
     // The selection's frame keeps the place where it was grabbed; a frame that starts away from
     // the pointer (a tool dragged from the palette) follows with its centre under the pointer,
     // where the object will be made.
-    const QPointF pointer(p.state.sngLastPlaneX, p.state.sngLastPlaneY);
-    m_grab = twips.contains(pointer.toPoint()) && !p.state.bCreatingByDrag
+    const QPointF pointer(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY);
+    m_grab = twips.contains(pointer.toPoint()) && !m_p.state.bCreatingByDrag
                  ? pointer - QPointF(twips.topLeft())
                  : QPointF(twips.width() / 2.0, twips.height() / 2.0);
-    p.plane.placeDragRect(twips);
-    p.plane.DragRect()->show();
-    p.state.bDragStarting = true;
+    m_p.plane.placeDragRect(twips);
+    m_p.plane.DragRect()->show();
+    m_dragStarting = true;
     if (!m_dragging) {
         m_dragging = true;
         qApp->installEventFilter(this);
@@ -65,38 +69,35 @@ void ManualDrag::DragOver(float x, float y)
 {
     if (!m_dragging)
         return;
-    const PageMediator::Parts& p = m_m.parts();
-    m_m.setLastPlanePoint(x, y);
+    emit lastPlanePointRequested(x, y);
     m_frame.moveTopLeft((QPointF(x, y) - m_grab).toPoint());
-    p.plane.placeDragRect(m_frame);
+    m_p.plane.placeDragRect(m_frame);
     dragStartOver(x, y);
-    if (p.state.bReadOnly || p.state.bNoDragScroll)
+    if (m_p.state.bReadOnly || m_p.state.bNoDragScroll)
         return;
-    if (p.view.DragOver(x, y) != ScrollRules::None)
-        m_m.requestFullRepaint();
+    if (m_p.view.DragOver(x, y) != ScrollRules::None)
+        emit fullRepaintRequested();
 }
 
 void ManualDrag::dragStartOver(float x, float y)
 {
-    const PageMediator::Parts& p = m_m.parts();
-    if (p.state.bDragStarting) {
-        p.select.DragInProgress(x, y);
+    if (m_dragStarting) {
+        m_p.select.DragInProgress(x, y);
         dragStartTaken();
     }
 }
 
 void ManualDrag::dragStartTaken()
 {
-    m_m.parts().state.bDragStarting = false;
+    m_dragStarting = false;
 }
 
 void ManualDrag::endDrag()
 {
     m_dragging = false;
     qApp->removeEventFilter(this);
-    const PageMediator::Parts& p = m_m.parts();
-    p.plane.DragRect()->hide();
-    p.view.stopAutoScroll();
+    m_p.plane.DragRect()->hide();
+    m_p.view.stopAutoScroll();
 }
 
 void ManualDrag::cancel()
@@ -107,12 +108,11 @@ void ManualDrag::cancel()
 
 void ManualDrag::dropOutside()
 {
-    const PageMediator::Parts& p = m_m.parts();
     if (m_dragging)
         endDrag();
-    p.toolBox.ResetShadow();
-    m_m.setCreatingByDrag(false);
-    m_m.setCtrlDown(false);
+    m_p.toolBox.ResetShadow();
+    emit creatingByDragRequested(false);
+    emit ctrlDownRequested(false);
     // Refused as a move beyond the page is refused.
     Sound::get().beep();
 }
@@ -121,69 +121,66 @@ void ManualDrag::DragDrop(float x, float y)
 {
     if (m_dragging)
         endDrag();
-    const PageMediator::Parts& p = m_m.parts();
-    MainWinState& s = p.state;
-    p.toolBox.ResetShadow();
+    MainWinState& s = m_p.state;
+    m_p.toolBox.ResetShadow();
     if (s.bReadOnly)
         return;
     bool created = false;
     if (s.bCreatingByDrag) {
-        m_m.setCreatingByDrag(false);
-        p.select.ClearSelectedObjects();
-        p.lines.ClearSelectedLines();
-        m_m.setNoDragScroll(true);
-        m_timerNoScroll.start();
+        emit creatingByDragRequested(false);
+        m_p.select.ClearSelectedObjects();
+        m_p.lines.ClearSelectedLines();
+        pauseDragScroll();
         x += DropShift;
         y += DropShift;
-        Objects& store = p.objects;
+        Objects& store = m_p.objects;
         const int tool = s.iActiveTool;
         float left = float(roundHalfEven(x - store.ObjectDefaultWidth() / 2.0));
         float top = float(roundHalfEven(y - store.ObjectDefaultHeight() / 2.0));
         ObjectRef none;
         none.Bs.Index = -999; // no object is left out of the snapping
         store.FixCoordinatesAccordingToOtherObjects(left, top, {none});
-        const QSize size = m_m.newObjects().sizeForTool(tool);
+        const QSize size = m_p.newObjects.sizeForTool(tool);
         const ObjectPos pos{roundHalfEven(left), roundHalfEven(top), size.width(), size.height()};
-        if (p.select.IsObjectInsideLegalDrawingArea(pos))
-            created = m_m.newObjects().createForTool(pos, tool, true) >= 0;
+        if (m_p.select.IsObjectInsideLegalDrawingArea(pos))
+            created = m_p.newObjects.createForTool(pos, tool, true) >= 0;
         else
             Sound::get().beep();
     }
-    s.bDragStarting = true;
-    m_m.ChangeToolToPointerIfNeeded();
-    p.lines.UndoOff();
-    p.objects.UndoOff();
+    m_dragStarting = true;
+    emit pointerToolRequested();
+    m_p.lines.UndoOff();
+    m_p.objects.UndoOff();
     const bool duplicate = s.bCtrlDown && !created;
     std::optional<PaintSuspender> suspended;
     if (duplicate) {
         suspended.emplace(s);
-        SelectionDuplicate(p.select, p.objects, p.lines).DuplicateSelection(s.options.GenerateGuids);
+        SelectionDuplicate(m_p.select, m_p.objects, m_p.lines).DuplicateSelection(s.options.GenerateGuids);
     }
     if (!created)
-        p.select.MoveSelectedObjects(x, y);
+        m_p.select.MoveSelectedObjects(x, y);
     else if (s.bRepaintEnabled)
-        p.renderer.RenderPage();
+        m_p.renderer.RenderPage();
     if (duplicate) {
-        p.lines.UndoOff();
-        p.objects.UndoOff();
-        m_m.parts().commands.ResetUndoMenu();
+        m_p.lines.UndoOff();
+        m_p.objects.UndoOff();
+        m_p.commands.ResetUndoMenu();
         suspended->restore();
-        p.renderer.RenderPage();
+        m_p.renderer.RenderPage();
     }
-    m_m.setCtrlDown(false);
+    emit ctrlDownRequested(false);
 }
 
 QPointF ManualDrag::globalToPage(const QPointF& global) const
 {
-    return QPointF(m_m.parts().plane.mapFromGlobal(global)) * MainWinState::TwipsPerPixel;
+    return QPointF(m_p.plane.mapFromGlobal(global)) * MainWinState::TwipsPerPixel;
 }
 
 bool ManualDrag::overPage(const QPointF& global) const
 {
-    const PageMediator::Parts& p = m_m.parts();
     const QPoint g = global.toPoint();
-    return p.view.rect().contains(p.view.mapFromGlobal(g)) &&
-           p.plane.rect().contains(p.plane.mapFromGlobal(g));
+    return m_p.view.rect().contains(m_p.view.mapFromGlobal(g)) &&
+           m_p.plane.rect().contains(m_p.plane.mapFromGlobal(g));
 }
 
 bool ManualDrag::eventFilter(QObject* watched, QEvent* event)
@@ -199,19 +196,18 @@ bool ManualDrag::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         const auto* me = static_cast<QMouseEvent*>(event);
-        const PageMediator::Parts& p = m_m.parts();
         const QPointF pt = globalToPage(me->globalPosition());
         // Ctrl held at the drop duplicates, whoever kept the key's state before.
         if (me->modifiers().testFlag(Qt::ControlModifier))
-            m_m.setCtrlDown(true);
+            emit ctrlDownRequested(true);
         if (overPage(me->globalPosition()))
             DragDrop(float(pt.x()), float(pt.y()));
         else
             dropOutside();
-        m_m.setNoAutoScroll(true);
-        m_m.planeReleasedByDrag();
+        emit noAutoScrollRequested(true);
+        emit released();
         // The drag took over the press: the object store lets go of it with a release of no button.
-        p.objects.MouseUp(0, 0, float(pt.x()), float(pt.y()));
+        m_p.objects.MouseUp(0, 0, float(pt.x()), float(pt.y()));
         return true;
     }
     case QEvent::MouseButtonPress:

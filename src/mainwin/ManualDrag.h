@@ -5,7 +5,16 @@
 #include <QRect>
 #include <QTimer>
 
-class PageMediator;
+struct MainWinState;
+class CommandState;
+class DrawPlane;
+class NewObjects;
+class Objects;
+class PageLines;
+class PageRenderer;
+class PageView;
+class Select;
+class ToolBox;
 
 // The manual drag of the frame `DragRect`: the selection on its way to a new place, or a tool
 // dragged out of the palette on its way to becoming an object. The mouse is taken over by an
@@ -14,7 +23,20 @@ class ManualDrag : public QObject
 {
     Q_OBJECT
 public:
-    explicit ManualDrag(PageMediator& mediator);
+    struct Parts
+    {
+        MainWinState& state; // read; a duplicating drop suspends rendering
+        Objects& objects;
+        PageLines& lines;
+        Select& select;
+        ToolBox& toolBox;
+        PageRenderer& renderer;
+        PageView& view;
+        DrawPlane& plane;
+        CommandState& commands;
+        NewObjects& newObjects;
+    };
+    explicit ManualDrag(const Parts& parts);
     ~ManualDrag() override;
 
     // Starts the drag of the frame over that page rectangle (twips).
@@ -34,6 +56,21 @@ public:
 
     // The pause of drag-over scrolling after objects were placed.
     QTimer& TimerNoScroll() { return m_timerNoScroll; }
+    // Starts that pause.
+    void pauseDragScroll();
+
+signals:
+    // The page's interaction state the mediator keeps.
+    void lastPlanePointRequested(float x, float y);
+    void noDragScrollRequested(bool on);
+    void noAutoScrollRequested(bool on);
+    void creatingByDragRequested(bool on);
+    void ctrlDownRequested(bool down);
+    void fullRepaintRequested();
+    // The pointer tool back unless Ctrl kept the tool.
+    void pointerToolRequested();
+    // The drag took over the release of the press that began it.
+    void released();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,9 +80,11 @@ private:
     QPointF globalToPage(const QPointF& global) const;
     bool overPage(const QPointF& global) const;
 
-    PageMediator& m_m;
+    Parts m_p;
     QTimer m_timerNoScroll;
     bool m_dragging = false;
+    // A drag began and the selection was not yet told of its first drag-over.
+    bool m_dragStarting = false;
     QRect m_frame;  // twips
     QPointF m_grab; // pointer minus the frame's corner
 };

@@ -3,7 +3,6 @@
 #include "CommandState.h"
 #include "MainWinState.h"
 #include "PageLines.h"
-#include "PageMediator.h"
 #include "PageRenderer.h"
 
 #include "objects/Objects.h"
@@ -54,11 +53,21 @@ bool NewObjects::insidePlane(const ObjectPos& Pos)
            qint64(Pos.Top) + Pos.Height <= MainWinState::PlaneHeight;
 }
 
+int NewObjects::LinkIconWidth()
+{
+    return 81 * MainWinState::TwipsPerPixel;
+}
+
+int NewObjects::LinkIconHeight()
+{
+    return 69 * MainWinState::TwipsPerPixel;
+}
+
 QSize NewObjects::sizeForTool(int tool) const
 {
     if (tool == ToolId::Link || tool == ToolId::NewDocumentLink)
-        return {PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight()};
-    const Objects& store = m_m.parts().objects;
+        return {LinkIconWidth(), LinkIconHeight()};
+    const Objects& store = m_p.objects;
     return {store.ObjectDefaultWidth(), store.ObjectDefaultHeight()};
 }
 
@@ -69,7 +78,6 @@ int NewObjects::CreateNewObject(ObjectPos Pos, int tool, bool bSelect)
 
 int NewObjects::createForTool(ObjectPos Pos, int tool, bool bSelect)
 {
-    const PageMediator::Parts& p = m_m.parts();
     int index = -1;
     if (tool >= ToolId::Rectangle && tool <= ToolId::NewDocumentLink && !insidePlane(Pos)) {
         // Nothing is ever placed off the page.
@@ -90,41 +98,40 @@ int NewObjects::createForTool(ObjectPos Pos, int tool, bool bSelect)
         index = CreateAndSelectObject(ObjectKind::Text, ObjectAttributeFlags::Shape, Pos, bSelect);
         break;
     case ToolId::Link:
-        index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
+        index = CreateAndSelectObject(ObjectKind::Link, m_p.objects.LinkAttribute(), Pos, bSelect);
         break;
     case ToolId::NewDocumentLink:
         index = newPageAndLink(Pos, bSelect);
         if (index == -2) {
             // The save dialog was cancelled: only the repaint.
-            m_m.refreshPlane();
+            emit planeRefreshRequested();
             return -1;
         }
         break;
     default:
         break;
     }
-    p.commands.ResetUndoMenu();
+    m_p.commands.ResetUndoMenu();
     // The lines' control under everything on the page, the selection's over it.
-    if (QWidget* flow = p.lines.widget())
+    if (QWidget* flow = m_p.lines.widget())
         flow->lower();
-    p.select.raise();
-    m_m.refreshPlane();
+    m_p.select.raise();
+    emit planeRefreshRequested();
     return index;
 }
 
 int NewObjects::CreateAndSelectObject(int ObjectType, int Attributes, const ObjectPos& Pos, bool bSelect)
 {
-    const PageMediator::Parts& p = m_m.parts();
-    const int index = p.objects.CreateObject(ObjectType, Attributes, Pos, p.state.options.GenerateGuids);
+    const int index = m_p.objects.CreateObject(ObjectType, Attributes, Pos, m_p.state.options.GenerateGuids);
     if (bSelect) {
         ObjectRef obj;
-        obj.Bs.ID = p.objects.GetObjectID(ObjectType, index);
+        obj.Bs.ID = m_p.objects.GetObjectID(ObjectType, index);
         obj.Bs.ObjectType = ObjectType;
         obj.Bs.Index = index;
         obj.Bs.Attributes = Attributes;
         obj.Pos = Pos;
-        p.select.SelectObject(false, obj);
-        p.select.SelectObjectEnd();
+        m_p.select.SelectObject(false, obj);
+        m_p.select.SelectObjectEnd();
     }
     return index;
 }
@@ -132,26 +139,25 @@ int NewObjects::CreateAndSelectObject(int ObjectType, int Attributes, const Obje
 // -2 when the dialog was cancelled.
 int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
 {
-    const PageMediator::Parts& p = m_m.parts();
-    const QString current = p.state.sCurrentDocument();
+    const QString current = m_p.state.sCurrentDocument();
     CommonDialog::FileRequest request;
     request.title = QStringLiteral("Create new ") + kProgram + QStringLiteral(" and link");
-    request.filter = CommonDialog::filterFromPipes(p.state.sSaveFileFilter);
+    request.filter = CommonDialog::filterFromPipes(m_p.state.sSaveFileFilter);
     request.defaultSuffix = QStringLiteral("wvm");
     if (current.size() > 1)
         request.initialDir = LocalFs::nativePath(CPath::GetPath(current));
-    request.parent = m_m.mainWindow;
+    request.parent = &m_p.window;
     const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
     if (!chosen || chosen->isEmpty())
         return -2;
     if (!copyTemplate(*chosen))
         MsgBox::ask(QStringLiteral("Can not copy ") + templatePath() + QStringLiteral(" to ") + *chosen,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, m_m.mainWindow);
-    const int index = CreateAndSelectObject(ObjectKind::Link, p.objects.LinkAttribute(), Pos, bSelect);
-    p.objects.SetText(ObjectKind::Link, index, CPath::GetFileName(*chosen));
-    p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::GetPath(current), *chosen));
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window);
+    const int index = CreateAndSelectObject(ObjectKind::Link, m_p.objects.LinkAttribute(), Pos, bSelect);
+    m_p.objects.SetText(ObjectKind::Link, index, CPath::GetFileName(*chosen));
+    m_p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::GetPath(current), *chosen));
     // The creation drew the link before it had its name and address.
-    if (p.state.bRepaintEnabled)
-        p.renderer.RenderRegion(PageRenderer::objectExtent(p.objects.Slot(index).Obj.Pos));
+    if (m_p.state.bRepaintEnabled)
+        m_p.renderer.RenderRegion(PageRenderer::objectExtent(m_p.objects.Slot(index).Obj.Pos));
     return index;
 }

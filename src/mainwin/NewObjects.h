@@ -2,17 +2,39 @@
 
 #include "objects/ObjectTypes.h"
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 
-class PageMediator;
+struct MainWinState;
+class CommandState;
+class Objects;
+class PageLines;
+class PageRenderer;
+class QWidget;
+class Select;
 
 // Turns a tool into a new object: the shapes, the text and the link, and for the new-page tool a
 // new page file made from the shipped template with a link to it relative to the open page.
-class NewObjects
+class NewObjects : public QObject
 {
+    Q_OBJECT
 public:
-    explicit NewObjects(PageMediator& mediator) : m_m(mediator) {}
+    struct Parts
+    {
+        const MainWinState& state;
+        Objects& objects;
+        PageLines& lines;
+        Select& select;
+        PageRenderer& renderer;
+        CommandState& commands;
+        QWidget& window; // the parent of the save dialog and the message
+    };
+    explicit NewObjects(const Parts& parts) : m_p(parts) {}
+
+    // The size of a new link object in twips (81 x 69 pixels).
+    static int LinkIconWidth();
+    static int LinkIconHeight();
 
     // The object of a tool at Pos; its slot, or 0 when nothing was made (0 is also the first
     // slot: createForTool tells the two apart).
@@ -29,8 +51,12 @@ public:
     // Whether the rectangle lies on the page (0..30000 x 0..18000 twips).
     static bool insidePlane(const ObjectPos& Pos);
 
+signals:
+    // The page is to be copied to the screen again with its guide lines.
+    void planeRefreshRequested();
+
 private:
     int newPageAndLink(const ObjectPos& Pos, bool bSelect);
 
-    PageMediator& m_m;
+    Parts m_p;
 };

@@ -30,10 +30,21 @@ using GeneralFunctions::roundHalfEven;
 
 PageMediator::PageMediator(const Parts& parts, QObject* parent)
     : QObject(parent), mainWindow(&parts.window.widget()), m_p(parts),
-      m_newObjects(std::make_unique<NewObjects>(*this)),
-      m_connected(std::make_unique<ConnectedObject>(*this)), m_drag(std::make_unique<ManualDrag>(*this)),
-      m_toolPad(std::make_unique<ToolPad>(*this)), m_router(std::make_unique<PlaneMouseRouter>(*this))
+      m_newObjects(std::make_unique<NewObjects>(NewObjects::Parts{
+          m_p.state, m_p.objects, m_p.lines, m_p.select, m_p.renderer, m_p.commands, *mainWindow})),
+      m_drag(std::make_unique<ManualDrag>(ManualDrag::Parts{m_p.state, m_p.objects, m_p.lines, m_p.select,
+                                                            m_p.toolBox, m_p.renderer, m_p.view, m_p.plane,
+                                                            m_p.commands, *m_newObjects})),
+      m_connected(std::make_unique<ConnectedObject>(
+          ConnectedObject::Parts{m_p.state, m_p.objects, m_p.lines, m_p.select, *m_newObjects, *m_drag})),
+      m_toolPad(
+          std::make_unique<ToolPad>(ToolPad::Parts{m_p.state, m_p.objects, m_p.view, m_p.renderer,
+                                                   m_p.styleWindows, *m_newObjects, *m_connected, *m_drag})),
+      m_router(std::make_unique<PlaneMouseRouter>(
+          PlaneMouseRouter::Parts{m_p.state, m_p.objects, m_p.lines, m_p.select, m_p.view, m_p.styleWindows,
+                                  *m_drag, m_p.properties}))
 {
+    connectHelpers();
     // While the page scrolls under a mouse held still, what the drag draws follows the page.
     m_p.view.onRepeatAutoScroll = [this](float x, float y) {
         planeMouseMove(MouseCode::LeftButton, 0, x, y);
@@ -43,14 +54,51 @@ PageMediator::PageMediator(const Parts& parts, QObject* parent)
 
 PageMediator::~PageMediator() = default;
 
+void PageMediator::connectHelpers()
+{
+    NewObjects* made = m_newObjects.get();
+    connect(made, &NewObjects::planeRefreshRequested, this, &PageMediator::refreshPlane);
+
+    ManualDrag* drag = m_drag.get();
+    connect(drag, &ManualDrag::lastPlanePointRequested, this, &PageMediator::setLastPlanePoint);
+    connect(drag, &ManualDrag::noDragScrollRequested, this, &PageMediator::setNoDragScroll);
+    connect(drag, &ManualDrag::noAutoScrollRequested, this, &PageMediator::setNoAutoScroll);
+    connect(drag, &ManualDrag::creatingByDragRequested, this, &PageMediator::setCreatingByDrag);
+    connect(drag, &ManualDrag::ctrlDownRequested, this, &PageMediator::setCtrlDown);
+    connect(drag, &ManualDrag::fullRepaintRequested, this, &PageMediator::requestFullRepaint);
+    connect(drag, &ManualDrag::pointerToolRequested, this, &PageMediator::ChangeToolToPointerIfNeeded);
+    connect(drag, &ManualDrag::released, this, &PageMediator::planeReleasedByDrag);
+
+    connect(m_connected.get(), &ConnectedObject::planeRefreshRequested, this, &PageMediator::refreshPlane);
+
+    ToolPad* pad = m_toolPad.get();
+    connect(pad, &ToolPad::defaultsWindowRequested, this, &PageMediator::ShowDefaultsWindow);
+    connect(pad, &ToolPad::clearSelectionsRequested, this, &PageMediator::clearSelections);
+    connect(pad, &ToolPad::planeCursorRequested, this, &PageMediator::setPlaneCursor);
+    connect(pad, &ToolPad::activeToolRequested, this, &PageMediator::setActiveTool);
+    connect(pad, &ToolPad::selectToolRequested, this, &PageMediator::selectTool);
+    connect(pad, &ToolPad::creatingByDragRequested, this, &PageMediator::setCreatingByDrag);
+
+    PlaneMouseRouter* router = m_router.get();
+    connect(router, &PlaneMouseRouter::showPagePopup, this, &PageMediator::showPagePopup);
+    connect(router, &PlaneMouseRouter::followLink, this, &PageMediator::followLink);
+    connect(router, &PlaneMouseRouter::lastPlanePointRequested, this, &PageMediator::setLastPlanePoint);
+    connect(router, &PlaneMouseRouter::creatingByDragRequested, this, &PageMediator::setCreatingByDrag);
+    connect(router, &PlaneMouseRouter::noAutoScrollRequested, this, &PageMediator::setNoAutoScroll);
+    connect(router, &PlaneMouseRouter::selectToolRequested, this, &PageMediator::selectTool);
+    connect(router, &PlaneMouseRouter::pointerToolRequested, this,
+            &PageMediator::ChangeToolToPointerIfNeeded);
+    connect(router, &PlaneMouseRouter::planeCursorRequested, this, &PageMediator::setPlaneCursor);
+}
+
 int PageMediator::LinkIconWidth()
 {
-    return 81 * MainWinState::TwipsPerPixel;
+    return NewObjects::LinkIconWidth();
 }
 
 int PageMediator::LinkIconHeight()
 {
-    return 69 * MainWinState::TwipsPerPixel;
+    return NewObjects::LinkIconHeight();
 }
 
 void PageMediator::clearSelections()

@@ -29,12 +29,15 @@ class Select;
 class ToolBox;
 class ToolPad;
 class WindowOps;
+class QAction;
 class QWidget;
 
 // The go-between of the page components: answers the events of the object store, the selection
 // control and the tool palette (and of the lines control through its port). The page's mouse,
-// the manual drag, new objects and the tool box with the direction pad are classes of their own
-// that it owns and hands the events to.
+// the manual drag, new objects, the connected object and the tool box with the direction pad are
+// classes of their own that it owns and hands the events to. Each gets only what it uses and
+// reports through its own signals, which the mediator connects: it stays the one writer of the
+// page's interaction state.
 class PageMediator : public QObject,
                      public ObjectsEvents,
                      public SelectEvents,
@@ -56,10 +59,10 @@ public:
         CommandState& commands;
         StyleWindows& styleWindows;
         WindowOps& window;
+        const QAction& properties; // mnuProperties: a double click on several objects reads it
     };
     explicit PageMediator(const Parts& parts, QObject* parent = nullptr);
     ~PageMediator() override;
-    const Parts& parts() const { return m_p; }
 
     // The size of a new link object in twips (81 x 69 pixels).
     static int LinkIconWidth();
@@ -103,6 +106,7 @@ public:
     ConnectedObject& connectedObject() { return *m_connected; }
     ManualDrag& manualDrag() { return *m_drag; }
     ToolPad& toolPad() { return *m_toolPad; }
+    PlaneMouseRouter& mouseRouter() { return *m_router; }
 
     // The parent of the style windows and dialogs the page's events open.
     QWidget* const mainWindow;
@@ -162,11 +166,13 @@ public:
 
 private:
     void renderChanged(const QRect& twips);
+    void connectHelpers();
 
     Parts m_p;
+    // In the order they are built: each one may be handed those before it.
     std::unique_ptr<NewObjects> m_newObjects;
-    std::unique_ptr<ConnectedObject> m_connected;
     std::unique_ptr<ManualDrag> m_drag;
+    std::unique_ptr<ConnectedObject> m_connected;
     std::unique_ptr<ToolPad> m_toolPad;
     std::unique_ptr<PlaneMouseRouter> m_router;
     // Where the last press on an object was, in the object's twips: a move to the same point is

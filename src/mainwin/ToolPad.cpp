@@ -2,8 +2,8 @@
 
 #include "ConnectedObject.h"
 #include "MainWinState.h"
+#include "ManualDrag.h"
 #include "NewObjects.h"
-#include "PageMediator.h"
 #include "PageRenderer.h"
 #include "PageView.h"
 #include "StyleWindows.h"
@@ -18,13 +18,13 @@
 #include <QScrollBar>
 #include <QStringList>
 
-ToolPad::ToolPad(PageMediator& mediator) : m_m(mediator)
+ToolPad::ToolPad(const Parts& parts) : m_p(parts)
 {
     m_timerToolToPointer.setSingleShot(true);
     m_timerToolToPointer.setInterval(PointerPause);
     connect(&m_timerToolToPointer, &QTimer::timeout, this, [this] {
-        m_m.selectTool(ToolId::Pointer);
-        m_m.setPlaneCursor(false);
+        emit selectToolRequested(ToolId::Pointer);
+        emit planeCursorRequested(false);
     });
 }
 
@@ -57,32 +57,31 @@ bool ToolPad::eventFilter(QObject* watched, QEvent* event)
 void ToolPad::ToolClicked(int toolId, int Button)
 {
     if (Button == MouseCode::RightButton) {
-        m_m.ShowDefaultsWindow(toolId == ToolId::Line ? 1 : toolId == ToolId::Link ? 3 : 2);
+        emit defaultsWindowRequested(toolId == ToolId::Line ? 1 : toolId == ToolId::Link ? 3 : 2);
         return;
     }
     if (Button != MouseCode::LeftButton)
         return;
     if (toolId == ToolId::Line)
-        m_m.clearSelections();
-    m_m.setPlaneCursor(toolId != ToolId::Pointer);
-    m_m.setActiveTool(toolId);
-    m_m.setCreatingByDrag(false);
+        emit clearSelectionsRequested();
+    emit planeCursorRequested(toolId != ToolId::Pointer);
+    emit activeToolRequested(toolId);
+    emit creatingByDragRequested(false);
 }
 
 void ToolPad::ToolDoubleClicked(int toolId, int Button)
 {
-    const PageMediator::Parts& p = m_m.parts();
     if (Button != MouseCode::LeftButton || toolId < ToolId::Rectangle || toolId > ToolId::NewDocumentLink ||
-        m_m.dragging())
+        m_p.drag.dragging())
         return;
-    m_m.clearSelections();
-    m_m.setPlaneCursor(true);
-    m_m.setActiveTool(toolId);
-    m_m.setCreatingByDrag(true);
-    const int x = p.view.HScroll()->value() + 300;
-    const int y = p.view.VScroll()->value() + 1500;
-    m_m.DragObject(QRect(QPoint(x, y), m_m.newObjects().sizeForTool(toolId)));
-    m_m.setPlaneCursor(false);
+    emit clearSelectionsRequested();
+    emit planeCursorRequested(true);
+    emit activeToolRequested(toolId);
+    emit creatingByDragRequested(true);
+    const int x = m_p.view.HScroll()->value() + 300;
+    const int y = m_p.view.VScroll()->value() + 1500;
+    m_p.drag.DragObject(QRect(QPoint(x, y), m_p.newObjects.sizeForTool(toolId)));
+    emit planeCursorRequested(false);
 }
 
 int ToolPad::toolForObjectType(int objectType)
@@ -113,23 +112,21 @@ int ToolPad::directionOfKey(const QString& key)
 
 void ToolPad::ButtonClick(const QString& ButtonKey)
 {
-    const PageMediator::Parts& p = m_m.parts();
-    if (p.state.iActiveTool == ToolId::Pointer) {
+    if (m_p.state.iActiveTool == ToolId::Pointer) {
         // A default type the palette has no tool for leaves the pointer: nothing is made.
-        const int tool = toolForObjectType(p.objects.ObjectDefaultType());
+        const int tool = toolForObjectType(m_p.objects.ObjectDefaultType());
         if (tool >= 0)
-            m_m.selectTool(tool);
+            emit selectToolRequested(tool);
     }
     const int direction = directionOfKey(ButtonKey);
     if (direction >= 0)
-        m_m.connectedObject().AddConnectedObject(direction, 1);
+        m_p.connected.AddConnectedObject(direction, 1);
     m_timerToolToPointer.start();
-    if (p.state.bRepaintEnabled)
-        p.renderer.RenderPage();
+    if (m_p.state.bRepaintEnabled)
+        m_p.renderer.RenderPage();
 }
 
 void ToolPad::ButtonRightClick()
 {
-    const PageMediator::Parts& p = m_m.parts();
-    p.styleWindows.showObjectDefaults(-4, p.state.options.EnableCustomXML);
+    m_p.styleWindows.showObjectDefaults(-4, m_p.state.options.EnableCustomXML);
 }

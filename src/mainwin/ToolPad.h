@@ -4,8 +4,15 @@
 #include <QTimer>
 #include <array>
 
-class PageMediator;
+struct MainWinState;
+class ConnectedObject;
+class ManualDrag;
+class NewObjects;
+class Objects;
+class PageRenderer;
+class PageView;
 class QWidget;
+class StyleWindows;
 class qvtToolbar;
 
 // The tool-box panel's answers: a tool clicked, right-clicked, double-clicked or dragged out of
@@ -17,7 +24,18 @@ class ToolPad : public QObject
 public:
     static constexpr int PointerPause = 250; // ms
 
-    explicit ToolPad(PageMediator& mediator);
+    struct Parts
+    {
+        const MainWinState& state;
+        Objects& objects;
+        PageView& view;
+        PageRenderer& renderer;
+        StyleWindows& styleWindows;
+        NewObjects& newObjects;
+        ConnectedObject& connected;
+        ManualDrag& drag;
+    };
+    explicit ToolPad(const Parts& parts);
     // The pad's four toolbars and the greyed picture over them.
     void setPad(const std::array<qvtToolbar*, 4>& pad, QWidget* cover);
 
@@ -30,11 +48,23 @@ public:
     static int toolForObjectType(int objectType);
     static int directionOfKey(const QString& key);
 
+signals:
+    // The default style window (1 lines, 3 links, 2 objects).
+    void defaultsWindowRequested(int show);
+    void clearSelectionsRequested();
+    // The page's pointer: a cross while a tool draws.
+    void planeCursorRequested(bool cross);
+    // The page's interaction state the mediator keeps: the active tool, and the tool also shown
+    // on the palette.
+    void activeToolRequested(int tool);
+    void selectToolRequested(int tool);
+    void creatingByDragRequested(bool on);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PageMediator& m_m;
+    Parts m_p;
     QTimer m_timerToolToPointer;
     QWidget* m_cover = nullptr;
 };

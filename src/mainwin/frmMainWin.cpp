@@ -75,7 +75,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
                             m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows,
-                            *this},
+                            *this, *m_menus.item(QStringLiteral("mnuProperties"))},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());

@@ -74,7 +74,7 @@ TEST_F(Canvas, RubberBandSelectsWhatItMeetsAndAShiftPressKeepsTheSelection)
     QWidget* plane = w->drawPlane();
     QTest::mousePress(plane, Qt::LeftButton, Qt::ShiftModifier, pixel(1200, 1200));
     EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
-    EXPECT_TRUE(w->state().bRubberBand);
+    EXPECT_TRUE(w->mediator().mouseRouter().rubberBand());
     QTest::mouseMove(plane, pixel(4000, 1900));
     QTest::mouseRelease(plane, Qt::LeftButton, Qt::ShiftModifier, pixel(8000, 2400));
     EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 2);
@@ -275,10 +275,10 @@ TEST_F(Canvas, APressLooksForLinesAtThePressPoint)
     QWidget* plane = w->drawPlane();
     QTest::mouseMove(plane, pixel(12000, 12000)); // the last move is far away
     QTest::mousePress(plane, Qt::LeftButton, {}, onLine);
-    EXPECT_TRUE(w->state().bLineClicked);
+    EXPECT_TRUE(w->mediator().mouseRouter().lineClicked());
     EXPECT_EQ(w->Flow1().GetNumberOfSelectedLines(), 1);
     QTest::mouseRelease(plane, Qt::LeftButton, {}, onLine);
-    EXPECT_FALSE(w->state().bLineClicked);
+    EXPECT_FALSE(w->mediator().mouseRouter().lineClicked());
     EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 0);
 }
 
