@@ -36,7 +36,8 @@ protected:
         writeLaterRunOptions();
         runPage = dir.filePath(QStringLiteral("run.wvm"));
         other = dir.filePath(QStringLiteral("other.wvm"));
-        gone = dir.filePath(QStringLiteral("gone.wvm"));
+        // A page the server does not have: the link loads it as a page, and the load fails.
+        gone = server.url(QStringLiteral("/gone.wvm"));
         marker = dir.filePath(QStringLiteral("ran"));
         TestPages::write(runPage,
                          TestPages::page(TestPages::link(0, QStringLiteral("/usr/bin/touch ") + marker, 1),
@@ -167,7 +168,12 @@ TEST_F(FromTheWeb, AnotherAddressTheUserTypesOpensTrustedAndALinksTargetLeftInTh
         return load(a, trust, mode);
     };
     openWebPage();
-    doubleClickOnPlane(*w, linkCentre(1));
+    {
+        LoadResult r(loader());
+        doubleClickOnPlane(*w, linkCentre(1));
+        ASSERT_TRUE(r.wait());
+        ASSERT_FALSE(r.loaded);
+    }
     ASSERT_TRUE(FocusKeys::activate(*w)); // the failed load's notice may have taken it
     clickIntoBox();
     ASSERT_EQ(w->LinkAddress()->currentText(), gone);
