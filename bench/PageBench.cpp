@@ -219,7 +219,7 @@ int main(int argc, char** argv)
         p.records.size(), static_cast<long long>(p.bytes.size()), oursRead, bareRead,
         static_cast<long long>(oursBytes), static_cast<long long>(bareBytes));
     printComparison("LoadProject / LoadPugi", load, 2);
-    printComparison("WriteProject / WritePugi", write, 5);
+    printComparison("WriteProject / WritePugi", write, 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
                 static_cast<long long>(bareBytes));
     printComparison("WrapperLoad / BareLoad", load, 1.3);
     printComparison("WrapperLoadChecked / BareLoad", checked, 1.3);
-    printComparison("WrapperSave / BareSave", save, 2.0);
+    printComparison("WrapperSave / BareSave", save, 1.2);
     benchmark::Shutdown();
     return 0;
 }

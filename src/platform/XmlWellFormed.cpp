@@ -585,20 +585,31 @@ std::optional<std::string> withoutForbidden(std::string_view v, std::string_view
     };
     if (std::none_of(v.begin(), v.end(), [&](char b) { return bad(static_cast<unsigned char>(b)); }))
         return std::nullopt;
+    // Byte by byte: a control character is a single byte, and U+FFFE and U+FFFF are the bytes
+    // EF BF BE and EF BF BF wherever they stand, since EF never continues another character.
+    // Stray bytes of text that is not UTF-8 can join into those once something between them is
+    // left out, so the end of the text is looked at after every byte kept.
     std::string out;
     out.reserve(v.size());
-    const std::string copy(v); // NUL-terminated for the decoder
     bool changed = false;
-    for (const char* s = copy.c_str(); *s;) {
-        const char* start = s;
-        const char32_t c = decodeUtf8(s);
-        if (isLineBreakLike(c)) {
+    for (const char ch : v) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (isLineBreakLike(b)) {
             out.append(lineBreak);
             changed = true;
-        } else if (isForbidden(c)) {
+            continue;
+        }
+        if (isForbidden(b)) {
             changed = true;
-        } else {
-            out.append(start, static_cast<size_t>(s - start));
+            continue;
+        }
+        out += ch;
+        const size_t n = out.size();
+        if (n >= 3 && static_cast<unsigned char>(out[n - 3]) == 0xEF &&
+            static_cast<unsigned char>(out[n - 2]) == 0xBF &&
+            (static_cast<unsigned char>(out[n - 1]) | 1) == 0xBF) {
+            out.resize(n - 3);
+            changed = true;
         }
     }
     if (!changed)

@@ -43,15 +43,64 @@ struct EscapeTable
 constexpr EscapeTable kEscapes[2][2] = {{EscapeTable(false, false), EscapeTable(false, true)},
                                         {EscapeTable(true, false), EscapeTable(true, true)}};
 
+// The writer's buffer. Appends test their room inline: most pieces are a few bytes, and a page is
+// written in hundreds of thousands of them.
+class Chunk
+{
+public:
+    explicit Chunk(size_t capacity) : m_buf(capacity, '\0') {}
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    void clear() { m_size = 0; }
+    std::string_view view() const { return {m_buf.data(), m_size}; }
+
+    void append(const char* s, size_t n)
+    {
+        if (m_buf.size() - m_size < n)
+            grow(n);
+        std::memcpy(m_buf.data() + m_size, s, n);
+        m_size += n;
+    }
+    void operator+=(std::string_view s) { append(s.data(), s.size()); }
+    template <size_t N> void operator+=(const char (&literal)[N]) { append(literal, N - 1); }
+    void operator+=(char c)
+    {
+        if (m_size == m_buf.size())
+            grow(1);
+        m_buf[m_size++] = c;
+    }
+    // A NUL-terminated name, copied as it is measured.
+    void appendName(const char* s)
+    {
+        for (;;) {
+            char* out = m_buf.data() + m_size;
+            char* const limit = m_buf.data() + m_buf.size();
+            while (out < limit && *s)
+                *out++ = *s++;
+            m_size = static_cast<size_t>(out - m_buf.data());
+            if (!*s)
+                return;
+            grow(64);
+        }
+    }
+
+private:
+    void grow(size_t n) { m_buf.resize(std::max(m_buf.size() * 2, m_size + n)); }
+
+    std::string m_buf;
+    size_t m_size = 0;
+};
+
 // Writes markup as UTF-8 into a buffer that is handed on in pieces of whole nodes. Characters
 // above the limit in text and attribute values become character references, so that a save in a
 // narrower encoding loses nothing.
 template <class Sink> class MarkupWriter
 {
 public:
-    explicit MarkupWriter(Sink& sink, char32_t limit = 0x10FFFF) : m_sink(sink), m_limit(limit)
+    explicit MarkupWriter(Sink& sink, char32_t limit = 0x10FFFF)
+        : m_sink(sink), m_limit(limit), m_out(kChunk + 4096)
     {
-        m_out.reserve(kChunk + 4096);
     }
     ~MarkupWriter() { flush(); }
 
@@ -68,10 +117,11 @@ public:
             pugi::xml_node child;
             if (type == pugi::node_element) {
                 const char* name = n.name();
-                const size_t size = std::strlen(name);
                 child = n.first_child();
                 m_out += '<';
-                m_out.append(name, size);
+                const size_t start = m_out.size();
+                m_out.appendName(name);
+                const size_t size = m_out.size() - start;
                 writeAttributes(n);
                 if (raw(child)) {
                     m_out += '>';
@@ -112,7 +162,7 @@ public:
     void flush()
     {
         if (!m_out.empty())
-            m_sink.put(m_out);
+            m_sink.put(m_out.view());
         m_out.clear();
     }
 
@@ -134,7 +184,7 @@ private:
             break;
         case pugi::node_pi:
             m_out += "<?";
-            m_out += n.name();
+            m_out.appendName(n.name());
             if (*n.value()) {
                 m_out += ' ';
                 std::optional<std::string> clean = withoutForbidden(n.value(), "\n");
@@ -147,7 +197,7 @@ private:
             break;
         case pugi::node_declaration:
             m_out += "<?";
-            m_out += n.name();
+            m_out.appendName(n.name());
             writeAttributes(n);
             m_out += "?>";
             break;
@@ -155,7 +205,7 @@ private:
             m_out += "<!DOCTYPE";
             if (*n.value()) {
                 m_out += ' ';
-                m_out += n.value();
+                m_out += std::string_view(n.value());
             }
             m_out += '>';
             break;
@@ -170,7 +220,7 @@ private:
     {
         for (pugi::xml_attribute a = n.first_attribute(); std::bit_cast<void*>(a); a = a.next_attribute()) {
             m_out += ' ';
-            m_out += a.name();
+            m_out.appendName(a.name());
             m_out += "=\"";
             writeEscaped(a.value(), true);
             m_out += '"';
@@ -220,7 +270,10 @@ private:
             default:
                 if (isLineBreakLike(c)) {
                     // Page texts break lines with CR LF; the CR as a reference survives reading.
-                    m_out += attribute ? "&#13;&#10;" : "&#13;\n";
+                    if (attribute)
+                        m_out += "&#13;&#10;";
+                    else
+                        m_out += "&#13;\n";
                 } else if (c < 0x20) {
                     if (!isForbidden(c))
                         writeCharRef(c, true);
@@ -247,10 +300,10 @@ private:
             v = *clean;
         m_out += "<![CDATA[";
         for (size_t at; (at = v.find("]]>")) != std::string_view::npos; v.remove_prefix(at + 2)) {
-            m_out.append(v.substr(0, at + 2));
+            m_out += v.substr(0, at + 2);
             m_out += "]]><![CDATA[";
         }
-        m_out.append(v);
+        m_out += v;
         m_out += "]]>";
     }
 
@@ -277,7 +330,7 @@ private:
 
     Sink& m_sink;
     char32_t m_limit;
-    std::string m_out;
+    Chunk m_out;
     std::vector<OpenElement> m_open;
 };
 

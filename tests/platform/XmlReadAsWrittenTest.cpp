@@ -100,6 +100,17 @@ TEST(XmlReadAsWritten, LoadingTreatsForbiddenCharactersAsSavingDoes)
     // Text outside the root is refused as before, whatever it holds.
     XmlDocument doc;
     EXPECT_FALSE(doc.loadXml(QStringLiteral("<r/>\u0002")));
+
+    // Stray bytes of text that is not UTF-8 join into U+FFFF once the control character between
+    // them goes; nothing of it may stay to be left out by the next save.
+    ASSERT_TRUE(doc.loadBytes(QByteArray("<r a=\"\xEF\xBF\x05\xBF\">x\xEF\xEF\xBF\x01\xBF\xBFy</r>")));
+    EXPECT_EQ(doc.documentElement().attribute(QStringLiteral("a")), QString());
+    doc.setDeclaredEncoding(QStringLiteral("UTF-16"));
+    const QByteArray bytes = doc.toBytes();
+    EXPECT_EQ(StrictXml::errorOfBytes(bytes), QString());
+    XmlDocument back;
+    ASSERT_TRUE(back.loadBytes(bytes));
+    EXPECT_EQ(back.xml(), doc.xml());
 }
 
 TEST(XmlReadAsWritten, AppendedFragmentsHoldWhatASaveWrites)
