@@ -31,15 +31,11 @@ BrowserModeView::BrowserModeView(const Parts& parts, QObject* parent) : QObject(
     });
 }
 
-QAction* BrowserModeView::item(const char* name) const
+void BrowserModeView::show(std::initializer_list<QAction*> items, bool on)
 {
-    return m_p.menus.item(QString::fromLatin1(name));
-}
-
-void BrowserModeView::show(const char* name, bool on)
-{
-    if (QAction* a = item(name))
-        a->setVisible(on);
+    for (QAction* a : items)
+        if (a)
+            a->setVisible(on);
 }
 
 void BrowserModeView::saveOptions()
@@ -50,36 +46,36 @@ void BrowserModeView::saveOptions()
 
 void BrowserModeView::wire()
 {
-    MainMenus& menus = m_p.menus;
-    const auto toggle = [this](const char* name, bool GeneralOptions::*option) {
-        connect(item(name), &QAction::toggled, this, [this, option](bool on) {
+    const MainMenus::Items& it = m_p.menus.items();
+    const auto toggle = [this](QAction* a, bool GeneralOptions::*option) {
+        connect(a, &QAction::toggled, this, [this, option](bool on) {
             m_p.documents.setMenuOption(option, on);
             m_p.window.Layout();
             saveOptions();
         });
     };
-    item("mnuToolbar")->setChecked(true);
-    item("mnuToolbox")->setChecked(true);
-    toggle("mnuToolbar", &GeneralOptions::ToolBar);
-    toggle("mnuToolbox", &GeneralOptions::ToolBox);
-    toggle("mnuStatusBar", &GeneralOptions::StatusBar);
+    it.mnuToolbar->setChecked(true);
+    it.mnuToolbox->setChecked(true);
+    toggle(it.mnuToolbar, &GeneralOptions::ToolBar);
+    toggle(it.mnuToolbox, &GeneralOptions::ToolBox);
+    toggle(it.mnuStatusBar, &GeneralOptions::StatusBar);
 
-    QAction* always = item("mnuAlwaysBrowserMode");
-    menus.markBuilt(always->objectName());
+    QAction* always = it.mnuAlwaysBrowserMode;
+    MainMenus::markBuilt(always);
     always->setEnabled(true);
     connect(always, &QAction::triggered, this, &BrowserModeView::mnuAlwaysBrowserMode_Click);
 
     for (int i = 0; i < 5; ++i) {
-        QAction* a = menus.item(QStringLiteral("mnuOpacityChoice%1").arg(i));
-        menus.markBuilt(a->objectName());
+        QAction* a = it.mnuOpacityChoice[std::size_t(i)];
+        MainMenus::markBuilt(a);
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, i] { mnuOpacityChoice_Click(i); });
     }
-    menus.markBuilt(QStringLiteral("mnuOpacity"));
-    item("mnuOpacity")->setEnabled(true);
+    MainMenus::markBuilt(it.mnuOpacity);
+    it.mnuOpacity->setEnabled(true);
 
-    QAction* stopItem = item("mnuStop");
-    menus.markBuilt(stopItem->objectName());
+    QAction* stopItem = it.mnuStop;
+    MainMenus::markBuilt(stopItem);
     stopItem->setEnabled(true);
     connect(stopItem, &QAction::triggered, this, &BrowserModeView::mnuStop_Click);
 }
@@ -96,13 +92,14 @@ void BrowserModeView::SetBrowserMode(bool b)
     }
     page.bBrowserMode = b;
     s.bReadOnly = b;
-    if (QAction* a = item("mnuBrowserMode")) {
+    const MainMenus::Items& it = m_p.menus.items();
+    if (QAction* a = it.mnuBrowserMode) {
         const QSignalBlocker block(a);
         a->setChecked(b);
     }
     emit BrowserModeChanged(b);
-    show("mnuToolbox", !b);
-    const bool alwaysChecked = item("mnuAlwaysBrowserMode")->isChecked();
+    show({it.mnuToolbox}, !b);
+    const bool alwaysChecked = it.mnuAlwaysBrowserMode->isChecked();
     WindowOps& w = m_p.window;
     if (b) {
         m_p.drawPlane.setAcceptDrops(false);
@@ -110,15 +107,13 @@ void BrowserModeView::SetBrowserMode(bool b)
         w.Layout();
         m_p.commands.ResetUndoMenu();
         w.UpdateCaption();
-        show("mnuNew", !alwaysChecked);
-        m_p.menus.setEnabled(QStringLiteral("mnuCut"), false);
-        m_p.menus.setEnabled(QStringLiteral("mnuDelete"), false);
-        for (const char* n : {"mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
-            show(n, false);
+        show({it.mnuNew}, !alwaysChecked);
+        MainMenus::setEnabled(it.mnuCut, false);
+        MainMenus::setEnabled(it.mnuDelete, false);
+        show({it.mnuUndo, it.mnuEditSepa1, it.mnuCut, it.mnuPaste, it.mnuDelete}, false);
         w.UpdatePasteMenu();
-        show("mnuFormatSepa1", false);
-        for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain"}) {
-            QAction* a = item(n);
+        show({it.mnuFormatSepa1}, false);
+        for (QAction* a : {it.mnuOrder, it.mnuArrange, it.mnuAlignMain}) {
             a->setEnabled(false);
             MainMenus::setTag(a, false);
         }
@@ -127,15 +122,14 @@ void BrowserModeView::SetBrowserMode(bool b)
         // Layout shows the tool box and the toolbar strip as the View menu has them.
         w.Layout();
         w.UpdateCaption();
-        for (const char* n : {"mnuNew", "mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
-            show(n, true);
+        show({it.mnuNew, it.mnuUndo, it.mnuEditSepa1, it.mnuCut, it.mnuPaste, it.mnuDelete}, true);
         w.UpdatePasteMenu();
-        show("mnuFormatSepa1", true);
+        show({it.mnuFormatSepa1}, true);
     }
-    for (const char* n :
-         {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuOrder", "mnuArrange", "mnuWebPreviewSVG",
-          "mnuAutoExportSVG", "mnuAutoSave", "mnuSave", "mnuObjectDefaultStyle", "mnuLineDefaultStyle"})
-        show(n, !b);
+    show({it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame, it.mnuOrder, it.mnuArrange,
+          it.mnuWebPreviewSVG, it.mnuAutoExportSVG, it.mnuAutoSave, it.mnuSave, it.mnuObjectDefaultStyle,
+          it.mnuLineDefaultStyle},
+         !b);
     // Nothing is resized in browser mode, and a page that edits nothing shows no handles or marks
     // on its selection, also none that was already made.
     m_p.select.setEnableResize(!b);
@@ -147,7 +141,7 @@ void BrowserModeView::SetBrowserMode(bool b)
 
 void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
 {
-    QAction* always = item("mnuAlwaysBrowserMode");
+    QAction* always = m_p.menus.items().mnuAlwaysBrowserMode;
     MapPageDocuments& page = m_p.documents.page();
     const bool web = CPath::IsUrl(page.sCurrentDocument);
     if (checked && !web && !page.AskSaveChanges()) {
@@ -155,7 +149,7 @@ void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
         always->setChecked(false);
         return;
     }
-    show("mnuNew", !checked);
+    show({m_p.menus.items().mnuNew}, !checked);
     // A web page stays in browser mode either way.
     if (!web)
         SetBrowserMode(checked);
@@ -171,7 +165,7 @@ void BrowserModeView::mnuOpacityChoice_Click(int Index)
     if (Index < 0 || Index > 4)
         return;
     for (int i = 0; i < 5; ++i)
-        m_p.menus.item(QStringLiteral("mnuOpacityChoice%1").arg(i))->setChecked(i == Index);
+        m_p.menus.items().mnuOpacityChoice[std::size_t(i)]->setChecked(i == Index);
     QWidget& window = m_p.window.widget();
     if (Index == 4) {
         GeneralFunctions::SetWindowLayered(&window, false);

@@ -58,10 +58,8 @@ signals:
     void StopRequested();
 
 private:
-    void show(const char* name, bool on);
+    static void show(std::initializer_list<QAction*> items, bool on);
     void saveOptions();
-
-    QAction* item(const char* name) const;
 
     Parts m_p;
     QTimer m_timerNormalCursor;

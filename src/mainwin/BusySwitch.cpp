@@ -17,19 +17,20 @@
 namespace {
 const QString HomeCaption = QStringLiteral("zenLattice Home");
 
+using I = MainMenus::Items;
+
 // The plain items: off while busy, on again afterwards (an item whose command is not there yet
 // stays off).
-const char* const kPlainItems[] = {
-    "mnuWebViewSVG", "mnuWebPreviewSVG", "mnuAutoExportSVG", "mnuNew", "mnuOpen", "mnuOpenPath",
-    "mnuOpenWebLocation", "mnuSave", "mnuSaveAs", "mnuAutoSave", "mnuPrint", "mnuPrintPreview",
-    "mnuPageSetup", "mnuExit", "mnuRecentFiles", "mnuFind", "mnuFindNext", "mnuSelectAll", "mnuRefresh",
-    "mnuLinkDefaultStyle", "mnuObjectDefaultStyle", "mnuLineDefaultStyle", "mnuAlwaysBrowserMode",
-    "mnuAddToFavorites", "mnuOrganizeFavorites", "mnuOptions", "mnuAbout", "mnuHelpTopics", "mnuGoTo",
+constexpr MainMenus::Item kPlainItems[] = {
+    &I::mnuWebViewSVG, &I::mnuWebPreviewSVG, &I::mnuAutoExportSVG, &I::mnuNew, &I::mnuOpen, &I::mnuOpenPath,
+    &I::mnuOpenWebLocation, &I::mnuSave, &I::mnuSaveAs, &I::mnuAutoSave, &I::mnuPrint, &I::mnuPrintPreview,
+    &I::mnuPageSetup, &I::mnuExit, &I::mnuRecentFiles, &I::mnuFind, &I::mnuFindNext, &I::mnuSelectAll,
+    &I::mnuRefresh, &I::mnuLinkDefaultStyle, &I::mnuObjectDefaultStyle, &I::mnuLineDefaultStyle,
+    &I::mnuAlwaysBrowserMode, &I::mnuAddToFavorites, &I::mnuOrganizeFavorites, &I::mnuOptions, &I::mnuAbout,
+    &I::mnuHelpTopics, &I::mnuGoTo,
     // Commands that change or replace the page, beside those above.
-    "mnuExportSVG", "mnuPageProperties", "mnuViewSource", "mnuBrowserMode", "mnuHomePage", "mnuBringToFront",
-    "mnuSendToBack", "mnuDrawLines"};
-// Arrays of items that other parts of the window add: recent files and favourites.
-const char* const kPlainPrefixes[] = {"mnuMRU", "mnuFavoritesElement"};
+    &I::mnuExportSVG, &I::mnuPageProperties, &I::mnuViewSource, &I::mnuBrowserMode, &I::mnuHomePage,
+    &I::mnuBringToFront, &I::mnuSendToBack, &I::mnuDrawLines};
 } // namespace
 
 void BusySwitch::startEnabled()
@@ -103,37 +104,39 @@ void BusySwitch::keepFocus(bool bEnable)
 
 void BusySwitch::menuItems(bool bEnable)
 {
-    const auto item = [this](const char* name) { return m_menus.item(QString::fromLatin1(name)); };
-    const auto set = [this](const QString& name, bool on) { m_menus.setEnabled(name, on); };
-    const auto tagOf = [&](const char* name) { return MainMenus::tag(item(name)) == QLatin1String("True"); };
+    const auto set = [this](MainMenus::Item item, bool on) { m_menus.setEnabled(item, on); };
+    const auto tagOf = [this](MainMenus::Item item) {
+        return MainMenus::tag(m_menus[item]) == QLatin1String("True");
+    };
 
-    for (const char* n : kPlainItems)
-        set(QString::fromLatin1(n), bEnable);
-    for (auto it = m_menus.items().cbegin(); it != m_menus.items().cend(); ++it)
-        for (const char* prefix : kPlainPrefixes)
-            if (it.key().startsWith(QLatin1String(prefix)))
-                set(it.key(), bEnable);
+    for (MainMenus::Item n : kPlainItems)
+        set(n, bEnable);
+    // The items other parts of the window add (the recent files).
+    for (QAction* a : m_menus.adopted())
+        MainMenus::setEnabled(a, bEnable);
 
     if (bEnable) {
         // Copy and Cut wait for the next selection event; Paste follows the clipboard.
         m_window.UpdatePasteMenu();
-        set(QStringLiteral("mnuSelectLines"), m_commands.selectedObjectCount() > 0);
-        for (const char* n : {"mnuUndo", "mnuProperties", "mnuOrder", "mnuArrange", "mnuAlignMain"})
-            set(QString::fromLatin1(n), tagOf(n));
-        set(QStringLiteral("mnuDelete"), tagOf("mnuProperties"));
-        set(QStringLiteral("mnuMakeSame"), tagOf("mnuAlignMain"));
-        set(QStringLiteral("mnuMakeSameSizeMain"), tagOf("mnuAlignMain"));
+        set(&I::mnuSelectLines, m_commands.selectedObjectCount() > 0);
+        for (MainMenus::Item n :
+             {&I::mnuUndo, &I::mnuProperties, &I::mnuOrder, &I::mnuArrange, &I::mnuAlignMain})
+            set(n, tagOf(n));
+        set(&I::mnuDelete, tagOf(&I::mnuProperties));
+        set(&I::mnuMakeSame, tagOf(&I::mnuAlignMain));
+        set(&I::mnuMakeSameSizeMain, tagOf(&I::mnuAlignMain));
     } else {
-        for (const char* n : {"mnuCopy", "mnuCut", "mnuPaste", "mnuSelectLines", "mnuUndo", "mnuProperties",
-                              "mnuDelete", "mnuAlignMain", "mnuMakeSame", "mnuMakeSameSizeMain"})
-            set(QString::fromLatin1(n), false);
+        for (MainMenus::Item n :
+             {&I::mnuCopy, &I::mnuCut, &I::mnuPaste, &I::mnuSelectLines, &I::mnuUndo, &I::mnuProperties,
+              &I::mnuDelete, &I::mnuAlignMain, &I::mnuMakeSame, &I::mnuMakeSameSizeMain})
+            set(n, false);
         // Order and Arrange come back only with the next selection event.
-        for (const char* n : {"mnuOrder", "mnuArrange"}) {
-            set(QString::fromLatin1(n), false);
-            MainMenus::setTag(item(n), false);
+        for (MainMenus::Item n : {&I::mnuOrder, &I::mnuArrange}) {
+            set(n, false);
+            MainMenus::setTag(m_menus[n], false);
         }
-        set(QStringLiteral("mnuBack"), false);
-        set(QStringLiteral("mnuForward"), false);
+        set(&I::mnuBack, false);
+        set(&I::mnuForward, false);
     }
 }
 

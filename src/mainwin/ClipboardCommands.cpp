@@ -129,20 +129,19 @@ void ClipboardCommands::putOnSystemClipboard(const QString& fragment, std::funct
 
 void ClipboardCommands::wire()
 {
-    MainMenus& menus = m_p.menus;
-    const auto on = [&](const char* name, auto slot, QKeySequence::StandardKey key) {
-        const QString n = QString::fromLatin1(name);
-        menus.markBuilt(n);
-        m_p.menus.item(n)->setShortcut(QKeySequence(key));
-        QObject::connect(m_p.menus.item(n), &QAction::triggered, &m_p.window.widget(), slot);
+    const MainMenus::Items& it = m_p.menus.items();
+    const auto on = [&](QAction* a, auto slot, QKeySequence::StandardKey key) {
+        MainMenus::markBuilt(a);
+        a->setShortcut(QKeySequence(key));
+        QObject::connect(a, &QAction::triggered, &m_p.window.widget(), slot);
     };
     on(
-        "mnuCopy", [this] { Copy(); }, QKeySequence::Copy);
+        it.mnuCopy, [this] { Copy(); }, QKeySequence::Copy);
     on(
-        "mnuCut", [this] { Cut(); }, QKeySequence::Cut);
+        it.mnuCut, [this] { Cut(); }, QKeySequence::Cut);
     on(
-        "mnuPaste", [this] { Paste(); }, QKeySequence::Paste);
-    QObject::connect(m_p.menus.menu(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, &m_p.window.widget(),
+        it.mnuPaste, [this] { Paste(); }, QKeySequence::Paste);
+    QObject::connect(m_p.menus.menus().mnuEdit, &QMenu::aboutToShow, &m_p.window.widget(),
                      [this] { UpdatePasteMenu(); });
 }
 

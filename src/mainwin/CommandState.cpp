@@ -13,17 +13,19 @@
 #include <QWidget>
 
 namespace {
-const QString Undo = QStringLiteral("mnuUndo");
-const QString Properties = QStringLiteral("mnuProperties");
-const QString Order = QStringLiteral("mnuOrder");
-const QString Arrange = QStringLiteral("mnuArrange");
-const QString Align = QStringLiteral("mnuAlignMain");
-const QString MakeSameSize = QStringLiteral("mnuMakeSameSizeMain");
-const QString MakeSame = QStringLiteral("mnuMakeSame");
-const QString Delete = QStringLiteral("mnuDelete");
-const QString Cut = QStringLiteral("mnuCut");
-const QString Copy = QStringLiteral("mnuCopy");
-const QString SelectLines = QStringLiteral("mnuSelectLines");
+using I = MainMenus::Items;
+constexpr MainMenus::Item Undo = &I::mnuUndo;
+constexpr MainMenus::Item Properties = &I::mnuProperties;
+constexpr MainMenus::Item Order = &I::mnuOrder;
+constexpr MainMenus::Item Arrange = &I::mnuArrange;
+constexpr MainMenus::Item Align = &I::mnuAlignMain;
+constexpr MainMenus::Item MakeSameSize = &I::mnuMakeSameSizeMain;
+constexpr MainMenus::Item MakeSame = &I::mnuMakeSame;
+constexpr MainMenus::Item Delete = &I::mnuDelete;
+constexpr MainMenus::Item Cut = &I::mnuCut;
+constexpr MainMenus::Item Copy = &I::mnuCopy;
+constexpr MainMenus::Item SelectLines = &I::mnuSelectLines;
+// The object pop-up's items, kept by name until the pop-up asks.
 const QString PU1Delete = QStringLiteral("mnuPU1Delete");
 const QString PU1Order = QStringLiteral("mnuPU1Order");
 const QString PU1DrawLines = QStringLiteral("mnuPU1DrawLinesToOtherObjects");
@@ -37,30 +39,28 @@ void CommandState::setDirectionPad(const std::array<qvtToolbar*, 4>& pad, QWidge
     m_padCover = cover;
 }
 
-void CommandState::enable(const QString& name, bool on)
+void CommandState::enable(MainMenus::Item item, bool on)
 {
-    m_menus.setEnabled(name, on);
+    m_menus.setEnabled(item, on);
 }
 
-void CommandState::enableTagged(const QString& name, bool on)
+void CommandState::enableTagged(MainMenus::Item item, bool on)
 {
-    QAction* a = m_menus.item(name);
+    QAction* a = m_menus[item];
     if (!a)
         return;
-    m_menus.setEnabled(name, on);
+    MainMenus::setEnabled(a, on);
     MainMenus::setTag(a, on);
 }
 
 void CommandState::enablePopup(const QString& name, bool on)
 {
     m_popup.insert(name, on);
-    if (QAction* a = m_menus.item(name))
-        a->setEnabled(on);
 }
 
 void CommandState::ResetUndoMenu()
 {
-    QAction* undo = m_menus.item(Undo);
+    QAction* undo = m_menus[Undo];
     undo->setText(QStringLiteral("Can't Undo"));
     undo->setEnabled(false);
     MainMenus::setTag(undo, false);
@@ -95,7 +95,7 @@ void CommandState::setDirectionPadEnabled(bool enabled)
 
 void CommandState::undoCaption(int lUndoStatus, const QString& sUndoText)
 {
-    m_menus.item(Undo)->setText(sUndoText);
+    m_menus[Undo]->setText(sUndoText);
     setUndoSource(1);
     enableTagged(Undo, lUndoStatus != 0);
     // The objects kept for undoing a delete go.
@@ -194,7 +194,7 @@ void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
         break;
     case 0:
         enableTagged(Properties, selectedObjectCount() > 0);
-        for (const QString& n : {Order, Arrange, Align})
+        for (MainMenus::Item n : {Order, Arrange, Align})
             enableTagged(n, editable);
         enable(MakeSameSize, editable);
         enable(MakeSame, editable);
@@ -203,7 +203,7 @@ void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QStri
         break;
     case 1:
         enableTagged(Properties, true);
-        for (const QString& n : {Order, Arrange, Align})
+        for (MainMenus::Item n : {Order, Arrange, Align})
             enableTagged(n, false);
         enable(MakeSameSize, false);
         enable(MakeSame, false);
@@ -222,5 +222,5 @@ void CommandState::UpdatePasteMenu(bool planeEnabled, bool clipboardHasData)
 {
     if (!planeEnabled)
         return;
-    enable(QStringLiteral("mnuPaste"), !m_state.bReadOnly && clipboardHasData);
+    enable(&I::mnuPaste, !m_state.bReadOnly && clipboardHasData);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MainMenus.h"
+
 #include <QHash>
 #include <QString>
 #include <array>
@@ -7,7 +9,6 @@
 #include <optional>
 
 struct MainWinState;
-class MainMenus;
 class Objects;
 class PageLines;
 class Select;
@@ -51,14 +52,13 @@ public:
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);
 
     // The object pop-up's items these handlers set (mnuPU1Delete, mnuPU1Order,
-    // mnuPU1DrawLinesToOtherObjects); the pop-up applies them when it opens. An item a menu
-    // registers under that name follows at once.
+    // mnuPU1DrawLinesToOtherObjects); the pop-up applies them when it opens.
     bool popupEnabled(const QString& name) const { return m_popup.value(name, false); }
 
 private:
     void undoCaption(int lUndoStatus, const QString& sUndoText);
-    void enable(const QString& name, bool on);
-    void enableTagged(const QString& name, bool on);
+    void enable(MainMenus::Item item, bool on);
+    void enableTagged(MainMenus::Item item, bool on);
     void enablePopup(const QString& name, bool on);
     void statusText(int lSelection, int NumberOfSelected);
 

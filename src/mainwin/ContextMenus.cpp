@@ -67,15 +67,13 @@ void ContextMenus::enable(const char* name, bool on)
         a->setEnabled(on);
 }
 
-bool ContextMenus::mainEnabled(const char* name) const
+bool ContextMenus::mainEnabled(const QAction* a)
 {
-    const QAction* a = m_p.menus.item(QString::fromLatin1(name));
     return a && a->isEnabled();
 }
 
-bool ContextMenus::mainVisible(const char* name) const
+bool ContextMenus::mainVisible(const QAction* a)
 {
-    const QAction* a = m_p.menus.item(QString::fromLatin1(name));
     return a && a->isVisible();
 }
 
@@ -84,10 +82,9 @@ void ContextMenus::wire()
     EditCommands& edit = m_p.edit;
     ClipboardCommands& clip = m_p.clipboard;
     const auto run = [this](QAction* a, auto slot) { connect(a, &QAction::triggered, this, slot); };
-    const auto forward = [this, run](QAction* a, const char* mainItem) {
+    const auto forward = [this, run](QAction* a, MainMenus::Item mainItem) {
         run(a, [this, mainItem] {
-            if (QAction* target = m_p.menus.item(QString::fromLatin1(mainItem));
-                target && target->isEnabled())
+            if (QAction* target = m_p.menus[mainItem]; target && target->isEnabled())
                 target->trigger();
         });
     };
@@ -136,13 +133,13 @@ void ContextMenus::wire()
         [&edit] { edit.Arrange(); });
     separator(m_popUp1, QStringLiteral("mnuPopUp1SeparatorWebPreview"));
     forward(add(m_popUp1, QStringLiteral("mnuPopUp1WebPreviewSVG"), QStringLiteral("Previe&w SVG...")),
-            "mnuWebPreviewSVG");
+            &MainMenus::Items::mnuWebPreviewSVG);
     forward(
         add(m_popUp1, QStringLiteral("mnuPU1ViewSource"), QStringLiteral("View zenLattice XML Source...")),
-        "mnuViewSource");
+        &MainMenus::Items::mnuViewSource);
     separator(m_popUp1, QStringLiteral("mnuPU1SeparatorPageProperties"));
     forward(add(m_popUp1, QStringLiteral("mnuPU1PageProperties"), QStringLiteral("Page Properties...")),
-            "mnuPageProperties");
+            &MainMenus::Items::mnuPageProperties);
     QMenu* draw =
         submenu(m_popUp1, QStringLiteral("mnuPU1DrawLinesToOtherObjects"), QStringLiteral("Draw lines"));
     run(add(draw, QStringLiteral("mnuPU1DrawLinesToOtherObjectsFromTo0"), QStringLiteral("from object")),
@@ -198,9 +195,8 @@ void ContextMenus::wire()
         [this] { m_p.mediator.ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
-    for (const auto& [mainItem, own] :
-         {std::pair{"mnuDelete", "mnuPU1Delete"}, std::pair{"mnuPaste", "mnuPU1Paste"}}) {
-        QAction* source = m_p.menus.item(QString::fromLatin1(mainItem));
+    for (const auto& [source, own] : {std::pair{m_p.menus.items().mnuDelete, "mnuPU1Delete"},
+                                      std::pair{m_p.menus.items().mnuPaste, "mnuPU1Paste"}}) {
         QAction* target = item(QString::fromLatin1(own));
         target->setEnabled(source->isEnabled());
         connect(source, &QAction::changed, this,
@@ -212,15 +208,15 @@ void ContextMenus::wire()
                 [this] { QTimer::singleShot(0, this, [this] { menuClosed(); }); });
 
     // Properties from the Format menu and Alt+Enter, and the Format menu's default styles.
-    m_p.menus.markBuilt(QStringLiteral("mnuProperties"));
-    QAction* props = m_p.menus.item(QStringLiteral("mnuProperties"));
+    QAction* props = m_p.menus.items().mnuProperties;
+    MainMenus::markBuilt(props);
     props->setShortcut(QKeySequence(Qt::Key_F4));
     connect(props, &QAction::triggered, this, [this] { Properties(); });
-    const std::pair<const char*, int> defaults[] = {
-        {"mnuObjectDefaultStyle", -1}, {"mnuLinkDefaultStyle", -3}, {"mnuLineDefaultStyle", 1}};
-    for (const auto& [name, target] : defaults) {
-        QAction* a = m_p.menus.item(QString::fromLatin1(name));
-        m_p.menus.markBuilt(a->objectName());
+    const std::pair<QAction*, int> defaults[] = {{m_p.menus.items().mnuObjectDefaultStyle, -1},
+                                                 {m_p.menus.items().mnuLinkDefaultStyle, -3},
+                                                 {m_p.menus.items().mnuLineDefaultStyle, 1}};
+    for (const auto& [a, target] : defaults) {
+        MainMenus::markBuilt(a);
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this, target = target] {
             const MainWinState& s = m_p.state;
@@ -259,8 +255,8 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     Objects& store = m_p.objects;
     const MainWinState& s = m_p.state;
     m_p.clipboard.UpdatePasteMenu();
-    enable("mnuPU1Paste", mainEnabled("mnuPaste"));
-    enable("mnuPU1Properties", mainEnabled("mnuProperties"));
+    enable("mnuPU1Paste", mainEnabled(m_p.menus.items().mnuPaste));
+    enable("mnuPU1Properties", mainEnabled(m_p.menus.items().mnuProperties));
 
     const LinkData link = store.GetLink(Obj.Bs.Index);
     const bool hasLink = !link.Target.isEmpty();
@@ -283,13 +279,13 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     }
 
     const int n = m_p.select.GetNumberOfSelectedObjects();
-    const bool V = n > 1 ? false : !mainEnabled("mnuProperties");
-    const bool O = mainVisible("mnuOrder");
-    const bool order = mainEnabled("mnuOrder");
-    const bool arrange = mainEnabled("mnuArrange");
+    const bool V = n > 1 ? false : !mainEnabled(m_p.menus.items().mnuProperties);
+    const bool O = mainVisible(m_p.menus.items().mnuOrder);
+    const bool order = mainEnabled(m_p.menus.items().mnuOrder);
+    const bool arrange = mainEnabled(m_p.menus.items().mnuArrange);
     set("mnuPopUp1New", false);
     set("mnuPopUpSeparator2", false);
-    enable("mnuObjectCut", mainEnabled("mnuCut"));
+    enable("mnuObjectCut", mainEnabled(m_p.menus.items().mnuCut));
     set("mnuObjectCopy", true);
     enable("mnuPU1Order", order);
     set("mnuPU1Order", O && order);
@@ -306,7 +302,7 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     set("mnuPU1ViewSource", V);
     set("mnuPU1SeparatorPageProperties", V);
     set("mnuPU1PageProperties", hasLink ? V : true);
-    set("mnuPU1SelectLines", mainEnabled("mnuSelectLines"));
+    set("mnuPU1SelectLines", mainEnabled(m_p.menus.items().mnuSelectLines));
     set("mnuPU1UseDefaults", true);
     for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsObjectDefaults", "mnuPU1UseAsDefaultSize"})
         set(name, hasLink ? n == 1 : n <= 1);
@@ -334,7 +330,7 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
     sngPopupX = x;
     sngPopupY = y;
     m_p.clipboard.UpdatePasteMenu();
-    enable("mnuPU1Paste", mainEnabled("mnuPaste"));
+    enable("mnuPU1Paste", mainEnabled(m_p.menus.items().mnuPaste));
     enable("mnuObjectCopy", false);
     set("mnuSepa2", false);
     set("mnuPU1Properties", false);
@@ -345,14 +341,14 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
     } else {
         for (const char* name : {"mnuPopUp1New", "mnuPopUp1SeparatorWebPreview", "mnuPopUpSeparator2"})
             set(name, true);
-        set("mnuPopUp1WebPreviewSVG", mainVisible("mnuWebPreviewSVG"));
-        const bool O = mainVisible("mnuOrder");
-        set("mnuPU1SeparatorOrder", O && mainEnabled("mnuOrder"));
-        set("mnuPU1Order", O && mainEnabled("mnuOrder"));
-        set("mnuPU1Arrange", O && mainEnabled("mnuArrange"));
-        set("mnuPU1DrawLinesToOtherObjects", O && mainEnabled("mnuArrange"));
-        set("mnuPU1SelectLines", mainEnabled("mnuSelectLines"));
-        enable("mnuObjectCut", mainEnabled("mnuCut"));
+        set("mnuPopUp1WebPreviewSVG", mainVisible(m_p.menus.items().mnuWebPreviewSVG));
+        const bool O = mainVisible(m_p.menus.items().mnuOrder);
+        set("mnuPU1SeparatorOrder", O && mainEnabled(m_p.menus.items().mnuOrder));
+        set("mnuPU1Order", O && mainEnabled(m_p.menus.items().mnuOrder));
+        set("mnuPU1Arrange", O && mainEnabled(m_p.menus.items().mnuArrange));
+        set("mnuPU1DrawLinesToOtherObjects", O && mainEnabled(m_p.menus.items().mnuArrange));
+        set("mnuPU1SelectLines", mainEnabled(m_p.menus.items().mnuSelectLines));
+        enable("mnuObjectCut", mainEnabled(m_p.menus.items().mnuCut));
         set("mnuObjectCopy", true);
     }
     for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsDefaultSize", "mnuPU1UseAsObjectDefaults",

@@ -86,8 +86,9 @@ private:
     void show(QMenu* m, const QPoint& globalPos, std::function<void()> after);
     void set(const char* name, bool visible);
     void enable(const char* name, bool on);
-    bool mainEnabled(const char* name) const;
-    bool mainVisible(const char* name) const;
+    // The menu bar's items whose states some pop-up items follow.
+    static bool mainEnabled(const QAction* a);
+    static bool mainVisible(const QAction* a);
 
     Parts m_p;
     QMenu* m_popUp1 = nullptr;

@@ -26,21 +26,21 @@ DialogCommands::DialogCommands(const Parts& p)
 
 void DialogCommands::wireMenus()
 {
-    const auto wire = [this](const char* name, auto handler) {
-        QAction* a = m_menus.item(QString::fromLatin1(name));
-        m_menus.markBuilt(a->objectName());
+    const MainMenus::Items& it = m_menus.items();
+    const auto wire = [this](QAction* a, auto handler) {
+        MainMenus::markBuilt(a);
         a->setEnabled(true);
         QObject::connect(a, &QAction::triggered, &m_window.widget(), handler);
     };
-    wire("mnuOptions", [this] { m_options.mnuOptions_Click(); });
-    wire("mnuPageProperties", [this] { m_pageProperties.mnuPU1PageProperties_Click(); });
-    wire("mnuVideoTutorials", [] {});
-    wire("mnuIntroductionTozenLattice", [this] { m_helpLinks.mnuIntroductionTozenLattice_Click(); });
-    wire("mnuLinkTutorial", [this] { m_helpLinks.mnuLinkTutorial_Click(); });
-    wire("mnuDrawTutorial", [this] { m_helpLinks.mnuDrawTutorial_Click(); });
-    wire("mnuSVGExportTutorial", [this] { m_helpLinks.mnuSVGExportTutorial_Click(); });
-    wire("mnuWebSite", [this] { m_helpLinks.mnuWebSite_Click(); });
-    wire("mnuCheckForUpdates", [this] { m_helpLinks.mnuCheckForUpdates_Click(); });
-    wire("mnuAbout", [this] { m_helpLinks.mnuAbout_Click(); });
-    wire("mnuInternetExplorer", [this] { m_helpLinks.mnuInternetExplorer_Click(); });
+    wire(it.mnuOptions, [this] { m_options.mnuOptions_Click(); });
+    wire(it.mnuPageProperties, [this] { m_pageProperties.mnuPU1PageProperties_Click(); });
+    wire(it.mnuVideoTutorials, [] {});
+    wire(it.mnuIntroductionTozenLattice, [this] { m_helpLinks.mnuIntroductionTozenLattice_Click(); });
+    wire(it.mnuLinkTutorial, [this] { m_helpLinks.mnuLinkTutorial_Click(); });
+    wire(it.mnuDrawTutorial, [this] { m_helpLinks.mnuDrawTutorial_Click(); });
+    wire(it.mnuSVGExportTutorial, [this] { m_helpLinks.mnuSVGExportTutorial_Click(); });
+    wire(it.mnuWebSite, [this] { m_helpLinks.mnuWebSite_Click(); });
+    wire(it.mnuCheckForUpdates, [this] { m_helpLinks.mnuCheckForUpdates_Click(); });
+    wire(it.mnuAbout, [this] { m_helpLinks.mnuAbout_Click(); });
+    wire(it.mnuInternetExplorer, [this] { m_helpLinks.mnuInternetExplorer_Click(); });
 }

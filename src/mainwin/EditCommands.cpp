@@ -99,7 +99,7 @@ void EditCommands::Delete()
     Select& select = m_p.select;
     if (select.GetNumberOfSelectedObjects() > 0) {
         m_p.commands.setUndoSource(2);
-        QAction* undo = m_p.menus.item(QStringLiteral("mnuUndo"));
+        QAction* undo = m_p.menus.items().mnuUndo;
         undo->setText(kUndoDelete);
         undo->setEnabled(true);
         MainMenus::setTag(undo, true);
@@ -114,7 +114,7 @@ void EditCommands::Delete()
         m_p.flow.ClearSelectedLines();
     } else {
         m_p.flow.DeleteSelectedLines();
-        m_p.menus.item(QStringLiteral("mnuDelete"))->setEnabled(false);
+        m_p.menus.items().mnuDelete->setEnabled(false);
         m_p.commands.setUndoSource(3);
     }
     m_p.window.RenderPage();
@@ -212,7 +212,7 @@ void EditCommands::MakeSame(int i)
 void EditCommands::BringToX(int i)
 {
     m_p.documents.BringToX(i == 0);
-    m_p.menus.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(true);
+    m_p.menus.items().mnuWebViewSVG->setEnabled(true);
 }
 
 void EditCommands::Arrange()
@@ -250,56 +250,52 @@ void EditCommands::DrawLines(int i)
 
 void EditCommands::wire()
 {
-    MainMenus& menus = m_p.menus;
-    const auto on = [&](const QString& name, auto slot, const QKeySequence& key = {}) {
-        QAction* a = m_p.menus.item(name);
-        menus.markBuilt(name);
+    const MainMenus::Items& it = m_p.menus.items();
+    const auto on = [&](QAction* a, auto slot, const QKeySequence& key = {}) {
+        MainMenus::markBuilt(a);
         if (!key.isEmpty())
             a->setShortcut(key);
         QObject::connect(a, &QAction::triggered, &m_p.window.widget(), slot);
         return a;
     };
     on(
-        QStringLiteral("mnuUndo"), [this] { Undo(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        it.mnuUndo, [this] { Undo(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
     on(
-        QStringLiteral("mnuDelete"), [this] { Delete(); }, QKeySequence(Qt::Key_Delete));
+        it.mnuDelete, [this] { Delete(); }, QKeySequence(Qt::Key_Delete));
     on(
-        QStringLiteral("mnuSelectAll"), [this] { FilterSelect(QString()); },
-        QKeySequence(Qt::CTRL | Qt::Key_A));
-    m_p.menus.item(QStringLiteral("mnuBringToFront"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    m_p.menus.item(QStringLiteral("mnuSendToBack"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    on(QStringLiteral("mnuArrange"), [this] { Arrange(); });
+        it.mnuSelectAll, [this] { FilterSelect(QString()); }, QKeySequence(Qt::CTRL | Qt::Key_A));
+    it.mnuBringToFront->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    it.mnuSendToBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    on(it.mnuArrange, [this] { Arrange(); });
 
     // Each item of a submenu runs its command with its index; the submenu's own item carries the
     // enabled state.
-    const auto entries = [&](const std::vector<std::pair<const char*, int>>& list, auto run) {
-        for (const auto& [name, index] : list) {
-            const QString n = QString::fromLatin1(name);
-            QAction* a = m_p.menus.item(n);
-            menus.markBuilt(n);
+    const auto entries = [&](const std::vector<std::pair<QAction*, int>>& list, auto run) {
+        for (const auto& [a, index] : list) {
+            MainMenus::markBuilt(a);
             a->setEnabled(true);
             QObject::connect(a, &QAction::triggered, &m_p.window.widget(),
                              [run, index = index] { run(index); });
         }
     };
-    for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame"})
-        menus.markBuilt(QString::fromLatin1(n));
-    entries({{"mnuAlignLefts", 0},
-             {"mnuAlignCenters", 1},
-             {"mnuAlignRights", 2},
-             {"mnuAlignTops", 4},
-             {"mnuAlignMiddles", 5},
-             {"mnuAlignBottoms", 6}},
+    for (QAction* a : {it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame})
+        MainMenus::markBuilt(a);
+    entries({{it.mnuAlignLefts, 0},
+             {it.mnuAlignCenters, 1},
+             {it.mnuAlignRights, 2},
+             {it.mnuAlignTops, 4},
+             {it.mnuAlignMiddles, 5},
+             {it.mnuAlignBottoms, 6}},
             [this](int i) { Align(i); });
-    entries({{"mnuSameWidth", 0}, {"mnuSameHeight", 1}, {"mnuSameBoth", 2}},
+    entries({{it.mnuSameWidth, 0}, {it.mnuSameHeight, 1}, {it.mnuSameBoth, 2}},
             [this](int i) { MakeSameSize(i); });
-    entries({{"mnuSameFont", 0}, {"mnuSameColors", 1}, {"mnuSameBorder", 2}, {"mnuSameAll", 3}},
+    entries({{it.mnuSameFont, 0}, {it.mnuSameColors, 1}, {it.mnuSameBorder, 2}, {it.mnuSameAll, 3}},
             [this](int i) { MakeSame(i); });
 
     // Select lines and Draw lines open submenus of their own.
-    const auto submenu = [&](const QString& name, const QStringList& captions, auto run) {
-        QAction* owner = m_p.menus.item(name);
-        menus.markBuilt(name);
+    const auto submenu = [&](QAction* owner, const QStringList& captions, auto run) {
+        const QString name = owner->objectName();
+        MainMenus::markBuilt(owner);
         auto* sub = new QMenu(&m_p.window.widget());
         sub->setObjectName(name + QStringLiteral("Menu"));
         for (int i = 0; i < captions.size(); ++i) {
@@ -309,14 +305,13 @@ void EditCommands::wire()
         }
         owner->setMenu(sub);
     };
-    submenu(QStringLiteral("mnuSelectLines"),
+    submenu(it.mnuSelectLines,
             {QStringLiteral("from Object"), QStringLiteral("to Object"), QStringLiteral("Both")},
             [this](int i) { SelectLinesAt(i); });
-    submenu(QStringLiteral("mnuDrawLines"), {QStringLiteral("from object"), QStringLiteral("to object")},
+    submenu(it.mnuDrawLines, {QStringLiteral("from object"), QStringLiteral("to object")},
             [this](int i) { DrawLines(i); });
     // Draw lines is offered exactly when Arrange is.
-    QAction* arrange = m_p.menus.item(QStringLiteral("mnuArrange"));
-    QObject::connect(arrange, &QAction::changed, &m_p.window.widget(), [this, arrange] {
-        m_p.menus.item(QStringLiteral("mnuDrawLines"))->setEnabled(arrange->isEnabled());
-    });
+    QAction* arrange = it.mnuArrange;
+    QObject::connect(arrange, &QAction::changed, &m_p.window.widget(),
+                     [arrange, draw = it.mnuDrawLines] { draw->setEnabled(arrange->isEnabled()); });
 }

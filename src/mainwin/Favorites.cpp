@@ -28,16 +28,15 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 Favorites::Favorites(MainMenus& menus, QWidget* mainWindow)
-    : m_menus(menus), m_mainWindow(mainWindow), m_menu(menus.menu(QStringLiteral("mnuFavorites"))),
-      m_separator(menus.item(QStringLiteral("mnuSeparatorFavorites")))
+    : m_menus(menus), m_mainWindow(mainWindow), m_menu(menus.menus().mnuFavorites),
+      m_separator(menus.items().mnuSeparatorFavorites)
 {
-    for (const char* name : {"mnuAddToFavorites", "mnuOrganizeFavorites"})
-        m_menus.markBuilt(QString::fromLatin1(name));
-    m_menus.setEnabled(QStringLiteral("mnuOrganizeFavorites"), true);
-    connect(m_menus.item(QStringLiteral("mnuAddToFavorites")), &QAction::triggered, this,
-            &Favorites::mnuAddtoFavorites_Click);
-    connect(m_menus.item(QStringLiteral("mnuOrganizeFavorites")), &QAction::triggered, this,
-            &Favorites::mnuOrganizeFavorites_Click);
+    const MainMenus::Items& it = m_menus.items();
+    for (QAction* a : {it.mnuAddToFavorites, it.mnuOrganizeFavorites})
+        MainMenus::markBuilt(a);
+    MainMenus::setEnabled(it.mnuOrganizeFavorites, true);
+    connect(it.mnuAddToFavorites, &QAction::triggered, this, &Favorites::mnuAddtoFavorites_Click);
+    connect(it.mnuOrganizeFavorites, &QAction::triggered, this, &Favorites::mnuOrganizeFavorites_Click);
 
     TimerFavorites.setSingleShot(true);
     TimerFavorites.setInterval(1);
@@ -54,7 +53,7 @@ QAction* Favorites::newItem()
     auto* a = new QAction(m_menu);
     a->setObjectName(QStringLiteral("mnuFavoritesElement") + QString::number(k + 1));
     m_menu->addAction(a);
-    m_menus.markBuilt(a->objectName());
+    MainMenus::markBuilt(a);
     connect(a, &QAction::triggered, this, [this, k] {
         if (k < m_addresses.size())
             emit OpenFavorite(m_addresses.at(k), m_trust.at(k));
@@ -100,8 +99,8 @@ void Favorites::ClearFavoritesMenu()
 void Favorites::EnableUserInterface(bool bEnable)
 {
     const bool hasAddress = currentDocument && !currentDocument().isEmpty();
-    m_menus.setEnabled(QStringLiteral("mnuAddToFavorites"), bEnable && hasAddress);
-    m_menus.setEnabled(QStringLiteral("mnuOrganizeFavorites"), bEnable);
+    MainMenus::setEnabled(m_menus.items().mnuAddToFavorites, bEnable && hasAddress);
+    MainMenus::setEnabled(m_menus.items().mnuOrganizeFavorites, bEnable);
     for (QAction* item : m_items)
         item->setEnabled(bEnable);
 }

@@ -20,18 +20,15 @@ FindCommands::~FindCommands()
 
 void FindCommands::wire()
 {
-    for (const auto& [name, key] : {std::pair{"mnuFind", QKeySequence(QKeySequence::Find)},
-                                    std::pair{"mnuFindNext", QKeySequence(Qt::Key_F3)}}) {
-        const QString n = QString::fromLatin1(name);
-        m_p.menus.markBuilt(n);
-        QAction* a = m_p.menus.item(n);
+    const MainMenus::Items& it = m_p.menus.items();
+    for (const auto& [a, key] : {std::pair{it.mnuFind, QKeySequence(QKeySequence::Find)},
+                                 std::pair{it.mnuFindNext, QKeySequence(Qt::Key_F3)}}) {
+        MainMenus::markBuilt(a);
         a->setEnabled(true);
         a->setShortcut(key);
     }
-    QObject::connect(m_p.menus.item(QStringLiteral("mnuFind")), &QAction::triggered, &m_p.window,
-                     [this] { Find(); });
-    QObject::connect(m_p.menus.item(QStringLiteral("mnuFindNext")), &QAction::triggered, &m_p.window,
-                     [this] { FindNext(); });
+    QObject::connect(it.mnuFind, &QAction::triggered, &m_p.window, [this] { Find(); });
+    QObject::connect(it.mnuFindNext, &QAction::triggered, &m_p.window, [this] { FindNext(); });
 }
 
 frmFind& FindCommands::findWindow()

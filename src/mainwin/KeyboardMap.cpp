@@ -100,7 +100,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     const bool alt = mods & Qt::AltModifier;
 
     if (key == Qt::Key_Escape) {
-        QAction* stop = m_p.menus.item(QStringLiteral("mnuStop"));
+        QAction* stop = m_p.menus.items().mnuStop;
         if (stop && stop->isEnabled()) {
             stop->trigger();
             m_p.flow.ClearSelectedLines();
@@ -114,7 +114,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
         return;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (alt && enter) {
-        runIfEnabled(m_p.menus.item(QStringLiteral("mnuProperties")));
+        runIfEnabled(m_p.menus.items().mnuProperties);
         return;
     }
     if (alt && key != Qt::Key_Home && key != Qt::Key_Left && key != Qt::Key_Right)

@@ -64,9 +64,9 @@ void MainWinDocuments::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOn
     m_p.state.options.XMLReadGeneralOptions(bRestoreWindow, bSharedOnly);
     if (bSharedOnly)
         return;
-    setChecked("mnuAutoSave", options().AutoSaveChanges);
-    setChecked("mnuAutoExportSVG", options().AutoExportSVG);
-    setChecked("mnuAlwaysBrowserMode", options().AlwaysBrowserMode);
+    setChecked(m_p.menus.items().mnuAutoSave, options().AutoSaveChanges);
+    setChecked(m_p.menus.items().mnuAutoExportSVG, options().AutoExportSVG);
+    setChecked(m_p.menus.items().mnuAlwaysBrowserMode, options().AlwaysBrowserMode);
 }
 
 void MainWinDocuments::XMLReadSharedGeneralOptionsIfNeeded()
@@ -150,9 +150,8 @@ void MainWinDocuments::BringToX(bool bBringToFront)
     m_p.window.RenderPage();
 }
 
-void MainWinDocuments::setChecked(const char* item, bool on)
+void MainWinDocuments::setChecked(QAction* a, bool on)
 {
-    QAction* a = m_p.menus.item(QString::fromLatin1(item));
     const QSignalBlocker block(a);
     a->setChecked(on);
 }
@@ -183,8 +182,8 @@ void MainWinDocuments::UpdateCaption()
 
 void MainWinDocuments::PageRead(const QString&, int numberOfObjects)
 {
-    m_p.menus.setEnabled(QStringLiteral("mnuSave"), true);
-    m_p.menus.setEnabled(QStringLiteral("mnuAddToFavorites"), true);
+    MainMenus::setEnabled(m_p.menus.items().mnuSave, true);
+    MainMenus::setEnabled(m_p.menus.items().mnuAddToFavorites, true);
     m_p.mediator.EnableMenus(0, 0, QString(), numberOfObjects);
     EnableWebViewSVG();
     m_p.window.UpdateCaption();
@@ -202,8 +201,8 @@ void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 
 void MainWinDocuments::PageRenamed(const QString&, const QString& sNewName)
 {
-    m_p.menus.setEnabled(QStringLiteral("mnuSave"), true);
-    m_p.menus.setEnabled(QStringLiteral("mnuAddToFavorites"), true);
+    MainMenus::setEnabled(m_p.menus.items().mnuSave, true);
+    MainMenus::setEnabled(m_p.menus.items().mnuAddToFavorites, true);
     emit PageSavedAs(sNewName);
 }
 
@@ -220,7 +219,7 @@ void MainWinDocuments::ExportSVG(const QString& sFileName)
 
 void MainWinDocuments::EnableWebViewSVG()
 {
-    m_p.menus.setEnabled(QStringLiteral("mnuWebViewSVG"), true);
+    MainMenus::setEnabled(m_p.menus.items().mnuWebViewSVG, true);
 }
 
 // --- what the options document asks of the window ---
@@ -255,7 +254,7 @@ void MainWinDocuments::ApplyGrid(int GridX, int GridY, bool UseGrid)
 
 void MainWinDocuments::ApplyToolbox(bool bVisible)
 {
-    setChecked("mnuToolbox", bVisible);
+    setChecked(m_p.menus.items().mnuToolbox, bVisible);
 }
 
 void MainWinDocuments::Resize()
@@ -265,13 +264,13 @@ void MainWinDocuments::Resize()
 
 void MainWinDocuments::ApplyToolbar(bool bVisible)
 {
-    setChecked("mnuToolbar", bVisible);
+    setChecked(m_p.menus.items().mnuToolbar, bVisible);
     m_p.window.Layout();
 }
 
 void MainWinDocuments::ApplyStatusBar(bool bVisible)
 {
-    setChecked("mnuStatusBar", bVisible);
+    setChecked(m_p.menus.items().mnuStatusBar, bVisible);
     m_p.window.Layout();
 }
 

@@ -13,6 +13,7 @@ class Flow;
 class MainMenus;
 class Objects;
 class PageMediator;
+class QAction;
 class QComboBox;
 class Select;
 class WindowOps;
@@ -98,7 +99,7 @@ signals:
     void SaveAsStep(const QString& sPreviousAddress, const QString& sCurrentDocument);
 
 private:
-    void setChecked(const char* item, bool on);
+    static void setChecked(QAction* item, bool on);
     QWidget& window() const;
 
     Parts m_p;

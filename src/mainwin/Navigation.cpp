@@ -53,26 +53,25 @@ QWidget& Navigation::window() const
 
 void Navigation::wire()
 {
-    MainMenus& menus = m_p.menus;
-    const auto command = [this, &menus](const char* name, auto slot) {
-        QAction* a = menus.item(QString::fromLatin1(name));
-        menus.markBuilt(a->objectName());
+    const MainMenus::Items& it = m_p.menus.items();
+    const auto command = [this](QAction* a, auto slot) {
+        MainMenus::markBuilt(a);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    command("mnuBack", [this] { mnuBack_Click(); });
-    command("mnuForward", [this] { mnuForward_Click(); });
-    command("mnuOpen", [this] { mnuOpen_Click(); })->setEnabled(true);
-    command("mnuOpenPath", [this] { mnuOpenPath_Click(); })->setEnabled(true);
-    QAction* web = command("mnuOpenWebLocation", [this] { mnuOpenWebLocation_Click(); });
-    command("mnuRefresh", [this] { mnuRefresh_Click(); })->setEnabled(true);
+    command(it.mnuBack, [this] { mnuBack_Click(); });
+    command(it.mnuForward, [this] { mnuForward_Click(); });
+    command(it.mnuOpen, [this] { mnuOpen_Click(); })->setEnabled(true);
+    command(it.mnuOpenPath, [this] { mnuOpenPath_Click(); })->setEnabled(true);
+    QAction* web = command(it.mnuOpenWebLocation, [this] { mnuOpenWebLocation_Click(); });
+    command(it.mnuRefresh, [this] { mnuRefresh_Click(); })->setEnabled(true);
     web->setEnabled(true);
     // A hidden item takes no shortcut of its own: the window keeps Ctrl+L for it.
     auto* ctrlL = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &window());
     connect(ctrlL, &QShortcut::activated, web, &QAction::trigger);
-    for (const char* name : {"mnuGoTo", "mnuRecentFiles"}) {
-        menus.markBuilt(QString::fromLatin1(name));
-        menus.item(QString::fromLatin1(name))->setEnabled(true);
+    for (QAction* a : {it.mnuGoTo, it.mnuRecentFiles}) {
+        MainMenus::markBuilt(a);
+        a->setEnabled(true);
     }
 
     qvtToolbar* tb1 = &m_p.toolbar1;
@@ -178,8 +177,8 @@ void Navigation::NewPageHistory()
 
 void Navigation::UpdateBackForward()
 {
-    m_p.menus.setEnabled(QStringLiteral("mnuBack"), m_history.getBackExist());
-    m_p.menus.setEnabled(QStringLiteral("mnuForward"), m_history.getForwardExist());
+    MainMenus::setEnabled(m_p.menus.items().mnuBack, m_history.getBackExist());
+    MainMenus::setEnabled(m_p.menus.items().mnuForward, m_history.getForwardExist());
     qvtToolbar* tb = &m_p.toolbar1;
     tb->setButtonEnabled(QStringLiteral("Back"), m_history.getBackExist());
     tb->setButtonEnabled(QStringLiteral("Forward"), m_history.getForwardExist());
@@ -307,8 +306,9 @@ void Navigation::mnuForwardMenu_Click(int Index)
 
 void Navigation::Toolbar1_ButtonClick(const QString& key)
 {
-    const auto trigger = [this](const char* name) {
-        if (QAction* a = m_p.menus.item(QString::fromLatin1(name)))
+    // Read when the button is clicked, from the items as they are then.
+    const auto trigger = [this](MainMenus::Item item) {
+        if (QAction* a = m_p.menus[item])
             a->trigger();
     };
     if (key == QLatin1String("Back"))
@@ -318,16 +318,16 @@ void Navigation::Toolbar1_ButtonClick(const QString& key)
     else if (key == QLatin1String("Up"))
         Up();
     else if (key == QLatin1String("Stop"))
-        trigger("mnuStop");
+        trigger(&MainMenus::Items::mnuStop);
     else if (key == QLatin1String("Refresh"))
-        trigger("mnuRefresh");
+        trigger(&MainMenus::Items::mnuRefresh);
     else if (key == QLatin1String("Home")) {
         clickSound();
-        trigger("mnuHomePage");
+        trigger(&MainMenus::Items::mnuHomePage);
     } else if (key == QLatin1String("Open"))
         mnuOpen_Click();
     else if (key == QLatin1String("Save"))
-        trigger("mnuSave");
+        trigger(&MainMenus::Items::mnuSave);
 }
 
 void Navigation::Toolbar1_ButtonRightClick(const QString& key, bool& CancelBeep)
@@ -339,7 +339,7 @@ void Navigation::Toolbar1_ButtonRightClick(const QString& key, bool& CancelBeep)
         showForwardPopup(QCursor::pos());
         CancelBeep = true;
     } else if (key == QLatin1String("Home")) {
-        if (QAction* a = m_p.menus.item(QStringLiteral("mnuOptions")))
+        if (QAction* a = m_p.menus.items().mnuOptions)
             a->trigger();
         CancelBeep = true;
     }
@@ -536,7 +536,7 @@ void Navigation::mnuRefresh_Click()
         FolderMaps::listFolder(CPath::GetPath(current), names);
         names.removeAll(FolderMaps::kFolderMapName);
         if (!names.isEmpty() && names.size() == m_p.objects.GetNumberOfObjects()) {
-            m_p.menus.item(QStringLiteral("mnuSelectAll"))->trigger();
+            m_p.menus.items().mnuSelectAll->trigger();
             m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
                                       PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false,
                                       true);

@@ -415,7 +415,7 @@ void PageLoader::mnuNewDocument_Click()
     m_p.window.RenderPage();
     page.sDocumentFileDate.clear();
     page.sCurrentDocument.clear();
-    m_p.menus.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
+    m_p.menus.items().mnuWebViewSVG->setEnabled(false);
     m_untrusted = false;
     m_p.window.SetBrowserMode(false);
     m_p.view.VScroll()->setValue(0);

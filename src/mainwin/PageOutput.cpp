@@ -55,26 +55,24 @@ PageOutput::~PageOutput()
 
 void PageOutput::wire()
 {
-    MainMenus& menus = m_p.menus;
-    const std::pair<const char*, void (PageOutput::*)()> commands[] = {
-        {"mnuPageSetup", &PageOutput::mnuPageSetup_Click},
-        {"mnuPrint", &PageOutput::mnuPrint_Click},
-        {"mnuPrintPreview", &PageOutput::mnuPrintPreview_Click},
-        {"mnuExportSVG", &PageOutput::mnuExportSVG_Click},
-        {"mnuWebViewSVG", &PageOutput::mnuWebViewSVG_Click},
-        {"mnuWebPreviewSVG", &PageOutput::mnuWebPreviewSVG_Click},
-        {"mnuViewSource", &PageOutput::mnuViewSource_Click},
+    const MainMenus::Items& it = m_p.menus.items();
+    const std::pair<QAction*, void (PageOutput::*)()> commands[] = {
+        {it.mnuPageSetup, &PageOutput::mnuPageSetup_Click},
+        {it.mnuPrint, &PageOutput::mnuPrint_Click},
+        {it.mnuPrintPreview, &PageOutput::mnuPrintPreview_Click},
+        {it.mnuExportSVG, &PageOutput::mnuExportSVG_Click},
+        {it.mnuWebViewSVG, &PageOutput::mnuWebViewSVG_Click},
+        {it.mnuWebPreviewSVG, &PageOutput::mnuWebPreviewSVG_Click},
+        {it.mnuViewSource, &PageOutput::mnuViewSource_Click},
     };
-    for (const auto& [name, handler] : commands) {
-        const QString item = QString::fromLatin1(name);
-        menus.markBuilt(item);
+    for (const auto& [a, handler] : commands) {
+        MainMenus::markBuilt(a);
         // View Exported SVG waits for a page that was read or written.
-        if (item != QLatin1String("mnuWebViewSVG"))
-            menus.setEnabled(item, true);
-        connect(menus.item(item), &QAction::triggered, this,
-                [this, handler = handler] { (this->*handler)(); });
+        if (a != it.mnuWebViewSVG)
+            MainMenus::setEnabled(a, true);
+        connect(a, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
     }
-    menus.item(QStringLiteral("mnuPrint"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    it.mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 std::optional<QSize> PageOutput::printableArea() const

@@ -26,7 +26,7 @@ XmlNode nextElement(XmlNode n)
 
 RecentFiles::RecentFiles(MainMenus& menus, QObject* parent) : QObject(parent), m_menus(menus)
 {
-    if (QAction* sub = m_menus.item(QStringLiteral("mnuRecentFiles")))
+    if (QAction* sub = m_menus.items().mnuRecentFiles)
         m_menu = sub->menu();
 }
 
@@ -101,8 +101,8 @@ void RecentFiles::InsertRecentFile(const QString& sAddress, PageTrust trust)
     for (int n = int(m_items.size()) - 1; n >= 1; --n)
         copyEntry(n - 1, n);
     MoveRecentFileToTop(newest, trust, 0);
-    for (const char* name : {"mnuSeparatorMRU", "mnuRecentFiles"})
-        if (QAction* a = m_menus.item(QString::fromLatin1(name)))
+    for (QAction* a : {m_menus.items().mnuSeparatorMRU, m_menus.items().mnuRecentFiles})
+        if (a)
             a->setVisible(true);
 }
 

@@ -75,7 +75,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_mediator = std::make_unique<PageMediator>(
         PageMediator::Parts{m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
                             m_renderer, *m_panes.DrawBase, *m_panes.drawPlane, m_commands, *m_styleWindows,
-                            *this, *m_menus.item(QStringLiteral("mnuProperties"))},
+                            *this, *m_menus.items().mnuProperties},
         this);
     m_flowLines->setMediator(m_mediator.get());
     m_objectStorage.setHost(m_mediator.get());
@@ -258,35 +258,32 @@ void frmMainWin::wireLoadingAndNavigation()
 
 void frmMainWin::wireMenus()
 {
-    connect(item(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
-    connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
-            [this](bool on) { SetBrowserMode(on); });
+    const MainMenus::Items& it = m_menus.items();
+    connect(it.mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(it.mnuBrowserMode, &QAction::toggled, this, [this](bool on) { SetBrowserMode(on); });
     // The two save options are written at once.
-    const auto saveOption = [this](const char* name, bool GeneralOptions::*option) {
-        connect(item(QString::fromLatin1(name)), &QAction::toggled, this, [this, option](bool on) {
+    const auto saveOption = [this](QAction* a, bool GeneralOptions::*option) {
+        connect(a, &QAction::toggled, this, [this, option](bool on) {
             m_documents->setMenuOption(option, on);
             if (m_setup.documents)
                 m_documents->XMLSaveGeneralOptions();
         });
     };
-    saveOption("mnuAutoSave", &GeneralOptions::AutoSaveChanges);
-    saveOption("mnuAutoExportSVG", &GeneralOptions::AutoExportSVG);
-    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack", "mnuOrder"})
-        m_menus.markBuilt(QString::fromLatin1(name));
-    for (const char* name : {"mnuSave", "mnuSaveAs", "mnuBringToFront", "mnuSendToBack"})
-        item(QString::fromLatin1(name))->setEnabled(true);
-    connect(item(QStringLiteral("mnuSave")), &QAction::triggered, this, [this] { page().mnuSave_Click(); });
-    connect(item(QStringLiteral("mnuSaveAs")), &QAction::triggered, this,
-            [this] { page().mnuSaveAs_Click(); });
+    saveOption(it.mnuAutoSave, &GeneralOptions::AutoSaveChanges);
+    saveOption(it.mnuAutoExportSVG, &GeneralOptions::AutoExportSVG);
+    for (QAction* a : {it.mnuSave, it.mnuSaveAs, it.mnuBringToFront, it.mnuSendToBack, it.mnuOrder})
+        MainMenus::markBuilt(a);
+    for (QAction* a : {it.mnuSave, it.mnuSaveAs, it.mnuBringToFront, it.mnuSendToBack})
+        a->setEnabled(true);
+    connect(it.mnuSave, &QAction::triggered, this, [this] { page().mnuSave_Click(); });
+    connect(it.mnuSaveAs, &QAction::triggered, this, [this] { page().mnuSaveAs_Click(); });
     // The shared options another instance may have changed are taken over when Tools opens.
-    connect(m_menus.menu(QStringLiteral("mnuTools")), &QMenu::aboutToShow, this, [this] {
+    connect(m_menus.menus().mnuTools, &QMenu::aboutToShow, this, [this] {
         if (m_setup.documents)
             m_documents->XMLReadGeneralOptions(false, true);
     });
-    connect(item(QStringLiteral("mnuBringToFront")), &QAction::triggered, this,
-            [this] { m_editing->edit().BringToX(0); });
-    connect(item(QStringLiteral("mnuSendToBack")), &QAction::triggered, this,
-            [this] { m_editing->edit().BringToX(1); });
+    connect(it.mnuBringToFront, &QAction::triggered, this, [this] { m_editing->edit().BringToX(0); });
+    connect(it.mnuSendToBack, &QAction::triggered, this, [this] { m_editing->edit().BringToX(1); });
 }
 
 // --- start-up ---
@@ -298,7 +295,7 @@ bool frmMainWin::Load()
         m_wheel = new MouseWheel(this, m_panes.DrawBase->VScroll(), m_panes.DrawBase->HScroll());
     }
     if (platformId == 1)
-        item(QStringLiteral("mnuOpacity"))->setEnabled(false);
+        m_menus.items().mnuOpacity->setEnabled(false);
     // The theme-border probe: frameless offscreen and the usual themes report no wide borders.
     m_iThemeMargin = 0;
     page().PageGeneralData.PageBackColor = 0xFFFFFFu;
@@ -387,20 +384,19 @@ void frmMainWin::UpdateCaption()
 void frmMainWin::SetEditingMenusVisible(bool bVisible)
 {
     const bool editing = bVisible && !m_state.bBrowserMode();
-    const auto show = [this](const char* name, bool on) {
-        if (QAction* a = item(QString::fromLatin1(name)))
-            a->setVisible(on);
+    const MainMenus::Items& it = m_menus.items();
+    const auto show = [](std::initializer_list<QAction*> items, bool on) {
+        for (QAction* a : items)
+            if (a)
+                a->setVisible(on);
     };
-    show("mnuPrintPreview", bVisible);
-    show("mnuWebPreviewSVG", editing);
-    show("mnuAutoExportSVG", editing);
-    for (const char* n : {"mnuSelectLines", "mnuSelectAll", "mnuSelectAllSeparator", "mnuViewSepa1",
-                          "mnuAlwaysBrowserMode", "mnuAlwaysBrowserModeSeparator"})
-        show(n, bVisible);
-    for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuFormatSepa1"})
-        show(n, editing);
-    for (const char* n : {"mnuMyComputer", "mnuInternetExplorer", "mnToolsSepa1"})
-        show(n, bVisible);
+    show({it.mnuPrintPreview}, bVisible);
+    show({it.mnuWebPreviewSVG, it.mnuAutoExportSVG}, editing);
+    show({it.mnuSelectLines, it.mnuSelectAll, it.mnuSelectAllSeparator, it.mnuViewSepa1,
+          it.mnuAlwaysBrowserMode, it.mnuAlwaysBrowserModeSeparator},
+         bVisible);
+    show({it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame, it.mnuFormatSepa1}, editing);
+    show({it.mnuMyComputer, it.mnuInternetExplorer, it.mnToolsSepa1}, bVisible);
     UpdateCaption();
 }
 
@@ -431,8 +427,8 @@ void frmMainWin::ResetPageState()
     m_mediator->resetPageState();
     UpdatePrintableAreaLines();
     UpdatePasteMenu();
-    item(QStringLiteral("mnuAddToFavorites"))->setEnabled(false);
-    item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
+    m_menus.items().mnuAddToFavorites->setEnabled(false);
+    m_menus.items().mnuWebViewSVG->setEnabled(false);
 }
 
 void frmMainWin::UpdatePrintableAreaLines()

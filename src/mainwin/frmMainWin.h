@@ -100,7 +100,7 @@ public:
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
-    QAction* item(const QString& name) const { return m_menus.item(name); }
+    const MainMenus::Items& items() const { return m_menus.items(); }
     Select* SelectStorage() const { return m_panes.SelectStorage; }
     ToolBox* ToolBox1() const { return m_panes.ToolBox1; }
     qvtToolbar* Toolbar1() const { return m_panes.Toolbar1; }

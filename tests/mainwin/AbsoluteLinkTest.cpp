@@ -88,9 +88,9 @@ TEST(AbsoluteLink, IconAndBrokenMarkFollowTheTargetAsItStands)
     EXPECT_EQ(iconOf(1), FileIcons::Kind::BrokenLink);
 
     // Saved, then read again: the check after reading marks only the missing target.
-    w->item(QStringLiteral("mnuSave"))->trigger();
+    w->items().mnuSave->trigger();
     EXPECT_FALSE(store.modified);
-    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    w->items().mnuRefresh->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.GetNumberOfObjects() == 2; }));
     EXPECT_EQ(w->page().sCurrentDocument, home);
     EXPECT_EQ(store.GetLink(0).Target, existing);

@@ -253,10 +253,10 @@ TEST_F(AddressBoxWindow, OpenWebLocationOpensWhatTheDialogGives)
         EXPECT_TRUE(dlg.cmdOK->isEnabled());
         dlg.cmdOK->click();
     });
-    w->item(QStringLiteral("mnuOpenWebLocation"))->trigger();
+    w->items().mnuOpenWebLocation->trigger();
     EXPECT_TRUE(loads.isEmpty());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuOpenWebLocation"))->isVisible());
-    w->item(QStringLiteral("mnuOpenWebLocation"))->trigger();
+    EXPECT_FALSE(w->items().mnuOpenWebLocation->isVisible());
+    w->items().mnuOpenWebLocation->trigger();
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(loads, QStringList{local});
 }

@@ -203,11 +203,11 @@ TEST_F(FromTheWeb, AHomePageTakenWithUseCurrentOpensUntrustedWithHomeAndAtTheNex
             EXPECT_EQ(o.txtLinkAddress->text(), runPage);
             o.cmdOk->click();
         });
-        w->item(QStringLiteral("mnuOptions"))->trigger();
+        w->items().mnuOptions->trigger();
     }
     ASSERT_EQ(shown, 1);
     leaveForOtherPage();
-    w->item(QStringLiteral("mnuHomePage"))->trigger();
+    w->items().mnuHomePage->trigger();
     expectRunLinkAsks("Home");
 
     // The options document keeps the mark with the home page.

@@ -25,39 +25,40 @@ namespace {
 TEST(BrowserMode, Matrix)
 {
     auto w = startedWindow();
-    const QStringList always{"mnuNew",         "mnuSaveAs",
-                             "mnuProperties",  "mnuLinkDefaultStyle",
-                             "mnuCopy",        "mnuFind",
-                             "mnuSelectAll",   "mnuPrintPreview",
-                             "mnuSelectLines", "mnuAlwaysBrowserMode",
-                             "mnuMyComputer",  "mnuInternetExplorer"};
-    const QStringList editingOnly{"mnuUndo",
-                                  "mnuEditSepa1",
-                                  "mnuCut",
-                                  "mnuPaste",
-                                  "mnuDelete",
-                                  "mnuFormatSepa1",
-                                  "mnuAlignMain",
-                                  "mnuMakeSameSizeMain",
-                                  "mnuMakeSame",
-                                  "mnuOrder",
-                                  "mnuArrange",
-                                  "mnuWebPreviewSVG",
-                                  "mnuAutoExportSVG",
-                                  "mnuAutoSave",
-                                  "mnuSave",
-                                  "mnuObjectDefaultStyle",
-                                  "mnuLineDefaultStyle",
-                                  "mnuToolbox"};
+    const MainMenus::Items& it = w->items();
+    const QList<QAction*> always{it.mnuNew,         it.mnuSaveAs,
+                                 it.mnuProperties,  it.mnuLinkDefaultStyle,
+                                 it.mnuCopy,        it.mnuFind,
+                                 it.mnuSelectAll,   it.mnuPrintPreview,
+                                 it.mnuSelectLines, it.mnuAlwaysBrowserMode,
+                                 it.mnuMyComputer,  it.mnuInternetExplorer};
+    const QList<QAction*> editingOnly{it.mnuUndo,
+                                      it.mnuEditSepa1,
+                                      it.mnuCut,
+                                      it.mnuPaste,
+                                      it.mnuDelete,
+                                      it.mnuFormatSepa1,
+                                      it.mnuAlignMain,
+                                      it.mnuMakeSameSizeMain,
+                                      it.mnuMakeSame,
+                                      it.mnuOrder,
+                                      it.mnuArrange,
+                                      it.mnuWebPreviewSVG,
+                                      it.mnuAutoExportSVG,
+                                      it.mnuAutoSave,
+                                      it.mnuSave,
+                                      it.mnuObjectDefaultStyle,
+                                      it.mnuLineDefaultStyle,
+                                      it.mnuToolbox};
     w->ToolBox1()->setActiveTool(2);
     w->state().iActiveTool = 2;
     for (const bool on : {true, false, true}) {
         w->SetBrowserMode(on);
         const std::string mode = on ? "browser mode" : "editing";
-        for (const QString& n : always)
-            EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString() << " " << mode;
-        for (const QString& n : editingOnly)
-            EXPECT_EQ(w->item(n)->isVisible(), !on) << n.toStdString() << " " << mode;
+        for (QAction* a : always)
+            EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString() << " " << mode;
+        for (QAction* a : editingOnly)
+            EXPECT_EQ(a->isVisible(), !on) << a->objectName().toStdString() << " " << mode;
         EXPECT_EQ(w->state().bBrowserMode(), on);
         EXPECT_EQ(w->state().bReadOnly, on);
         EXPECT_EQ(w->picToolBox()->isVisibleTo(w.get()), !on);
@@ -68,10 +69,10 @@ TEST(BrowserMode, Matrix)
         if (on) {
             EXPECT_EQ(w->ToolBox1()->ActiveTool(), 0);
             EXPECT_EQ(w->state().iActiveTool, 0);
-            for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain", "mnuCut", "mnuDelete"})
-                EXPECT_FALSE(w->item(QString::fromLatin1(n))->isEnabled()) << n;
-            for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain"})
-                EXPECT_EQ(MainMenus::tag(w->item(QString::fromLatin1(n))), QStringLiteral("False")) << n;
+            for (QAction* a : {it.mnuOrder, it.mnuArrange, it.mnuAlignMain, it.mnuCut, it.mnuDelete})
+                EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+            for (QAction* a : {it.mnuOrder, it.mnuArrange, it.mnuAlignMain})
+                EXPECT_EQ(MainMenus::tag(a), QStringLiteral("False")) << a->objectName().toStdString();
         }
     }
 }
@@ -79,7 +80,7 @@ TEST(BrowserMode, Matrix)
 TEST(BrowserMode, TheSameStateAgainDoesNothing)
 {
     auto w = startedWindow();
-    QAction* undo = w->item(QStringLiteral("mnuUndo"));
+    QAction* undo = w->items().mnuUndo;
     undo->setText(QStringLiteral("Undo Move"));
     w->SetBrowserMode(false);
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
@@ -96,16 +97,16 @@ TEST(BrowserMode, AlwaysBrowserModeOnAWebPageAsksNothingAndTheWebPageStaysInIt)
     w->page().sCurrentDocument = QStringLiteral("http://example.com/maps/page.wvm");
     w->SetBrowserMode(true);
     w->ObjectStorage().modified = true;
-    QAction* always = w->item(QStringLiteral("mnuAlwaysBrowserMode"));
+    QAction* always = w->items().mnuAlwaysBrowserMode;
     always->trigger();
     EXPECT_TRUE(always->isChecked());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_FALSE(w->items().mnuNew->isVisible());
     EXPECT_TRUE(w->state().bBrowserMode());
     EXPECT_TRUE(w->options().AlwaysBrowserMode);
     always->trigger();
     EXPECT_FALSE(always->isChecked());
-    EXPECT_TRUE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_TRUE(w->items().mnuNew->isVisible());
     EXPECT_TRUE(w->state().bBrowserMode());
     w->ObjectStorage().modified = false;
 }
@@ -120,7 +121,7 @@ TEST(BrowserMode, CancellingTheSaveQuestionLeavesAlwaysBrowserModeOffAndTheOptio
     w->page().sCurrentDocument = QStringLiteral("/maps/plan.wvm");
     w->ObjectStorage().modified = true;
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
-    QAction* always = w->item(QStringLiteral("mnuAlwaysBrowserMode"));
+    QAction* always = w->items().mnuAlwaysBrowserMode;
     always->trigger();
     EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_FALSE(always->isChecked());
@@ -132,7 +133,7 @@ TEST(BrowserMode, CancellingTheSaveQuestionLeavesAlwaysBrowserModeOffAndTheOptio
     always->trigger();
     EXPECT_TRUE(always->isChecked());
     EXPECT_TRUE(w->state().bBrowserMode());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuNew"))->isVisible());
+    EXPECT_FALSE(w->items().mnuNew->isVisible());
     EXPECT_TRUE(QFile::exists(GeneralOptions::fileName()));
     w->state().bStartupFailed = true;
 }
@@ -143,14 +144,14 @@ TEST(BrowserMode, ViewTogglesSwitchTheirPanesAndKeepTheirStates)
     writeLaterRunOptions();
     SettingsDocuments settings;
     auto w = startedWindow(&settings);
-    w->item(QStringLiteral("mnuToolbox"))->trigger();
+    w->items().mnuToolbox->trigger();
     EXPECT_FALSE(w->options().ToolBox);
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
-    w->item(QStringLiteral("mnuToolbar"))->trigger();
+    w->items().mnuToolbar->trigger();
     EXPECT_FALSE(w->picToolBar()->isVisibleTo(w.get()));
-    w->item(QStringLiteral("mnuStatusBar"))->trigger();
+    w->items().mnuStatusBar->trigger();
     EXPECT_TRUE(w->StatusBar()->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->item(QStringLiteral("mnuStatusBar"))->isVisible());
+    EXPECT_FALSE(w->items().mnuStatusBar->isVisible());
     // Each toggle is written at once.
     GeneralOptions stored;
     stored.XMLReadGeneralOptions(false, false);
@@ -162,16 +163,17 @@ TEST(BrowserMode, ViewTogglesSwitchTheirPanesAndKeepTheirStates)
     w->SetBrowserMode(true);
     w->SetBrowserMode(false);
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->item(QStringLiteral("mnuToolbox"))->isVisible());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
+    EXPECT_TRUE(w->items().mnuToolbox->isVisible());
+    EXPECT_FALSE(w->items().mnuToolbox->isChecked());
     w->state().bStartupFailed = true;
 }
 
 TEST(BrowserMode, OpacityChoices)
 {
     auto w = startedWindow();
-    const auto choose = [&](int i) { w->item(QStringLiteral("mnuOpacityChoice%1").arg(i))->trigger(); };
-    EXPECT_TRUE(w->item(QStringLiteral("mnuOpacityChoice4"))->isChecked());
+    const auto& choices = w->items().mnuOpacityChoice;
+    const auto choose = [&](int i) { choices[std::size_t(i)]->trigger(); };
+    EXPECT_TRUE(choices[4]->isChecked());
     choose(1);
     EXPECT_TRUE(GeneralFunctions::IsWindowLayered(w.get()));
     EXPECT_NEAR(w->windowOpacity(), 102 / 255.0, 0.01);
@@ -182,13 +184,13 @@ TEST(BrowserMode, OpacityChoices)
     EXPECT_TRUE(GeneralFunctions::IsWindowLayered(w.get()));
     EXPECT_NEAR(w->windowOpacity(), 102 / 255.0, 0.01);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w->item(QStringLiteral("mnuOpacityChoice%1").arg(i))->isChecked(), i == 1) << i;
+        EXPECT_EQ(choices[std::size_t(i)]->isChecked(), i == 1) << i;
 }
 
 TEST(BrowserMode, StopOnlyAsksTheLoadToStop)
 {
     auto w = startedWindow();
-    w->item(QStringLiteral("mnuStop"))->trigger();
+    w->items().mnuStop->trigger();
     EXPECT_TRUE(w->page().bStopLoading);
     w->page().bStopLoading = false;
     w->navigation().Toolbar1_ButtonClick(QStringLiteral("Stop"));

@@ -93,7 +93,7 @@ TEST_F(Canvas, DraggingTheSelectionMovesItWithItsLines)
     // The line now starts at the moved object's edge.
     EXPECT_GE(after.points.Y1, p.Top - 30);
     EXPECT_LE(after.points.Y1, p.Top + p.Height + 30);
-    EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
+    EXPECT_EQ(w->items().mnuUndo->text(), QStringLiteral("&Undo Move"));
 }
 
 TEST_F(Canvas, CtrlDropDuplicatesTheSelectionWithItsLinesAndOffersNoUndo)
@@ -114,7 +114,7 @@ TEST_F(Canvas, CtrlDropDuplicatesTheSelectionWithItsLinesAndOffersNoUndo)
         EXPECT_NE(r.Bs.Index, b);
         EXPECT_GT(pos(r.Bs.Index).Top, 6000);
     }
-    QAction* undo = w->item(QStringLiteral("mnuUndo"));
+    QAction* undo = w->items().mnuUndo;
     EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(w->state().bCtrlDown);

@@ -71,7 +71,7 @@ TEST_F(Clipboard, CopiedSelectionIsAFragmentWithItsObjectsAndTheLinesBetweenThem
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("one"));
     EXPECT_TRUE(svg.contains("two"));
-    EXPECT_TRUE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuPaste->isEnabled());
 }
 
 TEST_F(Clipboard, PasteLandsAtTheScrollPositionSelectedAndInAnotherWindowToo)
@@ -79,7 +79,7 @@ TEST_F(Clipboard, PasteLandsAtTheScrollPositionSelectedAndInAnotherWindowToo)
     selectOnly({a, b});
     clip().Copy();
     scrollTo(3000, 1500);
-    w->item(QStringLiteral("mnuPaste"))->trigger();
+    w->items().mnuPaste->trigger();
     ASSERT_EQ(store().GetNumberOfObjects(), 5);
     EXPECT_EQ(ref(3).Pos, (ObjectPos{3060, 1560, 1425, 630}));
     EXPECT_EQ(ref(4).Pos, (ObjectPos{3060 + 3000, 1560 + 2100, 1425, 630}));
@@ -89,7 +89,7 @@ TEST_F(Clipboard, PasteLandsAtTheScrollPositionSelectedAndInAnotherWindowToo)
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
 
     auto other = startedWindow();
-    other->item(QStringLiteral("mnuPaste"))->trigger();
+    other->items().mnuPaste->trigger();
     ASSERT_EQ(other->ObjectStorage().GetNumberOfObjects(), 2);
     ObjectRef r;
     other->ObjectStorage().GetObjectData(0, r);
@@ -152,14 +152,14 @@ TEST_F(Clipboard, CutDeletesOnlyWhatReachedTheClipboard)
     clip().putOnClipboard = [](const QString&, std::function<QByteArray()>) {
         throw ZlError(7, QStringLiteral("Out"));
     };
-    w->item(QStringLiteral("mnuCut"))->trigger();
+    w->items().mnuCut->trigger();
     EXPECT_EQ(store().GetNumberOfObjects(), 3);
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(QStringLiteral("System resources are low.")));
 
     clip().putOnClipboard = ClipboardCommands::putOnSystemClipboard;
     selectOnly({a});
-    w->item(QStringLiteral("mnuCut"))->trigger();
+    w->items().mnuCut->trigger();
     EXPECT_EQ(store().GetNumberOfObjects(), 2);
     EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Delete"));
     EXPECT_FALSE(fragmentOnClipboard().isEmpty());
@@ -169,10 +169,10 @@ TEST_F(Clipboard, PasteIsOffInBrowserMode)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     clip().UpdatePasteMenu();
-    EXPECT_TRUE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuPaste->isEnabled());
     w->SetBrowserMode(true);
     clip().UpdatePasteMenu();
-    EXPECT_FALSE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuPaste->isEnabled());
 }
 
 // A page whose lines run where a pasted copy lands. The paste draws only what it adds, over the
@@ -229,7 +229,7 @@ protected:
         select().SelectObjectEnd();
         EXPECT_TRUE(clip().Copy());
         scrollTo(340, 340);
-        w->item(QStringLiteral("mnuPaste"))->trigger();
+        w->items().mnuPaste->trigger();
         EXPECT_EQ(store().GetNumberOfObjects(), 15);
         const bool leftStanding = back.pixel(untouched) == qRgb(1, 2, 3);
         pasted = back.copy();

@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
         focusPage(*w);
-        w->item(QStringLiteral("mnuSelectAll"))->trigger();
-        w->item(QStringLiteral("mnuCopy"))->trigger();
+        w->items().mnuSelectAll->trigger();
+        w->items().mnuCopy->trigger();
         doubles.msgBox.reset();
         doubles.shell.reset();
     }
@@ -59,7 +59,7 @@ protected:
     {
         doubles.msgBox.reset();
         doubles.msgBox.script.push_back(answer);
-        win.item(QStringLiteral("mnuPaste"))->trigger();
+        win.items().mnuPaste->trigger();
         if (doubles.msgBox.shown.empty())
             return false;
         const MsgBox::Request& q = doubles.msgBox.shown[0];
@@ -77,7 +77,7 @@ TEST_F(ClipboardTrust, CopiedFromTheWebAndPastedIntoANewPageAsksFirst)
     XmlDocument doc;
     EXPECT_EQ(fragmentRoot(doc).attribute(QStringLiteral("Untrusted")), QStringLiteral("1"));
 
-    w->item(QStringLiteral("mnuNew"))->trigger();
+    w->items().mnuNew->trigger();
     ASSERT_FALSE(loader.untrusted());
     ASSERT_TRUE(w->page().sCurrentDocument.isEmpty());
     Objects& store = w->ObjectStorage();
@@ -98,8 +98,8 @@ TEST_F(ClipboardTrust, CopiedFromTheWebAndPastedIntoANewPageAsksFirst)
     EXPECT_EQ((QStringList{doubles.shell.calls[0].target} + doubles.shell.calls[0].arguments).join(' '), run);
 
     // What is copied from the trusted page now carries no mark and pastes without a question.
-    w->item(QStringLiteral("mnuSelectAll"))->trigger();
-    w->item(QStringLiteral("mnuCopy"))->trigger();
+    w->items().mnuSelectAll->trigger();
+    w->items().mnuCopy->trigger();
     EXPECT_FALSE(fragmentRoot(doc).hasAttribute(QStringLiteral("Untrusted")));
     EXPECT_FALSE(paste(*w, MsgBox::Answer::No));
     EXPECT_EQ(store.GetNumberOfObjects(), 4);
@@ -109,7 +109,7 @@ TEST_F(ClipboardTrust, TheMarkTravelsToOtherWindowsAndOnlyTrustedPagesAsk)
 {
     // Onto a page that is not trusted itself, with browser mode switched off so that it can be
     // edited: no question, its links ask when followed.
-    w->item(QStringLiteral("mnuBrowserMode"))->trigger();
+    w->items().mnuBrowserMode->trigger();
     ASSERT_FALSE(w->state().bBrowserMode());
     ASSERT_TRUE(loader.untrusted());
     EXPECT_FALSE(paste(*w, MsgBox::Answer::No));

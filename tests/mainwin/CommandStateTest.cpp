@@ -25,10 +25,11 @@
 namespace {
 
 // The items the command state sets, in the order of the expected strings below, then the pad.
-const char* const kItems[] = {
-    "mnuProperties", "mnuOrder",  "mnuArrange", "mnuAlignMain", "mnuMakeSameSizeMain",
-    "mnuMakeSame",   "mnuDelete", "mnuCut",     "mnuCopy",      "mnuSelectLines"};
-const char* const kTagged[] = {"mnuProperties", "mnuOrder", "mnuArrange", "mnuAlignMain"};
+using I = MainMenus::Items;
+constexpr MainMenus::Item kItems[] = {
+    &I::mnuProperties, &I::mnuOrder,  &I::mnuArrange, &I::mnuAlignMain, &I::mnuMakeSameSizeMain,
+    &I::mnuMakeSame,   &I::mnuDelete, &I::mnuCut,     &I::mnuCopy,      &I::mnuSelectLines};
+constexpr MainMenus::Item kTagged[] = {&I::mnuProperties, &I::mnuOrder, &I::mnuArrange, &I::mnuAlignMain};
 
 class Commands : public TwoObjectsWindow
 {
@@ -38,8 +39,8 @@ public:
         testDoubles().reset();
         TwoObjectsWindow::SetUp();
         // Every item counts as built here, so that the enabled states show what the state says.
-        for (const auto& [name, action] : w->menus().items().asKeyValueRange())
-            w->menus().markBuilt(name);
+        for (QAction* a : w->menus().all())
+            MainMenus::markBuilt(a);
         link = add(ObjectKind::Link, {1500, 6000, 1215, 1035});
         w->Flow1().DrawLine(1, ref(a), ref(b));
         w->RenderPage();
@@ -49,17 +50,17 @@ public:
     std::string states() const
     {
         std::string s;
-        for (const char* n : kItems)
-            s += w->item(QString::fromLatin1(n))->isEnabled() ? '1' : '0';
+        for (MainMenus::Item n : kItems)
+            s += w->menus()[n]->isEnabled() ? '1' : '0';
         s += w->tbDirections(0)->ButtonEnabled(1) ? '1' : '0';
         return s;
     }
     void expectTagsFollowItems()
     {
-        for (const char* n : kTagged) {
-            QAction* a = w->item(QString::fromLatin1(n));
+        for (MainMenus::Item n : kTagged) {
+            QAction* a = w->menus()[n];
             EXPECT_EQ(MainMenus::tag(a), a->isEnabled() ? QStringLiteral("True") : QStringLiteral("False"))
-                << n;
+                << a->objectName().toStdString();
         }
     }
     void band(QPoint from, QPoint to)
@@ -136,7 +137,7 @@ TEST_F(Commands, UndoCaptionAndTagFollowMovesAndUndo)
     QTest::mouseMove(plane, pixel(2600, 1800));
     QTest::mouseMove(plane, pixel(3500, 4300));
     QTest::mouseRelease(plane, Qt::LeftButton, {}, pixel(3500, 4300));
-    QAction* undo = w->item(QStringLiteral("mnuUndo"));
+    QAction* undo = w->items().mnuUndo;
     EXPECT_EQ(undo->text(), QStringLiteral("&Undo Move"));
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(MainMenus::tag(undo), QStringLiteral("True"));
@@ -168,14 +169,14 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
     for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i)
         if (w->Toolbar1()->ButtonKey(i) == QLatin1String("Stop"))
             w->Toolbar1()->setButtonEnabled(i, true);
-    w->item(QStringLiteral("mnuStop"))->setEnabled(true);
+    w->items().mnuStop->setEnabled(true);
     // Several objects selected after a move: Undo, Properties, Order, Arrange and Align on.
     band(pixel(1200, 1200), pixel(8000, 2400));
     w->SelectStorage()->MoveSelectedObjects(6000, 6000);
-    ASSERT_TRUE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
-    QHash<QString, bool> before;
-    for (const auto& [name, action] : w->menus().items().asKeyValueRange())
-        before.insert(name, action->isEnabled());
+    ASSERT_TRUE(w->items().mnuUndo->isEnabled());
+    QHash<const QAction*, bool> before;
+    for (const QAction* a : w->menus().all())
+        before.insert(a, a->isEnabled());
     QHash<QString, bool> buttonsBefore;
     for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i)
         buttonsBefore.insert(w->Toolbar1()->ButtonKey(i), w->Toolbar1()->ButtonEnabled(i));
@@ -186,21 +187,24 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
     EXPECT_FALSE(w->LinkAddress()->isEnabled());
     EXPECT_FALSE(w->ToolBox1()->toolPicture(2)->isEnabled());
     EXPECT_FALSE(w->tbDirections(0)->ButtonEnabled(1));
-    const QStringList untouched{"mnuStop",
-                                "mnuToolbar",
-                                "mnuToolbox",
-                                "mnuStatusBar",
-                                "mnuMyComputer",
-                                "mnuInternetExplorer",
-                                "mnuIntroductionTozenLattice",
-                                "mnuLinkTutorial",
-                                "mnuDrawTutorial",
-                                "mnuSVGExportTutorial",
-                                "mnuWebSite",
-                                "mnuCheckForUpdates"};
-    for (const auto& [name, action] : w->menus().items().asKeyValueRange()) {
-        if (untouched.contains(name) || name.startsWith(QLatin1String("mnuOpacityChoice")) ||
-            action->isSeparator() || action->menu())
+    const MainMenus::Items& it = w->items();
+    QList<const QAction*> untouched{it.mnuStop,
+                                    it.mnuToolbar,
+                                    it.mnuToolbox,
+                                    it.mnuStatusBar,
+                                    it.mnuMyComputer,
+                                    it.mnuInternetExplorer,
+                                    it.mnuIntroductionTozenLattice,
+                                    it.mnuLinkTutorial,
+                                    it.mnuDrawTutorial,
+                                    it.mnuSVGExportTutorial,
+                                    it.mnuWebSite,
+                                    it.mnuCheckForUpdates};
+    for (const QAction* a : it.mnuOpacityChoice)
+        untouched << a;
+    for (QAction* action : w->menus().all()) {
+        const QString name = action->objectName();
+        if (untouched.contains(action) || action->isSeparator() || action->menu())
             continue;
         // The entries of a switched-off submenu cannot be reached, whatever their own state.
         bool inOffSubmenu = false;
@@ -211,30 +215,29 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
             continue;
         EXPECT_FALSE(action->isEnabled()) << name.toStdString();
     }
-    EXPECT_TRUE(w->item(QStringLiteral("mnuStop"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuStop->isEnabled());
     for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i) {
         const bool stop = w->Toolbar1()->ButtonKey(i) == QLatin1String("Stop");
         EXPECT_EQ(w->Toolbar1()->ButtonEnabled(i), stop) << w->Toolbar1()->ButtonKey(i).toStdString();
     }
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuOrder"))), QStringLiteral("False"));
+    EXPECT_EQ(MainMenus::tag(w->items().mnuOrder), QStringLiteral("False"));
     // Still busy, the command state goes on keeping its tags.
     w->commands().EnableMenus(-1, 3, QStringLiteral("&Undo Move"));
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuUndo"))), QStringLiteral("True"));
+    EXPECT_EQ(MainMenus::tag(w->items().mnuUndo), QStringLiteral("True"));
 
     for (int twice = 0; twice < 2; ++twice) {
         w->EnableUserInterface(true);
         EXPECT_TRUE(w->drawPlane()->isEnabled());
         EXPECT_TRUE(w->LinkAddress()->isEnabled());
         EXPECT_TRUE(w->ToolBox1()->toolPicture(2)->isEnabled());
-        for (const char* n :
-             {"mnuUndo", "mnuProperties", "mnuAlignMain", "mnuMakeSame", "mnuMakeSameSizeMain", "mnuDelete",
-              "mnuSelectLines", "mnuSave", "mnuSelectAll", "mnuExit"})
-            EXPECT_EQ(w->item(QString::fromLatin1(n))->isEnabled(), before.value(QString::fromLatin1(n)))
-                << n;
+        for (const QAction* a :
+             {it.mnuUndo, it.mnuProperties, it.mnuAlignMain, it.mnuMakeSame, it.mnuMakeSameSizeMain,
+              it.mnuDelete, it.mnuSelectLines, it.mnuSave, it.mnuSelectAll, it.mnuExit})
+            EXPECT_EQ(a->isEnabled(), before.value(a)) << a->objectName().toStdString();
         // Order and Arrange wait for the next selection event; Copy and Cut too.
-        EXPECT_FALSE(w->item(QStringLiteral("mnuOrder"))->isEnabled());
-        EXPECT_FALSE(w->item(QStringLiteral("mnuArrange"))->isEnabled());
-        EXPECT_FALSE(w->item(QStringLiteral("mnuCopy"))->isEnabled());
+        EXPECT_FALSE(w->items().mnuOrder->isEnabled());
+        EXPECT_FALSE(w->items().mnuArrange->isEnabled());
+        EXPECT_FALSE(w->items().mnuCopy->isEnabled());
         for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i) {
             const QString key = w->Toolbar1()->ButtonKey(i);
             if (key != QLatin1String("Up")) {
@@ -321,8 +324,8 @@ TEST(BusySwitchHistory, BackAndForwardFollowTheHistoryWhenTheInterfaceComesBack)
         ASSERT_TRUE(nav.NavigateTo(folder.page(QString::fromLatin1(name)), PageTrust::Trusted,
                                    FolderMaps::NotApplicable));
     nav.mnuBack_Click();
-    QAction* back = w->item(QStringLiteral("mnuBack"));
-    QAction* forward = w->item(QStringLiteral("mnuForward"));
+    QAction* back = w->items().mnuBack;
+    QAction* forward = w->items().mnuForward;
     ASSERT_TRUE(back->isEnabled());
     ASSERT_TRUE(forward->isEnabled());
     w->EnableUserInterface(false);

@@ -145,7 +145,7 @@ TEST_F(Popups, LinePopupOffersItsDefaultsForOneLineOnly)
 
 TEST_F(Popups, PropertiesWithNothingSelectedSaysSo)
 {
-    w->item(QStringLiteral("mnuProperties"))->setEnabled(true);
+    w->items().mnuProperties->setEnabled(true);
     menus().Properties();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("NumberOfSelectedLines is 0"));

@@ -57,7 +57,7 @@ TEST(DialogFrames, FixedFramesWithoutMinimiseOrMaximise)
                 w->drawPlane(), Qt::LeftButton, {},
                 QPoint((r.Pos.Left + r.Pos.Width / 2) / 15, (r.Pos.Top + r.Pos.Height / 2) / 15));
             ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
-            w->item(QStringLiteral("mnuProperties"))->trigger();
+            w->items().mnuProperties->trigger();
         };
     };
     struct Case
@@ -66,8 +66,8 @@ TEST(DialogFrames, FixedFramesWithoutMinimiseOrMaximise)
         std::function<void()> open;
         bool closeBox;
     } cases[] = {
-        {"Find", [&] { w->item(QStringLiteral("mnuFind"))->trigger(); }, true},
-        {"Open", [&] { w->item(QStringLiteral("mnuOpenWebLocation"))->trigger(); }, true},
+        {"Find", [&] { w->items().mnuFind->trigger(); }, true},
+        {"Open", [&] { w->items().mnuOpenWebLocation->trigger(); }, true},
         {"Object Properties", properties(rect), false},
         {"Link Properties", properties(link), false},
     };

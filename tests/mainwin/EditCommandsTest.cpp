@@ -18,7 +18,6 @@ protected:
         flow().DrawLine(321, ref(a), ref(b), false, false);
         flow().DrawLine(321, ref(b), ref(c), false, false);
     }
-    void trigger(const char* name) { w->item(QString::fromLatin1(name))->trigger(); }
     int a = 0, b = 0, c = 0;
 };
 
@@ -26,24 +25,24 @@ TEST_F(Edit, UndoCaptionFollowsEachCommand)
 {
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
     selectOnly({a, b});
-    trigger("mnuAlignLefts");
+    w->items().mnuAlignLefts->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Align"));
-    trigger("mnuSameBoth");
+    w->items().mnuSameBoth->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Size"));
-    trigger("mnuArrange");
+    w->items().mnuArrange->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Arrange"));
-    trigger("mnuUndo");
+    w->items().mnuUndo->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
-    trigger("mnuSameColors");
+    w->items().mnuSameColors->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
 
     // Objects with their lines go, and come back selected.
     selectOnly({b});
-    trigger("mnuDelete");
+    w->items().mnuDelete->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Delete"));
     EXPECT_EQ(store().GetNumberOfObjects(), 2);
     EXPECT_EQ(liveLines(), 0);
-    trigger("mnuUndo");
+    w->items().mnuUndo->trigger();
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
     EXPECT_EQ(store().GetNumberOfObjects(), 3);
     EXPECT_EQ(liveLines(), 2);
@@ -56,41 +55,41 @@ TEST_F(Edit, UndoCaptionFollowsEachCommand)
     edit().Delete();
     EXPECT_EQ(undoCaption(), QStringLiteral("Undo Delete Line"));
     EXPECT_EQ(liveLines(), 1);
-    trigger("mnuUndo");
+    w->items().mnuUndo->trigger();
     EXPECT_EQ(liveLines(), 2);
 }
 
 TEST_F(Edit, UndoSwitchedOffStaysOffThroughABusySpell)
 {
     selectOnly({b});
-    trigger("mnuDelete");
-    ASSERT_TRUE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    w->items().mnuDelete->trigger();
+    ASSERT_TRUE(w->items().mnuUndo->isEnabled());
     edit().UndoOff();
     w->EnableUserInterface(false);
     w->EnableUserInterface(true);
-    EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuUndo->isEnabled());
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
 }
 
 TEST_F(Edit, AlignAndMakeSameFollowTheActiveObject)
 {
     selectOnly({a, b}); // b is active
-    trigger("mnuAlignLefts");
+    w->items().mnuAlignLefts->trigger();
     EXPECT_EQ(ref(a).Pos.Left, 4500);
-    trigger("mnuAlignTops");
+    w->items().mnuAlignTops->trigger();
     EXPECT_EQ(ref(a).Pos.Top, 3000);
-    trigger("mnuSameBoth");
+    w->items().mnuSameBoth->trigger();
     EXPECT_EQ(ref(a).Pos.Width, 2000);
     EXPECT_EQ(ref(a).Pos.Height, 900);
 
     w->ObjectStorage().setObjectTextBackColor(0x123456);
     const int d = make(ObjectKind::Rectangle, {12000, 1500, 1425, 630});
     selectOnly({a, d}); // d is active, with the new fill
-    trigger("mnuSameColors");
+    w->items().mnuSameColors->trigger();
     EXPECT_EQ(store().Slot(a).BackColor, 0x123456u);
     EXPECT_EQ(store().Slot(a).Obj.Bs.ObjectType, ObjectKind::Rectangle);
     selectOnly({a, b});
-    trigger("mnuSameAll");
+    w->items().mnuSameAll->trigger();
     EXPECT_EQ(store().Slot(a).Obj.Bs.ObjectType, ObjectKind::Ellipse);
 }
 
@@ -121,7 +120,7 @@ TEST_F(Edit, FilterRules)
 
 TEST_F(Edit, FilterBoxNarrowsEvenAFullSelectionAndEmptyClearsObjectsOnly)
 {
-    trigger("mnuSelectAll");
+    w->items().mnuSelectAll->trigger();
     EXPECT_EQ(selectedIndexes(), (std::vector<int>{a, b, c}));
     QLineEdit* box = w->editing().filter().txtFilter();
     ASSERT_TRUE(box->isEnabled());
@@ -138,11 +137,11 @@ TEST_F(Edit, FilterBoxNarrowsEvenAFullSelectionAndEmptyClearsObjectsOnly)
 TEST_F(Edit, BringToFrontKeepsEveryObjectAndLineAndMovesTheSelectionLast)
 {
     selectOnly({a});
-    trigger("mnuBringToFront");
+    w->items().mnuBringToFront->trigger();
     ASSERT_EQ(store().GetNumberOfObjects(), 3);
     EXPECT_EQ(liveLines(), 2);
     EXPECT_EQ(store().Slot(2).Text, QStringLiteral("xxABxxCD"));
-    EXPECT_TRUE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuWebViewSVG->isEnabled());
     // The line from the moved object still starts at it.
     bool found = false;
     for (int i = 0; i < flow().SlotCount() - 1; ++i)

@@ -60,7 +60,7 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
-    QString undoCaption() { return w->item(QStringLiteral("mnuUndo"))->text(); }
+    QString undoCaption() { return w->items().mnuUndo->text(); }
     void scrollTo(int x, int y)
     {
         w->DrawBase()->HScroll()->setValue(x);

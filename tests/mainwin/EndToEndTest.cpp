@@ -104,7 +104,7 @@ protected:
     QStringList recentFilesMenu() const
     {
         QStringList out;
-        for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+        for (QAction* a : w->items().mnuRecentFiles->menu()->actions())
             out << a->text();
         return out;
     }
@@ -218,8 +218,8 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_EQ(store.GetNumberOfObjects(), 3);
     EXPECT_EQ(store.GetLink(2).Target, QStringLiteral("second.wvm"));
     EXPECT_EQ(w->Flow1().GetNumberOfLines(), 1);
-    EXPECT_TRUE(w->item(QStringLiteral("mnuForward"))->isEnabled());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuBack"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuForward->isEnabled());
+    EXPECT_FALSE(w->items().mnuBack->isEnabled());
     key(Qt::Key_Right, Qt::AltModifier);
     shows(second);
     EXPECT_FALSE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Forward")));
@@ -253,7 +253,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
                 e.txtFileName->setText(svg);
             QTest::mouseClick(e.cmdExport, Qt::LeftButton);
         });
-        w->item(QStringLiteral("mnuExportSVG"))->trigger();
+        w->items().mnuExportSVG->trigger();
         EXPECT_EQ(offered, svg);
     }
     const QString exported = readText(svg);
@@ -268,7 +268,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(pdf);
     };
-    w->item(QStringLiteral("mnuPrint"))->trigger();
+    w->items().mnuPrint->trigger();
     EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_TRUE(doubles.msgBox.shown.empty());
 
@@ -279,7 +279,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
     EXPECT_TRUE(store.modified);
     const ObjectPos moved = pos(1);
     doubles.msgBox.script = {MsgBox::Answer::Yes};
-    w->item(QStringLiteral("mnuExit"))->trigger();
+    w->items().mnuExit->trigger();
     EXPECT_FALSE(w->isVisible());
     ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
     EXPECT_TRUE(doubles.msgBox.shown[0].text.endsWith(QStringLiteral("Do you want to save the changes?")));
@@ -363,7 +363,7 @@ TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
     ASSERT_EQ(readPage(second).objects.size(), 1u);
     EXPECT_EQ(readPage(second).objects[0].Obj.Bs.ObjectType, ObjectKind::Ellipse);
     EXPECT_FALSE(store.modified);
-    w->item(QStringLiteral("mnuExit"))->trigger();
+    w->items().mnuExit->trigger();
     EXPECT_EQ(doubles.msgBox.shown.size(), 3u);
 }
 
@@ -387,9 +387,9 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
 {
     Objects& store = w->ObjectStorage();
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
-    w->item(QStringLiteral("mnuAutoExportSVG"))->trigger();
-    w->item(QStringLiteral("mnuAutoSave"))->trigger();
-    EXPECT_FALSE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+    w->items().mnuAutoExportSVG->trigger();
+    w->items().mnuAutoSave->trigger();
+    EXPECT_FALSE(w->items().mnuWebViewSVG->isEnabled());
     clickTool(*w, 2);
     dragOnPlane(*w, pixel(1500, 1500), pixel(3000, 2250));
     ASSERT_EQ(store.GetNumberOfObjects(), 1);
@@ -405,8 +405,8 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     const QString svg = dir.filePath(QStringLiteral("new.svg"));
     EXPECT_TRUE(readText(svg).contains(QStringLiteral("<rect")));
     EXPECT_TRUE(recentFilesMenu().contains(page));
-    ASSERT_TRUE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
-    w->item(QStringLiteral("mnuWebViewSVG"))->trigger();
+    ASSERT_TRUE(w->items().mnuWebViewSVG->isEnabled());
+    w->items().mnuWebViewSVG->trigger();
     ASSERT_EQ(doubles.shell.calls.size(), 1u);
     EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("openUrl"));
     EXPECT_EQ(doubles.shell.calls[0].target, QUrl::fromLocalFile(svg).toString());
@@ -419,7 +419,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
             EXPECT_NE(dynamic_cast<frmPrintPreview*>(&d), nullptr);
             d.reject();
         });
-        w->item(QStringLiteral("mnuPrintPreview"))->trigger();
+        w->items().mnuPrintPreview->trigger();
     }
     EXPECT_EQ(titles.size(), 1);
     const QString pdf = dir.filePath(QStringLiteral("new.pdf"));
@@ -448,7 +448,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_EQ(store.GetNumberOfObjects(), 2);
 
-    w->item(QStringLiteral("mnuExit"))->trigger();
+    w->items().mnuExit->trigger();
     EXPECT_TRUE(doubles.msgBox.shown.empty());
     GeneralOptions saved;
     saved.XMLReadGeneralOptions(false, false);

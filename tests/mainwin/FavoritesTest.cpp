@@ -44,7 +44,7 @@ protected:
         menus.build(&bar);
         fav = std::make_unique<Favorites>(menus, &owner);
     }
-    QAction* separator() const { return menus.item(QStringLiteral("mnuSeparatorFavorites")); }
+    QAction* separator() const { return menus.items().mnuSeparatorFavorites; }
     // The header's children as "Name=text" in document order.
     static QStringList fileContent()
     {
@@ -173,7 +173,7 @@ TEST_F(FavoritesFixture, AnotherWritersFileIsReadWhenTheMenuOpensSkippingEmptyAd
     addPage(QStringLiteral("/m/mine.wvm"));
     writeAsAnotherInstance({"Name=first", "Address=/m/1.wvm", "Name=no address", "Address=", "Name=",
                             "Address=/m/unnamed.wvm", "Name=last", "Address=/m/last.wvm"});
-    emit menus.menu(QStringLiteral("mnuFavorites"))->aboutToShow();
+    emit menus.menus().mnuFavorites->aboutToShow();
     EXPECT_TRUE(fav->TimerFavorites.isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return fav->count() != 1; }));
     EXPECT_EQ(fav->names(), (QStringList{"first", "", "last"}));
@@ -248,7 +248,7 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     RecordingHost host;
     auto w = startedWindow(&host);
     Favorites& fav = w->dialogCommands().favorites();
-    QAction* add = w->item(QStringLiteral("mnuAddToFavorites"));
+    QAction* add = w->items().mnuAddToFavorites;
     EXPECT_FALSE(add->isEnabled());
     // A page read enables Add to Favorites.
     const QString page = home.path() + QStringLiteral("/p.wvm");
@@ -266,8 +266,8 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     EXPECT_EQ(opened, QStringList{"/m/2.wvm"});
     // While a page loads the favourites wait.
     w->EnableUserInterface(false);
-    for (const char* name : {"mnuAddToFavorites", "mnuOrganizeFavorites"})
-        EXPECT_FALSE(w->item(QString::fromLatin1(name))->isEnabled()) << name;
+    for (QAction* a : {w->items().mnuAddToFavorites, w->items().mnuOrganizeFavorites})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(fav.mnuFavoritesElement(0)->isEnabled());
     w->EnableUserInterface(true);
     EXPECT_TRUE(add->isEnabled());

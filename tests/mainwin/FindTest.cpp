@@ -33,7 +33,7 @@ protected:
             f.chkSearchForLines->setChecked(lines);
             QTest::mouseClick(cancel ? f.btnCancel : f.cmdFindNext, Qt::LeftButton);
         });
-        w->item(QStringLiteral("mnuFind"))->trigger();
+        w->items().mnuFind->trigger();
     }
     int a = 0, b = 0, c = 0;
 };
@@ -42,9 +42,9 @@ TEST_F(Find, FindsInSlotOrderAndWrapsRound)
 {
     find(QStringLiteral("apple"));
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->items().mnuFindNext->trigger();
     EXPECT_EQ(selectedIndexes(), std::vector<int>{c});
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->items().mnuFindNext->trigger();
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 }
@@ -60,11 +60,11 @@ TEST_F(Find, SearchesLineTextsWhenAsked)
     // From the line the round goes on to the objects.
     find(QStringLiteral("apple"), true);
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->items().mnuFindNext->trigger();
+    w->items().mnuFindNext->trigger();
     EXPECT_TRUE(selectedIndexes().empty());
     EXPECT_EQ(flow().GetNumberOfSelectedLines(), 1);
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->items().mnuFindNext->trigger();
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
 }
 
@@ -80,7 +80,7 @@ TEST_F(Find, SaysWhenNothingIsFoundAndCancelChangesNothing)
     // The window kept the text; with nothing selected Find Next does nothing.
     EXPECT_EQ(w->editing().find().findWindow().txtFindWhat->text(), QStringLiteral("apple"));
     select().ClearSelectedObjects();
-    w->item(QStringLiteral("mnuFindNext"))->trigger();
+    w->items().mnuFindNext->trigger();
     EXPECT_TRUE(selectedIndexes().empty());
 }
 

@@ -153,7 +153,7 @@ TEST_F(FocusAfterLoads, WithoutADialogTheKeyboardStaysWhereItWas)
     QLineEdit* filter = w->editing().filter().txtFilter();
     QTest::mouseClick(filter, Qt::LeftButton);
     ASSERT_TRUE(filter->hasFocus());
-    w->item(QStringLiteral("mnuBack"))->trigger();
+    w->items().mnuBack->trigger();
     ASSERT_EQ(w->page().sCurrentDocument, a);
     EXPECT_EQ(QApplication::focusWidget(), filter);
     EXPECT_TRUE(w->state().bTextBoxHasFocus);

@@ -395,10 +395,11 @@ TEST(GeneralOptionsWriteTest, AFailedWriteIsReportedOverTheWindow)
         EXPECT_EQ(shown[0].icon, MsgBox::Icon::Exclamation);
         EXPECT_EQ(shown[0].parent, w.get());
     };
-    for (const char* item : {"mnuAutoSave", "mnuAutoExportSVG", "mnuToolbar", "mnuStatusBar"}) {
+    const MainMenus::Items& it = w->items();
+    for (QAction* item : {it.mnuAutoSave, it.mnuAutoExportSVG, it.mnuToolbar, it.mnuStatusBar}) {
         testDoubles().msgBox.reset();
-        w->item(QString::fromLatin1(item))->trigger();
-        expectOneBox(item);
+        item->trigger();
+        expectOneBox(qPrintable(item->objectName()));
     }
     testDoubles().msgBox.reset();
     EXPECT_TRUE(w->close());
@@ -425,7 +426,7 @@ TEST(GeneralOptionsInTheWindow, OpeningToolsTakesOverTheSharedKeysAnotherInstanc
     ASSERT_TRUE(other.XMLSaveGeneralOptions());
     w->options().sOptionsFileDate = other.sOptionsFileDate;
 
-    QMenu* tools = w->menus().menu(QStringLiteral("mnuTools"));
+    QMenu* tools = w->menus().menus().mnuTools;
     QMenuBar* bar = w->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tools->isVisible(); }));

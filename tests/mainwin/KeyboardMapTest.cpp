@@ -251,13 +251,13 @@ TEST_F(Keyboard, EscapeStopsALoadAndClearsBothSelections)
     const int a = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630});
     selectOnly({a});
     int stops = 0;
-    QAction* stop = w->item(QStringLiteral("mnuStop"));
+    QAction* stop = w->items().mnuStop;
     QObject::connect(stop, &QAction::triggered, [&] { ++stops; });
     stop->setEnabled(false);
     press(Qt::Key_Escape);
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(selectedIndexes().size(), 1u);
-    w->menus().markBuilt(QStringLiteral("mnuStop"));
+    MainMenus::markBuilt(w->items().mnuStop);
     stop->setEnabled(true);
     press(Qt::Key_Escape);
     EXPECT_EQ(stops, 1);

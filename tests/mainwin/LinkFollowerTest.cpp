@@ -348,8 +348,7 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
               QStringLiteral("explore:") + path(QStringLiteral("sub")));
     EXPECT_EQ(explored([&] { links.mnuPU1ExplorePath_Click(QStringLiteral("http://example.com/a/b.html")); }),
               QStringLiteral("openUrl:http://example.com/a/"));
-    EXPECT_EQ(explored([&] { w->item(QStringLiteral("mnuMyComputer"))->trigger(); }),
-              QStringLiteral("explore:/"));
+    EXPECT_EQ(explored([&] { w->items().mnuMyComputer->trigger(); }), QStringLiteral("explore:/"));
 
     auto* pc = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblMyComputer"));
     auto* web = w->picToolBox()->findChild<QLabel*>(QStringLiteral("lblWebBrowser"));

@@ -80,7 +80,7 @@ TEST(MainWinDocuments, CommandLinePageOpensWithItsObjectsAndLines)
     EXPECT_EQ(w->page().sCurrentDocument, kSample);
     EXPECT_EQ(w->LinkAddress()->currentText(), kSample);
     EXPECT_FALSE(w->page().isModified());
-    EXPECT_TRUE(w->item(QStringLiteral("mnuSave"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuSave->isEnabled());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
     // The first object is painted with its fill: pale yellow inside the rectangle at 60, 40 pixels.
     EXPECT_EQ(w->renderer().backBuffer().pixel(70, 50), qRgb(255, 255, 204));
@@ -175,11 +175,11 @@ TEST(MainWinDocuments, SaveOfAPageWithoutFileAsksForOne)
     const QString file = dir.filePath(QStringLiteral("new.wvm"));
     auto w = startedWindow();
     testDoubles().dialogs.saveFiles = {std::nullopt, file};
-    w->item(QStringLiteral("mnuSave"))->trigger(); // cancelled: nothing happens
+    w->items().mnuSave->trigger(); // cancelled: nothing happens
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
 
-    w->item(QStringLiteral("mnuSave"))->trigger();
+    w->items().mnuSave->trigger();
     EXPECT_EQ(testDoubles().dialogs.calls, (std::vector<QString>{"saveFile", "saveFile"}));
     EXPECT_EQ(testDoubles().dialogs.fileRequests.back().filter,
               QStringLiteral("zenLattice (*.wvm);;All files (*.*)"));
@@ -198,13 +198,13 @@ TEST(MainWinDocuments, SavingLeavesBrowserModeInTheWholeWindow)
     ASSERT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice [Browser Mode]"));
     ASSERT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     testDoubles().dialogs.saveFiles = {file}; // in browser mode Save asks for the name
-    w->item(QStringLiteral("mnuSave"))->trigger();
+    w->items().mnuSave->trigger();
     EXPECT_EQ(testDoubles().dialogs.calls, std::vector<QString>{"saveFile"});
     EXPECT_FALSE(w->state().bBrowserMode());
     EXPECT_FALSE(w->state().bReadOnly);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice"));
     EXPECT_TRUE(w->picToolBox()->isVisibleTo(w.get()));
-    EXPECT_FALSE(w->item(QStringLiteral("mnuBrowserMode"))->isChecked());
+    EXPECT_FALSE(w->items().mnuBrowserMode->isChecked());
 }
 
 TEST(MainWinDocuments, ClosingAModifiedPageAsks)
@@ -248,8 +248,8 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
         auto w = startedWindow(&settings);
         w->resize(640, 480);
         w->SelectStorage()->setGridX(120);
-        w->item(QStringLiteral("mnuToolbox"))->setChecked(false);
-        w->item(QStringLiteral("mnuAutoSave"))->setChecked(true);
+        w->items().mnuToolbox->setChecked(false);
+        w->items().mnuAutoSave->setChecked(true);
         EXPECT_TRUE(w->close());
     }
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/GeneralOptions") + testDoubles().system.user +
@@ -261,9 +261,9 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
     EXPECT_FALSE(w->isMaximized());
     EXPECT_EQ(w->SelectStorage()->GridX(), 120);
     EXPECT_FALSE(w->options().ToolBox);
-    EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
+    EXPECT_FALSE(w->items().mnuToolbox->isChecked());
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
-    EXPECT_TRUE(w->item(QStringLiteral("mnuAutoSave"))->isChecked());
+    EXPECT_TRUE(w->items().mnuAutoSave->isChecked());
     w->state().bStartupFailed = true;
 }
 
@@ -276,9 +276,9 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
     Select* sel = w->SelectStorage();
     sel->SelectObject(true, objectWithText(w->ObjectStorage(), QStringLiteral("Plan")));
     sel->SelectObjectEnd();
-    ASSERT_TRUE(w->item(QStringLiteral("mnuOrder"))->isEnabled());
+    ASSERT_TRUE(w->items().mnuOrder->isEnabled());
 
-    w->item(QStringLiteral("mnuBringToFront"))->trigger();
+    w->items().mnuBringToFront->trigger();
     QStringList expected = before.mid(1);
     expected << QStringLiteral("Plan");
     EXPECT_EQ(objectTexts(w->ObjectStorage()), expected);
@@ -289,7 +289,7 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
 
     sel->SelectObject(true, objectWithText(w->ObjectStorage(), QStringLiteral("Plan")));
     sel->SelectObjectEnd();
-    w->item(QStringLiteral("mnuSendToBack"))->trigger();
+    w->items().mnuSendToBack->trigger();
     EXPECT_EQ(objectTexts(w->ObjectStorage()), before);
 }
 

@@ -27,8 +27,8 @@ TEST_F(Mediator, ClickSelectsAndEnablesTheCommands)
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(2000, 1800));
     ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
     EXPECT_EQ(w->SelectStorage()->GetActiveObject().Bs.Index, a);
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuProperties"))), QStringLiteral("True"));
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuAlignMain"))), QStringLiteral("False"));
+    EXPECT_EQ(MainMenus::tag(w->items().mnuProperties), QStringLiteral("True"));
+    EXPECT_EQ(MainMenus::tag(w->items().mnuAlignMain), QStringLiteral("False"));
     // One object selected: the direction pad is enabled and its cover hidden.
     EXPECT_TRUE(w->tbDirections(0)->ButtonEnabled(1));
     EXPECT_FALSE(w->picDirectionDisabled()->isVisible());
@@ -57,7 +57,7 @@ TEST_F(Mediator, DragMovesTheObjectAndRendersIt)
     const QPoint corner(GeneralFunctions::roundHalfEven(moved.Left / 15.0),
                         GeneralFunctions::roundHalfEven(moved.Top / 15.0));
     EXPECT_EQ(w->renderer().backBuffer().pixel(corner), qRgb(0x64, 0x64, 0x64));
-    EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
+    EXPECT_EQ(w->items().mnuUndo->text(), QStringLiteral("&Undo Move"));
 }
 
 TEST_F(Mediator, DraggingNearTheRightEdgeScrollsThePage)
@@ -142,12 +142,12 @@ TEST_F(Mediator, AnswersTheSelectionEvents)
     EXPECT_EQ(w->ObjectStorage().GetObjectType(2), ObjectKind::Link);
     // The undo caption and its tag.
     m.EnableMenus(-1, 3, QStringLiteral("&Undo Move"), 0);
-    EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("&Undo Move"));
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuUndo"))), QStringLiteral("True"));
+    EXPECT_EQ(w->items().mnuUndo->text(), QStringLiteral("&Undo Move"));
+    EXPECT_EQ(MainMenus::tag(w->items().mnuUndo), QStringLiteral("True"));
     EXPECT_EQ(w->state().UndoSource, 1);
     w->commands().ResetUndoMenu();
-    EXPECT_EQ(w->item(QStringLiteral("mnuUndo"))->text(), QStringLiteral("Can't Undo"));
-    EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    EXPECT_EQ(w->items().mnuUndo->text(), QStringLiteral("Can't Undo"));
+    EXPECT_FALSE(w->items().mnuUndo->isEnabled());
 }
 
 TEST_F(Mediator, BusySwitchRestoresFromTags)
@@ -155,8 +155,8 @@ TEST_F(Mediator, BusySwitchRestoresFromTags)
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(2000, 1800));
     w->EnableUserInterface(false);
     EXPECT_FALSE(w->drawPlane()->isEnabled());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
-    EXPECT_EQ(MainMenus::tag(w->item(QStringLiteral("mnuOrder"))), QStringLiteral("False"));
+    EXPECT_FALSE(w->items().mnuUndo->isEnabled());
+    EXPECT_EQ(MainMenus::tag(w->items().mnuOrder), QStringLiteral("False"));
     w->EnableUserInterface(true);
     EXPECT_TRUE(w->drawPlane()->isEnabled());
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);

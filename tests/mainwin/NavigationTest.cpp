@@ -107,12 +107,12 @@ TEST_F(NavigationWindow, BackAndForwardWalkThePagesWithTheirPopUpsAndScrollPosit
     ASSERT_GT(v->maximum(), 64);
     ASSERT_GT(h->maximum(), 64);
     EXPECT_FALSE(backEnabled());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuBack"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuBack->isEnabled());
     const QStringList pages = visit(21);
     EXPECT_TRUE(backEnabled());
-    EXPECT_TRUE(w->item(QStringLiteral("mnuBack"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuBack->isEnabled());
     EXPECT_FALSE(forwardEnabled());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuForward"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuForward->isEnabled());
 
     // 20 earlier pages: the pop-up lists 14, the most recent first.
     QMenu* back = nav.showBackPopup(QPoint(10, 10));
@@ -126,7 +126,7 @@ TEST_F(NavigationWindow, BackAndForwardWalkThePagesWithTheirPopUpsAndScrollPosit
     expectShown(pages, 17);
     EXPECT_EQ(nav.history().ForwardList.size(), 3);
     EXPECT_TRUE(forwardEnabled());
-    EXPECT_TRUE(w->item(QStringLiteral("mnuForward"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuForward->isEnabled());
 
     nav.showBackPopup(QPoint(10, 10))->actions()[13]->trigger();
     expectShown(pages, 3);
@@ -147,11 +147,11 @@ TEST_F(NavigationWindow, BackAndForwardWalkThePagesWithTheirPopUpsAndScrollPosit
     EXPECT_EQ(nav.history().ForwardList.size(), 15);
 
     // One step each way, by menu and by toolbar.
-    w->item(QStringLiteral("mnuBack"))->trigger();
+    w->items().mnuBack->trigger();
     expectShown(pages, 4);
     nav.Toolbar1_ButtonClick(QStringLiteral("Forward"));
     expectShown(pages, 5);
-    w->item(QStringLiteral("mnuForward"))->trigger();
+    w->items().mnuForward->trigger();
     expectShown(pages, 6);
     nav.Toolbar1_ButtonClick(QStringLiteral("Back"));
     expectShown(pages, 5);
@@ -162,7 +162,7 @@ TEST_F(NavigationWindow, BackAndForwardWalkThePagesWithTheirPopUpsAndScrollPosit
     ASSERT_TRUE(nav.NavigateTo(other, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(nav.history().ForwardList.isEmpty());
     EXPECT_FALSE(forwardEnabled());
-    w->item(QStringLiteral("mnuBack"))->trigger();
+    w->items().mnuBack->trigger();
     expectShown(pages, 5);
 }
 
@@ -269,7 +269,7 @@ TEST_F(NavigationWindow, OpenCommandsLoadAndRecordTheVisit)
 
     // File > Open starts in the page's folder; Cancel does nothing.
     testDoubles().dialogs.openFiles = {std::nullopt, chosen};
-    w->item(QStringLiteral("mnuOpen"))->trigger();
+    w->items().mnuOpen->trigger();
     EXPECT_EQ(w->page().sCurrentDocument, first);
     ASSERT_EQ(testDoubles().dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(testDoubles().dialogs.fileRequests[0].initialDir, folder.path() + QLatin1Char('/'));
@@ -286,9 +286,9 @@ TEST_F(NavigationWindow, OpenCommandsLoadAndRecordTheVisit)
         return true;
     };
     testDoubles().dialogs.folders = {std::nullopt, folder.path()};
-    w->item(QStringLiteral("mnuOpenPath"))->trigger();
+    w->items().mnuOpenPath->trigger();
     EXPECT_TRUE(loads.isEmpty());
-    w->item(QStringLiteral("mnuOpenPath"))->trigger();
+    w->items().mnuOpenPath->trigger();
     EXPECT_EQ(loads, QStringList{folder.path()});
     EXPECT_EQ(nav.history().BackList.last()->sLink, folder.path());
 }
@@ -315,7 +315,7 @@ TEST_F(NavigationWindow, SaveAsRenewsTheCurrentEntryAndPutsTheNewNameOnTopOfTheR
     nav.mnuBack_Click();
     const QString copy = folder.path() + QStringLiteral("/copy.wvm");
     testDoubles().dialogs.saveFiles = {copy};
-    w->item(QStringLiteral("mnuSaveAs"))->trigger();
+    w->items().mnuSaveAs->trigger();
     EXPECT_EQ(w->page().sCurrentDocument, copy);
     EXPECT_EQ(links(nav.history().BackList), (QStringList{pages[0], copy}));
     EXPECT_TRUE(nav.history().ForwardList.isEmpty());

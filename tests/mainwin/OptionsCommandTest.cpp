@@ -43,7 +43,7 @@ protected:
         writeLaterRunOptions();
         w = startedWindow(&host);
     }
-    void runOptions() { w->item(QStringLiteral("mnuOptions"))->trigger(); }
+    void runOptions() { w->items().mnuOptions->trigger(); }
     static QString storedKey(const char* key)
     {
         CSimpleXML xml;

@@ -302,7 +302,7 @@ TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
 
     // Refresh with changes asks, No being the default; only Yes reloads.
     testDoubles().msgBox.script = {MsgBox::Answer::No};
-    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    w->items().mnuRefresh->trigger();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].text,
               QStringLiteral(
@@ -310,7 +310,7 @@ TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
     EXPECT_EQ(shown()[0].defaultButton, 1);
     EXPECT_TRUE(w->ObjectStorage().modified);
     testDoubles().msgBox.script = {MsgBox::Answer::Yes};
-    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    w->items().mnuRefresh->trigger();
     EXPECT_FALSE(w->ObjectStorage().modified);
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
 
@@ -318,11 +318,11 @@ TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
     w->ObjectStorage().modified = true;
     testDoubles().msgBox.reset();
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
-    w->item(QStringLiteral("mnuNew"))->trigger();
+    w->items().mnuNew->trigger();
     EXPECT_EQ(w->page().sCurrentDocument, a);
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
     testDoubles().msgBox.script = {MsgBox::Answer::No};
-    w->item(QStringLiteral("mnuNew"))->trigger();
+    w->items().mnuNew->trigger();
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 0);
     EXPECT_TRUE(w->LinkAddress()->currentText().isEmpty());
@@ -330,7 +330,7 @@ TEST_F(PageLoaderTest, NewEmptiesThePageAndRefreshReloadsIt)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("zenLattice"));
     // Refresh of a page never saved only repaints.
     testDoubles().msgBox.reset();
-    w->item(QStringLiteral("mnuRefresh"))->trigger();
+    w->items().mnuRefresh->trigger();
     EXPECT_TRUE(shown().empty());
 }
 

@@ -420,7 +420,7 @@ TEST_F(PageOutputTest, SaveWithAutoExportWritesTheSvgBesideThePage)
     const QString page = dir.filePath(QStringLiteral("Auto.wvm"));
     ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Auto.svg"))));
-    EXPECT_TRUE(w->item(QStringLiteral("mnuWebViewSVG"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuWebViewSVG->isEnabled());
 }
 
 TEST_F(PageOutputTest, ViewExportedSvg)
@@ -448,7 +448,7 @@ TEST_F(PageOutputTest, TheSvgPreviewShowsTheBusyPointerUntilTheBrowserIsUnderWay
     const int before = pointer();
     BrowserModeView& view = w->navigation().view();
     ASSERT_FALSE(view.TimerNormalCursor().isActive());
-    w->item(QStringLiteral("mnuWebPreviewSVG"))->trigger();
+    w->items().mnuWebPreviewSVG->trigger();
     ASSERT_EQ(doubles.shell.calls.size(), 1u);
     EXPECT_TRUE(view.TimerNormalCursor().isActive());
     EXPECT_EQ(pointer(), int(Qt::BusyCursor));
@@ -509,7 +509,7 @@ TEST_F(PageOutputTest, ThePreviewNamesAPdfPrinterWithOrWithoutItsFile)
             preview.hide();
         });
         ASSERT_TRUE(FocusKeys::activate(*w));
-        w->item(QStringLiteral("mnuPrintPreview"))->trigger();
+        w->items().mnuPrintPreview->trigger();
         EXPECT_EQ(label, QStringLiteral("Printer: PDF")) << file.toStdString();
     }
 }

@@ -32,7 +32,7 @@ protected:
             p.cmdCancel->click();
     }};
     MapPageGeneralData& data() { return w->page().PageGeneralData; }
-    void run() { w->item(QStringLiteral("mnuPageProperties"))->trigger(); }
+    void run() { w->items().mnuPageProperties->trigger(); }
 };
 
 } // namespace

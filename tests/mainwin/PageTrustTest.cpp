@@ -123,7 +123,7 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
         {"Back",
          [&] {
              leaveForOtherPage();
-             w->item(QStringLiteral("mnuBack"))->trigger();
+             w->items().mnuBack->trigger();
          }},
         {"Back pop-up",
          [&] {
@@ -132,8 +132,8 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
          }},
         {"Forward",
          [&] {
-             waitForWeb([&] { w->item(QStringLiteral("mnuBack"))->trigger(); });
-             w->item(QStringLiteral("mnuForward"))->trigger();
+             waitForWeb([&] { w->items().mnuBack->trigger(); });
+             w->items().mnuForward->trigger();
          }},
         {"Forward pop-up",
          [&] {
@@ -141,7 +141,7 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
              waitForWeb([&] { nav.mnuBackMenu_Click(1); });
              triggerPopupItem(nav.showForwardPopup(QPoint()), QStringLiteral("mnuForwardMenu0"));
          }},
-        {"Refresh", [&] { w->item(QStringLiteral("mnuRefresh"))->trigger(); }},
+        {"Refresh", [&] { w->items().mnuRefresh->trigger(); }},
         {"Recent files",
          [&] {
              leaveForOtherPage();
@@ -153,7 +153,7 @@ TEST_F(PageTrustTest, APageReachedFromTheWebStaysUntrustedOnEveryWayBack)
         {"Favourites",
          [&] {
              dialogs.work = [](QDialog& d) { dynamic_cast<frmAddFavorites&>(d).cmdOk->click(); };
-             w->item(QStringLiteral("mnuAddToFavorites"))->trigger();
+             w->items().mnuAddToFavorites->trigger();
              dialogs.work = nullptr;
              Favorites& fav = w->dialogCommands().favorites();
              ASSERT_EQ(fav.FavoritesAddressList().last(), map);

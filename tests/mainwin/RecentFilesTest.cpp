@@ -46,8 +46,8 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
     {
         SettingsDocuments settings;
         auto w = startedWindow(&settings);
-        EXPECT_FALSE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
-        EXPECT_FALSE(w->item(QStringLiteral("mnuSeparatorMRU"))->isVisible());
+        EXPECT_FALSE(w->items().mnuRecentFiles->isVisible());
+        EXPECT_FALSE(w->items().mnuSeparatorMRU->isVisible());
         QStringList pages;
         for (int i = 0; i < 11; ++i) {
             pages << folder.page(QStringLiteral("page%1.wvm").arg(i));
@@ -60,8 +60,8 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
         EXPECT_EQ(recent.addresses(), expected);
         EXPECT_EQ(recent.iMruCount(), 9);
         EXPECT_EQ(menuCaptions(*w), expected);
-        EXPECT_TRUE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
-        EXPECT_TRUE(w->item(QStringLiteral("mnuSeparatorMRU"))->isVisible());
+        EXPECT_TRUE(w->items().mnuRecentFiles->isVisible());
+        EXPECT_TRUE(w->items().mnuSeparatorMRU->isVisible());
 
         // The same address in other letters: one entry, on top, spelled as last opened.
         const QString upper = folder.path() + QStringLiteral("/PAGE5.WVM");
@@ -77,7 +77,7 @@ TEST(RecentFiles, ElevenOpensLeaveTheTenNewestAndTheListSurvivesARestart)
     auto w = makeWindow(&settings);
     ASSERT_TRUE(w->Load());
     EXPECT_EQ(w->navigation().recentFiles().addresses(), expected);
-    EXPECT_TRUE(w->item(QStringLiteral("mnuRecentFiles"))->isVisible());
+    EXPECT_TRUE(w->items().mnuRecentFiles->isVisible());
     w->state().bStartupFailed = true;
 }
 
@@ -124,7 +124,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
         RecentFiles recent(menus);
         recent.LoadRecentFiles();
         EXPECT_EQ(recent.addresses(), c.read) << c.name;
-        EXPECT_EQ(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible(), !c.read.isEmpty()) << c.name;
+        EXPECT_EQ(menus.items().mnuRecentFiles->isVisible(), !c.read.isEmpty()) << c.name;
     }
     QFile::remove(recentFile());
     MainMenus menus;
@@ -134,7 +134,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
     recent.LoadRecentFiles();
     EXPECT_EQ(recent.iMruCount(), -1);
     EXPECT_TRUE(recent.items().isEmpty());
-    EXPECT_FALSE(menus.item(QStringLiteral("mnuRecentFiles"))->isVisible());
+    EXPECT_FALSE(menus.items().mnuRecentFiles->isVisible());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 
     // An empty list is written as an empty address list.

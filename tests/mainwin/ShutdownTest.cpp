@@ -81,7 +81,7 @@ TEST(Shutdown, WritesSettingsThenReleases)
     EXPECT_EQ(w->size(), QSize(650, 450));
     EXPECT_TRUE(w->dialogCommands().favorites().names().contains(QStringLiteral("Visited")));
     QStringList recent;
-    for (QAction* a : w->item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+    for (QAction* a : w->items().mnuRecentFiles->menu()->actions())
         recent << a->text();
     EXPECT_TRUE(recent.contains(page)) << recent.join(u',').toStdString();
     w->state().bStartupFailed = true; // leave without writing
@@ -94,7 +94,7 @@ TEST(Shutdown, CancelOrDownloadKeepsTheWindowAndTheWheel)
     writeLaterRunOptions();
     SettingsDocuments settings;
     auto w = startedWindow(&settings);
-    w->item(QStringLiteral("mnuAutoSave"))->setChecked(true);
+    w->items().mnuAutoSave->setChecked(true);
     w->ObjectStorage().modified = true;
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     const QStringList withAutoSave = settingsFiles(home); // the option is written when it changes

@@ -141,18 +141,18 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
     w->options().HomePage = homePage;
     for (const bool autoSave : {true, false}) {
         ASSERT_TRUE(w->loading().loader().LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
-        w->item(QStringLiteral("mnuAutoSave"))->setChecked(autoSave);
+        w->items().mnuAutoSave->setChecked(autoSave);
         w->options().AutoSaveChanges = autoSave;
         w->ObjectStorage().modified = true;
         testDoubles().msgBox.reset();
         testDoubles().msgBox.script = {MsgBox::Answer::No};
-        w->item(QStringLiteral("mnuHomePage"))->trigger();
+        w->items().mnuHomePage->trigger();
         EXPECT_EQ(w->page().sCurrentDocument, homePage);
         EXPECT_EQ(testDoubles().msgBox.shown.size(), autoSave ? 0u : 1u);
     }
     // No home page: Home starts a new page.
     w->options().HomePage.clear();
-    w->item(QStringLiteral("mnuHomePage"))->trigger();
+    w->items().mnuHomePage->trigger();
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
     w->state().bStartupFailed = true;
 }

@@ -42,7 +42,7 @@ QStringList settingsFiles(const ScopedHome& home)
 QStringList recentFilesMenu(frmMainWin& w)
 {
     QStringList out;
-    for (QAction* a : w.item(QStringLiteral("mnuRecentFiles"))->menu()->actions())
+    for (QAction* a : w.items().mnuRecentFiles->menu()->actions())
         out << a->text();
     return out;
 }
@@ -233,29 +233,30 @@ TEST(Caption, FollowsDescriptionAndBrowserMode)
 TEST(EditingMenus, BrowserModeHidesTheEditingSet)
 {
     auto w = startedWindow();
-    const QStringList always{"mnuPrintPreview",
-                             "mnuSelectLines",
-                             "mnuSelectAll",
-                             "mnuSelectAllSeparator",
-                             "mnuViewSepa1",
-                             "mnuAlwaysBrowserMode",
-                             "mnuAlwaysBrowserModeSeparator",
-                             "mnuMyComputer",
-                             "mnuInternetExplorer",
-                             "mnToolsSepa1"};
-    const QStringList editingOnly{"mnuWebPreviewSVG",    "mnuAutoExportSVG", "mnuAlignMain",
-                                  "mnuMakeSameSizeMain", "mnuMakeSame",      "mnuFormatSepa1"};
-    for (const QString& n : always + editingOnly)
-        EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
+    const MainMenus::Items& it = w->items();
+    const QList<QAction*> always{it.mnuPrintPreview,
+                                 it.mnuSelectLines,
+                                 it.mnuSelectAll,
+                                 it.mnuSelectAllSeparator,
+                                 it.mnuViewSepa1,
+                                 it.mnuAlwaysBrowserMode,
+                                 it.mnuAlwaysBrowserModeSeparator,
+                                 it.mnuMyComputer,
+                                 it.mnuInternetExplorer,
+                                 it.mnToolsSepa1};
+    const QList<QAction*> editingOnly{it.mnuWebPreviewSVG,    it.mnuAutoExportSVG, it.mnuAlignMain,
+                                      it.mnuMakeSameSizeMain, it.mnuMakeSame,      it.mnuFormatSepa1};
+    for (QAction* a : always + editingOnly)
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
     w->page().bBrowserMode = true;
     w->SetEditingMenusVisible(true);
-    for (const QString& n : always)
-        EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
-    for (const QString& n : editingOnly)
-        EXPECT_FALSE(w->item(n)->isVisible()) << n.toStdString();
+    for (QAction* a : always)
+        EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+    for (QAction* a : editingOnly)
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
     w->SetEditingMenusVisible(false);
-    for (const QString& n : always + editingOnly)
-        EXPECT_FALSE(w->item(n)->isVisible()) << n.toStdString();
+    for (QAction* a : always + editingOnly)
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("zenLattice [Browser Mode]"));
 }
 

@@ -89,7 +89,7 @@ TEST_F(StyleWindowsTest, AnAppliedChangeEndsUndoAndReselects)
     selectOnly({a});
     EXPECT_TRUE(windows->showObject(a, {ref(a)}, false, QString(), true));
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
-    EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuUndo->isEnabled());
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});
     EXPECT_TRUE(w->state().bRepaintEnabled);
 }

@@ -223,25 +223,26 @@ TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
     auto w = startedWindow();
     HelpLinks& links = w->dialogCommands().helpLinks();
     links.addresses.UpdateServer = server.server();
-    const std::pair<const char*, QString WebAddresses::*> items[] = {
-        {"mnuIntroductionTozenLattice", &WebAddresses::IntroductionTutorial},
-        {"mnuLinkTutorial", &WebAddresses::LinkTutorial},
-        {"mnuDrawTutorial", &WebAddresses::DrawTutorial},
-        {"mnuSVGExportTutorial", &WebAddresses::SVGExportTutorial},
-        {"mnuWebSite", &WebAddresses::WebSite},
-        {"mnuInternetExplorer", &WebAddresses::WebSearch},
+    const MainMenus::Items& it = w->items();
+    const std::pair<QAction*, QString WebAddresses::*> items[] = {
+        {it.mnuIntroductionTozenLattice, &WebAddresses::IntroductionTutorial},
+        {it.mnuLinkTutorial, &WebAddresses::LinkTutorial},
+        {it.mnuDrawTutorial, &WebAddresses::DrawTutorial},
+        {it.mnuSVGExportTutorial, &WebAddresses::SVGExportTutorial},
+        {it.mnuWebSite, &WebAddresses::WebSite},
+        {it.mnuInternetExplorer, &WebAddresses::WebSearch},
     };
     for (const auto& [item, address] : items) {
-        links.addresses.*address = QStringLiteral("https://example.com/") + QString::fromLatin1(item);
+        links.addresses.*address = QStringLiteral("https://example.com/") + item->objectName();
         testDoubles().shell.calls.clear();
-        w->item(QString::fromLatin1(item))->trigger();
-        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << item;
+        item->trigger();
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << item->objectName().toStdString();
         EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("openUrl"));
         EXPECT_EQ(testDoubles().shell.calls[0].target, links.addresses.*address);
     }
-    EXPECT_FALSE(w->item(QStringLiteral("mnuHelpTopics"))->isVisible());
+    EXPECT_FALSE(w->items().mnuHelpTopics->isVisible());
 
-    w->item(QStringLiteral("mnuCheckForUpdates"))->trigger();
+    w->items().mnuCheckForUpdates->trigger();
     // The window goes on while the document comes.
     EXPECT_TRUE(links.updateCheck().isRunning());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
@@ -260,7 +261,7 @@ TEST(HelpLinksTest, YesToANewVersionOpensTheWebSite)
     links.addresses.WebSite = QStringLiteral("https://example.com/site");
     testDoubles().shell.calls.clear();
     testDoubles().msgBox.script = {MsgBox::Answer::Yes};
-    w->item(QStringLiteral("mnuCheckForUpdates"))->trigger();
+    w->items().mnuCheckForUpdates->trigger();
     ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().shell.calls.empty(); }, 10000));
     EXPECT_EQ(testDoubles().shell.calls[0].target, links.addresses.WebSite);
 }
@@ -278,8 +279,8 @@ TEST(HelpLinksTest, AboutBoxShowsAfreshEachTime)
         QTest::keyClick(&about, Qt::Key_Escape);
         EXPECT_FALSE(about.isVisible());
     });
-    w->item(QStringLiteral("mnuAbout"))->trigger();
-    w->item(QStringLiteral("mnuAbout"))->trigger();
+    w->items().mnuAbout->trigger();
+    w->items().mnuAbout->trigger();
     EXPECT_EQ(shown, 2);
 }
 

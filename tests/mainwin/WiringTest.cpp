@@ -63,7 +63,7 @@ TEST_F(Wiring, HistoryKeysAndNewReachTheHistory)
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
     EXPECT_EQ(links(history().BackList), (QStringList{pages[0], pages[1], QString()}));
     EXPECT_FALSE(history().getForwardExist());
-    EXPECT_FALSE(w->item(QStringLiteral("mnuForward"))->isEnabled());
+    EXPECT_FALSE(w->items().mnuForward->isEnabled());
     w->loading().loader().mnuNewDocument_Click(); // a second New adds no second entry
     EXPECT_EQ(history().BackList.size(), 3);
     key(Qt::Key_Left, Qt::AltModifier);
@@ -107,11 +107,11 @@ TEST_F(Wiring, BusySwitchCoversTheRecentFiles)
 {
     const QStringList pages = visit(2);
     w->navigation().recentFiles().AddRecentFile(pages[0], PageTrust::Trusted);
-    QAction* mru = w->item(QStringLiteral("mnuMRU0"));
+    QAction* mru = w->navigation().recentFiles().items().value(0);
     ASSERT_NE(mru, nullptr);
     w->EnableUserInterface(false);
     EXPECT_FALSE(mru->isEnabled());
-    EXPECT_TRUE(w->item(QStringLiteral("mnuStop"))->isEnabled());
+    EXPECT_TRUE(w->items().mnuStop->isEnabled());
     w->EnableUserInterface(true);
     EXPECT_TRUE(mru->isEnabled());
 }
@@ -123,7 +123,7 @@ TEST_F(Wiring, DeleteWithOnlyLinesSelected)
     flow().DrawLine(321, ref(a), ref(b), false, false);
     flow().setKeyControlDown(false);
     flow().LineClickOperations(0, 1, false);
-    QAction* del = w->item(QStringLiteral("mnuDelete"));
+    QAction* del = w->items().mnuDelete;
     EXPECT_TRUE(del->isEnabled());
     EXPECT_TRUE(menus().item(QStringLiteral("mnuPU1Delete"))->isEnabled());
     del->trigger();
@@ -140,7 +140,7 @@ TEST_F(Wiring, ToolBoxLinksRunTheirCommands)
     auto& calls = testDoubles().shell.calls;
     // A start page of the settings' own, which only Tools > Web Browser knows.
     w->dialogCommands().helpLinks().addresses.WebSearch = QStringLiteral("https://search.example.org/");
-    w->item(QStringLiteral("mnuInternetExplorer"))->trigger();
+    w->items().mnuInternetExplorer->trigger();
     ASSERT_EQ(calls.size(), 1u);
     const QString webBrowser = calls[0].target;
     EXPECT_TRUE(webBrowser.contains(QLatin1String("search.example.org")));
