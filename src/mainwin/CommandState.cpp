@@ -25,7 +25,7 @@ constexpr MainMenus::Item Delete = &I::mnuDelete;
 constexpr MainMenus::Item Cut = &I::mnuCut;
 constexpr MainMenus::Item Copy = &I::mnuCopy;
 constexpr MainMenus::Item SelectLines = &I::mnuSelectLines;
-// The object pop-up's items, kept by name until the pop-up asks.
+// The object pop-up's own items, whose states are kept here by name for the pop-up.
 const QString PU1Delete = QStringLiteral("mnuPU1Delete");
 const QString PU1Order = QStringLiteral("mnuPU1Order");
 const QString PU1DrawLines = QStringLiteral("mnuPU1DrawLinesToOtherObjects");
