@@ -171,13 +171,12 @@ void commandsOurs(int k)
 // The bare side sets the same items with Qt alone.
 void commandsBare(int k)
 {
-    static const char* const names[] = {
-        "mnuProperties", "mnuOrder",  "mnuArrange", "mnuAlignMain", "mnuMakeSameSizeMain",
-        "mnuMakeSame",   "mnuDelete", "mnuCut",     "mnuCopy",      "mnuSelectLines"};
     static std::vector<QAction*> actions;
-    if (actions.empty())
-        for (const char* n : names)
-            actions.push_back(page().window->item(QString::fromLatin1(n)));
+    if (actions.empty()) {
+        const MainMenus::Items& it = page().window->items();
+        actions = {it.mnuProperties, it.mnuOrder,  it.mnuArrange, it.mnuAlignMain, it.mnuMakeSameSizeMain,
+                   it.mnuMakeSame,   it.mnuDelete, it.mnuCut,     it.mnuCopy,      it.mnuSelectLines};
+    }
     const bool on = k % 2;
     for (QAction* a : actions) {
         a->setEnabled(on);
