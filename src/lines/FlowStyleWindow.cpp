@@ -24,17 +24,17 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+using GeneralFunctions::kDocumentTwipsPerPixel;
 const QString kNoColor = QStringLiteral("No color");
 
 int toTwips(int pixels)
 {
-    return GeneralFunctions::roundHalfEven(pixels * kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(pixels * kDocumentTwipsPerPixel);
 }
 
 int toPixels(double twips)
 {
-    return GeneralFunctions::roundHalfEven(twips / kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(twips / kDocumentTwipsPerPixel);
 }
 
 // Backspace takes the last character, Enter keeps the text, anything else is appended.
