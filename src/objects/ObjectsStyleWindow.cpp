@@ -10,6 +10,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
+#include "platform/ProgramTexts.h"
 #include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>
@@ -279,7 +280,7 @@ private:
             dlg.markShape(*type);
         }
         if (one) {
-            dlg.setLineText(typedText(records.front()->Text, sAddStr, QStringLiteral("\r\n")));
+            dlg.setLineText(typedText(records.front()->Text, sAddStr, ProgramTexts::kCrLf));
             // Opened by a typed key: the keys after it go on into the text.
             if (!sAddStr.isEmpty())
                 dlg.txtLineText->setFocus();
