@@ -1,6 +1,7 @@
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/frmMainWin.h"
 #include "platform/LocalFs.h"
+#include "platform/ProgramTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ QString commandLineAddress(const QStringList& args)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zenLattice"));
+    QApplication::setApplicationName(ProgramTexts::kProgram);
 
     SettingsDocuments settings;
     frmMainWin::Setup setup;

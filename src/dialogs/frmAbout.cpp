@@ -3,6 +3,8 @@
 #include "ProgramVersion.h"
 
 #include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
+#include "platform/ProgramTexts.h"
 #include "platform/WindowsHelpers.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr int Tpp = 15;
+constexpr int Tpp = int(GeneralFunctions::kDocumentTwipsPerPixel);
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -32,12 +34,12 @@ QPixmap logoPicture(QSize size)
     QFont f(QStringLiteral("Times"));
     f.setPixelSize(size.height() / 2);
     // The name fills most of the width, whatever face the system gives for Times.
-    const int width = QFontMetrics(f).horizontalAdvance(QStringLiteral("zenLattice"));
+    const int width = QFontMetrics(f).horizontalAdvance(ProgramTexts::kProgram);
     if (width > size.width() * 9 / 10)
         f.setPixelSize(std::max(1, f.pixelSize() * size.width() * 9 / 10 / width));
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("zenLattice"));
+    p.drawText(pm.rect(), Qt::AlignCenter, ProgramTexts::kProgram);
     return pm;
 }
 

@@ -1,6 +1,7 @@
 #include "frmFind.h"
 
 #include "platform/DialogParts.h"
+#include "platform/GeneralFunctions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int Tpp = 15; // twips per pixel
+constexpr int Tpp = int(GeneralFunctions::kDocumentTwipsPerPixel);
 
 QRect twips(int left, int top, int width, int height)
 {

@@ -4,6 +4,7 @@
 #include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 
 #include <QFile>
@@ -21,8 +22,8 @@
 using GeneralFunctions::px;
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 constexpr long kPrinterError = 482;
 constexpr long kFileAccessError = 75;
 

@@ -1,6 +1,7 @@
 #include "frmSingleExport.h"
 
 #include "platform/CommonDialog.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/frmCDlg.h"
 #include "render/DialogFrame.h"
 
@@ -12,7 +13,7 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int Tpp = 15;
+constexpr int Tpp = int(GeneralFunctions::kDocumentTwipsPerPixel);
 
 template <class W> W* placed(W* w, int left, int top, int width, int height)
 {

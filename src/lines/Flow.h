@@ -5,6 +5,7 @@
 #include "LineDefaultStyle.h"
 
 #include "objects/ObjectTypes.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/XmlDocument.h"
 
 #include <QFont>
@@ -240,8 +241,8 @@ private:
     QPointF m_lastRelease;
     int m_lastHitButton = 0;
     int m_colorPreview = 1;
-    double m_tppX = 15.0;
-    double m_tppY = 15.0;
+    double m_tppX = GeneralFunctions::kDocumentTwipsPerPixel;
+    double m_tppY = GeneralFunctions::kDocumentTwipsPerPixel;
     const TextMeasurer* m_measurer = nullptr;
     std::function<double()> m_clock;
     // Which line slots end at an object, by the object's ID; rebuilt after ends change.

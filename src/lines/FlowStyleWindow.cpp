@@ -8,6 +8,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
+#include "platform/ProgramTexts.h"
 #include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>
@@ -24,17 +25,17 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+using GeneralFunctions::kDocumentTwipsPerPixel;
 const QString kNoColor = QStringLiteral("No color");
 
 int toTwips(int pixels)
 {
-    return GeneralFunctions::roundHalfEven(pixels * kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(pixels * kDocumentTwipsPerPixel);
 }
 
 int toPixels(double twips)
 {
-    return GeneralFunctions::roundHalfEven(twips / kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(twips / kDocumentTwipsPerPixel);
 }
 
 // Backspace takes the last character, Enter keeps the text, anything else is appended.
@@ -44,7 +45,7 @@ QString typedText(const QString& text, const QString& sAddStr)
         return text;
     const char16_t key = sAddStr.at(0).unicode();
     // A line break goes as a whole: a lone CR left behind would show as the same break.
-    if (key == 8 && text.endsWith(QLatin1String("\r\n")))
+    if (key == 8 && text.endsWith(ProgramTexts::kCrLf))
         return text.left(text.size() - 2);
     if (key == 8)
         return text.size() < 2 ? QString() : text.left(text.size() - 1);

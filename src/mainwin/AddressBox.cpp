@@ -4,6 +4,7 @@
 #include "GeneralOptions.h"
 #include "MainWinState.h"
 
+#include "objects/AddressCompletion.h"
 #include "platform/CPath.h"
 #include "platform/WindowsHelpers.h"
 #include "toolbar/qvtToolbar.h"
@@ -34,17 +35,10 @@ AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state
 
 std::optional<AddressBox::Completion> AddressBox::Complete(const QString& text, bool withHomePage)
 {
-    const QString t = text.trimmed().toLower();
     const auto done = [](const QString& s) { return Completion{s, int(s.size())}; };
-    for (const char* s : {"h", "ht", "htt", "http", "http:", "http:/"})
-        if (t == QLatin1String(s))
-            return done(QStringLiteral("http://"));
-    for (const char* s : {"http://", "http://w", "http://ww", "http://www"})
-        if (t == QLatin1String(s))
-            return done(QStringLiteral("http://www."));
-    if (t == QLatin1String("http://l"))
-        return done(QStringLiteral("http://localhost/"));
-    if (withHomePage && t == QLatin1String("m"))
+    if (const QString web = AddressCompletion::completeWeb(text); !web.isEmpty())
+        return done(web);
+    if (withHomePage && text.trimmed().toLower() == QLatin1String("m"))
         return done(kHomeName);
     return std::nullopt;
 }

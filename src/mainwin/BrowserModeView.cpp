@@ -15,7 +15,6 @@
 #include "selection/ToolBox.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QWidget>
 
@@ -25,9 +24,7 @@ BrowserModeView::BrowserModeView(const Parts& parts, QObject* parent) : QObject(
     m_timerNormalCursor.setInterval(500);
     connect(&m_timerNormalCursor, &QTimer::timeout, this, [this] {
         m_timerNormalCursor.stop();
-        if (m_cursorSet)
-            QGuiApplication::restoreOverrideCursor();
-        m_cursorSet = false;
+        m_busyPointer.reset();
     });
 }
 
@@ -184,8 +181,7 @@ void BrowserModeView::mnuStop_Click()
 
 void BrowserModeView::startNormalCursorTimer()
 {
-    if (!m_cursorSet)
-        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    m_cursorSet = true;
+    if (!m_busyPointer)
+        m_busyPointer.emplace(Qt::BusyCursor);
     m_timerNormalCursor.start();
 }

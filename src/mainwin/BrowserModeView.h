@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/BusyPointer.h"
+
 #include <QObject>
 #include <QTimer>
+#include <optional>
 
 struct MainWinState;
 class CommandState;
@@ -63,5 +66,5 @@ private:
 
     Parts m_p;
     QTimer m_timerNormalCursor;
-    bool m_cursorSet = false;
+    std::optional<BusyPointer> m_busyPointer;
 };

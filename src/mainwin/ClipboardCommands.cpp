@@ -13,10 +13,12 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/BusyPointer.h"
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "render/cDraw.h"
 #include "selection/Select.h"
@@ -38,7 +40,8 @@ using GeneralFunctions::roundHalfEven;
 namespace {
 
 constexpr int Tpp = MainWinState::TwipsPerPixel;
-const QString kProgram = QStringLiteral("zenLattice");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 
 QString counted(int n, const char* what)
 {
@@ -50,20 +53,18 @@ QString counted(int n, const char* what)
 // its links are followed without asking.
 QString untrustedPasteText(int runLinks, int openLinks)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("WWW SECURITY WARNING:") + crlf + crlf +
+    return QStringLiteral("WWW SECURITY WARNING:") + kCrLf + kCrLf +
            QStringLiteral("The objects to paste were copied from a page that is not trusted. They bring ") +
            counted(runLinks, "run link") + QStringLiteral(" and ") + counted(openLinks, "open link") +
-           QStringLiteral(", which on this page will run and open without asking.") + crlf + crlf +
+           QStringLiteral(", which on this page will run and open without asking.") + kCrLf + kCrLf +
            QStringLiteral("Do you really want to paste them?");
 }
 
 QString copyFailedText()
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("System resources are low. Can not copy.") + crlf + crlf +
-           QStringLiteral("You can try to:") + crlf + QStringLiteral("- Copy a smaller area") + crlf +
-           QStringLiteral("- Exit other programs") + crlf +
+    return QStringLiteral("System resources are low. Can not copy.") + kCrLf + kCrLf +
+           QStringLiteral("You can try to:") + kCrLf + QStringLiteral("- Copy a smaller area") + kCrLf +
+           QStringLiteral("- Exit other programs") + kCrLf +
            QStringLiteral("- Reduce the number of colors on your desktop");
 }
 
@@ -167,8 +168,7 @@ bool ClipboardCommands::Copy()
     const std::vector<ObjectRef> list(selected.begin(), selected.end());
     // The page's back buffer stays: drawing the picture needs no room of it, and nothing on the
     // page changes, so nothing is rendered again.
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const BusyPointer busy(Qt::BusyCursor);
     try {
         const SelectionRect bounds = select.GetSelectionCoordinates();
         const int modX = bounds.X1 - 4 * Tpp;
@@ -204,10 +204,9 @@ void ClipboardCommands::Paste()
     if (m_pasteBusy || m_p.state.bTextBoxHasFocus)
         return;
     m_pasteBusy = true;
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const BusyPointer busy(Qt::BusyCursor);
     const auto done = qScopeGuard([this] {
         m_p.plane.update();
-        QGuiApplication::restoreOverrideCursor();
         m_pasteBusy = false;
     });
     const QClipboard* cb = QGuiApplication::clipboard();
@@ -242,11 +241,11 @@ void ClipboardCommands::pasteFragment()
     // The question is the guard: once answered, the pasted links are the user's own choice.
     if (staged.origin == PageTrust::Untrusted && currentTrust() == PageTrust::Trusted &&
         staged.runLinks + staged.openLinks > 0) {
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        const MsgBox::Answer answer =
-            MsgBox::ask(untrustedPasteText(staged.runLinks, staged.openLinks), MsgBox::Buttons::YesNo,
-                        MsgBox::Icon::Exclamation, kProgram, 1, &m_p.window.widget());
-        QGuiApplication::restoreOverrideCursor();
+        const MsgBox::Answer answer = [&] {
+            const BusyPointer arrow(Qt::ArrowCursor);
+            return MsgBox::ask(untrustedPasteText(staged.runLinks, staged.openLinks), MsgBox::Buttons::YesNo,
+                               MsgBox::Icon::Exclamation, kProgram, 1, &m_p.window.widget());
+        }();
         if (answer != MsgBox::Answer::Yes)
             return;
     }

@@ -1,10 +1,11 @@
 #include "ComponentCheck.h"
 
 #include "platform/IETOOLS.h"
+#include "platform/ProgramTexts.h"
 #include "platform/XmlDocument.h"
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
 }
 
 ComponentProbes ComponentProbes::real()
@@ -21,25 +22,25 @@ QString ComponentCheck::missingComponents(const ComponentProbes& probes)
 {
     QString s;
     if (probes.shellMajorVersion < 4) {
-        s += QStringLiteral("Microsoft Internet Explorer is too old.") + CRLF +
-             QStringLiteral("Recommendations: Install IE 6 or newer.") + CRLF +
-             QStringLiteral("Minimum version IE 4.01 SP1") + CRLF + CRLF;
+        s += QStringLiteral("Microsoft Internet Explorer is too old.") + kCrLf +
+             QStringLiteral("Recommendations: Install IE 6 or newer.") + kCrLf +
+             QStringLiteral("Minimum version IE 4.01 SP1") + kCrLf + kCrLf;
     }
     if (!probes.xmlDomAvailable) {
-        s += QStringLiteral("Microsoft XML, version 2.0 or 3.0") + CRLF +
-             QStringLiteral("Recommendations: Install IE 5.x") + CRLF +
-             QStringLiteral("If you are using IE 4.x then you can also download MSXML parser from:") + CRLF +
-             QStringLiteral("https://pugixml.org/") + CRLF + CRLF;
+        s += QStringLiteral("Microsoft XML, version 2.0 or 3.0") + kCrLf +
+             QStringLiteral("Recommendations: Install IE 5.x") + kCrLf +
+             QStringLiteral("If you are using IE 4.x then you can also download MSXML parser from:") + kCrLf +
+             QStringLiteral("https://pugixml.org/") + kCrLf + kCrLf;
     }
     if (!probes.fileSystemAvailable) {
-        s += QStringLiteral("Microsoft Scripting Runtime") + CRLF +
-             QStringLiteral("Recommendations: Install IE 6 or newer") + CRLF;
+        s += QStringLiteral("Microsoft Scripting Runtime") + kCrLf +
+             QStringLiteral("Recommendations: Install IE 6 or newer") + kCrLf;
     }
     return s;
 }
 
 QString ComponentCheck::message(const QString& missing)
 {
-    return QStringLiteral("Some components are missing: ") + CRLF + CRLF + missing + CRLF +
+    return QStringLiteral("Some components are missing: ") + kCrLf + kCrLf + missing + kCrLf +
            QStringLiteral("Unfortuanately we can not continue");
 }

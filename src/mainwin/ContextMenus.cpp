@@ -15,6 +15,7 @@
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "selection/Select.h"
 #include "selection/SelectionTypes.h"
 
@@ -25,7 +26,7 @@
 using GeneralFunctions::roundHalfEven;
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
+using ProgramTexts::kProgram;
 } // namespace
 
 ContextMenus::ContextMenus(const Parts& parts) : QObject(&parts.window.widget()), m_p(parts) {}

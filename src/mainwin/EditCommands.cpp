@@ -13,10 +13,10 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/BusyPointer.h"
 #include "selection/Select.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -134,8 +134,7 @@ void EditCommands::FilterSelect(const QString& sFilter)
     // Everything selected already: Select All has nothing to add, but a filter still narrows.
     if (n == 0 || (sFilter.isEmpty() && n == select.GetNumberOfSelectedObjects()))
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const BusyPointer busy;
     m_p.flow.ClearSelectedLines();
     select.ClearSelectedObjects();
     select.setHandleDrawEnabled(false);

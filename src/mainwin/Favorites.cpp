@@ -11,6 +11,7 @@
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/WindowsHelpers.h"
 #include "platform/ZlError.h"
 
@@ -24,7 +25,7 @@ const QString kDocument = QStringLiteral("Favorites");
 const QString kHeader = QStringLiteral("DefaultAddressList");
 const QString kName = QStringLiteral("Name");
 const QString kAddress = QStringLiteral("Address");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
 } // namespace
 
 Favorites::Favorites(MainMenus& menus, QWidget* mainWindow)
@@ -179,8 +180,7 @@ bool Favorites::XMLSaveFavorites()
     } catch (const ZlError& e) {
         MsgBox::ask(QStringLiteral("Can not save favorites: ") + kCrLf + QString::number(e.number) +
                         QLatin1Char(' ') + e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, QStringLiteral("zenLattice"), 0,
-                    m_mainWindow);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0, m_mainWindow);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "objects/Objects.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "selection/Select.h"
 
 #include <QAction>
@@ -132,5 +133,5 @@ void FindCommands::search(bool findNext)
         return;
     }
     MsgBox::ask(QStringLiteral("Can not find \"") + text + QLatin1Char('"'), MsgBox::Buttons::Ok,
-                MsgBox::Icon::Information, QStringLiteral("zenLattice"), 0, &m_p.window);
+                MsgBox::Icon::Information, ProgramTexts::kProgram, 0, &m_p.window);
 }

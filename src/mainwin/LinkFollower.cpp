@@ -12,6 +12,7 @@
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
+#include "platform/ProgramTexts.h"
 #include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 const QString kCanNotOpen = QStringLiteral("Can not open or run. Check the name of executable or link.");
 constexpr long kInvalidCall = 5;
 

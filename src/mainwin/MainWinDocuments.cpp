@@ -12,6 +12,7 @@
 #include "objects/Objects.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "selection/Select.h"
 
@@ -23,8 +24,8 @@
 
 namespace {
 constexpr int Tpp = MainWinState::TwipsPerPixel;
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 
 int toPixels(int twips)
 {

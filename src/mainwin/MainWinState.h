@@ -3,6 +3,8 @@
 #include "GeneralOptions.h"
 #include "MapPageGeneralData.h"
 
+#include "platform/GeneralFunctions.h"
+
 #include <QString>
 
 class MapPageDocuments;
@@ -13,7 +15,8 @@ struct MainWinState
 {
     static constexpr int PlaneWidth = 30000; // twips
     static constexpr int PlaneHeight = 18000;
-    static constexpr int TwipsPerPixel = 15;
+    static constexpr int TwipsPerPixel =
+        int(GeneralFunctions::kDocumentTwipsPerPixel); // the document scale, whole
 
     // Each field names the one class that writes it; the others only read it.
     int iActiveTool = 0;                // PageMediator: the tool the page's mouse uses (ToolId)

@@ -7,17 +7,18 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/BusyPointer.h"
 #include "platform/CPath.h"
 #include "platform/CommonDialog.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QStringList>
 #include <limits>
 #include <unordered_map>
@@ -28,17 +29,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
-// The hourglass for the length of a write.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
+using ProgramTexts::kCrLf;
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
 // objects just made, the first object read with that identity winning. Done here in one pass so
@@ -198,7 +189,7 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
                              QStringLiteral("with your version?") + kCrLf + kCrLf +
                              QStringLiteral("(NOT RECOMMENDED, backup will be created with bak extension)");
         const MsgBox::Answer answer = MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, icon,
-                                                  QStringLiteral("zenLattice"), 2, host().mainWindow());
+                                                  ProgramTexts::kProgram, 2, host().mainWindow());
         if (answer == MsgBox::Answer::No) {
             result = kDeclinedReplace;
             return false;
@@ -239,7 +230,7 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
 int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                                       QString* vXml, bool bQuiet)
 {
-    BusyCursor busy;
+    const BusyPointer busy; // the hourglass for the length of the write
     const bool objectsModified = m_objects.modified;
     const bool linesModified = m_flow.modified;
     const auto restoreFlags = [&] {
@@ -283,8 +274,8 @@ int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModif
                 } catch (const ZlError& e) {
                     if (!bQuiet)
                         MsgBox::ask(QStringLiteral("Can not export SVG: ") + svg + kCrLf + e.description,
-                                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"),
-                                    0, host().mainWindow());
+                                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, ProgramTexts::kProgram, 0,
+                                    host().mainWindow());
                 }
             }
         }
@@ -295,7 +286,7 @@ int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModif
         restoreFlags();
         if (!bQuiet)
             MsgBox::ask(QStringLiteral("Can not save file: ") + sFileName + kCrLf + e.description,
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"), 0,
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Critical, ProgramTexts::kProgram, 0,
                         host().mainWindow());
         return kNotWritten;
     }
@@ -342,7 +333,7 @@ bool MapPageDocuments::AskSaveChanges()
                                      : QStringLiteral("The document has not been saved.")) +
                          QStringLiteral("\n\r") + QStringLiteral("Do you want to save the changes?");
     const MsgBox::Answer answer = MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation,
-                                              QStringLiteral("zenLattice"), 0, host().mainWindow());
+                                              ProgramTexts::kProgram, 0, host().mainWindow());
     if (answer == MsgBox::Answer::No)
         return true;
     if (answer != MsgBox::Answer::Yes)

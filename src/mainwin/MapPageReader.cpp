@@ -5,6 +5,7 @@
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 
 #include <cstring>
@@ -13,7 +14,7 @@ namespace MapPageReader {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
 
 [[noreturn]] void notValid()
 {

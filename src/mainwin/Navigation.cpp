@@ -22,6 +22,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
@@ -35,7 +36,7 @@
 #include <utility>
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
+using ProgramTexts::kProgram;
 } // namespace
 
 Navigation::Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view)

@@ -10,6 +10,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/Sound.h"
 #include "selection/Select.h"
@@ -18,7 +19,7 @@
 #include <QFile>
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
+using ProgramTexts::kProgram;
 
 bool copyTemplate(const QString& target)
 {

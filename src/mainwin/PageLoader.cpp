@@ -15,6 +15,7 @@
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
 #include "render/FileIcons.h"
@@ -30,8 +31,8 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 // Failures of a download that the loader reports itself (no numbers of the page reader).
 constexpr long kAccessFailed = -1;
 constexpr long kTooLarge = -2;

@@ -15,6 +15,7 @@
 #include "WindowOps.h"
 
 #include "objects/Objects.h"
+#include "platform/BusyPointer.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
@@ -22,9 +23,7 @@
 #include "selection/SelectPublic.h"
 #include "selection/ToolBox.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QScopeGuard>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -353,8 +352,7 @@ void PageMediator::EnableMenus(int lSelection, int lUndoStatus, const QString& s
 
 void PageMediator::SizeOfSelectionArea(int X1, int Y1, int X2, int Y2)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const BusyPointer busy;
     std::vector<ObjectRecord> all;
     if (m_p.objects.GetFullCopyOfData(all) == 0)
         return;

@@ -15,6 +15,7 @@
 #include "platform/LocalFs.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/SystemInfo.h"
 #include "platform/ZlError.h"
 #include "platform/cCommonDlg.h"
@@ -34,8 +35,8 @@ namespace {
 constexpr int Tpp = MainWinState::TwipsPerPixel;
 constexpr int kMarginPixels = 15;
 constexpr int kFileAccessError = 75;
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 } // namespace
 
 PageOutput::PageOutput(const Parts& parts)

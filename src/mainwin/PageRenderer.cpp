@@ -7,6 +7,7 @@
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "render/cDraw.h"
 
@@ -279,5 +280,5 @@ void PageRenderer::RenderRegion(const QRect& twips)
 void PageRenderer::reportError(long number, const QString& description)
 {
     MsgBox::ask(QString::number(number) + u' ' + description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
-                QStringLiteral("zenLattice"));
+                ProgramTexts::kProgram);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 
 #include <QAction>
@@ -159,8 +160,8 @@ void RecentFiles::SaveRecentFiles()
             throw ZlError(ZlErrorNumber::ObjectBase + 1, QStringLiteral("The user name is not available."));
         x.Save(file);
     } catch (const ZlError& e) {
-        MsgBox::ask(QStringLiteral("Error: Can not save MRU list\r\n") + QString::number(e.number) +
-                        QLatin1Char(' ') + e.description,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, QStringLiteral("zenLattice"));
+        MsgBox::ask(QStringLiteral("Error: Can not save MRU list") + ProgramTexts::kCrLf +
+                        QString::number(e.number) + QLatin1Char(' ') + e.description,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, ProgramTexts::kProgram);
     }
 }

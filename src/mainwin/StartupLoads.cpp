@@ -7,16 +7,18 @@
 #include "PageLoader.h"
 #include "WindowOps.h"
 
+#include "platform/BusyPointer.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/SystemInfo.h"
 
 #include <QAction>
 #include <QCoreApplication>
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 const QString kHomeName = QStringLiteral("zenLattice Home.wvm");
 } // namespace
 
@@ -95,13 +97,12 @@ void StartupLoads::timerLoadHomePage()
     m_p.documents.ShowAddress(m_p.state.options.HomePage);
     mnuHomePage_Click();
     if (m_p.state.options.ShowSplashScreen) {
-        FolderMaps::busyPointer(true);
+        const BusyPointer busy;
         // Saved at once, so that the next start is not a first run.
         m_p.documents.firstRunDone();
         m_p.documents.XMLSaveGeneralOptions();
         m_p.window.EnableUserInterface(false);
         m_p.window.EnableUserInterface(true);
-        FolderMaps::busyPointer(false);
     }
     m_p.plane.show();
     m_p.documents.firstRunDone();

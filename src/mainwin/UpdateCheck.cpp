@@ -3,6 +3,7 @@
 #include "dialogs/ProgramVersion.h"
 #include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,8 +12,8 @@
 #include <utility>
 
 namespace {
-const QString kProgram = QStringLiteral("zenLattice");
-const QString kCrLf = QStringLiteral("\r\n");
+using ProgramTexts::kCrLf;
+using ProgramTexts::kProgram;
 } // namespace
 
 UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner)

@@ -32,6 +32,7 @@
 #include "platform/GeneralFunctions.h"
 #include "platform/MouseWheel.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/SystemInfo.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
@@ -53,7 +54,7 @@ using GeneralFunctions::roundHalfEven;
 
 namespace {
 constexpr int Tpp = MainWinState::TwipsPerPixel;
-const QString kProgram = QStringLiteral("zenLattice");
+using ProgramTexts::kProgram;
 const QString kExtension = QStringLiteral("wvm");
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QString AddressCompletion::complete(const QString& address)
+QString AddressCompletion::completeWeb(const QString& address)
 {
     const QString a = address.trimmed().toLower();
     static const QStringList toScheme = {QStringLiteral("h"),     QStringLiteral("ht"),
@@ -16,6 +16,14 @@ QString AddressCompletion::complete(const QString& address)
         return QStringLiteral("http://www.");
     if (a == QLatin1String("http://l"))
         return QStringLiteral("http://") + QString::fromUtf16(kLoopbackHost) + QLatin1Char('/');
+    return {};
+}
+
+QString AddressCompletion::complete(const QString& address)
+{
+    if (const QString web = completeWeb(address); !web.isEmpty())
+        return web;
+    const QString a = address.trimmed().toLower();
     if (a == QLatin1String("m"))
         return QStringLiteral("mailto:");
     if (a == QLatin1String("f"))

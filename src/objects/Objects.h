@@ -3,6 +3,7 @@
 #include "ObjectTypes.h"
 #include "ObjectsEvents.h"
 
+#include "platform/GeneralFunctions.h"
 #include "platform/XmlDocument.h"
 
 class cDraw;
@@ -154,7 +155,8 @@ public:
     QRectF paintedBox(int index, double twipsPerPixel) const;
     // The box an object's text is laid out in, at the screen's twips per pixel.
     void PositionText(int ObjectType, const ObjectPos& Pos, ObjectPos& outTextPosition, bool bLinkNoIcon,
-                      double twipsPerPixelX = 15.0, double twipsPerPixelY = 15.0) const;
+                      double twipsPerPixelX = GeneralFunctions::kDocumentTwipsPerPixel,
+                      double twipsPerPixelY = GeneralFunctions::kDocumentTwipsPerPixel) const;
     // The icon path of a link object's address.
     QString LinkIconPath(const QString& address) const;
 

@@ -3,12 +3,14 @@
 #include "Objects.h"
 #include "frmLink.h"
 #include "frmObjectStyle.h"
+#include "platform/BusyPointer.h"
 #include "platform/CPath.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CommonValue.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
+#include "platform/ProgramTexts.h"
 #include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>
@@ -27,19 +29,18 @@
 
 namespace {
 
-// The screen's twips per pixel, across and down.
-constexpr double kTwipsPerPixel = 15.0;
+using GeneralFunctions::kDocumentTwipsPerPixel;
 const QString kNoColor = QStringLiteral("No Color");
 const QString kBrowserMode = QStringLiteral(" [Browser Mode]");
 
 int toPixels(double twips)
 {
-    return GeneralFunctions::roundHalfEven(twips / kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(twips / kDocumentTwipsPerPixel);
 }
 
 int toTwips(int pixels)
 {
-    return GeneralFunctions::roundHalfEven(pixels * kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(pixels * kDocumentTwipsPerPixel);
 }
 
 int fontSize16(double size)
@@ -54,16 +55,6 @@ float flag(bool on)
 {
     return on ? -1.0f : 0.0f;
 }
-
-// The busy pointer while a dialog's result is copied.
-class BusyPointer
-{
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 // The text of the type-to-edit key: Backspace takes the last character, Enter is given by the
 // caller, anything else is appended.
@@ -280,16 +271,16 @@ private:
 
         if (isDefault()) {
             dlg.markShape(s.ObjectDefaultType());
-            dlg.txtObjectDefaultWidth->setText(QString::number(s.ObjectDefaultWidth() / kTwipsPerPixel, 'g',
-                                                               QLocale::FloatingPointShortest));
-            dlg.txtObjectDefaultHeight->setText(QString::number(s.ObjectDefaultHeight() / kTwipsPerPixel, 'g',
-                                                                QLocale::FloatingPointShortest));
+            dlg.txtObjectDefaultWidth->setText(QString::number(
+                s.ObjectDefaultWidth() / kDocumentTwipsPerPixel, 'g', QLocale::FloatingPointShortest));
+            dlg.txtObjectDefaultHeight->setText(QString::number(
+                s.ObjectDefaultHeight() / kDocumentTwipsPerPixel, 'g', QLocale::FloatingPointShortest));
         } else if (const auto type =
                        common(records, [](const ObjectRecord& r) { return r.Obj.Bs.ObjectType; })) {
             dlg.markShape(*type);
         }
         if (one) {
-            dlg.setLineText(typedText(records.front()->Text, sAddStr, QStringLiteral("\r\n")));
+            dlg.setLineText(typedText(records.front()->Text, sAddStr, ProgramTexts::kCrLf));
             // Opened by a typed key: the keys after it go on into the text.
             if (!sAddStr.isEmpty())
                 dlg.txtLineText->setFocus();
@@ -358,8 +349,8 @@ private:
         place(dlg, dialogAnchor(dlg));
         dlg.m_def_ObjectDefaultHeight = 630;
         dlg.m_def_ObjectDefaultWidth = 1425;
-        dlg.twipsPerPixelX = kTwipsPerPixel;
-        dlg.twipsPerPixelY = kTwipsPerPixel;
+        dlg.twipsPerPixelX = kDocumentTwipsPerPixel;
+        dlg.twipsPerPixelY = kDocumentTwipsPerPixel;
         dlg.setCurrentPath(m_folder);
         if (Index == -4)
             dlg.tabObject->setCurrentIndex(frmObjectStyle::TabShapes);
@@ -410,10 +401,10 @@ private:
             bool ok = false;
             const double w = dlg.txtObjectDefaultWidth->text().toDouble(&ok);
             if (ok)
-                s.setObjectDefaultWidth(GeneralFunctions::roundHalfEven(w * kTwipsPerPixel));
+                s.setObjectDefaultWidth(GeneralFunctions::roundHalfEven(w * kDocumentTwipsPerPixel));
             const double h = dlg.txtObjectDefaultHeight->text().toDouble(&ok);
             if (ok)
-                s.setObjectDefaultHeight(GeneralFunctions::roundHalfEven(h * kTwipsPerPixel));
+                s.setObjectDefaultHeight(GeneralFunctions::roundHalfEven(h * kDocumentTwipsPerPixel));
             const int type = markedShape(dlg, {0, 4, 2, 50, 6});
             if (type >= 0)
                 s.setObjectDefaultType(type);
@@ -498,7 +489,7 @@ bool Objects::ShowObjectStyleWindow(int Index, const std::vector<ObjectRef>& Obj
 
 bool Objects::ApplyLinkWindowResult(frmLink& linkWindow, int Index, bool bEnableCustomXML)
 {
-    BusyPointer busy;
+    const BusyPointer busy(Qt::BusyCursor); // while the dialog's result is copied
     frmLink& w = linkWindow;
     if (w.cmdOkTag.isEmpty())
         return false;

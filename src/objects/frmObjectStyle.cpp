@@ -6,6 +6,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/ModalRunner.h"
+#include "platform/ProgramTexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -287,7 +288,7 @@ QString frmObjectStyle::timeStampText(const QDateTime& when)
 {
     return QLocale::system().toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
            QString::number(when.time().hour()) + QLatin1Char(':') +
-           QStringLiteral("%1").arg(when.time().minute(), 2, 10, QLatin1Char('0')) + QStringLiteral("\r\n");
+           QStringLiteral("%1").arg(when.time().minute(), 2, 10, QLatin1Char('0')) + ProgramTexts::kCrLf;
 }
 
 void frmObjectStyle::insertTimeStamp()

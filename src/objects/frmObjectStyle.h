@@ -2,6 +2,8 @@
 
 #include "FontValues.h"
 
+#include "platform/GeneralFunctions.h"
+
 #include <QDialog>
 #include <array>
 
@@ -49,8 +51,8 @@ public:
     FontValues cd;
     QString cdTag;
     // The screen's twips per pixel, for the size boxes.
-    double twipsPerPixelX = 15.0;
-    double twipsPerPixelY = 15.0;
+    double twipsPerPixelX = GeneralFunctions::kDocumentTwipsPerPixel;
+    double twipsPerPixelY = GeneralFunctions::kDocumentTwipsPerPixel;
     // The link dialog prepared with the object's link settings, used as the address editor.
     frmLink* linkWindow = nullptr;
 

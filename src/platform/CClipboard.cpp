@@ -1,6 +1,7 @@
 #include "CClipboard.h"
 
 #include "MsgBox.h"
+#include "ProgramTexts.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -12,7 +13,7 @@ namespace {
 
 void showMessage(const QString& text)
 {
-    MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::None, QStringLiteral("zenLattice"));
+    MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::None, ProgramTexts::kProgram);
 }
 
 // Formats registered by name on the desktop get numbers from this range.

@@ -6,6 +6,7 @@
 #include "LocalFs.h"
 #include "MainWindowServices.h"
 #include "MsgBox.h"
+#include "ProgramTexts.h"
 #include "Shell.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ using namespace AddressForms;
 
 namespace {
 
-const QString kTitle = QStringLiteral("zenLattice");
+using ProgramTexts::kProgram;
 
 // Program endings, each as it appears before the arguments of a command line.
 const char* const kProgramEndings[] = {".exe", ".vbs", ".js", ".jar", ".com", ".bat", ".ps1", ".sh", ".cmd"};
@@ -167,13 +168,13 @@ int CPath::ShellOpenLink(const QString& address)
             MainWindowServices::get().WWWBrowse(address, false);
         else
             MsgBox::ask(address + QLatin1Char('\n') + QStringLiteral("File does not exist."),
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kTitle);
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram);
         return 0;
     }
     const int result = shellOpen(address);
     if (result <= 32)
         MsgBox::ask(address + QLatin1Char('\n') + shellMessage(result), MsgBox::Buttons::Ok,
-                    MsgBox::Icon::Exclamation, kTitle);
+                    MsgBox::Icon::Exclamation, kProgram);
     return result;
 }
 
@@ -183,7 +184,7 @@ void CPath::SendEmail(const QString& sEmail)
     if (!mail.isValid() || !Shell::get().openUrl(mail))
         MsgBox::ask(QStringLiteral("Error sending mail. Make sure that you have your email client correctly "
                                    "installed and configured."),
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kTitle);
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Critical, kProgram);
 }
 
 void CPath::ExplorePath(const QString& sPath)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProgramTexts.h"
 #include "Service.h"
 #include <QString>
 #include <memory>
@@ -28,7 +29,7 @@ public:
     virtual Answer show(const Request& request) = 0;
 
     static Answer ask(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-                      const QString& title = QStringLiteral("zenLattice"), int defaultButton = 0,
+                      const QString& title = ProgramTexts::kProgram, int defaultButton = 0,
                       QWidget* parent = nullptr)
     {
         return Service<MsgBox>::get().show({text, buttons, icon, title, defaultButton, parent});

@@ -39,12 +39,12 @@ void NoticeWindow::closeEvent(QCloseEvent* event)
 
 int NoticeWindow::toPixels(int twips)
 {
-    return GeneralFunctions::roundHalfEven(twips / kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(twips / GeneralFunctions::kDocumentTwipsPerPixel);
 }
 
 int NoticeWindow::toTwips(int pixels)
 {
-    return GeneralFunctions::roundHalfEven(pixels * kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(pixels * GeneralFunctions::kDocumentTwipsPerPixel);
 }
 
 int NoticeWindow::Left() const

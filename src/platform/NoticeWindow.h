@@ -12,7 +12,6 @@ class NoticeWindow : public QWidget
 public:
     // Opacity of the whole window, of 255.
     static constexpr int kOpacity = 140;
-    static constexpr double kTwipsPerPixel = 15.0;
 
     int Left() const;
     int Top() const;

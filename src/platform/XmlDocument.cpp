@@ -481,11 +481,6 @@ XmlNode XmlNode::nextSibling() const
     return XmlNode(raw(toPugi(m_node).next_sibling()));
 }
 
-XmlNode XmlNode::previousSibling() const
-{
-    return XmlNode(raw(toPugi(m_node).previous_sibling()));
-}
-
 std::vector<XmlNode> XmlNode::children() const
 {
     std::vector<XmlNode> out;

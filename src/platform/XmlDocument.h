@@ -98,7 +98,6 @@ public:
     XmlNode firstChild() const;
     XmlNode lastChild() const;
     XmlNode nextSibling() const;
-    XmlNode previousSibling() const;
     std::vector<XmlNode> children() const;
     // The first child element with exactly this name (any element when the name is empty).
     XmlNode firstChildElement(const QString& name = {}) const;

@@ -1,22 +1,12 @@
 #include "cCommonDlg.h"
 
+#include "BusyPointer.h"
 #include "CommonDialog.h"
 #include "GeneralFunctions.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPrinterInfo>
 
 namespace {
-
-// Arrow and hourglass while the printer takes the settings over.
-struct BusyCursor
-{
-    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor)); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -117,7 +107,7 @@ bool cCommonDlg::VBPageSetupDlg2(QWidget* Owner, bool DisableMargins, bool Disab
     if (!CommonDialog::get().pageSetupDialog(scratch, request))
         return false;
 
-    BusyCursor busy;
+    const BusyPointer busy(Qt::BusyCursor); // arrow and hourglass while the printer takes the settings over
     QPageLayout layout = scratch.pageLayout();
     layout.setUnits(unit);
     const QMarginsF m = layout.margins();

@@ -5,16 +5,16 @@
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+using GeneralFunctions::kDocumentTwipsPerPixel;
 
 int toTwips(int pixels)
 {
-    return GeneralFunctions::roundHalfEven(pixels * kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(pixels * kDocumentTwipsPerPixel);
 }
 
 int toPixels(int twips)
 {
-    return GeneralFunctions::roundHalfEven(twips / kTwipsPerPixel);
+    return GeneralFunctions::roundHalfEven(twips / kDocumentTwipsPerPixel);
 }
 
 } // namespace

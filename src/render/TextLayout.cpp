@@ -5,8 +5,6 @@
 
 using GeneralFunctions::roundHalfEven;
 
-const QString TextLayout::LineBreak = QStringLiteral("\r\n");
-
 namespace {
 
 // The first occurrence of what at or after a position (from 1), 0 when none. The positions asked

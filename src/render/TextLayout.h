@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramTexts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ public:
     enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
 
     // The line break as texts carry it and as its token.
-    static const QString LineBreak;
+    static inline const QString& LineBreak = ProgramTexts::kCrLf;
 
     explicit TextLayout(TextSink& sink) : m_sink(sink) {}
 

@@ -212,8 +212,6 @@ private:
     // Target 4 and 5 lines.
     void addScriptLine(const QString& call, const QStringList& args);
     void addParamLine(const QString& code, const QStringList& args);
-    void recordShape(const char* scriptCall, const char* paramCode, int l, int t, int r, int b,
-                     const QStringList& extraScript = {}, const QStringList& extraParam = {});
     static QStringList colorArgs(ColorValue c, bool leadingBlank);
 
     // Device shapes in target pixels, right and bottom edges excluded.

@@ -5,6 +5,7 @@
 // A FILE that does not exist yet starts as a new toolbar; one that is no regular file (a pipe, a
 // device, a folder) or is too large is refused with a message, as pages are.
 
+#include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
 #include "platform/ZlError.h"
 #include "toolbar/ToolbarPropertyBag.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = int(GeneralFunctions::kDocumentTwipsPerPixel);
 
 void fail(const QString& text)
 {

@@ -141,12 +141,6 @@ QStringList ToolbarPropertyBag::names() const
     return out;
 }
 
-std::optional<ToolbarPropertyBag::Type> ToolbarPropertyBag::typeOf(const QString& name) const
-{
-    const Entry* e = find(name);
-    return e ? std::optional(e->type) : std::nullopt;
-}
-
 void ToolbarPropertyBag::clear()
 {
     m_entries.clear();

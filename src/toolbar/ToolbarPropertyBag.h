@@ -33,7 +33,6 @@ public:
     int count() const { return static_cast<int>(m_entries.size()); }
     // The names stored, in the order written.
     QStringList names() const;
-    std::optional<Type> typeOf(const QString& name) const;
     void clear();
 
     bool readBool(const QString& name, bool defaultValue) const;

@@ -3,6 +3,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "toolbar/ToolbarFieldFilter.h"
 #include "toolbar/ToolbarText.h"
@@ -37,7 +38,7 @@ void tag(QWidget* w)
 
 void message(QWidget* parent, const QString& text, MsgBox::Icon icon)
 {
-    MsgBox::ask(text, MsgBox::Buttons::Ok, icon, QStringLiteral("zenLattice"), 0, parent);
+    MsgBox::ask(text, MsgBox::Buttons::Ok, icon, ProgramTexts::kProgram, 0, parent);
 }
 
 } // namespace

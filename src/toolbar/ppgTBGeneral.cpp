@@ -2,6 +2,7 @@
 
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "toolbar/ToolbarFieldFilter.h"
 #include "toolbar/qvtToolbar.h"
@@ -177,7 +178,7 @@ void ppgTBGeneral::ApplyChanges()
                 f();
             } catch (const ZlError& e) {
                 MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Critical,
-                            QStringLiteral("zenLattice"), 0, this);
+                            ProgramTexts::kProgram, 0, this);
             }
         };
         auto listed = [&](QComboBox* c, void (qvtToolbar::*set)(int)) {
