@@ -6,6 +6,7 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "WindowOps.h"
 
 #include "platform/CPath.h"
@@ -115,7 +116,7 @@ void BrowserModeView::SetBrowserMode(bool b)
         m_p.menus.setEnabled(QStringLiteral("mnuDelete"), false);
         for (const char* n : {"mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
             show(n, false);
-        w.UpdatePasteMenu();
+        m_p.commands.UpdatePasteMenu();
         show("mnuFormatSepa1", false);
         for (const char* n : {"mnuOrder", "mnuArrange", "mnuAlignMain"}) {
             QAction* a = item(n);
@@ -129,7 +130,7 @@ void BrowserModeView::SetBrowserMode(bool b)
         w.UpdateCaption();
         for (const char* n : {"mnuNew", "mnuUndo", "mnuEditSepa1", "mnuCut", "mnuPaste", "mnuDelete"})
             show(n, true);
-        w.UpdatePasteMenu();
+        m_p.commands.UpdatePasteMenu();
         show("mnuFormatSepa1", true);
     }
     for (const char* n :
@@ -140,9 +141,25 @@ void BrowserModeView::SetBrowserMode(bool b)
     // on its selection, also none that was already made.
     m_p.select.setEnableResize(!b);
     m_p.select.setHandlesOnScreen(!b);
-    w.SetEditingMenusVisible(true);
+    SetEditingMenusVisible(true);
     if (s.bRepaintEnabled)
-        w.RenderPage();
+        m_p.renderer.RenderPage();
+}
+
+void BrowserModeView::SetEditingMenusVisible(bool bVisible)
+{
+    const bool editing = bVisible && !m_p.state.bBrowserMode();
+    show("mnuPrintPreview", bVisible);
+    show("mnuWebPreviewSVG", editing);
+    show("mnuAutoExportSVG", editing);
+    for (const char* n : {"mnuSelectLines", "mnuSelectAll", "mnuSelectAllSeparator", "mnuViewSepa1",
+                          "mnuAlwaysBrowserMode", "mnuAlwaysBrowserModeSeparator"})
+        show(n, bVisible);
+    for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuFormatSepa1"})
+        show(n, editing);
+    for (const char* n : {"mnuMyComputer", "mnuInternetExplorer", "mnToolsSepa1"})
+        show(n, bVisible);
+    m_p.window.UpdateCaption();
 }
 
 void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
@@ -161,7 +178,7 @@ void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
         SetBrowserMode(checked);
     m_p.lines.ClearSelectedLines();
     m_p.select.ClearSelectedObjects();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     m_p.documents.setMenuOption(&GeneralOptions::AlwaysBrowserMode, checked);
     saveOptions();
 }
@@ -180,7 +197,7 @@ void BrowserModeView::mnuOpacityChoice_Click(int Index)
     GeneralFunctions::SetWindowLayered(&window, true);
     window.setWindowOpacity(kOpacity[Index] / 255.0);
     window.update();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void BrowserModeView::mnuStop_Click()

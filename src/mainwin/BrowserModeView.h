@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+class PageRenderer;
 struct MainWinState;
 class CommandState;
 class MainMenus;
@@ -36,12 +37,15 @@ public:
         QWidget& drawPlane;
         QWidget& toolBoxPane;
         PageMediator& mediator;
+        PageRenderer& renderer;
     };
     explicit BrowserModeView(const Parts& parts, QObject* parent = nullptr);
 
     void wire();
 
     void SetBrowserMode(bool bBrowserMode);
+    // The items an editing session shows, which browser mode hides in part; then the caption.
+    void SetEditingMenusVisible(bool bVisible);
     void mnuAlwaysBrowserMode_Click(bool checked);
     void mnuOpacityChoice_Click(int Index);
     void mnuStop_Click();

@@ -5,6 +5,7 @@
 #include "OptionsCommand.h"
 #include "PagePropertiesCommand.h"
 
+class PageRenderer;
 class MainMenus;
 class PageLoader;
 
@@ -27,6 +28,7 @@ public:
         MapPageDocuments& page;
         // The open page's trust, which Add to Favorites keeps.
         const PageLoader& loader;
+        PageRenderer& renderer;
     };
     explicit DialogCommands(const Parts& parts);
 

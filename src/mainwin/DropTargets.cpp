@@ -1,11 +1,13 @@
 #include "DropTargets.h"
 
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "WindowOps.h"
 
@@ -180,7 +182,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
             else
                 objects.SetText(hit.Bs.ObjectType, hit.Bs.Index, text);
             // Updating an object ends the drop: undo, selection and tool stay as they were.
-            m_p.window.RenderPage();
+            m_p.renderer.RenderPage();
             return;
         }
 
@@ -226,11 +228,11 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
         Select* select = &m_p.select;
         select->SelectObjectEnd();
         FolderMaps::busyPointer(false);
-        m_p.window.EnableUserInterface(true);
+        m_p.busy.EnableUserInterface(true);
         select->setHandleDrawEnabled(true);
         select->ShowHandles();
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void DropTargets::OpenDroppedFiles(const QMimeData* data)

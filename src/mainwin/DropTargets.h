@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QStringList>
 
+class BusySwitch;
+class PageRenderer;
 class DrawPlane;
 class FolderMaps;
 class MapPageDocuments;
@@ -48,6 +50,8 @@ public:
         QWidget& picToolBar;
         QWidget& picToolBox;
         QLabel& lblClearClipboard;
+        PageRenderer& renderer;
+        BusySwitch& busy;
     };
     // A child of the window.
     explicit DropTargets(const Parts& parts);

@@ -7,6 +7,7 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PaintSuspender.h"
 #include "SelectionDuplicate.h"
 #include "WindowOps.h"
@@ -91,7 +92,7 @@ void EditCommands::Undo()
     default:
         break;
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::Delete()
@@ -117,7 +118,7 @@ void EditCommands::Delete()
         m_p.menus.item(QStringLiteral("mnuDelete"))->setEnabled(false);
         m_p.commands.setUndoSource(3);
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::FilterSelect(const QString& sFilter)
@@ -206,7 +207,7 @@ void EditCommands::MakeSame(int i)
     m_p.objects.MakeSame(i, list, active);
     m_p.commands.ResetUndoMenu();
     suspended.restore();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::BringToX(int i)
@@ -245,7 +246,7 @@ void EditCommands::DrawLines(int i)
     }
     m_p.mediator.ChangeToolToPointerIfNeeded();
     if (m_p.state.bRepaintEnabled)
-        m_p.window.RenderPage();
+        m_p.renderer.RenderPage();
 }
 
 void EditCommands::wire()

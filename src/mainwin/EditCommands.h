@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class PageRenderer;
 struct MainWinState;
 class CommandState;
 class DrawPlane;
@@ -37,6 +38,7 @@ public:
         MainWinDocuments& documents;
         PageMediator& mediator;
         WindowOps& window;
+        PageRenderer& renderer;
     };
     explicit EditCommands(const Parts& parts) : m_p(parts) {}
     // Connects the menu items and gives them their shortcuts.

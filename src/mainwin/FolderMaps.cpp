@@ -1,5 +1,6 @@
 #include "FolderMaps.h"
 
+#include "BusySwitch.h"
 #include "CommandState.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
@@ -190,7 +191,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     m_p.page.bStopLoading = false;
     m_p.lamp.continuePulse();
     busyPointer(true);
-    m_p.window.EnableUserInterface(false);
+    m_p.busy.EnableUserInterface(false);
     setPaintSuppressed(true);
 
     QList<ObjectPos> cells;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class BusySwitch;
 struct MainWinState;
 class CommandState;
 class MapPageDocuments;
@@ -35,6 +36,7 @@ public:
         PageMediator& mediator;
         CommandState& commands;
         StatusLamp& lamp;
+        BusySwitch& busy;
     };
     explicit FolderMaps(const Parts& parts);
 

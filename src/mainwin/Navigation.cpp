@@ -1,7 +1,6 @@
 #include "Navigation.h"
 
 #include "AddressBox.h"
-#include "BrowserModeView.h"
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "GeneralOptions.h"
@@ -10,6 +9,7 @@
 #include "MapPageDocuments.h"
 #include "PageLoader.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "RecentFiles.h"
 #include "WindowOps.h"
@@ -38,11 +38,11 @@ namespace {
 const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
-Navigation::Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view)
+Navigation::Navigation(const Parts& parts)
     : m_p(parts),
       m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
                                                 static_cast<AddressBox::Host&>(*this), parts.busy)),
-      m_recentFiles(std::make_unique<RecentFiles>(parts.menus)), m_view(std::move(view))
+      m_recentFiles(std::make_unique<RecentFiles>(parts.menus))
 {
 }
 
@@ -88,7 +88,6 @@ void Navigation::wire()
     connect(tb2, &qvtToolbar::ButtonClick, this,
             [this](int, const QString&) { m_addressBox->KeyPressEnter(); });
     UpdateBackForward();
-    m_view->wire();
 }
 
 Navigation::~Navigation()
@@ -540,7 +539,7 @@ void Navigation::mnuRefresh_Click()
             m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
                                       PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false,
                                       true);
-            m_p.window.RenderPage();
+            m_p.renderer.RenderPage();
         }
     }
     if (loaded)

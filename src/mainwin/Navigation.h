@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
+class PageRenderer;
 struct MainWinState;
-class BrowserModeView;
 class BusySwitch;
 class DrawPlane;
 class Flow;
@@ -57,9 +57,10 @@ public:
         qvtToolbar& toolbar2;
         BusySwitch& busy;
         PageMediator& mediator;
+        PageRenderer& renderer;
     };
     // The browser mode view is the window's; the navigation holds it with its toolbar commands.
-    Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view);
+    explicit Navigation(const Parts& parts);
     ~Navigation() override;
 
     // Loads an address as the open page with a trust and a folder-map mode; true when it is now
@@ -72,7 +73,6 @@ public:
     CExplore& history() { return m_history; }
     AddressBox& addressBox() { return *m_addressBox; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
-    BrowserModeView& view() { return *m_view; }
 
     // Records a successful visit of an address as a new step: the page left keeps its scroll
     // position, the forward list is emptied and the new page starts at its top-left corner.
@@ -159,7 +159,6 @@ private:
     CExplore m_history;
     std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<RecentFiles> m_recentFiles;
-    std::unique_ptr<BrowserModeView> m_view;
     QMenu* m_popUpBack = nullptr;
     QMenu* m_popUpForward = nullptr;
 };

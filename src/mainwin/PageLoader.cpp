@@ -1,10 +1,13 @@
 #include "PageLoader.h"
 
+#include "BrowserModeView.h"
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "MainMenus.h"
 #include "MainWinDocuments.h"
 #include "MapPageDocuments.h"
 #include "MapPageReader.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "StatusLamp.h"
 #include "WindowOps.h"
@@ -89,7 +92,7 @@ void PageLoader::begin()
 {
     m_noPaint.emplace(m_p.state);
     FolderMaps::busyPointer(true);
-    m_p.window.EnableUserInterface(false);
+    m_p.busy.EnableUserInterface(false);
 }
 
 bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode)
@@ -161,7 +164,7 @@ bool PageLoader::readLocal(QString& source, FolderMaps::Result& Mode, bool bUntr
         throw ZlError(kFileMissing, QStringLiteral("There is not enough memory to open the page."));
     }
     if (read && !m_p.state.options.AlwaysBrowserMode)
-        m_p.window.SetBrowserMode(false);
+        m_p.browserMode.SetBrowserMode(false);
     m_lamp.success();
     return finishRead(read, source, false, Mode, bUntrusted);
 }
@@ -232,9 +235,9 @@ static void sizePictureCache(int numberOfObjects)
 void PageLoader::release()
 {
     FolderMaps::busyPointer(false);
-    m_p.window.EnableUserInterface(true);
+    m_p.busy.EnableUserInterface(true);
     m_noPaint.reset();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     m_p.window.UpdateCaption();
 }
 
@@ -389,7 +392,7 @@ void PageLoader::endDownload(Cut cut)
         const bool read = m_p.page.ReadMapPageXml(pending.url, text, false);
         m_lamp.success();
         if (read)
-            m_p.window.SetBrowserMode(true);
+            m_p.browserMode.SetBrowserMode(true);
         finishRead(read, pending.url, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
         fail(e, pending.url);
@@ -412,12 +415,12 @@ void PageLoader::mnuNewDocument_Click()
     m_p.flow.modified = false;
     m_p.plane.update();
     m_p.window.UpdatePrintableAreaLines();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     page.sDocumentFileDate.clear();
     page.sCurrentDocument.clear();
     m_p.menus.item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
     m_untrusted = false;
-    m_p.window.SetBrowserMode(false);
+    m_p.browserMode.SetBrowserMode(false);
     m_p.view.VScroll()->setValue(0);
     m_p.view.HScroll()->setValue(0);
     m_p.window.UpdateCaption();

@@ -13,6 +13,9 @@
 
 #include <optional>
 
+class BrowserModeView;
+class BusySwitch;
+class PageRenderer;
 class DrawPlane;
 class Flow;
 class MainMenus;
@@ -56,6 +59,9 @@ public:
         PageView& view;
         StatusLamp& lamp;
         FolderMaps& maps;
+        PageRenderer& renderer;
+        BusySwitch& busy;
+        BrowserModeView& browserMode;
     };
     explicit PageLoader(const Parts& parts);
     ~PageLoader() override;

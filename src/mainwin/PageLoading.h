@@ -6,6 +6,9 @@
 #include "StartupLoads.h"
 #include "StatusLamp.h"
 
+class BrowserModeView;
+class BusySwitch;
+class PageRenderer;
 class CommandState;
 class DrawPlane;
 class Flow;
@@ -48,6 +51,9 @@ public:
         QComboBox& linkAddress;
         QLabel& picAnim;
         QWidget& picToolBox;
+        PageRenderer& renderer;
+        BusySwitch& busy;
+        BrowserModeView& browserMode;
     };
     explicit PageLoading(const Parts& parts);
     void wire();
@@ -62,10 +68,10 @@ private:
     Parts m_p;
     StatusLamp m_lamp;
     FolderMaps m_maps{{m_p.state, m_p.window, m_p.page, m_p.objects, m_p.select, m_p.lines, m_p.mediator,
-                       m_p.commands, m_lamp}};
+                       m_p.commands, m_lamp, m_p.busy}};
     PageLoader m_loader{{m_p.state, m_p.window, m_p.menus, m_p.documents, m_p.page, m_p.objects, m_p.flow,
-                         m_p.plane, m_p.view, m_lamp, m_maps}};
+                         m_p.plane, m_p.view, m_lamp, m_maps, m_p.renderer, m_p.busy, m_p.browserMode}};
     LinkFollower m_links{
         {m_p.state, m_p.window, m_p.objects, m_p.select, m_p.linkAddress, m_loader, m_maps, m_p.documents}};
-    StartupLoads m_startup{{m_p.state, m_p.window, m_p.documents, m_p.plane, m_loader}};
+    StartupLoads m_startup{{m_p.state, m_p.window, m_p.documents, m_p.plane, m_loader, m_p.busy}};
 };

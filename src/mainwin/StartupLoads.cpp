@@ -1,5 +1,6 @@
 #include "StartupLoads.h"
 
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
 #include "MainWinState.h"
@@ -99,8 +100,8 @@ void StartupLoads::timerLoadHomePage()
         // Saved at once, so that the next start is not a first run.
         m_p.documents.firstRunDone();
         m_p.documents.XMLSaveGeneralOptions();
-        m_p.window.EnableUserInterface(false);
-        m_p.window.EnableUserInterface(true);
+        m_p.busy.EnableUserInterface(false);
+        m_p.busy.EnableUserInterface(true);
         FolderMaps::busyPointer(false);
     }
     m_p.plane.show();

@@ -82,15 +82,20 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.SelectStorage->setEvents(m_mediator.get());
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
-    m_documents = std::make_unique<MainWinDocuments>(
-        MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
-                                *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
+    m_documents = std::make_unique<MainWinDocuments>(MainWinDocuments::Parts{
+        *this, m_state, m_menus, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, m_commands,
+        *m_mediator, *m_panes.LinkAddress, m_renderer});
+    m_browserMode = std::make_unique<BrowserModeView>(BrowserModeView::Parts{
+        *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
+        *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox, *m_mediator, m_renderer});
+    connect(m_documents.get(), &MainWinDocuments::BrowserModeWanted, m_browserMode.get(),
+            &BrowserModeView::SetBrowserMode);
     m_output = std::make_unique<PageOutput>(PageOutput::Parts{*this, m_state, m_menus, m_objectStorage,
                                                               m_flowLines->flow(), m_documents->page()});
     m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
         m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
         *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
-        *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox});
+        *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox, m_renderer, m_busy, *m_browserMode});
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -106,26 +111,27 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
+    m_commands.clipboardHasPasteable = &ClipboardCommands::clipboardHasPasteable;
     CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
     m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
         *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
-        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader()});
+        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader(), m_renderer});
+    connect(&m_busy, &BusySwitch::UserInterfaceSwitched, &m_dialogCommands->favorites(),
+            &Favorites::EnableUserInterface);
     connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
             &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
-    m_navigation = std::make_unique<Navigation>(
-        Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
-                          *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
-                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2, m_busy, *m_mediator},
-        std::make_unique<BrowserModeView>(BrowserModeView::Parts{
-            *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
-            *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox, *m_mediator}));
+    m_navigation = std::make_unique<Navigation>(Navigation::Parts{
+        *this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase, *m_panes.drawPlane,
+        m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.Toolbar1,
+        *m_panes.Toolbar2, m_busy, *m_mediator, m_renderer});
     m_navigation->wire();
+    m_browserMode->wire();
     connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
     connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
+            [this] { m_browserMode->startNormalCursorTimer(); });
     m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
                                                          m_objectStorage,
                                                          Flow1(),
@@ -155,12 +161,11 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     auto* drops = new DropTargets(DropTargets::Parts{
         m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
         *m_mediator, m_loading->maps(), *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
-        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard});
+        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard, m_renderer, m_busy});
     drops->install();
     connect(drops, &DropTargets::OpenFile, this,
             [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
-    connect(drops, &DropTargets::ShellStarting, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
+    connect(drops, &DropTargets::ShellStarting, this, [this] { m_browserMode->startNormalCursorTimer(); });
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
@@ -180,6 +185,7 @@ frmMainWin::~frmMainWin()
     m_navigation.reset();
     m_editing.reset();
     m_loading.reset();
+    m_browserMode.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -208,7 +214,7 @@ void frmMainWin::wireLoadingAndNavigation()
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
         return loader.LoadAddress(a, trust, FolderMaps::Result(mode));
     };
-    connect(&m_navigation->view(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
+    connect(m_browserMode.get(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
         m_navigation->NavigateTo(a, trust, mode);
     };
@@ -217,13 +223,13 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
             [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
-    connect(&m_navigation->view(), &BrowserModeView::BrowserModeChanged, this,
+    connect(m_browserMode.get(), &BrowserModeView::BrowserModeChanged, this,
             [this](bool b) { m_editing->menus().setPopupItemsForBrowserMode(b); });
     // The tool box's "Web" link and Tools > Web Browser open the same page.
     connect(&m_loading->links(), &LinkFollower::WebBrowserClicked, this,
             [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); });
     connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
+            [this] { m_browserMode->startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
             &Navigation::mnuMRU_Click);
@@ -260,7 +266,7 @@ void frmMainWin::wireMenus()
 {
     connect(item(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
     connect(item(QStringLiteral("mnuBrowserMode")), &QAction::toggled, this,
-            [this](bool on) { SetBrowserMode(on); });
+            [this](bool on) { m_browserMode->SetBrowserMode(on); });
     // The two save options are written at once.
     const auto saveOption = [this](const char* name, bool GeneralOptions::*option) {
         connect(item(QString::fromLatin1(name)), &QAction::toggled, this, [this, option](bool on) {
@@ -323,8 +329,8 @@ bool frmMainWin::Load()
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     m_panes.ToolBox1->Init();
     m_busy.startEnabled();
-    ResetPageState();
-    SetEditingMenusVisible(true);
+    m_documents->ResetPageState();
+    m_browserMode->SetEditingMenusVisible(true);
     CreateBackBuffer();
     RenderPage();
     if (m_setup.documents) {
@@ -343,7 +349,7 @@ bool frmMainWin::Load()
 
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
-            SetBrowserMode(true);
+            m_browserMode->SetBrowserMode(true);
         m_timerLoad.start();
     } else {
         if (m_state.options.ShowSplashScreen) {
@@ -362,7 +368,7 @@ bool frmMainWin::Load()
         show();
         if (!m_state.options.HomePage.isEmpty()) {
             if (CPath::IsUrl(m_state.options.HomePage))
-                SetBrowserMode(true);
+                m_browserMode->SetBrowserMode(true);
             m_timerLoadHomePage.start();
         }
     }
@@ -384,31 +390,6 @@ void frmMainWin::UpdateCaption()
     setWindowTitle(caption);
 }
 
-void frmMainWin::SetEditingMenusVisible(bool bVisible)
-{
-    const bool editing = bVisible && !m_state.bBrowserMode();
-    const auto show = [this](const char* name, bool on) {
-        if (QAction* a = item(QString::fromLatin1(name)))
-            a->setVisible(on);
-    };
-    show("mnuPrintPreview", bVisible);
-    show("mnuWebPreviewSVG", editing);
-    show("mnuAutoExportSVG", editing);
-    for (const char* n : {"mnuSelectLines", "mnuSelectAll", "mnuSelectAllSeparator", "mnuViewSepa1",
-                          "mnuAlwaysBrowserMode", "mnuAlwaysBrowserModeSeparator"})
-        show(n, bVisible);
-    for (const char* n : {"mnuAlignMain", "mnuMakeSameSizeMain", "mnuMakeSame", "mnuFormatSepa1"})
-        show(n, editing);
-    for (const char* n : {"mnuMyComputer", "mnuInternetExplorer", "mnToolsSepa1"})
-        show(n, bVisible);
-    UpdateCaption();
-}
-
-void frmMainWin::SetBrowserMode(bool bBrowserMode)
-{
-    m_navigation->view().SetBrowserMode(bBrowserMode);
-}
-
 // --- the page ---
 
 void frmMainWin::CreateBackBuffer()
@@ -424,15 +405,6 @@ void frmMainWin::FreeBackBuffer()
 void frmMainWin::RenderPage()
 {
     m_renderer.RenderPage();
-}
-
-void frmMainWin::ResetPageState()
-{
-    m_mediator->resetPageState();
-    UpdatePrintableAreaLines();
-    UpdatePasteMenu();
-    item(QStringLiteral("mnuAddToFavorites"))->setEnabled(false);
-    item(QStringLiteral("mnuWebViewSVG"))->setEnabled(false);
 }
 
 void frmMainWin::UpdatePrintableAreaLines()
@@ -453,25 +425,6 @@ void frmMainWin::UpdatePrintableAreaLines()
     m_panes.drawPlane->lineMargin(1)->show();
     m_panes.drawPlane->lineMargin(0)->raise();
     m_panes.drawPlane->lineMargin(1)->raise();
-}
-
-void frmMainWin::UpdatePasteMenu()
-{
-    if (!m_panes.drawPlane->isEnabled())
-        return;
-    m_commands.UpdatePasteMenu(true, ClipboardCommands::clipboardHasPasteable());
-}
-
-void frmMainWin::EnableUserInterface(bool bEnable)
-{
-    m_busy.EnableUserInterface(bEnable);
-    if (m_dialogCommands)
-        m_dialogCommands->favorites().EnableUserInterface(bEnable);
-}
-
-void frmMainWin::AutoScrollToPoint(float x, float y)
-{
-    m_mediator->AutoScrollToPoint(x, y);
 }
 
 // --- layout ---
@@ -559,7 +512,7 @@ bool frmMainWin::Unload()
         m_dialogCommands->favorites().XMLSaveFavorites();
         m_documents->XMLSaveGeneralOptions();
     }
-    ResetPageState();
+    m_documents->ResetPageState();
     FreeBackBuffer();
     for (const QString& f : {m_state.sXMLPreviewFile, m_state.sSVGPreviewFile})
         if (!f.isEmpty())

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class BrowserModeView;
 class DialogCommands;
 class DocumentsHook;
 class DrawPlane;
@@ -67,17 +68,11 @@ public:
     // The layout of the panes (the Resize handler).
     void Layout() override;
     void UpdateCaption() override;
-    void SetEditingMenusVisible(bool bVisible) override;
     void SetStatusText(const QString&) {}
-    void SetBrowserMode(bool bBrowserMode) override;
     void CreateBackBuffer();
     void FreeBackBuffer();
-    void RenderPage() override;
-    void ResetPageState() override;
+    void RenderPage();
     void UpdatePrintableAreaLines() override;
-    void UpdatePasteMenu() override;
-    void EnableUserInterface(bool bEnable) override;
-    void AutoScrollToPoint(float x, float y) override;
 
     MainWinState& state() { return m_state; }
     const PaneGeometry& geometry() const { return m_geometry; }
@@ -92,6 +87,7 @@ public:
     PageOutput& output() { return *m_output; }
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
     Navigation& navigation() { return *m_navigation; }
+    BrowserModeView& browserMode() { return *m_browserMode; }
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const override { return m_setup.documents != nullptr; }
     QWidget& widget() override { return *this; }
@@ -143,10 +139,11 @@ private:
     PageLines* m_lines = m_flowLines.get();
     PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
-    BusySwitch m_busy{m_state, m_menus, m_commands, *this};
+    BusySwitch m_busy{m_state, m_menus, m_commands};
     std::unique_ptr<StyleWindows> m_styleWindows;
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<BrowserModeView> m_browserMode;
     std::unique_ptr<PageOutput> m_output;
     std::unique_ptr<DialogCommands> m_dialogCommands;
     std::unique_ptr<Navigation> m_navigation;

@@ -52,7 +52,7 @@ TEST(BrowserMode, Matrix)
     w->ToolBox1()->setActiveTool(2);
     w->state().iActiveTool = 2;
     for (const bool on : {true, false, true}) {
-        w->SetBrowserMode(on);
+        w->browserMode().SetBrowserMode(on);
         const std::string mode = on ? "browser mode" : "editing";
         for (const QString& n : always)
             EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString() << " " << mode;
@@ -81,12 +81,12 @@ TEST(BrowserMode, TheSameStateAgainDoesNothing)
     auto w = startedWindow();
     QAction* undo = w->item(QStringLiteral("mnuUndo"));
     undo->setText(QStringLiteral("Undo Move"));
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
     undo->setText(QStringLiteral("Undo Move"));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
 }
 
@@ -94,7 +94,7 @@ TEST(BrowserMode, AlwaysBrowserModeOnAWebPageAsksNothingAndTheWebPageStaysInIt)
 {
     auto w = startedWindow();
     w->page().sCurrentDocument = QStringLiteral("http://example.com/maps/page.wvm");
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     w->ObjectStorage().modified = true;
     QAction* always = w->item(QStringLiteral("mnuAlwaysBrowserMode"));
     always->trigger();
@@ -159,8 +159,8 @@ TEST(BrowserMode, ViewTogglesSwitchTheirPanesAndKeepTheirStates)
     EXPECT_TRUE(stored.StatusBar);
 
     // Leaving browser mode keeps the tool box as the View menu has it.
-    w->SetBrowserMode(true);
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(false);
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     EXPECT_TRUE(w->item(QStringLiteral("mnuToolbox"))->isVisible());
     EXPECT_FALSE(w->item(QStringLiteral("mnuToolbox"))->isChecked());
@@ -198,7 +198,7 @@ TEST(BrowserMode, StopOnlyAsksTheLoadToStop)
 TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
 {
     auto w = startedWindow();
-    BrowserModeView& view = w->navigation().view();
+    BrowserModeView& view = w->browserMode();
     view.startNormalCursorTimer();
     view.startNormalCursorTimer(); // a second hand-over only restarts the timer
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -226,7 +226,7 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
     };
     for (const bool browser : {false, true}) {
         SCOPED_TRACE(browser ? "browser mode" : "editing");
-        w->SetBrowserMode(browser);
+        w->browserMode().SetBrowserMode(browser);
         w->SelectStorage()->ClearSelectedObjects();
         const QImage plain = shown();
         // One object, then a second one added with Shift.
@@ -244,9 +244,9 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
     // A selection made while editing loses its squares when browser mode comes on.
     w->SelectStorage()->ClearSelectedObjects();
     const QImage plain = shown();
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     click(a);
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
     EXPECT_TRUE(shown() == plain);
 }

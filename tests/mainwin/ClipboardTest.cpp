@@ -170,7 +170,7 @@ TEST_F(Clipboard, PasteIsOffInBrowserMode)
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     clip().UpdatePasteMenu();
     EXPECT_TRUE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     clip().UpdatePasteMenu();
     EXPECT_FALSE(w->item(QStringLiteral("mnuPaste"))->isEnabled());
 }

@@ -66,8 +66,8 @@ TEST_F(Edit, UndoSwitchedOffStaysOffThroughABusySpell)
     trigger("mnuDelete");
     ASSERT_TRUE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
     edit().UndoOff();
-    w->EnableUserInterface(false);
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(false);
+    w->busy().EnableUserInterface(true);
     EXPECT_FALSE(w->item(QStringLiteral("mnuUndo"))->isEnabled());
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
 }

@@ -265,11 +265,11 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     fav.mnuFavoritesElement(1)->trigger();
     EXPECT_EQ(opened, QStringList{"/m/2.wvm"});
     // While a page loads the favourites wait.
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     for (const char* name : {"mnuAddToFavorites", "mnuOrganizeFavorites"})
         EXPECT_FALSE(w->item(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(fav.mnuFavoritesElement(0)->isEnabled());
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(add->isEnabled());
     EXPECT_TRUE(fav.mnuFavoritesElement(1)->isEnabled());
     EXPECT_TRUE(w->close());

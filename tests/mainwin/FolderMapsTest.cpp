@@ -153,7 +153,7 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     w->options().AlwaysBrowserMode = true;
     ASSERT_TRUE(
         loader.LoadAddress(path(QStringLiteral("page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_FALSE(
         loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
@@ -161,7 +161,7 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), path(QStringLiteral("sub")));
 
     w->options().AlwaysBrowserMode = false;
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     maps.templateFile = path(QStringLiteral("no-template.xml"));
     testDoubles().shell.reset();
     EXPECT_FALSE(
@@ -180,7 +180,7 @@ TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)
                             780, 2000, false, false);
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
     FolderMaps::busyPointer(false);
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
 }
 
 TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)

@@ -153,10 +153,10 @@ TEST_F(Keyboard, BrowserModeAndTextBoxesKeepTypingOffThePage)
 {
     const int t = make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("n"));
     selectOnly({t});
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     selectOnly({t});
     EXPECT_EQ(styleWindowText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("(no window)"));
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     selectOnly({t});
     int opened = 0;
     ModalRunner::Scope runner([&](QDialog&) { ++opened; });

@@ -180,7 +180,7 @@ TEST_F(LinkFollowerTest, ATargetHandedToTheShellShowsTheBusyPointerAndAPageLinkD
 {
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, pageOf(false));
-    QTimer& pointer = w->navigation().view().TimerNormalCursor();
+    QTimer& pointer = w->browserMode().TimerNormalCursor();
     struct Case
     {
         QString target;

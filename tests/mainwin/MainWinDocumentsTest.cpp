@@ -194,7 +194,7 @@ TEST(MainWinDocuments, SavingLeavesBrowserModeInTheWholeWindow)
     const QString file = samplePageIn(dir);
     auto w = startedWindow();
     ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     ASSERT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice [Browser Mode]"));
     ASSERT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     testDoubles().dialogs.saveFiles = {file}; // in browser mode Save asks for the name

@@ -91,7 +91,7 @@ TEST_F(PagePropertiesTest, BrowserModeAndCancelChangeNothing)
 {
     data().Description = QStringLiteral("Kept");
     const MapPageGeneralData before = data();
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     work = [](frmPageProperties& p) {
         EXPECT_EQ(p.windowTitle(), QStringLiteral("Page properties [Browser Mode]"));
         EXPECT_FALSE(p.cmdOk->isEnabled());

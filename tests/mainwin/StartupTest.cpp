@@ -224,7 +224,7 @@ TEST(Caption, FollowsDescriptionAndBrowserMode)
     };
     for (const Case& c : cases) {
         w->page().PageGeneralData.Description = c.description;
-        w->SetBrowserMode(c.browser);
+        w->browserMode().SetBrowserMode(c.browser);
         w->UpdateCaption();
         EXPECT_EQ(w->windowTitle(), c.caption);
     }
@@ -248,12 +248,12 @@ TEST(EditingMenus, BrowserModeHidesTheEditingSet)
     for (const QString& n : always + editingOnly)
         EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
     w->page().bBrowserMode = true;
-    w->SetEditingMenusVisible(true);
+    w->browserMode().SetEditingMenusVisible(true);
     for (const QString& n : always)
         EXPECT_TRUE(w->item(n)->isVisible()) << n.toStdString();
     for (const QString& n : editingOnly)
         EXPECT_FALSE(w->item(n)->isVisible()) << n.toStdString();
-    w->SetEditingMenusVisible(false);
+    w->browserMode().SetEditingMenusVisible(false);
     for (const QString& n : always + editingOnly)
         EXPECT_FALSE(w->item(n)->isVisible()) << n.toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("zenLattice [Browser Mode]"));

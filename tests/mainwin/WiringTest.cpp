@@ -94,7 +94,7 @@ TEST_F(Wiring, BrowserModeSwitchesThePopUpItems)
 {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        w->SetBrowserMode(on);
+        w->browserMode().SetBrowserMode(on);
         EXPECT_FALSE(visible("mnuPopUp1New"));
         EXPECT_FALSE(visible("mnuPopUp1SeparatorWebPreview"));
         EXPECT_EQ(visible("mnuPopUpSeparator2"), on);
@@ -109,10 +109,10 @@ TEST_F(Wiring, BusySwitchCoversTheRecentFiles)
     w->navigation().recentFiles().AddRecentFile(pages[0], PageTrust::Trusted);
     QAction* mru = w->item(QStringLiteral("mnuMRU0"));
     ASSERT_NE(mru, nullptr);
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(mru->isEnabled());
     EXPECT_TRUE(w->item(QStringLiteral("mnuStop"))->isEnabled());
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(mru->isEnabled());
 }
 
