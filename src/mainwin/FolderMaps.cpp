@@ -9,7 +9,6 @@
 #include "PageMediator.h"
 #include "PaintSuspender.h"
 #include "StatusLamp.h"
-#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"

@@ -12,7 +12,6 @@ class PageLines;
 class PageMediator;
 class Select;
 class StatusLamp;
-class WindowOps;
 
 // Folder maps: the page "zenLattice.wvm" kept inside a folder, made from the template page and
 // filled with one link object per entry of the folder, and the grid of link objects made from a
@@ -28,7 +27,6 @@ public:
     struct Parts
     {
         MainWinState& state;
-        WindowOps& window;
         MapPageDocuments& page;
         Objects& objects;
         Select& select;

@@ -304,6 +304,17 @@ void Navigation::mnuForwardMenu_Click(int Index)
 
 // --- the navigation toolbars ---
 
+void Navigation::UpIfEnabled()
+{
+    qvtToolbar* tb = &m_p.toolbar1;
+    for (int i = 1; i <= tb->ButtonCount(); ++i)
+        if (tb->ButtonKey(i) == QLatin1String("Up")) {
+            if (tb->ButtonEnabled(i))
+                Toolbar1_ButtonClick(QStringLiteral("Up"));
+            break;
+        }
+}
+
 void Navigation::Toolbar1_ButtonClick(const QString& key)
 {
     const auto trigger = [this](const char* name) {

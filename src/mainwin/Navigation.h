@@ -91,6 +91,8 @@ public:
     void mnuBackMenu_Click(int Index);
     void mnuForwardMenu_Click(int Index);
     void Toolbar1_ButtonClick(const QString& ButtonKey);
+    // Up, while its button is enabled (the Backspace key).
+    void UpIfEnabled();
     void Toolbar1_ButtonRightClick(const QString& ButtonKey, bool& CancelBeep);
 
     // Where Up goes from the address A; explorerFolder gets the server of a network share whose

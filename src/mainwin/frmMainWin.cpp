@@ -10,20 +10,23 @@
 #include "DrawPlane.h"
 #include "DropTargets.h"
 #include "EditCommands.h"
-#include "Editing.h"
 #include "Favorites.h"
+#include "FindCommands.h"
+#include "FolderMaps.h"
 #include "KeyboardMap.h"
 #include "LinkFollower.h"
 #include "MainWinDocuments.h"
 #include "Navigation.h"
 #include "PageLoader.h"
-#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
 #include "PageView.h"
 #include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
+#include "SearchFilter.h"
+#include "StartupLoads.h"
+#include "StatusLamp.h"
 #include "StyleWindows.h"
 #include "UpdateCheck.h"
 
@@ -92,10 +95,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
             &BrowserModeView::SetBrowserMode);
     m_output = std::make_unique<PageOutput>(PageOutput::Parts{*this, m_state, m_menus, m_objectStorage,
                                                               m_flowLines->flow(), m_documents->page()});
-    m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
-        m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
-        *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
-        *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox, m_renderer, m_busy, *m_browserMode});
+    buildLoading();
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -118,49 +118,29 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
     m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
         *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
-        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader(), m_renderer});
+        m_objectStorage, *m_documents, m_documents->page(), *m_loader, m_renderer});
     connect(&m_busy, &BusySwitch::UserInterfaceSwitched, &m_dialogCommands->favorites(),
             &Favorites::EnableUserInterface);
     connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
             &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
-    m_navigation = std::make_unique<Navigation>(Navigation::Parts{
-        *this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase, *m_panes.drawPlane,
-        m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.Toolbar1,
-        *m_panes.Toolbar2, m_busy, *m_mediator, m_renderer});
+    m_navigation = std::make_unique<Navigation>(
+        Navigation::Parts{*this, m_state, m_menus, page(), *m_loader, *m_panes.DrawBase, *m_panes.drawPlane,
+                          m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, *m_panes.LinkAddress,
+                          *m_panes.Toolbar1, *m_panes.Toolbar2, m_busy, *m_mediator, m_renderer});
     m_navigation->wire();
     m_browserMode->wire();
     connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
     connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
             [this] { m_browserMode->startNormalCursorTimer(); });
-    m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
-                                                         m_objectStorage,
-                                                         Flow1(),
-                                                         *m_lines,
-                                                         *m_panes.SelectStorage,
-                                                         *m_panes.ToolBox1,
-                                                         m_commands,
-                                                         m_menus,
-                                                         *m_panes.drawPlane,
-                                                         *m_panes.DrawBase,
-                                                         m_renderer,
-                                                         *m_documents,
-                                                         *m_mediator,
-                                                         *m_navigation,
-                                                         m_loading->startup(),
-                                                         *m_styleWindows,
-                                                         *m_panes.Toolbar1,
-                                                         m_panes.tbDirections[0],
-                                                         m_panes.LinkAddress,
-                                                         *this,
-                                                         m_busy});
-    m_editing->wire();
+    buildEditing();
+    wireEditing();
     // A copy carries the trust of its page; a paste weighs it against the trust of the page it lands on.
-    m_editing->clipboard().pageTrust = [&loader = m_loading->loader()] { return loader.trust(); };
-    m_loading->wire();
+    m_clipboard->pageTrust = [&loader = *m_loader] { return loader.trust(); };
+    wireLoading();
     wireLoadingAndNavigation();
     auto* drops = new DropTargets(DropTargets::Parts{
         m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-        *m_mediator, m_loading->maps(), *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
+        *m_mediator, *m_maps, *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
         *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard, m_renderer, m_busy});
     drops->install();
     connect(drops, &DropTargets::OpenFile, this,
@@ -169,12 +149,10 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
-    connect(&m_timerLoad, &QTimer::timeout, this,
-            [this] { m_loading->startup().timerLoad(m_setup.commandLine); });
+    connect(&m_timerLoad, &QTimer::timeout, this, [this] { m_startup->timerLoad(m_setup.commandLine); });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
-    connect(&m_timerLoadHomePage, &QTimer::timeout, this,
-            [this] { m_loading->startup().timerLoadHomePage(); });
+    connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] { m_startup->timerLoadHomePage(); });
     resize(1024, 700);
 }
 
@@ -183,8 +161,14 @@ frmMainWin::~frmMainWin()
     m_output.reset();
     m_dialogCommands.reset();
     m_navigation.reset();
-    m_editing.reset();
-    m_loading.reset();
+    m_find.reset();
+    m_clipboard.reset();
+    m_edit.reset();
+    m_startup.reset();
+    m_links.reset();
+    m_loader.reset();
+    m_maps.reset();
+    m_lamp.reset();
     m_browserMode.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
@@ -210,7 +194,7 @@ void frmMainWin::wireLoadingAndNavigation()
 {
     // Every address opens through the navigation, which hands it to the loader with its trust and
     // records the step in the history (a web page once its download has ended).
-    PageLoader& loader = m_loading->loader();
+    PageLoader& loader = *m_loader;
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
         return loader.LoadAddress(a, trust, FolderMaps::Result(mode));
     };
@@ -218,17 +202,17 @@ void frmMainWin::wireLoadingAndNavigation()
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
         m_navigation->NavigateTo(a, trust, mode);
     };
-    connect(&m_loading->links(), &LinkFollower::OpenAddress, this, navigate);
-    connect(&m_loading->startup(), &StartupLoads::OpenAddress, this, navigate);
+    connect(m_links.get(), &LinkFollower::OpenAddress, this, navigate);
+    connect(m_startup.get(), &StartupLoads::OpenAddress, this, navigate);
     connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
             [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
     connect(m_browserMode.get(), &BrowserModeView::BrowserModeChanged, this,
-            [this](bool b) { m_editing->menus().setPopupItemsForBrowserMode(b); });
+            [this](bool b) { m_contextMenus->setPopupItemsForBrowserMode(b); });
     // The tool box's "Web" link and Tools > Web Browser open the same page.
-    connect(&m_loading->links(), &LinkFollower::WebBrowserClicked, this,
+    connect(m_links.get(), &LinkFollower::WebBrowserClicked, this,
             [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); });
-    connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
+    connect(m_links.get(), &LinkFollower::ShellStarting, this,
             [this] { m_browserMode->startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
@@ -249,17 +233,17 @@ void frmMainWin::wireLoadingAndNavigation()
         m_panes.SelectStorage->ClearSelectedObjects();
         m_lines->ClearSelectedLines();
     });
-    const auto openObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    connect(&m_editing->keyboard(), &KeyboardMap::OpenObjectLink, this, openObjectLink);
-    connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);
-    connect(&m_editing->menus(), &ContextMenus::ExplorePath, this,
-            [this](const QString& p) { m_loading->links().mnuPU1ExplorePath_Click(p); });
+    const auto openObjectLink = [this](int index) { m_links->OpenObjectLink(index); };
+    connect(m_keyboard, &KeyboardMap::OpenObjectLink, this, openObjectLink);
+    connect(m_contextMenus, &ContextMenus::OpenObjectLink, this, openObjectLink);
+    connect(m_contextMenus, &ContextMenus::ExplorePath, this,
+            [this](const QString& p) { m_links->mnuPU1ExplorePath_Click(p); });
     // The page's events that open a pop-up menu or follow a link.
-    ContextMenus& menus = m_editing->menus();
+    ContextMenus& menus = *m_contextMenus;
     connect(m_mediator.get(), &PageMediator::showObjectPopup, &menus, &ContextMenus::showObjectPopup);
     connect(m_mediator.get(), &PageMediator::showPagePopup, &menus, &ContextMenus::showPagePopup);
     connect(m_mediator.get(), &PageMediator::showLinePopup, &menus, &ContextMenus::showLinePopup);
-    connect(m_mediator.get(), &PageMediator::followLink, &m_loading->links(), &LinkFollower::followLink);
+    connect(m_mediator.get(), &PageMediator::followLink, m_links.get(), &LinkFollower::followLink);
 }
 
 void frmMainWin::wireMenus()
@@ -290,9 +274,9 @@ void frmMainWin::wireMenus()
             m_documents->XMLReadGeneralOptions(false, true);
     });
     connect(item(QStringLiteral("mnuBringToFront")), &QAction::triggered, this,
-            [this] { m_editing->edit().BringToX(0); });
+            [this] { m_edit->BringToX(0); });
     connect(item(QStringLiteral("mnuSendToBack")), &QAction::triggered, this,
-            [this] { m_editing->edit().BringToX(1); });
+            [this] { m_edit->BringToX(1); });
 }
 
 // --- start-up ---
@@ -336,7 +320,7 @@ bool frmMainWin::Load()
     if (m_setup.documents) {
         m_navigation->recentFiles().LoadRecentFiles();
         m_documents->XMLReadGeneralOptions(true, false);
-        m_loading->startup().MigrateHomePagePath();
+        m_startup->MigrateHomePagePath();
         m_dialogCommands->favorites().XMLReadFavorites();
     }
     m_busy.setTextBoxHasFocus(false);

@@ -3,12 +3,15 @@
 
 #include "mainwin/AddressBox.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/GeneralOptions.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageLoader.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenWebLocation.h"
 
 #include "objects/Objects.h"
@@ -192,8 +195,8 @@ TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
 {
     QDir(folder.path()).mkdir(QStringLiteral("maps"));
     const QString maps = folder.path() + QStringLiteral("/maps");
-    ASSERT_TRUE(w->loading().loader().LoadAddress(
-        maps, PageTrust::Trusted, FolderMaps::NotApplicable)); // the folder's map exists from now on
+    ASSERT_TRUE(w->loader().LoadAddress(maps, PageTrust::Trusted,
+                                        FolderMaps::NotApplicable)); // the folder's map exists from now on
     QFile added(maps + QStringLiteral("/added.txt"));
     ASSERT_TRUE(added.open(QIODevice::WriteOnly));
     added.close();

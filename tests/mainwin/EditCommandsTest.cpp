@@ -123,7 +123,7 @@ TEST_F(Edit, FilterBoxNarrowsEvenAFullSelectionAndEmptyClearsObjectsOnly)
 {
     trigger("mnuSelectAll");
     EXPECT_EQ(selectedIndexes(), (std::vector<int>{a, b, c}));
-    QLineEdit* box = w->editing().filter().txtFilter();
+    QLineEdit* box = w->filter().txtFilter();
     ASSERT_TRUE(box->isEnabled());
     box->setText(QStringLiteral("ab*cd"));
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});

@@ -6,10 +6,14 @@
 #include "mainwin/DialogCommands.h"
 #include "mainwin/Favorites.h"
 #include "mainwin/FileDates.h"
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "platform/CSimpleXML.h"
 #include "platform/XmlDocument.h"
 
@@ -253,7 +257,7 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     // A page read enables Add to Favorites.
     const QString page = home.path() + QStringLiteral("/p.wvm");
     ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
-    ASSERT_TRUE(w->loading().loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(w->loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(add->isEnabled());
 
     ASSERT_TRUE(

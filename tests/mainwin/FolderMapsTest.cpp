@@ -18,7 +18,7 @@ namespace {
 class FolderMapsTest : public LoadingWindow
 {
 protected:
-    FolderMaps& maps = w->loading().maps();
+    FolderMaps& maps = w->maps();
 
     QString map() const { return path(FolderMaps::kFolderMapName); }
     void touch(const QString& name) const { TestPages::write(path(name), "x"); }
@@ -241,7 +241,7 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
             continue;
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
-        w->loading().links().OpenObjectLink(i);
+        w->links().OpenObjectLink(i);
         const QString target = w->ObjectStorage().Slot(i).LinkInfo.Target;
         ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << target.toStdString();
         EXPECT_TRUE(testDoubles().msgBox.shown.empty()) << target.toStdString();

@@ -1,12 +1,16 @@
 #include "NavigationTestSupport.h"
 
 #include "mainwin/AddressBox.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/GeneralOptions.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/PageView.h"
 #include "mainwin/RecentFiles.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenError.h"
 
 #include "objects/Objects.h"
