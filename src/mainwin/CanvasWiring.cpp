@@ -6,7 +6,6 @@
 #include "MainPanes.h"
 #include "PageMediator.h"
 #include "ToolPad.h"
-#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "selection/Select.h"

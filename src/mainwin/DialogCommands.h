@@ -21,7 +21,7 @@ public:
         MainWinState& state;
         MainMenus& menus;
         Select& select;
-        QComboBox& LinkAddress;
+        QComboBox& addressBox;
         DrawPlane& plane;
         Objects& objects;
         MainWinDocuments& documents;

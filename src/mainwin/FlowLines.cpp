@@ -101,6 +101,11 @@ int FlowLines::GetNumberOfSelectedLines() const
     return m_flow->GetNumberOfSelectedLines();
 }
 
+int FlowLines::GetNumberOfLines() const
+{
+    return m_flow->GetNumberOfLines();
+}
+
 void FlowLines::setKeyControlDown(bool down)
 {
     m_flow->setKeyControlDown(down);

@@ -31,6 +31,7 @@ public:
                   bool bGenerateGuid) override;
     void ClearSelectedLines(bool bSendMenuEvents = false) override;
     int GetNumberOfSelectedLines() const override;
+    int GetNumberOfLines() const override;
     void setKeyControlDown(bool down) override;
     void LineClickOperations(int InternalIndex, int Button, bool bDoubleClickCheck) override;
     void UndoOff() override;

@@ -2,11 +2,13 @@
 
 #include "BusySwitch.h"
 #include "CommandState.h"
+#include "MainMenus.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
 #include "NewObjects.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PaintSuspender.h"
 #include "StatusLamp.h"
 
@@ -18,6 +20,7 @@
 #include "platform/ZlError.h"
 #include "selection/Select.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,4 +246,20 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     }
     m_p.lamp.stopPulse();
     setPaintSuppressed(false);
+}
+
+void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
+{
+    if (!sMap.contains(kFolderMapName, Qt::CaseInsensitive) || m_p.lines.GetNumberOfLines() != 0 ||
+        CPath::IsUrl(sMap))
+        return;
+    QStringList names;
+    listFolder(CPath::GetPath(sMap), names);
+    names.removeAll(kFolderMapName);
+    if (names.isEmpty() || names.size() != m_p.objects.GetNumberOfObjects())
+        return;
+    m_p.menus.item(QStringLiteral("mnuSelectAll"))->trigger();
+    m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
+                              PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false, true);
+    m_p.renderer.RenderPage();
 }

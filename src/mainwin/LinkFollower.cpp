@@ -248,7 +248,7 @@ void LinkFollower::OpenFolderInFileExplorer()
         const QString folder = CPath::GetPath(current);
         if (!LocalFs::folderExists(folder)) {
             CPath::ShowWindowsExplorer(QString(), false);
-        } else if (m_p.linkAddress.currentText() == AddressBox::kHomeName) {
+        } else if (m_p.addressBox.currentText() == AddressBox::kHomeName) {
             CPath::ShowMyComputerOrGUID(QString());
         } else {
             CPath::ShowWindowsExplorer(folder, false);

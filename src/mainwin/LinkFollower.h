@@ -35,7 +35,7 @@ public:
         WindowOps& window;
         Objects& objects;
         Select& select;
-        QComboBox& linkAddress;
+        QComboBox& addressBox;
         PageLoader& loader;
         FolderMaps& maps;
         // The shared options are read again before a link leaves the program.

@@ -39,10 +39,7 @@ const QString kProgram = QStringLiteral("zenLattice");
 } // namespace
 
 Navigation::Navigation(const Parts& parts)
-    : m_p(parts),
-      m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
-                                                static_cast<AddressBox::Host&>(*this), parts.busy)),
-      m_recentFiles(std::make_unique<RecentFiles>(parts.menus))
+    : m_p(parts), m_recentFiles(std::make_unique<RecentFiles>(parts.menus))
 {
 }
 
@@ -86,7 +83,7 @@ void Navigation::wire()
     qvtToolbar* tb2 = &m_p.toolbar2;
     tb2->setButtonEnabled(QStringLiteral("Go"), true);
     connect(tb2, &qvtToolbar::ButtonClick, this,
-            [this](int, const QString&) { m_addressBox->KeyPressEnter(); });
+            [this](int, const QString&) { m_p.addressBox.KeyPressEnter(); });
     UpdateBackForward();
 }
 
@@ -396,16 +393,16 @@ bool Navigation::NavigateTo(const QString& sLink, PageTrust trust, int Mode)
 {
     if (!autoSaveOrAsk())
         return false;
-    addressBox().ShowAddress(sLink);
+    m_p.addressBox.ShowAddress(sLink);
     return loadAsStep(sLink, trust, Mode);
 }
 
 bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust)
 {
-    const QString boxText = m_addressBox->text();
+    const QString boxText = m_p.addressBox.text();
     if (!DoNotAskSave && !m_p.page.AskSaveChanges())
         return false;
-    addressBox().ShowAddress(boxText);
+    m_p.addressBox.ShowAddress(boxText);
     return loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
 }
 
@@ -442,7 +439,7 @@ PageTrust Navigation::AddressBoxTrust(const QString& sAddress, bool bEdited) con
 
 PageTrust Navigation::AddressBoxTrust() const
 {
-    return AddressBoxTrust(AddressBox::addressOf(m_addressBox->text()), m_addressBox->edited());
+    return AddressBoxTrust(AddressBox::addressOf(m_p.addressBox.text()), m_p.addressBox.edited());
 }
 
 void Navigation::OpenFromAddressBox(const QString& sAddress, bool bEdited)
@@ -485,8 +482,8 @@ void Navigation::mnuOpenWebLocation_Click()
     const std::optional<QString> address = frmOpenWebLocation::ask(&window());
     if (!address)
         return;
-    addressBox().ShowAddress(*address);
-    addressBox().KeyPressEnter();
+    m_p.addressBox.ShowAddress(*address);
+    m_p.addressBox.KeyPressEnter();
 }
 
 void Navigation::mnuMRU_Click(int Index)
@@ -539,20 +536,8 @@ void Navigation::mnuRefresh_Click()
     // afresh, since nothing of it may be written back.
     const PageTrust trust = pageTrust();
     const bool loaded = load(current, trust, FolderMaps::NotApplicable);
-    if (trust == PageTrust::Trusted && current.contains(FolderMaps::kFolderMapName, Qt::CaseInsensitive) &&
-        m_p.flow.GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
-        // An untouched folder map (as many objects as entries it would link) is laid out afresh.
-        QStringList names;
-        FolderMaps::listFolder(CPath::GetPath(current), names);
-        names.removeAll(FolderMaps::kFolderMapName);
-        if (!names.isEmpty() && names.size() == m_p.objects.GetNumberOfObjects()) {
-            m_p.menus.item(QStringLiteral("mnuSelectAll"))->trigger();
-            m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
-                                      PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false,
-                                      true);
-            m_p.renderer.RenderPage();
-        }
-    }
+    if (trust == PageTrust::Trusted)
+        m_p.maps.ArrangeUntouchedMap(current);
     if (loaded)
-        m_addressBox->ShowAddress(m_p.page.sCurrentDocument);
+        m_p.addressBox.ShowAddress(m_p.page.sCurrentDocument);
 }

@@ -11,22 +11,17 @@
 #include <memory>
 #include <optional>
 
-class PageRenderer;
 struct MainWinState;
-class BusySwitch;
 class DrawPlane;
-class Flow;
+class FolderMaps;
 class MainMenus;
 class MapPageDocuments;
-class Objects;
 class PageLoader;
 class PageMediator;
 class PageView;
-class QComboBox;
 class QMenu;
 class QWidget;
 class RecentFiles;
-class Select;
 class WindowOps;
 class qvtToolbar;
 
@@ -35,7 +30,7 @@ class qvtToolbar;
 // which other commands open an address as a new step of the history (NavigateTo,
 // OpenWithSaveCheck). Every address the window opens reaches the loader from here, with the trust
 // its origin gives it; history entries and recent files keep the trust their page had.
-class Navigation : public QObject, private AddressBox::Host
+class Navigation : public QObject
 {
     Q_OBJECT
 public:
@@ -49,15 +44,12 @@ public:
         const PageLoader& loader;
         PageView& view;
         DrawPlane& plane;
-        Objects& objects;
-        Flow& flow;
-        Select& select;
-        QComboBox& addressBox;
+        AddressBox& addressBox;
         qvtToolbar& toolbar1;
         qvtToolbar& toolbar2;
-        BusySwitch& busy;
         PageMediator& mediator;
-        PageRenderer& renderer;
+        // Refresh lays an untouched folder map out afresh.
+        FolderMaps& maps;
     };
     // The browser mode view is the window's; the navigation holds it with its toolbar commands.
     explicit Navigation(const Parts& parts);
@@ -71,7 +63,6 @@ public:
     void wire();
 
     CExplore& history() { return m_history; }
-    AddressBox& addressBox() { return *m_addressBox; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
 
     // Records a successful visit of an address as a new step: the page left keeps its scroll
@@ -147,7 +138,6 @@ private:
     // The last address handed to the loader, with the trust it was opened with.
     std::optional<Step> m_lastLoad;
     bool autoSaveOrAsk();
-    bool autoSaveOrAskSaveChanges() override { return autoSaveOrAsk(); }
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;
@@ -159,7 +149,6 @@ private:
 
     Parts m_p;
     CExplore m_history;
-    std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<RecentFiles> m_recentFiles;
     QMenu* m_popUpBack = nullptr;
     QMenu* m_popUpForward = nullptr;

@@ -38,6 +38,7 @@ public:
     }
     virtual void ClearSelectedLines(bool /*bSendMenuEvents*/ = false) {}
     virtual int GetNumberOfSelectedLines() const { return 0; }
+    virtual int GetNumberOfLines() const { return 0; }
     virtual void setKeyControlDown(bool /*down*/) {}
     virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
     virtual void UndoOff() {}

@@ -112,7 +112,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_commands.clipboardHasPasteable = &ClipboardCommands::clipboardHasPasteable;
-    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
+    CanvasWiring::wire({m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
@@ -123,10 +123,11 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
             &Favorites::EnableUserInterface);
     connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
             &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
+    m_addressBox =
+        std::make_unique<AddressBox>(m_panes.LinkAddress, m_panes.Toolbar1, m_state, page(), m_busy);
     m_navigation = std::make_unique<Navigation>(
         Navigation::Parts{*this, m_state, m_menus, page(), *m_loader, *m_panes.DrawBase, *m_panes.drawPlane,
-                          m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, *m_panes.LinkAddress,
-                          *m_panes.Toolbar1, *m_panes.Toolbar2, m_busy, *m_mediator, m_renderer});
+                          *m_addressBox, *m_panes.Toolbar1, *m_panes.Toolbar2, *m_mediator, *m_maps});
     m_navigation->wire();
     m_browserMode->wire();
     connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
@@ -139,9 +140,19 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     wireLoading();
     wireLoadingAndNavigation();
     auto* drops = new DropTargets(DropTargets::Parts{
-        m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-        *m_mediator, *m_maps, *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
-        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard, m_renderer, m_busy});
+        m_state,
+        *this,
+        m_objectStorage,
+        *m_lines,
+        *m_panes.SelectStorage,
+        *m_mediator,
+        *m_maps,
+        *m_panes.DrawBase,
+        *m_panes.drawPlane,
+        *m_panes.LinkAddress,
+        m_renderer,
+        m_busy,
+        {m_panes.lblAddress, m_panes.picToolBar, m_panes.picToolBox, m_panes.lblClearClipboard}});
     drops->install();
     connect(drops, &DropTargets::OpenFile, this,
             [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
@@ -161,6 +172,7 @@ frmMainWin::~frmMainWin()
     m_output.reset();
     m_dialogCommands.reset();
     m_navigation.reset();
+    m_addressBox.reset();
     m_find.reset();
     m_clipboard.reset();
     m_edit.reset();
@@ -218,18 +230,18 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
             &Navigation::mnuMRU_Click);
     // The navigation decides what trust the box's address opens with, and opens it.
-    connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
+    connect(m_addressBox.get(), &AddressBox::OpenAddress, m_navigation.get(),
             &Navigation::OpenFromAddressBox);
     // Options' "Use Current" keeps the trust of what the box holds with the home page.
     m_dialogCommands->options().linkAddressTrust = [this] { return m_navigation->AddressBoxTrust(); };
-    connect(m_documents.get(), &MainWinDocuments::AddressToShow, &m_navigation->addressBox(),
+    connect(m_documents.get(), &MainWinDocuments::AddressToShow, m_addressBox.get(),
             &AddressBox::ShowAddress);
     connect(m_documents.get(), &MainWinDocuments::SaveAsStep, m_navigation.get(), &Navigation::SaveAsHistory);
     // The saved copy keeps the trust of the page it was saved from.
     connect(
         m_documents.get(), &MainWinDocuments::PageSavedAs, m_navigation.get(),
         [this, &loader](const QString& n) { m_navigation->recentFiles().AddRecentFile(n, loader.trust()); });
-    connect(&m_navigation->addressBox(), &AddressBox::UserEntered, this, [this] {
+    connect(m_addressBox.get(), &AddressBox::UserEntered, this, [this] {
         m_panes.SelectStorage->ClearSelectedObjects();
         m_lines->ClearSelectedLines();
     });

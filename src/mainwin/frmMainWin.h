@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class AddressBox;
 class BrowserModeView;
 class ClipboardCommands;
 class ContextMenus;
@@ -97,6 +98,7 @@ public:
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
     Navigation& navigation() { return *m_navigation; }
     BrowserModeView& browserMode() { return *m_browserMode; }
+    AddressBox& addressBox() { return *m_addressBox; }
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const override { return m_setup.documents != nullptr; }
     QWidget& widget() override { return *this; }
@@ -169,6 +171,7 @@ private:
     std::unique_ptr<BrowserModeView> m_browserMode;
     std::unique_ptr<PageOutput> m_output;
     std::unique_ptr<DialogCommands> m_dialogCommands;
+    std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<Navigation> m_navigation;
     // The loading classes: the lamp, folder maps, the loader, link following, the start-up loads.
     std::unique_ptr<StatusLamp> m_lamp;

@@ -31,8 +31,9 @@ void frmMainWin::buildLoading()
 {
     Select& select = *m_panes.SelectStorage;
     m_lamp = std::make_unique<StatusLamp>();
-    m_maps = std::make_unique<FolderMaps>(FolderMaps::Parts{
-        m_state, page(), m_objectStorage, select, *m_lines, *m_mediator, m_commands, *m_lamp, m_busy});
+    m_maps = std::make_unique<FolderMaps>(FolderMaps::Parts{m_state, page(), m_objectStorage, select,
+                                                            *m_lines, *m_mediator, m_commands, *m_lamp,
+                                                            m_menus, m_renderer, m_busy});
     m_loader = std::make_unique<PageLoader>(
         PageLoader::Parts{m_state, *this, m_menus, *m_documents, m_objectStorage, Flow1(), *m_panes.drawPlane,
                           *m_panes.DrawBase, *m_lamp, *m_maps, m_renderer, m_busy});

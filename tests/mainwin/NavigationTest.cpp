@@ -305,7 +305,7 @@ TEST_F(NavigationWindow, ACancelledSaveQuestionKeepsThePageAndTheHistory)
     nav.mnuBack_Click();
     EXPECT_FALSE(nav.NavigateTo(pages[0], PageTrust::Trusted, FolderMaps::NotApplicable));
     w->LinkAddress()->setEditText(pages[0]);
-    EXPECT_FALSE(nav.addressBox().KeyPressEnter());
+    EXPECT_FALSE(w->addressBox().KeyPressEnter());
     EXPECT_EQ(w->page().sCurrentDocument, pages[1]);
     EXPECT_EQ(w->LinkAddress()->currentText(), pages[0]);
     EXPECT_EQ(links(nav.history().BackList), pages);
