@@ -12,7 +12,6 @@
 #include "SelectionDuplicate.h"
 #include "WindowOps.h"
 
-#include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "selection/Select.h"
 
@@ -49,7 +48,7 @@ bool EditCommands::filterMatches(const QString& text, const QString& sFilter)
 
 void EditCommands::UndoOff()
 {
-    m_p.flow.UndoOff();
+    m_p.lines.UndoOff();
     m_p.objects.UndoOff();
     m_p.commands.ResetUndoMenu();
 }
@@ -60,16 +59,16 @@ void EditCommands::Undo()
     Select& select = m_p.select;
     switch (s.UndoSource) {
     case 1:
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
         select.Undo();
         break;
     case 2: {
         const auto held = select.holdReports();
         select.ClearSelectedObjects();
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
         m_p.commands.ResetUndoMenu();
         m_p.objects.Undo();
-        m_p.flow.Undo();
+        m_p.lines.Undo();
         // The restored objects come back selected; one the restore itself selected stays so.
         const std::vector<ObjectRef> restored = std::exchange(m_deleted, {});
         select.setHandleDrawEnabled(false);
@@ -87,7 +86,7 @@ void EditCommands::Undo()
     }
     case 3:
         m_p.commands.ResetUndoMenu();
-        m_p.flow.Undo();
+        m_p.lines.Undo();
         break;
     default:
         break;
@@ -106,15 +105,15 @@ void EditCommands::Delete()
         MainMenus::setTag(undo, true);
         const std::vector<ObjectRef> list = selection();
         const int n = static_cast<int>(list.size());
-        m_p.flow.UndoOff();
-        m_p.flow.ObjectDeleted(list, n);
+        m_p.lines.UndoOff();
+        m_p.lines.ObjectDeleted(list, n);
         m_p.objects.UndoOff();
         m_p.objects.ObjectsDeleted(list, n);
         m_deleted = list;
         select.ClearSelectedObjects();
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
     } else {
-        m_p.flow.DeleteSelectedLines();
+        m_p.lines.DeleteSelectedLines();
         m_p.menus.item(QStringLiteral("mnuDelete"))->setEnabled(false);
         m_p.commands.setUndoSource(3);
     }
@@ -137,7 +136,7 @@ void EditCommands::FilterSelect(const QString& sFilter)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    m_p.flow.ClearSelectedLines();
+    m_p.lines.ClearSelectedLines();
     select.ClearSelectedObjects();
     select.setHandleDrawEnabled(false);
     for (int i = 0; i < store.SlotCount() - 1; ++i) {
@@ -180,7 +179,7 @@ void EditCommands::SelectLinesAt(int i)
     if (i < 0 || i > 2)
         return;
     const ObjectRef active = m_p.select.GetActiveObject();
-    m_p.flow.GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
+    m_p.lines.GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
 }
 
 void EditCommands::Align(int i)
@@ -239,9 +238,9 @@ void EditCommands::DrawLines(int i)
             if (o.Bs.ID == active.Bs.ID)
                 continue;
             if (i == 0)
-                m_p.flow.DrawLine(321, active, o, false, guids);
+                m_p.lines.DrawLine(321, active, o, false, guids);
             else
-                m_p.flow.DrawLine(321, o, active, false, guids);
+                m_p.lines.DrawLine(321, o, active, false, guids);
         }
     }
     m_p.mediator.ChangeToolToPointerIfNeeded();

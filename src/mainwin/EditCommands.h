@@ -9,7 +9,6 @@ class PageRenderer;
 struct MainWinState;
 class CommandState;
 class DrawPlane;
-class Flow;
 class MainMenus;
 class MainWinDocuments;
 class Objects;
@@ -29,7 +28,6 @@ public:
     {
         MainWinState& state;
         Objects& objects;
-        Flow& flow;
         PageLines& lines;
         Select& select;
         CommandState& commands;

@@ -68,9 +68,9 @@ void frmMainWin::buildEditing()
 {
     Select& select = *m_panes.SelectStorage;
     DrawPlane& plane = *m_panes.drawPlane;
-    m_edit = std::make_unique<EditCommands>(
-        EditCommands::Parts{m_state, m_objectStorage, Flow1(), *m_lines, select, m_commands, m_menus, plane,
-                            *m_documents, *m_mediator, *this, m_renderer});
+    m_edit = std::make_unique<EditCommands>(EditCommands::Parts{m_state, m_objectStorage, *m_lines, select,
+                                                                m_commands, m_menus, plane, *m_documents,
+                                                                *m_mediator, *this, m_renderer});
     m_clipboard = std::make_unique<ClipboardCommands>(
         ClipboardCommands::Parts{m_state, m_objectStorage, Flow1(), select, m_commands, m_menus, plane,
                                  *m_panes.DrawBase, m_renderer, *m_mediator, *m_edit, *this});
