@@ -139,20 +139,12 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_clipboard->pageTrust = [&loader = *m_loader] { return loader.trust(); };
     wireLoading();
     wireLoadingAndNavigation();
+    // The panes besides the page and the address box that take drops: they open dropped files.
+    const QList<QWidget*> fileTargets{m_panes.lblAddress, m_panes.picToolBar, m_panes.picToolBox,
+                                      m_panes.lblClearClipboard};
     auto* drops = new DropTargets(DropTargets::Parts{
-        m_state,
-        *this,
-        m_objectStorage,
-        *m_lines,
-        *m_panes.SelectStorage,
-        *m_mediator,
-        *m_maps,
-        *m_panes.DrawBase,
-        *m_panes.drawPlane,
-        *m_panes.LinkAddress,
-        m_renderer,
-        m_busy,
-        {m_panes.lblAddress, m_panes.picToolBar, m_panes.picToolBox, m_panes.lblClearClipboard}});
+        m_state, *this, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_mediator, *m_maps,
+        *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress, m_renderer, m_busy, fileTargets});
     drops->install();
     connect(drops, &DropTargets::OpenFile, this,
             [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
