@@ -38,8 +38,8 @@ struct Window
         buildPage(w->ObjectStorage(), w->Flow1());
         w->RenderPage();
     }
-    EditCommands& edit() { return w->editing().edit(); }
-    ClipboardCommands& clip() { return w->editing().clipboard(); }
+    EditCommands& edit() { return w->edit(); }
+    ClipboardCommands& clip() { return w->clipboard(); }
 };
 
 // The bare page documents holding the same page.

@@ -11,11 +11,13 @@
 #include "BenchWindow.h"
 
 #include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/NewObjects.h"
 #include "mainwin/PageLoader.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/PaintSuspender.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmMainWin.h"
 
 #include <QFile>
@@ -79,7 +81,7 @@ int main(int argc, char** argv)
     const std::string bareOut = (home.path() + QStringLiteral("/bare.wvm")).toStdString();
 
     auto window = makeBenchWindow();
-    PageLoader& loader = window->loading().loader();
+    PageLoader& loader = window->loader();
 
     const QString plain = folder.filePath(QStringLiteral("copy.wvm"));
     std::vector<double> make, bare, makeRatio, reopen, read, plainOpen, reopenRatio;

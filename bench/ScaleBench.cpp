@@ -14,11 +14,14 @@
 
 #include "lines/Flow.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/GeneralOptions.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageLoader.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmMainWin.h"
 #include "objects/Objects.h"
 #include "render/cDraw.h"
@@ -200,7 +203,7 @@ double openPerObject(const QString& file, int count)
 double windowOpenPerObject(frmMainWin& window, const QString& file, int count)
 {
     const double ms = timedMs([&] {
-        window.loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable);
+        window.loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable);
         QApplication::processEvents();
     });
     return ms / count;
@@ -235,7 +238,7 @@ double commandLineStartMs(const QString& file)
     auto window = std::make_unique<frmMainWin>(setup);
     DrawnWatch watch;
     window->drawPlane()->installEventFilter(&watch);
-    QObject::connect(&window->loading().loader(), &PageLoader::LoadFinished, &watch,
+    QObject::connect(&window->loader(), &PageLoader::LoadFinished, &watch,
                      [&watch](const QString&, bool) { watch.loaded = true; });
     window->Load();
     window->resize(1400, 900);

@@ -3,6 +3,7 @@
 #include "BusySwitch.h"
 #include "GeneralOptions.h"
 #include "MainWinState.h"
+#include "MapPageDocuments.h"
 
 #include "objects/AddressCompletion.h"
 #include "platform/CPath.h"
@@ -14,9 +15,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host,
+AddressBox::AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, MapPageDocuments& page,
                        BusySwitch& busy, QObject* parent)
-    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_host(host), m_busy(busy)
+    : QObject(parent), m_box(box), m_toolbar1(toolbar1), m_state(state), m_page(page), m_busy(busy)
 {
     m_box->setInsertPolicy(QComboBox::NoInsert);
     // A single-line text box: the box keeps no list, so it shows no arrow that would open nothing.
@@ -88,7 +89,7 @@ bool AddressBox::KeyPressEnter()
     const bool bEdited = edited();
     if (m_state.options.PlaySounds)
         GeneralFunctions::PlayClickSound();
-    if (!m_host.autoSaveOrAskSaveChanges())
+    if (!m_page.AutoSaveOrAskSaveChanges())
         return false;
     // Saving may have shown the page's own address in the box.
     m_box->setEditText(typed);

@@ -6,6 +6,7 @@
 #include <optional>
 
 struct MainWinState;
+class MapPageDocuments;
 class QComboBox;
 class qvtToolbar;
 
@@ -18,17 +19,9 @@ class AddressBox : public QObject
 {
     Q_OBJECT
 public:
-    // What Enter asks before the open page is left.
-    class Host
-    {
-    public:
-        virtual ~Host() = default;
-        // The save question; false: stay on the page.
-        virtual bool autoSaveOrAskSaveChanges() = 0;
-    };
-
-    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, Host& host, BusySwitch& busy,
-               QObject* parent = nullptr);
+    // The open page is asked its save question before Enter leaves it.
+    AddressBox(QComboBox* box, qvtToolbar* toolbar1, MainWinState& state, MapPageDocuments& page,
+               BusySwitch& busy, QObject* parent = nullptr);
 
     // The display name of the default home page.
     static inline const QString kHomeName = QStringLiteral("zenLattice Home");
@@ -73,7 +66,7 @@ private:
     QComboBox* m_box;
     qvtToolbar* m_toolbar1;
     MainWinState& m_state;
-    Host& m_host;
+    MapPageDocuments& m_page;
     BusySwitch& m_busy;
     QTimer m_timerAddressComplete;
 };

@@ -6,6 +6,7 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "WindowOps.h"
 
 #include "platform/CPath.h"
@@ -108,7 +109,7 @@ void BrowserModeView::SetBrowserMode(bool b)
         MainMenus::setEnabled(it.mnuCut, false);
         MainMenus::setEnabled(it.mnuDelete, false);
         show({it.mnuUndo, it.mnuEditSepa1, it.mnuCut, it.mnuPaste, it.mnuDelete}, false);
-        w.UpdatePasteMenu();
+        m_p.commands.UpdatePasteMenu();
         show({it.mnuFormatSepa1}, false);
         for (QAction* a : {it.mnuOrder, it.mnuArrange, it.mnuAlignMain}) {
             a->setEnabled(false);
@@ -120,7 +121,7 @@ void BrowserModeView::SetBrowserMode(bool b)
         w.Layout();
         w.UpdateCaption();
         show({it.mnuNew, it.mnuUndo, it.mnuEditSepa1, it.mnuCut, it.mnuPaste, it.mnuDelete}, true);
-        w.UpdatePasteMenu();
+        m_p.commands.UpdatePasteMenu();
         show({it.mnuFormatSepa1}, true);
     }
     show({it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame, it.mnuOrder, it.mnuArrange,
@@ -131,9 +132,23 @@ void BrowserModeView::SetBrowserMode(bool b)
     // on its selection, also none that was already made.
     m_p.select.setEnableResize(!b);
     m_p.select.setHandlesOnScreen(!b);
-    w.SetEditingMenusVisible(true);
+    SetEditingMenusVisible(true);
     if (s.bRepaintEnabled)
-        w.RenderPage();
+        m_p.renderer.RenderPage();
+}
+
+void BrowserModeView::SetEditingMenusVisible(bool bVisible)
+{
+    const bool editing = bVisible && !m_p.state.bBrowserMode();
+    const MainMenus::Items& it = m_p.menus.items();
+    show({it.mnuPrintPreview}, bVisible);
+    show({it.mnuWebPreviewSVG, it.mnuAutoExportSVG}, editing);
+    show({it.mnuSelectLines, it.mnuSelectAll, it.mnuSelectAllSeparator, it.mnuViewSepa1,
+          it.mnuAlwaysBrowserMode, it.mnuAlwaysBrowserModeSeparator},
+         bVisible);
+    show({it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame, it.mnuFormatSepa1}, editing);
+    show({it.mnuMyComputer, it.mnuInternetExplorer, it.mnToolsSepa1}, bVisible);
+    m_p.window.UpdateCaption();
 }
 
 void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
@@ -152,7 +167,7 @@ void BrowserModeView::mnuAlwaysBrowserMode_Click(bool checked)
         SetBrowserMode(checked);
     m_p.lines.ClearSelectedLines();
     m_p.select.ClearSelectedObjects();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     m_p.documents.setMenuOption(&GeneralOptions::AlwaysBrowserMode, checked);
     saveOptions();
 }
@@ -171,7 +186,7 @@ void BrowserModeView::mnuOpacityChoice_Click(int Index)
     GeneralFunctions::SetWindowLayered(&window, true);
     window.setWindowOpacity(kOpacity[Index] / 255.0);
     window.update();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void BrowserModeView::mnuStop_Click()

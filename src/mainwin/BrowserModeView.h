@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <optional>
 
+class PageRenderer;
 struct MainWinState;
 class CommandState;
 class MainMenus;
@@ -39,12 +40,15 @@ public:
         QWidget& drawPlane;
         QWidget& toolBoxPane;
         PageMediator& mediator;
+        PageRenderer& renderer;
     };
     explicit BrowserModeView(const Parts& parts, QObject* parent = nullptr);
 
     void wire();
 
     void SetBrowserMode(bool bBrowserMode);
+    // The items an editing session shows, which browser mode hides in part; then the caption.
+    void SetEditingMenusVisible(bool bVisible);
     void mnuAlwaysBrowserMode_Click(bool checked);
     void mnuOpacityChoice_Click(int Index);
     void mnuStop_Click();

@@ -3,7 +3,6 @@
 #include "CommandState.h"
 #include "MainMenus.h"
 #include "MainWinState.h"
-#include "WindowOps.h"
 
 #include "platform/CPath.h"
 #include "selection/ToolBox.h"
@@ -65,6 +64,7 @@ void BusySwitch::EnableUserInterface(bool bEnable)
         m_w.LinkAddress->setEnabled(bEnable);
     if (bEnable)
         keepFocus(true);
+    emit UserInterfaceSwitched(bEnable);
 }
 
 // The keyboard after a load is where the user left it, or on the page when it was not in this
@@ -117,7 +117,7 @@ void BusySwitch::menuItems(bool bEnable)
 
     if (bEnable) {
         // Copy and Cut wait for the next selection event; Paste follows the clipboard.
-        m_window.UpdatePasteMenu();
+        m_commands.UpdatePasteMenu();
         set(&I::mnuSelectLines, m_commands.selectedObjectCount() > 0);
         for (MainMenus::Item n :
              {&I::mnuUndo, &I::mnuProperties, &I::mnuOrder, &I::mnuArrange, &I::mnuAlignMain})

@@ -9,7 +9,6 @@ class CommandState;
 class MainMenus;
 class QComboBox;
 class ToolBox;
-class WindowOps;
 class qvtToolbar;
 
 // Switches the page, the menus, the toolbars, the tool box, the direction pad and the address box
@@ -20,8 +19,8 @@ class BusySwitch : public QObject
 {
     Q_OBJECT
 public:
-    BusySwitch(MainWinState& state, MainMenus& menus, CommandState& commands, WindowOps& window)
-        : m_state(state), m_menus(menus), m_commands(commands), m_window(window)
+    BusySwitch(MainWinState& state, MainMenus& menus, CommandState& commands)
+        : m_state(state), m_menus(menus), m_commands(commands)
     {
     }
     struct Widgets
@@ -44,6 +43,8 @@ public:
 signals:
     // The interface is on again: Back and Forward (menu items and buttons) follow the history.
     void UserInterfaceEnabled();
+    // The interface was switched on or off; what lives outside the window's menus follows.
+    void UserInterfaceSwitched(bool bEnable);
 
 private:
     void setUserInterfaceEnabled(bool bEnable);
@@ -55,7 +56,6 @@ private:
     MainWinState& m_state;
     MainMenus& m_menus;
     CommandState& m_commands;
-    WindowOps& m_window;
     Widgets m_w;
     // The navigation buttons' states when the interface went off, by key.
     QHash<QString, bool> m_buttons;

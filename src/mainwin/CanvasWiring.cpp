@@ -6,7 +6,6 @@
 #include "MainPanes.h"
 #include "PageMediator.h"
 #include "ToolPad.h"
-#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "selection/Select.h"
@@ -20,7 +19,7 @@ void CanvasWiring::wire(const Parts& p)
     MainPanes& panes = p.panes;
     p.mediator.toolPad().setPad(panes.tbDirections, panes.picDirectionDisabled);
 
-    p.commands.setPage({*panes.SelectStorage, p.objects, p.lines});
+    p.commands.setPage({*panes.SelectStorage, p.objects, p.lines, *panes.drawPlane});
 
     p.busy.setWidgets({panes.drawPlane, panes.Toolbar1, panes.Toolbar2, panes.ToolBox1, panes.LinkAddress});
 }

@@ -5,7 +5,6 @@ class CommandState;
 class Objects;
 class PageLines;
 class PageMediator;
-class WindowOps;
 struct MainPanes;
 
 // Connects the canvas classes (the page mediator with its mouse routing, drag, new objects and
@@ -13,7 +12,6 @@ struct MainPanes;
 namespace CanvasWiring {
 struct Parts
 {
-    WindowOps& window;
     MainPanes& panes;
     Objects& objects;
     PageLines& lines;

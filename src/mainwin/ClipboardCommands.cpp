@@ -301,5 +301,5 @@ void ClipboardCommands::pasteText(const QString& clipText)
     m_p.flow.UndoOff();
     store.UndoOff();
     if (s.bRepaintEnabled)
-        m_p.window.RenderPage();
+        m_p.renderer.RenderPage();
 }

@@ -224,3 +224,9 @@ void CommandState::UpdatePasteMenu(bool planeEnabled, bool clipboardHasData)
         return;
     enable(&I::mnuPaste, !m_state.bReadOnly && clipboardHasData);
 }
+
+void CommandState::UpdatePasteMenu()
+{
+    if (m_page && clipboardHasPasteable)
+        UpdatePasteMenu(m_page->plane.isEnabled(), clipboardHasPasteable());
+}

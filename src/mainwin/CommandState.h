@@ -32,6 +32,8 @@ public:
         Select& select;
         Objects& objects;
         PageLines& lines;
+        // The page's surface: while it is switched off, Paste stays as it is.
+        QWidget& plane;
     };
     void setPage(const Page& page) { m_page.emplace(page); }
     // The selected objects; none before the page is there.
@@ -50,6 +52,9 @@ public:
     void setDirectionPadEnabled(bool enabled);
     // Paste follows the clipboard unless the page is read-only or switched off.
     void UpdatePasteMenu(bool planeEnabled, bool clipboardHasData);
+    // The same for the page given and the clipboard as `clipboardHasPasteable` finds it.
+    void UpdatePasteMenu();
+    std::function<bool()> clipboardHasPasteable;
 
     // The object pop-up's items these handlers set (mnuPU1Delete, mnuPU1Order,
     // mnuPU1DrawLinesToOtherObjects); the pop-up applies them when it opens.

@@ -7,6 +7,7 @@
 #include "MainWinState.h"
 #include "NewObjects.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "StyleWindows.h"
 #include "WindowOps.h"
 
@@ -160,7 +161,7 @@ void ContextMenus::wire()
             m_p.select.GetSelectedObjects(list);
             m_p.objects.UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
             edit.UndoOff();
-            m_p.window.RenderPage();
+            m_p.renderer.RenderPage();
         });
     separator(m_popUp1, QStringLiteral("mnuPU1Separator2"));
     run(add(m_popUp1, QStringLiteral("mnuPU1UseAsObjectDefaults"), QStringLiteral("Use As Default Style")),
@@ -186,7 +187,7 @@ void ContextMenus::wire()
         [this, &edit] {
             m_p.flow.UseDefaultsForSelectedLines();
             edit.UndoOff();
-            m_p.window.RenderPage();
+            m_p.renderer.RenderPage();
         });
     separator(m_popUp2, QStringLiteral("mnuPU2Separator2"));
     run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <functional>
 
+class PageRenderer;
 struct MainWinState;
 class ClipboardCommands;
 class DrawPlane;
@@ -41,6 +42,7 @@ public:
         PageMediator& mediator;
         StyleWindows& styleWindows;
         WindowOps& window;
+        PageRenderer& renderer;
     };
     explicit ContextMenus(const Parts& parts);
     void wire();

@@ -10,8 +10,8 @@
 
 DialogCommands::DialogCommands(const Parts& p)
     : m_window(p.window), m_menus(p.menus), m_favorites(p.menus, &p.window.widget()),
-      m_options({p.window, p.state.options, p.select, p.LinkAddress, p.plane, p.documents}),
-      m_pageProperties({p.window, p.state, p.page, p.objects}), m_helpLinks(&p.window.widget())
+      m_options({p.window, p.state.options, p.select, p.addressBox, p.plane, p.documents}),
+      m_pageProperties({p.window, p.state, p.page, p.objects, p.renderer}), m_helpLinks(&p.window.widget())
 {
     const bool keeps = p.window.keepsSettings();
     m_favorites.keepsSettings = keeps;

@@ -5,6 +5,7 @@
 #include "OptionsCommand.h"
 #include "PagePropertiesCommand.h"
 
+class PageRenderer;
 class MainMenus;
 class PageLoader;
 
@@ -20,13 +21,14 @@ public:
         MainWinState& state;
         MainMenus& menus;
         Select& select;
-        QComboBox& LinkAddress;
+        QComboBox& addressBox;
         DrawPlane& plane;
         Objects& objects;
         MainWinDocuments& documents;
         MapPageDocuments& page;
         // The open page's trust, which Add to Favorites keeps.
         const PageLoader& loader;
+        PageRenderer& renderer;
     };
     explicit DialogCommands(const Parts& parts);
 

@@ -1,11 +1,12 @@
 #include "DropTargets.h"
 
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "MainWinState.h"
-#include "MapPageDocuments.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "WindowOps.h"
 
@@ -17,7 +18,7 @@
 #include "platform/Sound.h"
 #include "platform/frmQuickNote.h"
 #include "selection/Select.h"
-#include "selection/ToolBox.h"
+#include "selection/SelectionTypes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,14 +44,8 @@ DropTargets::DropTargets(const Parts& parts) : QObject(&parts.window.widget()), 
 void DropTargets::install()
 {
     QWidget& window = m_p.window.widget();
-    QList<QWidget*> targets{&window,
-                            &m_p.plane,
-                            &m_p.linkAddress,
-                            m_p.linkAddress.lineEdit(),
-                            window.findChild<QLabel*>(QStringLiteral("lblAddress")),
-                            &m_p.picToolBar,
-                            &m_p.picToolBox,
-                            &m_p.lblClearClipboard};
+    QList<QWidget*> targets{&window, &m_p.plane, &m_p.addressBox, m_p.addressBox.lineEdit()};
+    targets << m_p.fileTargets;
     for (QWidget* target : targets) {
         if (!target)
             continue;
@@ -59,17 +54,17 @@ void DropTargets::install()
             target->setAcceptDrops(true);
         target->installEventFilter(this);
     }
-    if (!m_p.page.bBrowserMode)
+    if (!m_p.state.bBrowserMode())
         m_p.plane.setAcceptDrops(true);
     // The address can be dragged out of its box, onto the page or into other programs.
-    m_p.linkAddress.lineEdit()->setDragEnabled(true);
+    m_p.addressBox.lineEdit()->setDragEnabled(true);
 }
 
 DropTargets::Kind DropTargets::kindOf(const QObject* watched, QPointF pos) const
 {
     if (watched == &m_p.plane)
         return Kind::Page;
-    if (watched == &m_p.linkAddress || watched == m_p.linkAddress.lineEdit())
+    if (watched == &m_p.addressBox || watched == m_p.addressBox.lineEdit())
         return Kind::AddressBox;
     // A drag the page refuses (in browser mode) or that is over its scroll bars is handed on to the
     // window: the window takes nothing over the page's view.
@@ -180,7 +175,7 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
             else
                 objects.SetText(hit.Bs.ObjectType, hit.Bs.Index, text);
             // Updating an object ends the drop: undo, selection and tool stay as they were.
-            m_p.window.RenderPage();
+            m_p.renderer.RenderPage();
             return;
         }
 
@@ -221,16 +216,15 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
     if (cleanUp) {
         m_p.lines.UndoOff();
         objects.UndoOff();
-        m_p.mediator.setActiveTool(ToolId::Pointer);
-        m_p.toolBox.setActiveTool(ToolId::Pointer);
+        m_p.mediator.selectTool(ToolId::Pointer);
         Select* select = &m_p.select;
         select->SelectObjectEnd();
         FolderMaps::busyPointer(false);
-        m_p.window.EnableUserInterface(true);
+        m_p.busy.EnableUserInterface(true);
         select->setHandleDrawEnabled(true);
         select->ShowHandles();
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void DropTargets::OpenDroppedFiles(const QMimeData* data)

@@ -2,23 +2,23 @@
 
 #include "PageTrust.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QStringList>
 
+class BusySwitch;
+class PageRenderer;
 class DrawPlane;
 class FolderMaps;
-class MapPageDocuments;
 class Objects;
 class PageLines;
 class PageMediator;
 class PageView;
 class QComboBox;
 class QDropEvent;
-class QLabel;
 class QMimeData;
 class Select;
-class ToolBox;
 class WindowOps;
 struct MainWinState;
 
@@ -33,21 +33,21 @@ public:
     // The window and the panes that take drops, and the page a drop on it changes.
     struct Parts
     {
-        MainWinState& state;
+        const MainWinState& state;
         WindowOps& window;
-        MapPageDocuments& page;
         Objects& objects;
         PageLines& lines;
         Select& select;
-        ToolBox& toolBox;
         PageMediator& mediator;
         FolderMaps& maps;
         PageView& view;
         DrawPlane& plane;
-        QComboBox& linkAddress;
-        QWidget& picToolBar;
-        QWidget& picToolBox;
-        QLabel& lblClearClipboard;
+        QComboBox& addressBox;
+        PageRenderer& renderer;
+        BusySwitch& busy;
+        // The panes that only open dropped files: the address label, the toolbar and tool-box
+        // panels and the "Clear Clipboard" label.
+        QList<QWidget*> fileTargets;
     };
     // A child of the window.
     explicit DropTargets(const Parts& parts);

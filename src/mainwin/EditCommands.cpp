@@ -7,11 +7,11 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PaintSuspender.h"
 #include "SelectionDuplicate.h"
 #include "WindowOps.h"
 
-#include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/BusyPointer.h"
 #include "selection/Select.h"
@@ -48,7 +48,7 @@ bool EditCommands::filterMatches(const QString& text, const QString& sFilter)
 
 void EditCommands::UndoOff()
 {
-    m_p.flow.UndoOff();
+    m_p.lines.UndoOff();
     m_p.objects.UndoOff();
     m_p.commands.ResetUndoMenu();
 }
@@ -59,16 +59,16 @@ void EditCommands::Undo()
     Select& select = m_p.select;
     switch (s.UndoSource) {
     case 1:
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
         select.Undo();
         break;
     case 2: {
         const auto held = select.holdReports();
         select.ClearSelectedObjects();
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
         m_p.commands.ResetUndoMenu();
         m_p.objects.Undo();
-        m_p.flow.Undo();
+        m_p.lines.Undo();
         // The restored objects come back selected; one the restore itself selected stays so.
         const std::vector<ObjectRef> restored = std::exchange(m_deleted, {});
         select.setHandleDrawEnabled(false);
@@ -86,12 +86,12 @@ void EditCommands::Undo()
     }
     case 3:
         m_p.commands.ResetUndoMenu();
-        m_p.flow.Undo();
+        m_p.lines.Undo();
         break;
     default:
         break;
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::Delete()
@@ -105,19 +105,19 @@ void EditCommands::Delete()
         MainMenus::setTag(undo, true);
         const std::vector<ObjectRef> list = selection();
         const int n = static_cast<int>(list.size());
-        m_p.flow.UndoOff();
-        m_p.flow.ObjectDeleted(list, n);
+        m_p.lines.UndoOff();
+        m_p.lines.ObjectDeleted(list, n);
         m_p.objects.UndoOff();
         m_p.objects.ObjectsDeleted(list, n);
         m_deleted = list;
         select.ClearSelectedObjects();
-        m_p.flow.ClearSelectedLines();
+        m_p.lines.ClearSelectedLines();
     } else {
-        m_p.flow.DeleteSelectedLines();
+        m_p.lines.DeleteSelectedLines();
         m_p.menus.items().mnuDelete->setEnabled(false);
         m_p.commands.setUndoSource(3);
     }
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::FilterSelect(const QString& sFilter)
@@ -135,7 +135,7 @@ void EditCommands::FilterSelect(const QString& sFilter)
     if (n == 0 || (sFilter.isEmpty() && n == select.GetNumberOfSelectedObjects()))
         return;
     const BusyPointer busy;
-    m_p.flow.ClearSelectedLines();
+    m_p.lines.ClearSelectedLines();
     select.ClearSelectedObjects();
     select.setHandleDrawEnabled(false);
     for (int i = 0; i < store.SlotCount() - 1; ++i) {
@@ -178,7 +178,7 @@ void EditCommands::SelectLinesAt(int i)
     if (i < 0 || i > 2)
         return;
     const ObjectRef active = m_p.select.GetActiveObject();
-    m_p.flow.GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
+    m_p.lines.GetConnections(active.Bs.ObjectType, active.Bs.Index, which[i]);
 }
 
 void EditCommands::Align(int i)
@@ -205,7 +205,7 @@ void EditCommands::MakeSame(int i)
     m_p.objects.MakeSame(i, list, active);
     m_p.commands.ResetUndoMenu();
     suspended.restore();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void EditCommands::BringToX(int i)
@@ -237,14 +237,14 @@ void EditCommands::DrawLines(int i)
             if (o.Bs.ID == active.Bs.ID)
                 continue;
             if (i == 0)
-                m_p.flow.DrawLine(321, active, o, false, guids);
+                m_p.lines.DrawLine(321, active, o, false, guids);
             else
-                m_p.flow.DrawLine(321, o, active, false, guids);
+                m_p.lines.DrawLine(321, o, active, false, guids);
         }
     }
     m_p.mediator.ChangeToolToPointerIfNeeded();
     if (m_p.state.bRepaintEnabled)
-        m_p.window.RenderPage();
+        m_p.renderer.RenderPage();
 }
 
 void EditCommands::wire()

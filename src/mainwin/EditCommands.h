@@ -5,10 +5,10 @@
 #include <QString>
 #include <vector>
 
+class PageRenderer;
 struct MainWinState;
 class CommandState;
 class DrawPlane;
-class Flow;
 class MainMenus;
 class MainWinDocuments;
 class Objects;
@@ -28,7 +28,6 @@ public:
     {
         MainWinState& state;
         Objects& objects;
-        Flow& flow;
         PageLines& lines;
         Select& select;
         CommandState& commands;
@@ -37,6 +36,7 @@ public:
         MainWinDocuments& documents;
         PageMediator& mediator;
         WindowOps& window;
+        PageRenderer& renderer;
     };
     explicit EditCommands(const Parts& parts) : m_p(parts) {}
     // Connects the menu items and gives them their shortcuts.

@@ -101,6 +101,11 @@ int FlowLines::GetNumberOfSelectedLines() const
     return m_flow->GetNumberOfSelectedLines();
 }
 
+int FlowLines::GetNumberOfLines() const
+{
+    return m_flow->GetNumberOfLines();
+}
+
 void FlowLines::setKeyControlDown(bool down)
 {
     m_flow->setKeyControlDown(down);
@@ -114,6 +119,26 @@ void FlowLines::LineClickOperations(int InternalIndex, int Button, bool bDoubleC
 void FlowLines::UndoOff()
 {
     m_flow->UndoOff();
+}
+
+void FlowLines::Undo()
+{
+    m_flow->Undo();
+}
+
+int FlowLines::ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData)
+{
+    return m_flow->ObjectDeleted(Obj, lNumberOfData);
+}
+
+void FlowLines::DeleteSelectedLines()
+{
+    m_flow->DeleteSelectedLines();
+}
+
+int FlowLines::GetConnections(int Object_type, int Object_index, int which_connections)
+{
+    return m_flow->GetConnections(Object_type, Object_index, which_connections);
 }
 
 bool FlowLines::ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float left, float top,

@@ -31,9 +31,14 @@ public:
                   bool bGenerateGuid) override;
     void ClearSelectedLines(bool bSendMenuEvents = false) override;
     int GetNumberOfSelectedLines() const override;
+    int GetNumberOfLines() const override;
     void setKeyControlDown(bool down) override;
     void LineClickOperations(int InternalIndex, int Button, bool bDoubleClickCheck) override;
     void UndoOff() override;
+    void Undo() override;
+    int ObjectDeleted(const std::vector<ObjectRef>& Obj, int lNumberOfData) override;
+    void DeleteSelectedLines() override;
+    int GetConnections(int Object_type, int Object_index, int which_connections) override;
     bool ShowLineStyleWindow(bool bShowLineDefaults, bool bBrowserMode, float left, float top,
                              const QString& sAddStr, bool bEnableCustomXML, QWidget* mainwin) override;
     void loadLines(XmlDocument& doc, XmlNode root, const std::vector<ObjectRecord>& readObjects,

@@ -1,14 +1,16 @@
 #include "FolderMaps.h"
 
+#include "BusySwitch.h"
 #include "CommandState.h"
+#include "MainMenus.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
 #include "NewObjects.h"
 #include "PageLines.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PaintSuspender.h"
 #include "StatusLamp.h"
-#include "WindowOps.h"
 
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
@@ -18,6 +20,7 @@
 #include "platform/ZlError.h"
 #include "selection/Select.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -190,7 +193,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     m_p.page.bStopLoading = false;
     m_p.lamp.continuePulse();
     busyPointer(true);
-    m_p.window.EnableUserInterface(false);
+    m_p.busy.EnableUserInterface(false);
     setPaintSuppressed(true);
 
     QList<ObjectPos> cells;
@@ -243,4 +246,20 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     }
     m_p.lamp.stopPulse();
     setPaintSuppressed(false);
+}
+
+void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
+{
+    if (!sMap.contains(kFolderMapName, Qt::CaseInsensitive) || m_p.lines.GetNumberOfLines() != 0 ||
+        CPath::IsUrl(sMap))
+        return;
+    QStringList names;
+    listFolder(CPath::GetPath(sMap), names);
+    names.removeAll(kFolderMapName);
+    if (names.isEmpty() || names.size() != m_p.objects.GetNumberOfObjects())
+        return;
+    m_p.menus.items().mnuSelectAll->trigger();
+    m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
+                              PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false, true);
+    m_p.renderer.RenderPage();
 }

@@ -3,15 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+class BusySwitch;
 struct MainWinState;
 class CommandState;
+class MainMenus;
 class MapPageDocuments;
+class PageRenderer;
 class Objects;
 class PageLines;
 class PageMediator;
 class Select;
 class StatusLamp;
-class WindowOps;
 
 // Folder maps: the page "zenLattice.wvm" kept inside a folder, made from the template page and
 // filled with one link object per entry of the folder, and the grid of link objects made from a
@@ -27,7 +29,6 @@ public:
     struct Parts
     {
         MainWinState& state;
-        WindowOps& window;
         MapPageDocuments& page;
         Objects& objects;
         Select& select;
@@ -35,6 +36,9 @@ public:
         PageMediator& mediator;
         CommandState& commands;
         StatusLamp& lamp;
+        MainMenus& menus;
+        PageRenderer& renderer;
+        BusySwitch& busy;
     };
     explicit FolderMaps(const Parts& parts);
 
@@ -49,6 +53,9 @@ public:
     // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                             bool bUseWidePositioning);
+    // The open folder map at sMap laid out afresh when it is untouched: no lines, and as many
+    // objects as entries it would link.
+    void ArrangeUntouchedMap(const QString& sMap);
 
     // The names in a folder, byte for byte (see LocalFs::decodeName), without "." and "..". False
     // when the folder cannot be opened; an error part-way keeps the names read before it.

@@ -7,16 +7,14 @@
 #include "Navigation.h"
 #include "PageMediator.h"
 #include "PageView.h"
-#include "StartupLoads.h"
 #include "StyleWindows.h"
 #include "ToolPad.h"
 
-#include "lines/Flow.h"
+#include "PageLines.h"
 #include "objects/Objects.h"
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectionTypes.h"
-#include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QAction>
@@ -87,7 +85,7 @@ void KeyboardMap::KeyUp(QKeyEvent& e)
 {
     // The release of Ctrl itself may still report Ctrl among the modifiers.
     m_p.mediator.setCtrlDown(e.key() != Qt::Key_Control && (e.modifiers() & Qt::ControlModifier));
-    m_p.flow.setKeyControlDown(false);
+    m_p.lines.setKeyControlDown(false);
 }
 
 void KeyboardMap::KeyDown(QKeyEvent& e)
@@ -103,7 +101,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
         QAction* stop = m_p.menus.items().mnuStop;
         if (stop && stop->isEnabled()) {
             stop->trigger();
-            m_p.flow.ClearSelectedLines();
+            m_p.lines.ClearSelectedLines();
             m_p.select.ClearSelectedObjects();
         }
     }
@@ -119,13 +117,12 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     }
     if (alt && key != Qt::Key_Home && key != Qt::Key_Left && key != Qt::Key_Right)
         return;
-    m_p.flow.setKeyControlDown(shift || ctrl);
+    m_p.lines.setKeyControlDown(shift || ctrl);
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         m_p.edit.NavigateToNextObject();
     if (shift && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
         const int tool = key - Qt::Key_F1;
-        m_p.toolBox.setActiveTool(tool);
-        m_p.mediator.ToolClicked(tool, MouseCode::LeftButton);
+        m_p.mediator.paletteToolClicked(tool);
         return;
     }
     if (scrollOrHistory(key, alt))
@@ -135,13 +132,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     if (key == Qt::Key_Menu || ctrl || s.bReadOnly)
         return;
     if (key == Qt::Key_Backspace) {
-        qvtToolbar* tb = &m_p.toolbar;
-        for (int i = 1; i <= tb->ButtonCount(); ++i)
-            if (tb->ButtonKey(i) == QLatin1String("Up")) {
-                if (tb->ButtonEnabled(i))
-                    m_p.navigation.Toolbar1_ButtonClick(QStringLiteral("Up"));
-                break;
-            }
+        m_p.navigation.UpIfEnabled();
         return;
     }
     typeToEdit(e);
@@ -158,7 +149,7 @@ bool KeyboardMap::scrollOrHistory(int key, bool alt)
         step(view->VScroll(), LargeChange);
         return true;
     case Qt::Key_Home:
-        m_p.startup.mnuHomePage_Click();
+        emit HomePageRequested();
         return true;
     case Qt::Key_Left:
         if (alt) {
@@ -232,10 +223,10 @@ void KeyboardMap::typeToEdit(QKeyEvent& e)
         }
         m_p.styleWindows.showObject(obj.Bs.Index, std::vector<ObjectRef>(list.begin(), list.end()),
                                     s.options.EnableCustomXML, typed);
-    } else if (m_p.flow.GetNumberOfSelectedLines() == 1) {
+    } else if (m_p.lines.GetNumberOfSelectedLines() == 1) {
         m_p.styleWindows.showLines(s.options.EnableCustomXML, typed);
     } else {
         return;
     }
-    m_p.flow.setKeyControlDown(false);
+    m_p.lines.setKeyControlDown(false);
 }

@@ -4,18 +4,16 @@
 
 struct MainWinState;
 class EditCommands;
-class Flow;
 class MainMenus;
 class Navigation;
 class Objects;
+class PageLines;
 class PageMediator;
 class PageView;
 class QKeyEvent;
 class QWidget;
 class Select;
-class StartupLoads;
 class StyleWindows;
-class ToolBox;
 class qvtToolbar;
 
 // The page's keyboard map. The window sees every key before the control with the focus: stopping
@@ -29,17 +27,14 @@ public:
     {
         MainWinState& state;
         Objects& objects;
-        Flow& flow;
+        PageLines& lines;
         Select& select;
-        ToolBox& toolBox;
         MainMenus& menus;
         PageView& view;
-        qvtToolbar& toolbar;      // the one with the Up button
         qvtToolbar* directionPad; // the first of the direction pads
         PageMediator& mediator;
         EditCommands& edit;
         Navigation& navigation;
-        StartupLoads& startup;
         StyleWindows& styleWindows;
         QWidget& window; // the keys of this window are mapped
     };
@@ -52,6 +47,8 @@ public:
 signals:
     // Enter on an object with a link: follow the link of the object in a slot.
     void OpenObjectLink(int index);
+    // Home: the home page.
+    void HomePageRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

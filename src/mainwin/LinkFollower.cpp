@@ -249,7 +249,7 @@ void LinkFollower::OpenFolderInFileExplorer()
         const QString folder = CPath::GetPath(current);
         if (!LocalFs::folderExists(folder)) {
             CPath::ShowWindowsExplorer(QString(), false);
-        } else if (m_p.linkAddress.currentText() == AddressBox::kHomeName) {
+        } else if (m_p.addressBox.currentText() == AddressBox::kHomeName) {
             CPath::ShowMyComputerOrGUID(QString());
         } else {
             CPath::ShowWindowsExplorer(folder, false);
@@ -287,37 +287,27 @@ void LinkFollower::mnuMyComputer_Click()
     CPath::ShowMyComputerOrGUID(QString());
 }
 
-void LinkFollower::wireQuickLinks(QWidget* picToolBox)
+void LinkFollower::wireQuickLinks(const QuickLinks& links)
 {
-    const std::pair<const char*, const char*> names[] = {{"This PC", "lblMyComputer"},
-                                                         {"Web", "lblWebBrowser"},
-                                                         {"File Explorer", "lblFileExplorer"},
-                                                         {"Search Filter", "lblFilter"}};
-    // The search filter may have named its label already.
-    QList<QLabel*> labels = picToolBox->findChildren<QLabel*>(QStringLiteral("lblQuickLink"));
-    labels << picToolBox->findChildren<QLabel*>(QStringLiteral("lblFilter"));
-    for (const auto& [text, name] : names) {
-        for (QLabel* l : labels) {
-            if (l->text() != QLatin1String(text))
-                continue;
-            l->setObjectName(QString::fromLatin1(name));
-            m_quickLinks << l;
-            if (QLatin1String(name) == QLatin1String("lblFilter"))
-                break; // its click is the search filter's
-            l->setMouseTracking(true);
-            l->setCursor(Qt::PointingHandCursor);
-            l->installEventFilter(this);
-            QFont f = l->font();
-            f.setUnderline(true);
-            l->setFont(f);
-            break;
-        }
+    const std::pair<QLabel*, const char*> named[] = {{&links.myComputer, "lblMyComputer"},
+                                                     {&links.webBrowser, "lblWebBrowser"},
+                                                     {&links.fileExplorer, "lblFileExplorer"},
+                                                     {&links.filter, "lblFilter"}};
+    for (const auto& [l, name] : named) {
+        l->setObjectName(QString::fromLatin1(name));
+        m_quickLinks << l;
+        if (l == &links.filter)
+            break; // its click is the search filter's
+        l->setMouseTracking(true);
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
     }
     // Nothing shows the file explorer's label.
-    if (QWidget* l = picToolBox->findChild<QWidget*>(QStringLiteral("lblFileExplorer"))) {
-        l->hide();
-        l->setEnabled(false);
-    }
+    links.fileExplorer.hide();
+    links.fileExplorer.setEnabled(false);
 }
 
 void LinkFollower::setQuickLinkColor(QWidget* label, const char* color)
@@ -331,14 +321,19 @@ void LinkFollower::ResetQuickLinkColors()
         setQuickLinkColor(l, "#404040");
 }
 
+void LinkFollower::highlightQuickLink(QWidget* label)
+{
+    ResetQuickLinkColors();
+    setQuickLinkColor(label, "#000000");
+}
+
 bool LinkFollower::eventFilter(QObject* watched, QEvent* event)
 {
     auto* label = qobject_cast<QWidget*>(watched);
     if (!label || !m_quickLinks.contains(label))
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove) {
-        ResetQuickLinkColors();
-        setQuickLinkColor(label, "#000000");
+        highlightQuickLink(label);
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QString name = label->objectName();

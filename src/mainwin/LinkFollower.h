@@ -14,6 +14,7 @@ class MainWinDocuments;
 class Objects;
 class PageLoader;
 class QComboBox;
+class QLabel;
 class Select;
 class WindowOps;
 
@@ -34,7 +35,7 @@ public:
         WindowOps& window;
         Objects& objects;
         Select& select;
-        QComboBox& linkAddress;
+        QComboBox& addressBox;
         PageLoader& loader;
         FolderMaps& maps;
         // The shared options are read again before a link leaves the program.
@@ -55,7 +56,17 @@ public:
     void mnuPU1ExplorePath_Click(const QString& sPopupLinkPath);
     // Tools > This PC and the tool box's quick links ("This PC", "Web", "File Explorer").
     void mnuMyComputer_Click();
-    void wireQuickLinks(QWidget* picToolBox);
+    // The tool box's link labels; the search filter's label only takes the hover colours here.
+    struct QuickLinks
+    {
+        QLabel& myComputer;
+        QLabel& webBrowser;
+        QLabel& fileExplorer;
+        QLabel& filter;
+    };
+    void wireQuickLinks(const QuickLinks& links);
+    // The hover colours: this label black, the other links grey.
+    void highlightQuickLink(QWidget* label);
     void ResetQuickLinkColors();
 
 signals:

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <functional>
+#include <utility>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -97,9 +98,14 @@ void MainPanes::build(QWidget* window, MainWinState& state, PageRenderer& render
     const int filterTop = picDirection->geometry().bottom() + 8;
     txtFilter->setGeometry(4, filterTop, px(PaneLayout::ToolBoxWidth) - 8, 22);
     int labelTop = filterTop + 28;
-    for (const char* text : {"Search Filter", "File Explorer", "Web", "This PC"}) {
+    const std::pair<const char*, QLabel**> links[] = {{"Search Filter", &lblFilter},
+                                                      {"File Explorer", &lblFileExplorer},
+                                                      {"Web", &lblWebBrowser},
+                                                      {"This PC", &lblMyComputer}};
+    for (const auto& [text, label] : links) {
         auto* l = new QLabel(QString::fromLatin1(text), picToolBox);
         l->setObjectName(QStringLiteral("lblQuickLink"));
+        *label = l;
         // Small enough that "Search Filter" fits the narrow pane.
         l->setStyleSheet(QStringLiteral("color: #404040; font-size: 7pt"));
         l->setGeometry(4, labelTop, px(PaneLayout::ToolBoxWidth) - 4, 18);

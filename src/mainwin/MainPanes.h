@@ -35,6 +35,11 @@ struct MainPanes
     std::array<qvtToolbar*, 4> tbDirections{};
     QWidget* picDirectionDisabled = nullptr;
     QLineEdit* txtFilter = nullptr;
+    // The tool box's link labels.
+    QLabel* lblFilter = nullptr;
+    QLabel* lblFileExplorer = nullptr;
+    QLabel* lblWebBrowser = nullptr;
+    QLabel* lblMyComputer = nullptr;
     QLabel* lblClearClipboard = nullptr;
     PageView* DrawBase = nullptr;
     DrawPlane* drawPlane = nullptr;

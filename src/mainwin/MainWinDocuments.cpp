@@ -5,6 +5,7 @@
 #include "MainWinState.h"
 #include "MapPageReader.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PaintSuspender.h"
 #include "WindowOps.h"
 
@@ -148,7 +149,7 @@ void MainWinDocuments::BringToX(bool bBringToFront)
     suspended.restore();
     objects.modified = true;
     objects.NotifyLastFileName(m_page.sCurrentDocument);
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }
 
 void MainWinDocuments::setChecked(QAction* a, bool on)
@@ -164,9 +165,18 @@ QWidget* MainWinDocuments::mainWindow()
     return &window();
 }
 
+void MainWinDocuments::ResetPageState()
+{
+    m_p.mediator.resetPageState();
+    m_p.window.UpdatePrintableAreaLines();
+    m_p.commands.UpdatePasteMenu();
+    MainMenus::setEnabled(m_p.menus.items().mnuAddToFavorites, false);
+    MainMenus::setEnabled(m_p.menus.items().mnuWebViewSVG, false);
+}
+
 void MainWinDocuments::ClearDocument(bool bClearAddress)
 {
-    m_p.window.ResetPageState();
+    ResetPageState();
     m_p.commands.ResetUndoMenu();
     m_p.mediator.setCtrlDown(false);
     if (bClearAddress) {
@@ -197,7 +207,7 @@ void MainWinDocuments::ShowAddress(const QString& sAddress)
 
 void MainWinDocuments::SetBrowserMode(bool bBrowserMode)
 {
-    m_p.window.SetBrowserMode(bBrowserMode);
+    emit BrowserModeWanted(bBrowserMode);
 }
 
 void MainWinDocuments::PageRenamed(const QString&, const QString& sNewName)

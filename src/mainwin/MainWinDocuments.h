@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 
+class PageRenderer;
 struct MainWinState;
 class CommandState;
 class Flow;
@@ -38,6 +39,7 @@ public:
         CommandState& commands;
         PageMediator& mediator;
         QComboBox& addressBox;
+        PageRenderer& renderer;
     };
     explicit MainWinDocuments(const Parts& parts, QObject* parent = nullptr);
     ~MainWinDocuments() override;
@@ -62,6 +64,8 @@ public:
     // Format > Order: the page written as text with the selection last (front) or first (back)
     // and read back, since painting follows the slot order.
     void BringToX(bool bBringToFront);
+    // The page's marks, lines and menu items as an empty page has them.
+    void ResetPageState();
 
     // MapPageDocumentsEvents
     QWidget* mainWindow() override;
@@ -97,6 +101,8 @@ signals:
     void PageSavedAs(const QString& sNewName);
     // Save As renews the history's current entry.
     void SaveAsStep(const QString& sPreviousAddress, const QString& sCurrentDocument);
+    // The page document switches browser mode (a page read with the mode stored in it).
+    void BrowserModeWanted(bool bBrowserMode);
 
 private:
     static void setChecked(QAction* item, bool on);

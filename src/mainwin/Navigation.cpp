@@ -1,7 +1,6 @@
 #include "Navigation.h"
 
 #include "AddressBox.h"
-#include "BrowserModeView.h"
 #include "DrawPlane.h"
 #include "FolderMaps.h"
 #include "GeneralOptions.h"
@@ -10,6 +9,7 @@
 #include "MapPageDocuments.h"
 #include "PageLoader.h"
 #include "PageMediator.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "RecentFiles.h"
 #include "WindowOps.h"
@@ -39,11 +39,8 @@ namespace {
 using ProgramTexts::kProgram;
 } // namespace
 
-Navigation::Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view)
-    : m_p(parts),
-      m_addressBox(std::make_unique<AddressBox>(&parts.addressBox, &parts.toolbar1, parts.state,
-                                                static_cast<AddressBox::Host&>(*this), parts.busy)),
-      m_recentFiles(std::make_unique<RecentFiles>(parts.menus)), m_view(std::move(view))
+Navigation::Navigation(const Parts& parts)
+    : m_p(parts), m_recentFiles(std::make_unique<RecentFiles>(parts.menus))
 {
 }
 
@@ -86,9 +83,8 @@ void Navigation::wire()
     qvtToolbar* tb2 = &m_p.toolbar2;
     tb2->setButtonEnabled(QStringLiteral("Go"), true);
     connect(tb2, &qvtToolbar::ButtonClick, this,
-            [this](int, const QString&) { m_addressBox->KeyPressEnter(); });
+            [this](int, const QString&) { m_p.addressBox.KeyPressEnter(); });
     UpdateBackForward();
-    m_view->wire();
 }
 
 Navigation::~Navigation()
@@ -305,6 +301,17 @@ void Navigation::mnuForwardMenu_Click(int Index)
 
 // --- the navigation toolbars ---
 
+void Navigation::UpIfEnabled()
+{
+    qvtToolbar* tb = &m_p.toolbar1;
+    for (int i = 1; i <= tb->ButtonCount(); ++i)
+        if (tb->ButtonKey(i) == QLatin1String("Up")) {
+            if (tb->ButtonEnabled(i))
+                Toolbar1_ButtonClick(QStringLiteral("Up"));
+            break;
+        }
+}
+
 void Navigation::Toolbar1_ButtonClick(const QString& key)
 {
     // Read when the button is clicked, from the items as they are then.
@@ -387,16 +394,16 @@ bool Navigation::NavigateTo(const QString& sLink, PageTrust trust, int Mode)
 {
     if (!autoSaveOrAsk())
         return false;
-    addressBox().ShowAddress(sLink);
+    m_p.addressBox.ShowAddress(sLink);
     return loadAsStep(sLink, trust, Mode);
 }
 
 bool Navigation::OpenWithSaveCheck(const QString& sAddress, bool DoNotAskSave, PageTrust trust)
 {
-    const QString boxText = m_addressBox->text();
+    const QString boxText = m_p.addressBox.text();
     if (!DoNotAskSave && !m_p.page.AskSaveChanges())
         return false;
-    addressBox().ShowAddress(boxText);
+    m_p.addressBox.ShowAddress(boxText);
     return loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
 }
 
@@ -433,7 +440,7 @@ PageTrust Navigation::AddressBoxTrust(const QString& sAddress, bool bEdited) con
 
 PageTrust Navigation::AddressBoxTrust() const
 {
-    return AddressBoxTrust(AddressBox::addressOf(m_addressBox->text()), m_addressBox->edited());
+    return AddressBoxTrust(AddressBox::addressOf(m_p.addressBox.text()), m_p.addressBox.edited());
 }
 
 void Navigation::OpenFromAddressBox(const QString& sAddress, bool bEdited)
@@ -476,8 +483,8 @@ void Navigation::mnuOpenWebLocation_Click()
     const std::optional<QString> address = frmOpenWebLocation::ask(&window());
     if (!address)
         return;
-    addressBox().ShowAddress(*address);
-    addressBox().KeyPressEnter();
+    m_p.addressBox.ShowAddress(*address);
+    m_p.addressBox.KeyPressEnter();
 }
 
 void Navigation::mnuMRU_Click(int Index)
@@ -530,20 +537,8 @@ void Navigation::mnuRefresh_Click()
     // afresh, since nothing of it may be written back.
     const PageTrust trust = pageTrust();
     const bool loaded = load(current, trust, FolderMaps::NotApplicable);
-    if (trust == PageTrust::Trusted && current.contains(FolderMaps::kFolderMapName, Qt::CaseInsensitive) &&
-        m_p.flow.GetNumberOfLines() == 0 && !CPath::IsUrl(current)) {
-        // An untouched folder map (as many objects as entries it would link) is laid out afresh.
-        QStringList names;
-        FolderMaps::listFolder(CPath::GetPath(current), names);
-        names.removeAll(FolderMaps::kFolderMapName);
-        if (!names.isEmpty() && names.size() == m_p.objects.GetNumberOfObjects()) {
-            m_p.menus.items().mnuSelectAll->trigger();
-            m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
-                                      PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false,
-                                      true);
-            m_p.window.RenderPage();
-        }
-    }
+    if (trust == PageTrust::Trusted)
+        m_p.maps.ArrangeUntouchedMap(current);
     if (loaded)
-        m_addressBox->ShowAddress(m_p.page.sCurrentDocument);
+        m_p.addressBox.ShowAddress(m_p.page.sCurrentDocument);
 }

@@ -12,21 +12,16 @@
 #include <optional>
 
 struct MainWinState;
-class BrowserModeView;
-class BusySwitch;
 class DrawPlane;
-class Flow;
+class FolderMaps;
 class MainMenus;
 class MapPageDocuments;
-class Objects;
 class PageLoader;
 class PageMediator;
 class PageView;
-class QComboBox;
 class QMenu;
 class QWidget;
 class RecentFiles;
-class Select;
 class WindowOps;
 class qvtToolbar;
 
@@ -35,7 +30,7 @@ class qvtToolbar;
 // which other commands open an address as a new step of the history (NavigateTo,
 // OpenWithSaveCheck). Every address the window opens reaches the loader from here, with the trust
 // its origin gives it; history entries and recent files keep the trust their page had.
-class Navigation : public QObject, private AddressBox::Host
+class Navigation : public QObject
 {
     Q_OBJECT
 public:
@@ -49,17 +44,15 @@ public:
         const PageLoader& loader;
         PageView& view;
         DrawPlane& plane;
-        Objects& objects;
-        Flow& flow;
-        Select& select;
-        QComboBox& addressBox;
+        AddressBox& addressBox;
         qvtToolbar& toolbar1;
         qvtToolbar& toolbar2;
-        BusySwitch& busy;
         PageMediator& mediator;
+        // Refresh lays an untouched folder map out afresh.
+        FolderMaps& maps;
     };
     // The browser mode view is the window's; the navigation holds it with its toolbar commands.
-    Navigation(const Parts& parts, std::unique_ptr<BrowserModeView> view);
+    explicit Navigation(const Parts& parts);
     ~Navigation() override;
 
     // Loads an address as the open page with a trust and a folder-map mode; true when it is now
@@ -70,9 +63,7 @@ public:
     void wire();
 
     CExplore& history() { return m_history; }
-    AddressBox& addressBox() { return *m_addressBox; }
     RecentFiles& recentFiles() { return *m_recentFiles; }
-    BrowserModeView& view() { return *m_view; }
 
     // Records a successful visit of an address as a new step: the page left keeps its scroll
     // position, the forward list is emptied and the new page starts at its top-left corner.
@@ -91,6 +82,8 @@ public:
     void mnuBackMenu_Click(int Index);
     void mnuForwardMenu_Click(int Index);
     void Toolbar1_ButtonClick(const QString& ButtonKey);
+    // Up, while its button is enabled (the Backspace key).
+    void UpIfEnabled();
     void Toolbar1_ButtonRightClick(const QString& ButtonKey, bool& CancelBeep);
 
     // Where Up goes from the address A; explorerFolder gets the server of a network share whose
@@ -145,7 +138,6 @@ private:
     // The last address handed to the loader, with the trust it was opened with.
     std::optional<Step> m_lastLoad;
     bool autoSaveOrAsk();
-    bool autoSaveOrAskSaveChanges() override { return autoSaveOrAsk(); }
     void setScroll(int vertical, int horizontal);
     int vScroll() const;
     int hScroll() const;
@@ -157,9 +149,7 @@ private:
 
     Parts m_p;
     CExplore m_history;
-    std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<RecentFiles> m_recentFiles;
-    std::unique_ptr<BrowserModeView> m_view;
     QMenu* m_popUpBack = nullptr;
     QMenu* m_popUpForward = nullptr;
 };

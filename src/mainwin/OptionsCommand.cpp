@@ -40,7 +40,7 @@ void OptionsCommand::mnuOptions_Click()
     dlg.chkSecurityWarningRun->setChecked(o.SecurityWarningRun);
     dlg.chkGenerateGuids->setChecked(o.GenerateGuids);
     dlg.chkEnableCustomXML->setChecked(o.EnableCustomXML);
-    dlg.LinkAddressText = m_p.LinkAddress.currentText();
+    dlg.LinkAddressText = m_p.addressBox.currentText();
     dlg.LinkAddressUntrusted = linkAddressTrust && linkAddressTrust() == PageTrust::Untrusted;
     if (o.HomePageTrust == PageTrust::Untrusted)
         dlg.UntrustedHomePage = o.HomePage;

@@ -21,7 +21,7 @@ public:
         WindowOps& window;
         const GeneralOptions& options;
         Select& select;
-        QComboBox& LinkAddress;
+        QComboBox& addressBox;
         DrawPlane& plane;
         // The writer of the options and of their document.
         MainWinDocuments& documents;

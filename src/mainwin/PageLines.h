@@ -38,9 +38,19 @@ public:
     }
     virtual void ClearSelectedLines(bool /*bSendMenuEvents*/ = false) {}
     virtual int GetNumberOfSelectedLines() const { return 0; }
+    virtual int GetNumberOfLines() const { return 0; }
     virtual void setKeyControlDown(bool /*down*/) {}
     virtual void LineClickOperations(int /*InternalIndex*/, int /*Button*/, bool /*bDoubleClickCheck*/) {}
     virtual void UndoOff() {}
+    virtual void Undo() {}
+    // The lines ending at deleted objects go with them (and come back with Undo).
+    virtual int ObjectDeleted(const std::vector<ObjectRef>& /*Obj*/, int /*lNumberOfData*/) { return 0; }
+    virtual void DeleteSelectedLines() {}
+    // Selects the lines joined to an object; which_connections picks which of them.
+    virtual int GetConnections(int /*Object_type*/, int /*Object_index*/, int /*which_connections*/)
+    {
+        return 0;
+    }
     virtual bool ShowLineStyleWindow(bool /*bShowLineDefaults*/, bool /*bBrowserMode*/, float /*left*/,
                                      float /*top*/, const QString& /*sAddStr*/, bool /*bEnableCustomXML*/,
                                      QWidget* /*mainwin*/)

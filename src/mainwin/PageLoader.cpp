@@ -1,10 +1,12 @@
 #include "PageLoader.h"
 
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "MainMenus.h"
 #include "MainWinDocuments.h"
 #include "MapPageDocuments.h"
 #include "MapPageReader.h"
+#include "PageRenderer.h"
 #include "PageView.h"
 #include "StatusLamp.h"
 #include "WindowOps.h"
@@ -83,14 +85,14 @@ PageLoader::~PageLoader()
 
 void PageLoader::mnuStop_Click()
 {
-    m_p.page.bStopLoading = true;
+    m_p.documents.page().bStopLoading = true;
 }
 
 void PageLoader::begin()
 {
     m_noPaint.emplace(m_p.state);
     FolderMaps::busyPointer(true);
-    m_p.window.EnableUserInterface(false);
+    m_p.busy.EnableUserInterface(false);
 }
 
 bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode)
@@ -157,12 +159,12 @@ bool PageLoader::readLocal(QString& source, FolderMaps::Result& Mode, bool bUntr
     source = CPath::GetLongFileName(source);
     bool read = false;
     try {
-        read = m_p.page.ReadMapPageXml(source, QString(), false);
+        read = m_p.documents.page().ReadMapPageXml(source, QString(), false);
     } catch (const std::bad_alloc&) {
         throw ZlError(kFileMissing, QStringLiteral("There is not enough memory to open the page."));
     }
     if (read && !m_p.state.options.AlwaysBrowserMode)
-        m_p.window.SetBrowserMode(false);
+        emit BrowserModeWanted(false);
     m_lamp.success();
     return finishRead(read, source, false, Mode, bUntrusted);
 }
@@ -171,7 +173,7 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, Folder
                             bool bUntrusted)
 {
     if (bRead) {
-        MapPageDocuments& page = m_p.page;
+        MapPageDocuments& page = m_p.documents.page();
         page.sCurrentDocument = source;
         m_p.documents.ShowAddress(source);
         m_untrusted = bWeb || bUntrusted;
@@ -185,7 +187,7 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, Folder
 // is not trusted is only marked.
 void PageLoader::updateFolderMap(FolderMaps::Result Mode)
 {
-    MapPageDocuments& page = m_p.page;
+    MapPageDocuments& page = m_p.documents.page();
     const QString& current = page.sCurrentDocument;
     const bool browser = m_p.state.bBrowserMode();
     if ((Mode == FolderMaps::Created || Mode == FolderMaps::Existing) && !m_untrusted) {
@@ -233,9 +235,9 @@ static void sizePictureCache(int numberOfObjects)
 void PageLoader::release()
 {
     FolderMaps::busyPointer(false);
-    m_p.window.EnableUserInterface(true);
+    m_p.busy.EnableUserInterface(true);
     m_noPaint.reset();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     m_p.window.UpdateCaption();
 }
 
@@ -277,7 +279,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
 void PageLoader::startDownload(const QString& url)
 {
     // A Stop given before this download is not meant for it.
-    m_p.page.bStopLoading = false;
+    m_p.documents.page().bStopLoading = false;
     m_p.state.bDownloading = true;
     m_pending = Pending{url};
     m_body.clear();
@@ -320,7 +322,7 @@ void PageLoader::pollDownload()
         m_poll.stop();
         return;
     }
-    if (m_p.page.bStopLoading)
+    if (m_p.documents.page().bStopLoading)
         endDownload(Cut::Stopped);
     else if (m_tooLarge)
         endDownload(Cut::TooLarge);
@@ -387,10 +389,10 @@ void PageLoader::endDownload(Cut cut)
             text = doc.xml();
         if (text.isEmpty())
             throw ZlError(MapPageReader::kNotValid, QString());
-        const bool read = m_p.page.ReadMapPageXml(pending.url, text, false);
+        const bool read = m_p.documents.page().ReadMapPageXml(pending.url, text, false);
         m_lamp.success();
         if (read)
-            m_p.window.SetBrowserMode(true);
+            emit BrowserModeWanted(true);
         finishRead(read, pending.url, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
         fail(e, pending.url);
@@ -401,7 +403,7 @@ void PageLoader::endDownload(Cut cut)
 
 void PageLoader::mnuNewDocument_Click()
 {
-    MapPageDocuments& page = m_p.page;
+    MapPageDocuments& page = m_p.documents.page();
     if (!page.AskSaveChanges())
         return;
     emit NewDocumentStarted();
@@ -413,12 +415,12 @@ void PageLoader::mnuNewDocument_Click()
     m_p.flow.modified = false;
     m_p.plane.update();
     m_p.window.UpdatePrintableAreaLines();
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
     page.sDocumentFileDate.clear();
     page.sCurrentDocument.clear();
     m_p.menus.items().mnuWebViewSVG->setEnabled(false);
     m_untrusted = false;
-    m_p.window.SetBrowserMode(false);
+    emit BrowserModeWanted(false);
     m_p.view.VScroll()->setValue(0);
     m_p.view.HScroll()->setValue(0);
     m_p.window.UpdateCaption();

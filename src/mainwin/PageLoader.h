@@ -13,11 +13,12 @@
 
 #include <optional>
 
+class BusySwitch;
+class PageRenderer;
 class DrawPlane;
 class Flow;
 class MainMenus;
 class MainWinDocuments;
-class MapPageDocuments;
 class Objects;
 class PageView;
 class StatusLamp;
@@ -49,13 +50,14 @@ public:
         WindowOps& window;
         MainMenus& menus;
         MainWinDocuments& documents;
-        MapPageDocuments& page;
         Objects& objects;
         Flow& flow;
         DrawPlane& plane;
         PageView& view;
         StatusLamp& lamp;
         FolderMaps& maps;
+        PageRenderer& renderer;
+        BusySwitch& busy;
     };
     explicit PageLoader(const Parts& parts);
     ~PageLoader() override;
@@ -87,6 +89,8 @@ signals:
     void LoadFinished(const QString& sAddress, bool bLoaded, PageTrust trust);
     // New is about to empty the page (the save question was answered).
     void NewDocumentStarted();
+    // The page just read or emptied asks for browser mode: on for a web page, off otherwise.
+    void BrowserModeWanted(bool bBrowserMode);
 
 private:
     struct Pending

@@ -416,6 +416,12 @@ void PageMediator::ToolClicked(int toolId, int Button)
     m_toolPad->ToolClicked(toolId, Button);
 }
 
+void PageMediator::paletteToolClicked(int tool)
+{
+    m_p.toolBox.setActiveTool(tool);
+    ToolClicked(tool, MouseCode::LeftButton);
+}
+
 void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
 {
     m_toolPad->ToolDoubleClicked(toolId, Button);

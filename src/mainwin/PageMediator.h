@@ -139,6 +139,8 @@ public:
     void MoveResizeObject(const QList<ObjectRef>& Obj, const QList<bool>& Resize, int lNumberOfData) override;
 
     // ToolBoxEvents
+    // A tool chosen as a left click on the palette would choose it (Shift+F1..F8).
+    void paletteToolClicked(int tool);
     void ToolClicked(int toolId, int Button) override;
     void ToolDoubleClicked(int& toolId, int& Button) override;
 

@@ -2,6 +2,7 @@
 
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
+#include "PageRenderer.h"
 #include "WindowOps.h"
 
 #include "objects/Objects.h"
@@ -44,5 +45,5 @@ void PagePropertiesCommand::mnuPU1PageProperties_Click()
     data.UseDefaultBackground = dlg.chkUseDefault->isChecked();
     data.DefaultFrameTarget = cleanTargetFrame(dlg.txtTargetFrame->text());
     m_p.objects.modified = true;
-    m_p.window.RenderPage();
+    m_p.renderer.RenderPage();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class PageRenderer;
 class MapPageDocuments;
 class Objects;
 class WindowOps;
@@ -18,6 +19,7 @@ public:
         MainWinState& state;
         MapPageDocuments& page;
         Objects& objects;
+        PageRenderer& renderer;
     };
     explicit PagePropertiesCommand(const Parts& parts) : m_p(parts) {}
     void mnuPU1PageProperties_Click();

@@ -22,23 +22,26 @@ public:
         MainWinState& state;
         Select& select;
         EditCommands& edit;
-        QComboBox* address; // the address box, whose focus counts as the filter box's
-        QWidget& window;    // holds the filter box and its label
+        QComboBox& addressBox; // its focus counts as the filter box's
+        QLineEdit& filterBox;
+        QLabel& filterLabel;
         BusySwitch& busy;
     };
-    explicit SearchFilter(const Parts& parts);
+    explicit SearchFilter(const Parts& parts, QObject* parent = nullptr);
     void wire();
-    QLineEdit* txtFilter() const { return m_txtFilter; }
+    QLineEdit* txtFilter() const { return &m_p.filterBox; }
 
     // The Change handler of the box.
     void txtFilter_Change();
+
+signals:
+    // The pointer is over the filter's label: it takes the link labels' hover colours.
+    void LabelHovered(QWidget* label);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Parts m_p;
-    QLineEdit* m_txtFilter = nullptr;
-    QLabel* m_lblFilter = nullptr;
     QWidget* m_address = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "StartupLoads.h"
 
+#include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
 #include "MainWinState.h"
@@ -101,8 +102,8 @@ void StartupLoads::timerLoadHomePage()
         // Saved at once, so that the next start is not a first run.
         m_p.documents.firstRunDone();
         m_p.documents.XMLSaveGeneralOptions();
-        m_p.window.EnableUserInterface(false);
-        m_p.window.EnableUserInterface(true);
+        m_p.busy.EnableUserInterface(false);
+        m_p.busy.EnableUserInterface(true);
     }
     m_p.plane.show();
     m_p.documents.firstRunDone();

@@ -7,6 +7,7 @@
 #include "FolderMaps.h"
 #include "PageTrust.h"
 
+class BusySwitch;
 class DrawPlane;
 class MainWinDocuments;
 class PageLoader;
@@ -27,6 +28,7 @@ public:
         MainWinDocuments& documents;
         DrawPlane& plane;
         PageLoader& loader;
+        BusySwitch& busy;
     };
     explicit StartupLoads(const Parts& parts);
 

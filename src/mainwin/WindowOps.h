@@ -12,16 +12,9 @@ public:
 
     // The window as the parent of boxes and dialogs, and for its geometry and state.
     virtual QWidget& widget() = 0;
-    virtual void RenderPage() = 0;
     virtual void UpdateCaption() = 0;
     virtual void Layout() = 0;
     virtual void UpdatePrintableAreaLines() = 0;
-    virtual void UpdatePasteMenu() = 0;
-    virtual void EnableUserInterface(bool bEnable) = 0;
-    virtual void SetBrowserMode(bool bBrowserMode) = 0;
-    virtual void SetEditingMenusVisible(bool bVisible) = 0;
-    virtual void ResetPageState() = 0;
-    virtual void AutoScrollToPoint(float x, float y) = 0;
     // Whether the window reads and writes its settings documents.
     virtual bool keepsSettings() const = 0;
 };

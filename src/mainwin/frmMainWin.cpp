@@ -10,20 +10,23 @@
 #include "DrawPlane.h"
 #include "DropTargets.h"
 #include "EditCommands.h"
-#include "Editing.h"
 #include "Favorites.h"
+#include "FindCommands.h"
+#include "FolderMaps.h"
 #include "KeyboardMap.h"
 #include "LinkFollower.h"
 #include "MainWinDocuments.h"
 #include "Navigation.h"
 #include "PageLoader.h"
-#include "PageLoading.h"
 #include "PageMediator.h"
 #include "PageOutput.h"
 #include "PageView.h"
 #include "PaintSuspender.h"
 #include "PrintableArea.h"
 #include "RecentFiles.h"
+#include "SearchFilter.h"
+#include "StartupLoads.h"
+#include "StatusLamp.h"
 #include "StyleWindows.h"
 #include "UpdateCheck.h"
 
@@ -83,15 +86,17 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_panes.SelectStorage->setEvents(m_mediator.get());
     m_panes.ToolBox1->setEvents(m_mediator.get());
     m_panes.drawPlane->setMouseSink(m_mediator.get());
-    m_documents = std::make_unique<MainWinDocuments>(
-        MainWinDocuments::Parts{*this, m_state, m_menus, m_objectStorage, m_flowLines->flow(),
-                                *m_panes.SelectStorage, m_commands, *m_mediator, *m_panes.LinkAddress});
+    m_documents = std::make_unique<MainWinDocuments>(MainWinDocuments::Parts{
+        *this, m_state, m_menus, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage, m_commands,
+        *m_mediator, *m_panes.LinkAddress, m_renderer});
+    m_browserMode = std::make_unique<BrowserModeView>(BrowserModeView::Parts{
+        *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
+        *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox, *m_mediator, m_renderer});
+    connect(m_documents.get(), &MainWinDocuments::BrowserModeWanted, m_browserMode.get(),
+            &BrowserModeView::SetBrowserMode);
     m_output = std::make_unique<PageOutput>(PageOutput::Parts{*this, m_state, m_menus, m_objectStorage,
                                                               m_flowLines->flow(), m_documents->page()});
-    m_loading = std::make_unique<PageLoading>(PageLoading::Parts{
-        m_state, *this, m_menus, *m_documents, m_documents->page(), m_objectStorage, m_flowLines->flow(),
-        *m_lines, *m_panes.SelectStorage, *m_mediator, m_commands, *m_panes.DrawBase, *m_panes.drawPlane,
-        *m_panes.LinkAddress, *m_panes.picAnim, *m_panes.picToolBox});
+    buildLoading();
 
     m_renderer.repaint = [this](const QRect& pixels) {
         if (pixels.isNull())
@@ -107,70 +112,51 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
 
     m_commands.setDirectionPad(m_panes.tbDirections, m_panes.picDirectionDisabled);
     m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
-    CanvasWiring::wire({*this, m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
+    m_commands.clipboardHasPasteable = &ClipboardCommands::clipboardHasPasteable;
+    CanvasWiring::wire({m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
     m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
         *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
-        m_objectStorage, *m_documents, m_documents->page(), m_loading->loader()});
+        m_objectStorage, *m_documents, m_documents->page(), *m_loader, m_renderer});
+    connect(&m_busy, &BusySwitch::UserInterfaceSwitched, &m_dialogCommands->favorites(),
+            &Favorites::EnableUserInterface);
     connect(&m_dialogCommands->helpLinks().updateCheck(), &UpdateCheck::OpenWebSite,
             &m_dialogCommands->helpLinks(), &HelpLinks::mnuWebSite_Click);
+    m_addressBox =
+        std::make_unique<AddressBox>(m_panes.LinkAddress, m_panes.Toolbar1, m_state, page(), m_busy);
     m_navigation = std::make_unique<Navigation>(
-        Navigation::Parts{*this, m_state, m_menus, page(), m_loading->loader(), *m_panes.DrawBase,
-                          *m_panes.drawPlane, m_objectStorage, m_flowLines->flow(), *m_panes.SelectStorage,
-                          *m_panes.LinkAddress, *m_panes.Toolbar1, *m_panes.Toolbar2, m_busy, *m_mediator},
-        std::make_unique<BrowserModeView>(BrowserModeView::Parts{
-            *this, m_state, m_menus, *m_documents, m_commands, *m_panes.SelectStorage, *m_lines,
-            *m_panes.ToolBox1, *m_panes.drawPlane, *m_panes.picToolBox, *m_mediator}));
+        Navigation::Parts{*this, m_state, m_menus, page(), *m_loader, *m_panes.DrawBase, *m_panes.drawPlane,
+                          *m_addressBox, *m_panes.Toolbar1, *m_panes.Toolbar2, *m_mediator, *m_maps});
     m_navigation->wire();
+    m_browserMode->wire();
     connect(&m_busy, &BusySwitch::UserInterfaceEnabled, m_navigation.get(), &Navigation::UpdateBackForward);
     connect(m_output.get(), &PageOutput::ShowBusyPointer, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
-    m_editing = std::make_unique<Editing>(Editing::Parts{m_state,
-                                                         m_objectStorage,
-                                                         Flow1(),
-                                                         *m_lines,
-                                                         *m_panes.SelectStorage,
-                                                         *m_panes.ToolBox1,
-                                                         m_commands,
-                                                         m_menus,
-                                                         *m_panes.drawPlane,
-                                                         *m_panes.DrawBase,
-                                                         m_renderer,
-                                                         *m_documents,
-                                                         *m_mediator,
-                                                         *m_navigation,
-                                                         m_loading->startup(),
-                                                         *m_styleWindows,
-                                                         *m_panes.Toolbar1,
-                                                         m_panes.tbDirections[0],
-                                                         m_panes.LinkAddress,
-                                                         *this,
-                                                         m_busy});
-    m_editing->wire();
+            [this] { m_browserMode->startNormalCursorTimer(); });
+    buildEditing();
+    wireEditing();
     // A copy carries the trust of its page; a paste weighs it against the trust of the page it lands on.
-    m_editing->clipboard().pageTrust = [&loader = m_loading->loader()] { return loader.trust(); };
-    m_loading->wire();
+    m_clipboard->pageTrust = [&loader = *m_loader] { return loader.trust(); };
+    wireLoading();
     wireLoadingAndNavigation();
+    // The panes besides the page and the address box that take drops: they open dropped files.
+    const QList<QWidget*> fileTargets{m_panes.lblAddress, m_panes.picToolBar, m_panes.picToolBox,
+                                      m_panes.lblClearClipboard};
     auto* drops = new DropTargets(DropTargets::Parts{
-        m_state, *this, page(), m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_panes.ToolBox1,
-        *m_mediator, m_loading->maps(), *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress,
-        *m_panes.picToolBar, *m_panes.picToolBox, *m_panes.lblClearClipboard});
+        m_state, *this, m_objectStorage, *m_lines, *m_panes.SelectStorage, *m_mediator, *m_maps,
+        *m_panes.DrawBase, *m_panes.drawPlane, *m_panes.LinkAddress, m_renderer, m_busy, fileTargets});
     drops->install();
     connect(drops, &DropTargets::OpenFile, this,
             [this](const QString& f, PageTrust trust) { m_navigation->OpenWithSaveCheck(f, false, trust); });
-    connect(drops, &DropTargets::ShellStarting, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
+    connect(drops, &DropTargets::ShellStarting, this, [this] { m_browserMode->startNormalCursorTimer(); });
 
     m_timerLoad.setSingleShot(true);
     m_timerLoad.setInterval(10);
-    connect(&m_timerLoad, &QTimer::timeout, this,
-            [this] { m_loading->startup().timerLoad(m_setup.commandLine); });
+    connect(&m_timerLoad, &QTimer::timeout, this, [this] { m_startup->timerLoad(m_setup.commandLine); });
     m_timerLoadHomePage.setSingleShot(true);
     m_timerLoadHomePage.setInterval(10);
-    connect(&m_timerLoadHomePage, &QTimer::timeout, this,
-            [this] { m_loading->startup().timerLoadHomePage(); });
+    connect(&m_timerLoadHomePage, &QTimer::timeout, this, [this] { m_startup->timerLoadHomePage(); });
     resize(1024, 700);
 }
 
@@ -179,8 +165,16 @@ frmMainWin::~frmMainWin()
     m_output.reset();
     m_dialogCommands.reset();
     m_navigation.reset();
-    m_editing.reset();
-    m_loading.reset();
+    m_addressBox.reset();
+    m_find.reset();
+    m_clipboard.reset();
+    m_edit.reset();
+    m_startup.reset();
+    m_links.reset();
+    m_loader.reset();
+    m_maps.reset();
+    m_lamp.reset();
+    m_browserMode.reset();
     m_documents.reset();
     // The components go before the mediator they report to.
     m_objectStorage.setHost(nullptr);
@@ -205,63 +199,64 @@ void frmMainWin::wireLoadingAndNavigation()
 {
     // Every address opens through the navigation, which hands it to the loader with its trust and
     // records the step in the history (a web page once its download has ended).
-    PageLoader& loader = m_loading->loader();
+    PageLoader& loader = *m_loader;
     m_navigation->loadAddress = [&loader](const QString& a, PageTrust trust, int mode) {
         return loader.LoadAddress(a, trust, FolderMaps::Result(mode));
     };
-    connect(&m_navigation->view(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
+    connect(m_browserMode.get(), &BrowserModeView::StopRequested, &loader, &PageLoader::mnuStop_Click);
     const auto navigate = [this](const QString& a, PageTrust trust, int mode) {
         m_navigation->NavigateTo(a, trust, mode);
     };
-    connect(&m_loading->links(), &LinkFollower::OpenAddress, this, navigate);
-    connect(&m_loading->startup(), &StartupLoads::OpenAddress, this, navigate);
+    connect(m_links.get(), &LinkFollower::OpenAddress, this, navigate);
+    connect(m_startup.get(), &StartupLoads::OpenAddress, this, navigate);
     connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
             [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
-    connect(&m_navigation->view(), &BrowserModeView::BrowserModeChanged, this,
-            [this](bool b) { m_editing->menus().setPopupItemsForBrowserMode(b); });
+    connect(m_browserMode.get(), &BrowserModeView::BrowserModeChanged, this,
+            [this](bool b) { m_contextMenus->setPopupItemsForBrowserMode(b); });
     // The tool box's "Web" link and Tools > Web Browser open the same page.
-    connect(&m_loading->links(), &LinkFollower::WebBrowserClicked, this,
+    connect(m_links.get(), &LinkFollower::WebBrowserClicked, this,
             [this] { m_dialogCommands->helpLinks().mnuInternetExplorer_Click(); });
-    connect(&m_loading->links(), &LinkFollower::ShellStarting, this,
-            [this] { m_navigation->view().startNormalCursorTimer(); });
+    connect(m_links.get(), &LinkFollower::ShellStarting, this,
+            [this] { m_browserMode->startNormalCursorTimer(); });
     connect(&loader, &PageLoader::LoadFinished, m_navigation.get(), &Navigation::LoadFinished);
     connect(&m_navigation->recentFiles(), &RecentFiles::EntryChosen, m_navigation.get(),
             &Navigation::mnuMRU_Click);
     // The navigation decides what trust the box's address opens with, and opens it.
-    connect(&m_navigation->addressBox(), &AddressBox::OpenAddress, m_navigation.get(),
+    connect(m_addressBox.get(), &AddressBox::OpenAddress, m_navigation.get(),
             &Navigation::OpenFromAddressBox);
     // Options' "Use Current" keeps the trust of what the box holds with the home page.
     m_dialogCommands->options().linkAddressTrust = [this] { return m_navigation->AddressBoxTrust(); };
-    connect(m_documents.get(), &MainWinDocuments::AddressToShow, &m_navigation->addressBox(),
+    connect(m_documents.get(), &MainWinDocuments::AddressToShow, m_addressBox.get(),
             &AddressBox::ShowAddress);
     connect(m_documents.get(), &MainWinDocuments::SaveAsStep, m_navigation.get(), &Navigation::SaveAsHistory);
     // The saved copy keeps the trust of the page it was saved from.
     connect(
         m_documents.get(), &MainWinDocuments::PageSavedAs, m_navigation.get(),
         [this, &loader](const QString& n) { m_navigation->recentFiles().AddRecentFile(n, loader.trust()); });
-    connect(&m_navigation->addressBox(), &AddressBox::UserEntered, this, [this] {
+    connect(m_addressBox.get(), &AddressBox::UserEntered, this, [this] {
         m_panes.SelectStorage->ClearSelectedObjects();
         m_lines->ClearSelectedLines();
     });
-    const auto openObjectLink = [this](int index) { m_loading->links().OpenObjectLink(index); };
-    connect(&m_editing->keyboard(), &KeyboardMap::OpenObjectLink, this, openObjectLink);
-    connect(&m_editing->menus(), &ContextMenus::OpenObjectLink, this, openObjectLink);
-    connect(&m_editing->menus(), &ContextMenus::ExplorePath, this,
-            [this](const QString& p) { m_loading->links().mnuPU1ExplorePath_Click(p); });
+    const auto openObjectLink = [this](int index) { m_links->OpenObjectLink(index); };
+    connect(m_keyboard, &KeyboardMap::OpenObjectLink, this, openObjectLink);
+    connect(m_contextMenus, &ContextMenus::OpenObjectLink, this, openObjectLink);
+    connect(m_contextMenus, &ContextMenus::ExplorePath, this,
+            [this](const QString& p) { m_links->mnuPU1ExplorePath_Click(p); });
     // The page's events that open a pop-up menu or follow a link.
-    ContextMenus& menus = m_editing->menus();
+    ContextMenus& menus = *m_contextMenus;
     connect(m_mediator.get(), &PageMediator::showObjectPopup, &menus, &ContextMenus::showObjectPopup);
     connect(m_mediator.get(), &PageMediator::showPagePopup, &menus, &ContextMenus::showPagePopup);
     connect(m_mediator.get(), &PageMediator::showLinePopup, &menus, &ContextMenus::showLinePopup);
-    connect(m_mediator.get(), &PageMediator::followLink, &m_loading->links(), &LinkFollower::followLink);
+    connect(m_mediator.get(), &PageMediator::followLink, m_links.get(), &LinkFollower::followLink);
 }
 
 void frmMainWin::wireMenus()
 {
     const MainMenus::Items& it = m_menus.items();
     connect(it.mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(it.mnuBrowserMode, &QAction::toggled, this, [this](bool on) { SetBrowserMode(on); });
+    connect(it.mnuBrowserMode, &QAction::toggled, this,
+            [this](bool on) { m_browserMode->SetBrowserMode(on); });
     // The two save options are written at once.
     const auto saveOption = [this](QAction* a, bool GeneralOptions::*option) {
         connect(a, &QAction::toggled, this, [this, option](bool on) {
@@ -283,8 +278,8 @@ void frmMainWin::wireMenus()
         if (m_setup.documents)
             m_documents->XMLReadGeneralOptions(false, true);
     });
-    connect(it.mnuBringToFront, &QAction::triggered, this, [this] { m_editing->edit().BringToX(0); });
-    connect(it.mnuSendToBack, &QAction::triggered, this, [this] { m_editing->edit().BringToX(1); });
+    connect(it.mnuBringToFront, &QAction::triggered, this, [this] { m_edit->BringToX(0); });
+    connect(it.mnuSendToBack, &QAction::triggered, this, [this] { m_edit->BringToX(1); });
 }
 
 // --- start-up ---
@@ -321,14 +316,14 @@ bool frmMainWin::Load()
     m_objectStorage.Init(MainWinState::PlaneWidth, MainWinState::PlaneHeight);
     m_panes.ToolBox1->Init();
     m_busy.startEnabled();
-    ResetPageState();
-    SetEditingMenusVisible(true);
+    m_documents->ResetPageState();
+    m_browserMode->SetEditingMenusVisible(true);
     CreateBackBuffer();
     RenderPage();
     if (m_setup.documents) {
         m_navigation->recentFiles().LoadRecentFiles();
         m_documents->XMLReadGeneralOptions(true, false);
-        m_loading->startup().MigrateHomePagePath();
+        m_startup->MigrateHomePagePath();
         m_dialogCommands->favorites().XMLReadFavorites();
     }
     m_busy.setTextBoxHasFocus(false);
@@ -341,7 +336,7 @@ bool frmMainWin::Load()
 
     if (!m_setup.commandLine.isEmpty()) {
         if (CPath::IsUrl(m_setup.commandLine))
-            SetBrowserMode(true);
+            m_browserMode->SetBrowserMode(true);
         m_timerLoad.start();
     } else {
         if (m_state.options.ShowSplashScreen) {
@@ -360,7 +355,7 @@ bool frmMainWin::Load()
         show();
         if (!m_state.options.HomePage.isEmpty()) {
             if (CPath::IsUrl(m_state.options.HomePage))
-                SetBrowserMode(true);
+                m_browserMode->SetBrowserMode(true);
             m_timerLoadHomePage.start();
         }
     }
@@ -382,30 +377,6 @@ void frmMainWin::UpdateCaption()
     setWindowTitle(caption);
 }
 
-void frmMainWin::SetEditingMenusVisible(bool bVisible)
-{
-    const bool editing = bVisible && !m_state.bBrowserMode();
-    const MainMenus::Items& it = m_menus.items();
-    const auto show = [](std::initializer_list<QAction*> items, bool on) {
-        for (QAction* a : items)
-            if (a)
-                a->setVisible(on);
-    };
-    show({it.mnuPrintPreview}, bVisible);
-    show({it.mnuWebPreviewSVG, it.mnuAutoExportSVG}, editing);
-    show({it.mnuSelectLines, it.mnuSelectAll, it.mnuSelectAllSeparator, it.mnuViewSepa1,
-          it.mnuAlwaysBrowserMode, it.mnuAlwaysBrowserModeSeparator},
-         bVisible);
-    show({it.mnuAlignMain, it.mnuMakeSameSizeMain, it.mnuMakeSame, it.mnuFormatSepa1}, editing);
-    show({it.mnuMyComputer, it.mnuInternetExplorer, it.mnToolsSepa1}, bVisible);
-    UpdateCaption();
-}
-
-void frmMainWin::SetBrowserMode(bool bBrowserMode)
-{
-    m_navigation->view().SetBrowserMode(bBrowserMode);
-}
-
 // --- the page ---
 
 void frmMainWin::CreateBackBuffer()
@@ -421,15 +392,6 @@ void frmMainWin::FreeBackBuffer()
 void frmMainWin::RenderPage()
 {
     m_renderer.RenderPage();
-}
-
-void frmMainWin::ResetPageState()
-{
-    m_mediator->resetPageState();
-    UpdatePrintableAreaLines();
-    UpdatePasteMenu();
-    m_menus.items().mnuAddToFavorites->setEnabled(false);
-    m_menus.items().mnuWebViewSVG->setEnabled(false);
 }
 
 void frmMainWin::UpdatePrintableAreaLines()
@@ -450,25 +412,6 @@ void frmMainWin::UpdatePrintableAreaLines()
     m_panes.drawPlane->lineMargin(1)->show();
     m_panes.drawPlane->lineMargin(0)->raise();
     m_panes.drawPlane->lineMargin(1)->raise();
-}
-
-void frmMainWin::UpdatePasteMenu()
-{
-    if (!m_panes.drawPlane->isEnabled())
-        return;
-    m_commands.UpdatePasteMenu(true, ClipboardCommands::clipboardHasPasteable());
-}
-
-void frmMainWin::EnableUserInterface(bool bEnable)
-{
-    m_busy.EnableUserInterface(bEnable);
-    if (m_dialogCommands)
-        m_dialogCommands->favorites().EnableUserInterface(bEnable);
-}
-
-void frmMainWin::AutoScrollToPoint(float x, float y)
-{
-    m_mediator->AutoScrollToPoint(x, y);
 }
 
 // --- layout ---
@@ -556,7 +499,7 @@ bool frmMainWin::Unload()
         m_dialogCommands->favorites().XMLSaveFavorites();
         m_documents->XMLSaveGeneralOptions();
     }
-    ResetPageState();
+    m_documents->ResetPageState();
     FreeBackBuffer();
     for (const QString& f : {m_state.sXMLPreviewFile, m_state.sSVGPreviewFile})
         if (!f.isEmpty())

@@ -3,7 +3,6 @@
 #include "BusySwitch.h"
 #include "CommandState.h"
 #include "ComponentCheck.h"
-#include "Editing.h"
 #include "FlowLines.h"
 #include "MainMenus.h"
 #include "MainPanes.h"
@@ -21,23 +20,35 @@
 #include <memory>
 #include <optional>
 
+class AddressBox;
+class BrowserModeView;
+class ClipboardCommands;
+class ContextMenus;
 class DialogCommands;
 class DocumentsHook;
 class DrawPlane;
+class EditCommands;
+class FindCommands;
+class FolderMaps;
+class KeyboardMap;
+class LinkFollower;
 class MainWinDocuments;
 class MapPageDocuments;
 class Flow;
 class MouseWheel;
 class Navigation;
 class PageLines;
-class PageLoading;
+class PageLoader;
 class PageMediator;
 class PageOutput;
 class PageView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class SearchFilter;
 class Select;
+class StartupLoads;
+class StatusLamp;
 class StyleWindows;
 class ToolBox;
 class qvtToolbar;
@@ -67,17 +78,11 @@ public:
     // The layout of the panes (the Resize handler).
     void Layout() override;
     void UpdateCaption() override;
-    void SetEditingMenusVisible(bool bVisible) override;
     void SetStatusText(const QString&) {}
-    void SetBrowserMode(bool bBrowserMode) override;
     void CreateBackBuffer();
     void FreeBackBuffer();
-    void RenderPage() override;
-    void ResetPageState() override;
+    void RenderPage();
     void UpdatePrintableAreaLines() override;
-    void UpdatePasteMenu() override;
-    void EnableUserInterface(bool bEnable) override;
-    void AutoScrollToPoint(float x, float y) override;
 
     MainWinState& state() { return m_state; }
     const PaneGeometry& geometry() const { return m_geometry; }
@@ -92,11 +97,22 @@ public:
     PageOutput& output() { return *m_output; }
     DialogCommands& dialogCommands() { return *m_dialogCommands; }
     Navigation& navigation() { return *m_navigation; }
+    BrowserModeView& browserMode() { return *m_browserMode; }
+    AddressBox& addressBox() { return *m_addressBox; }
     // Whether the window reads and writes its settings documents.
     bool keepsSettings() const override { return m_setup.documents != nullptr; }
     QWidget& widget() override { return *this; }
-    Editing& editing() { return *m_editing; }
-    PageLoading& loading() { return *m_loading; }
+    EditCommands& edit() { return *m_edit; }
+    ClipboardCommands& clipboard() { return *m_clipboard; }
+    ContextMenus& contextMenus() { return *m_contextMenus; }
+    FindCommands& find() { return *m_find; }
+    KeyboardMap& keyboard() { return *m_keyboard; }
+    SearchFilter& filter() { return *m_filter; }
+    StatusLamp& lamp() { return *m_lamp; }
+    FolderMaps& maps() { return *m_maps; }
+    PageLoader& loader() { return *m_loader; }
+    LinkFollower& links() { return *m_links; }
+    StartupLoads& startup() { return *m_startup; }
     MapPageDocuments& page();
     GeneralOptions& options() { return m_state.options; }
     MainMenus& menus() { return m_menus; }
@@ -130,6 +146,11 @@ protected:
 
 private:
     void wireMenus();
+    // Builds the loading and the editing classes, each with what it uses, and connects them.
+    void buildLoading();
+    void wireLoading();
+    void buildEditing();
+    void wireEditing();
     void wireLoadingAndNavigation();
     // The Unload handler; false keeps the window open.
     bool Unload();
@@ -143,15 +164,29 @@ private:
     PageLines* m_lines = m_flowLines.get();
     PageRenderer m_renderer{m_state, m_objectStorage, *m_lines};
     CommandState m_commands{m_state, m_menus};
-    BusySwitch m_busy{m_state, m_menus, m_commands, *this};
+    BusySwitch m_busy{m_state, m_menus, m_commands};
     std::unique_ptr<StyleWindows> m_styleWindows;
     std::unique_ptr<PageMediator> m_mediator;
     std::unique_ptr<MainWinDocuments> m_documents;
+    std::unique_ptr<BrowserModeView> m_browserMode;
     std::unique_ptr<PageOutput> m_output;
     std::unique_ptr<DialogCommands> m_dialogCommands;
+    std::unique_ptr<AddressBox> m_addressBox;
     std::unique_ptr<Navigation> m_navigation;
-    std::unique_ptr<Editing> m_editing;
-    std::unique_ptr<PageLoading> m_loading;
+    // The loading classes: the lamp, folder maps, the loader, link following, the start-up loads.
+    std::unique_ptr<StatusLamp> m_lamp;
+    std::unique_ptr<FolderMaps> m_maps;
+    std::unique_ptr<PageLoader> m_loader;
+    std::unique_ptr<LinkFollower> m_links;
+    std::unique_ptr<StartupLoads> m_startup;
+    // The editing classes; the pop-up menus, the keyboard map and the search filter are children
+    // of the window.
+    std::unique_ptr<EditCommands> m_edit;
+    std::unique_ptr<ClipboardCommands> m_clipboard;
+    std::unique_ptr<FindCommands> m_find;
+    ContextMenus* m_contextMenus = nullptr;
+    KeyboardMap* m_keyboard = nullptr;
+    SearchFilter* m_filter = nullptr;
 
     MainPanes m_panes;
     MouseWheel* m_wheel = nullptr;

@@ -3,12 +3,15 @@
 
 #include "mainwin/AddressBox.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/GeneralOptions.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageLoader.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/PageView.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenWebLocation.h"
 
 #include "objects/Objects.h"
@@ -96,8 +99,8 @@ protected:
     void ctrlSpace()
     {
         FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
-        ASSERT_TRUE(nav.addressBox().timerAddressComplete().isActive());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav.addressBox().timerAddressComplete().isActive(); }));
+        ASSERT_TRUE(w->addressBox().timerAddressComplete().isActive());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->addressBox().timerAddressComplete().isActive(); }));
     }
     bool upEnabled() { return w->Toolbar1()->ButtonEnabled(QStringLiteral("Up")); }
 };
@@ -119,22 +122,22 @@ TEST_F(AddressBoxWindow, CtrlSpaceCompletesWhatWasTypedWithTheCaretAtTheEnd)
     EXPECT_EQ(edit->cursorPosition(), 15);
     box->setEditText(QStringLiteral("notes"));
     FocusKeys::click(Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_FALSE(nav.addressBox().timerAddressComplete().isActive());
+    EXPECT_FALSE(w->addressBox().timerAddressComplete().isActive());
     EXPECT_EQ(box->currentText(), QStringLiteral("notes"));
 }
 
 TEST_F(AddressBoxWindow, TheDefaultHomePageIsShownByNameAndDisablesUp)
 {
     const QString home = GeneralOptions::GetDefaultHomePagePath();
-    nav.addressBox().ShowAddress(home.toUpper());
+    w->addressBox().ShowAddress(home.toUpper());
     EXPECT_EQ(box->currentText(), QStringLiteral("zenLattice Home"));
     EXPECT_FALSE(upEnabled());
     // A web address leaves Up as it was.
-    nav.addressBox().ShowAddress(QStringLiteral("http://example.com/page.wvm"));
+    w->addressBox().ShowAddress(QStringLiteral("http://example.com/page.wvm"));
     EXPECT_EQ(box->currentText(), QStringLiteral("http://example.com/page.wvm"));
     EXPECT_FALSE(upEnabled());
     EXPECT_EQ(w->Toolbar1()->ButtonToolTipText(QStringLiteral("Up")), QStringLiteral("zenLattice Home"));
-    nav.addressBox().ShowAddress(QStringLiteral("/maps/plan.wvm"));
+    w->addressBox().ShowAddress(QStringLiteral("/maps/plan.wvm"));
     EXPECT_EQ(box->currentText(), QStringLiteral("/maps/plan.wvm"));
     EXPECT_TRUE(upEnabled());
 }
@@ -182,7 +185,7 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
     }
     // The address box shows a www address as it is opened.
     box->setEditText(QStringLiteral("www.example.com/map.wvm"));
-    nav.addressBox().KeyPressEnter();
+    w->addressBox().KeyPressEnter();
     EXPECT_EQ(box->currentText(), QStringLiteral("http://www.example.com/map.wvm"));
     // A failed load records nothing.
     EXPECT_EQ(links(nav.history().BackList), (QStringList{page, second}));
@@ -192,8 +195,8 @@ TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
 {
     QDir(folder.path()).mkdir(QStringLiteral("maps"));
     const QString maps = folder.path() + QStringLiteral("/maps");
-    ASSERT_TRUE(w->loading().loader().LoadAddress(
-        maps, PageTrust::Trusted, FolderMaps::NotApplicable)); // the folder's map exists from now on
+    ASSERT_TRUE(w->loader().LoadAddress(maps, PageTrust::Trusted,
+                                        FolderMaps::NotApplicable)); // the folder's map exists from now on
     QFile added(maps + QStringLiteral("/added.txt"));
     ASSERT_TRUE(added.open(QIODevice::WriteOnly));
     added.close();

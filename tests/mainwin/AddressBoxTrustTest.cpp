@@ -58,7 +58,7 @@ protected:
         w = startedWindow(&host);
         ASSERT_TRUE(FocusKeys::activate(*w));
     }
-    PageLoader& loader() { return w->loading().loader(); }
+    PageLoader& loader() { return w->loader(); }
     QLineEdit* edit() { return w->LinkAddress()->lineEdit(); }
     // The middle of the first or second link of a page; the pages place them in pixels.
     static QPoint linkCentre(int n) { return QPoint(10 + 190 * n + 40, 10 + 34); }

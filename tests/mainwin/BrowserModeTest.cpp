@@ -53,7 +53,7 @@ TEST(BrowserMode, Matrix)
     w->ToolBox1()->setActiveTool(2);
     w->state().iActiveTool = 2;
     for (const bool on : {true, false, true}) {
-        w->SetBrowserMode(on);
+        w->browserMode().SetBrowserMode(on);
         const std::string mode = on ? "browser mode" : "editing";
         for (QAction* a : always)
             EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString() << " " << mode;
@@ -82,12 +82,12 @@ TEST(BrowserMode, TheSameStateAgainDoesNothing)
     auto w = startedWindow();
     QAction* undo = w->items().mnuUndo;
     undo->setText(QStringLiteral("Undo Move"));
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_EQ(undo->text(), QStringLiteral("Can't Undo"));
     undo->setText(QStringLiteral("Undo Move"));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Move"));
 }
 
@@ -95,7 +95,7 @@ TEST(BrowserMode, AlwaysBrowserModeOnAWebPageAsksNothingAndTheWebPageStaysInIt)
 {
     auto w = startedWindow();
     w->page().sCurrentDocument = QStringLiteral("http://example.com/maps/page.wvm");
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     w->ObjectStorage().modified = true;
     QAction* always = w->items().mnuAlwaysBrowserMode;
     always->trigger();
@@ -160,8 +160,8 @@ TEST(BrowserMode, ViewTogglesSwitchTheirPanesAndKeepTheirStates)
     EXPECT_TRUE(stored.StatusBar);
 
     // Leaving browser mode keeps the tool box as the View menu has it.
-    w->SetBrowserMode(true);
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(false);
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     EXPECT_TRUE(w->items().mnuToolbox->isVisible());
     EXPECT_FALSE(w->items().mnuToolbox->isChecked());
@@ -200,7 +200,7 @@ TEST(BrowserMode, StopOnlyAsksTheLoadToStop)
 TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
 {
     auto w = startedWindow();
-    BrowserModeView& view = w->navigation().view();
+    BrowserModeView& view = w->browserMode();
     view.startNormalCursorTimer();
     view.startNormalCursorTimer(); // a second hand-over only restarts the timer
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -228,7 +228,7 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
     };
     for (const bool browser : {false, true}) {
         SCOPED_TRACE(browser ? "browser mode" : "editing");
-        w->SetBrowserMode(browser);
+        w->browserMode().SetBrowserMode(browser);
         w->SelectStorage()->ClearSelectedObjects();
         const QImage plain = shown();
         // One object, then a second one added with Shift.
@@ -246,9 +246,9 @@ TEST(BrowserMode, ASelectedObjectShowsNoHandleSquares)
     // A selection made while editing loses its squares when browser mode comes on.
     w->SelectStorage()->ClearSelectedObjects();
     const QImage plain = shown();
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     click(a);
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     ASSERT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 1);
     EXPECT_TRUE(shown() == plain);
 }

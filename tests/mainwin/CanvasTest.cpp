@@ -440,7 +440,7 @@ TEST_F(Canvas, RightPressesRaiseThePopUpSeams)
         raised << QStringLiteral("object %1").arg(o.Bs.Index);
     });
     // The page's menu keeps the point of the press for its commands; it shows nothing here.
-    ContextMenus& menus = w->editing().menus();
+    ContextMenus& menus = w->contextMenus();
     menus.popup = [](QMenu&, const QPoint&) {};
     QObject::connect(&m, &PageMediator::showPagePopup, [&](float x, float y, QPoint g) {
         raised << QStringLiteral("page %1 %2").arg(x).arg(y);

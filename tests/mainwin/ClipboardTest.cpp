@@ -170,7 +170,7 @@ TEST_F(Clipboard, PasteIsOffInBrowserMode)
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     clip().UpdatePasteMenu();
     EXPECT_TRUE(w->items().mnuPaste->isEnabled());
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     clip().UpdatePasteMenu();
     EXPECT_FALSE(w->items().mnuPaste->isEnabled());
 }

@@ -181,7 +181,7 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
     for (int i = 1; i <= w->Toolbar1()->ButtonCount(); ++i)
         buttonsBefore.insert(w->Toolbar1()->ButtonKey(i), w->Toolbar1()->ButtonEnabled(i));
 
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(w->state().bUserInterfaceEnabled);
     EXPECT_FALSE(w->drawPlane()->isEnabled());
     EXPECT_FALSE(w->LinkAddress()->isEnabled());
@@ -226,7 +226,7 @@ TEST_F(Commands, BusySwitchTurnsAllButStopOffAndGivesEachItemItsStateBack)
     EXPECT_EQ(MainMenus::tag(w->items().mnuUndo), QStringLiteral("True"));
 
     for (int twice = 0; twice < 2; ++twice) {
-        w->EnableUserInterface(true);
+        w->busy().EnableUserInterface(true);
         EXPECT_TRUE(w->drawPlane()->isEnabled());
         EXPECT_TRUE(w->LinkAddress()->isEnabled());
         EXPECT_TRUE(w->ToolBox1()->toolPicture(2)->isEnabled());
@@ -256,14 +256,14 @@ TEST_F(Commands, UpButtonFollowsTheAddressBox)
             up = i;
     ASSERT_GT(up, 0);
     w->LinkAddress()->setEditText(QStringLiteral("https://example.org/page.wvm"));
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(w->Toolbar1()->ButtonEnabled(up));
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(w->Toolbar1()->ButtonEnabled(up));
     EXPECT_EQ(w->Toolbar1()->ButtonToolTipText(up), QStringLiteral("zenLattice Home"));
     // Showing the default home page the switch leaves the button as it was.
     w->LinkAddress()->setEditText(QStringLiteral("zenLattice Home"));
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_TRUE(w->Toolbar1()->ButtonEnabled(up));
     EXPECT_EQ(w->Toolbar1()->ButtonToolTipText(up), QStringLiteral("Up"));
 }
@@ -328,10 +328,10 @@ TEST(BusySwitchHistory, BackAndForwardFollowTheHistoryWhenTheInterfaceComesBack)
     QAction* forward = w->items().mnuForward;
     ASSERT_TRUE(back->isEnabled());
     ASSERT_TRUE(forward->isEnabled());
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(forward->isEnabled());
 }

@@ -106,7 +106,7 @@ TEST_F(Popups, PagePopupInEditingAndBrowserMode)
     EXPECT_FALSE(menus().item(QStringLiteral("mnuPopUp1New"))->isVisible());
     EXPECT_TRUE(menus().item(QStringLiteral("mnuPU1Properties"))->isVisible());
 
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     menus().showPagePopup(3000, 3000, {});
     EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPopUp1New")));
     EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("mnuPU1Order")));
@@ -137,7 +137,7 @@ TEST_F(Popups, LinePopupOffersItsDefaultsForOneLineOnly)
     menus().showLinePopup(0, {});
     EXPECT_EQ(shown, (QStringList{"mnuPU2Delete", "mnuPU2Sepa1", "mnuPU2UseDefaults", "mnuPU2Separator2",
                                   "mnuPU2UseAsLineDefaults", "mnuPU2Separator", "mnuPU2Line"}));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     flow().LineClickOperations(0, 1, false);
     menus().showLinePopup(0, {});
     EXPECT_EQ(shown.first(), QStringLiteral("mnuPU2UseDefaults")); // no Delete, no separator after it

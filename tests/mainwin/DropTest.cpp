@@ -343,7 +343,7 @@ TEST_F(DropTest, TextOnTheAddressBoxIsTakenButChangesNothing)
 
 TEST_F(DropTest, BrowserModeRefusesThePageDrop)
 {
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     const auto text = textData(QStringLiteral("Buy milk today"));
     const auto files = fileData({file(QStringLiteral("x.txt"))});
     for (const QMimeData* data :
@@ -356,7 +356,7 @@ TEST_F(DropTest, BrowserModeRefusesThePageDrop)
         EXPECT_FALSE(dragAndDrop(w.get(), overView, data).enterAccepted);
     }
     EXPECT_TRUE(live().empty());
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     dropOnPage({300, 300}, text.get());
     EXPECT_EQ(live().size(), 1u);
 }

@@ -65,8 +65,8 @@ TEST_F(Edit, UndoSwitchedOffStaysOffThroughABusySpell)
     w->items().mnuDelete->trigger();
     ASSERT_TRUE(w->items().mnuUndo->isEnabled());
     edit().UndoOff();
-    w->EnableUserInterface(false);
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(false);
+    w->busy().EnableUserInterface(true);
     EXPECT_FALSE(w->items().mnuUndo->isEnabled());
     EXPECT_EQ(undoCaption(), QStringLiteral("Can't Undo"));
 }
@@ -122,7 +122,7 @@ TEST_F(Edit, FilterBoxNarrowsEvenAFullSelectionAndEmptyClearsObjectsOnly)
 {
     w->items().mnuSelectAll->trigger();
     EXPECT_EQ(selectedIndexes(), (std::vector<int>{a, b, c}));
-    QLineEdit* box = w->editing().filter().txtFilter();
+    QLineEdit* box = w->filter().txtFilter();
     ASSERT_TRUE(box->isEnabled());
     box->setText(QStringLiteral("ab*cd"));
     EXPECT_EQ(selectedIndexes(), std::vector<int>{a});

@@ -31,9 +31,9 @@ protected:
     Objects& store() { return w->ObjectStorage(); }
     Flow& flow() { return w->Flow1(); }
     Select& select() { return *w->SelectStorage(); }
-    EditCommands& edit() { return w->editing().edit(); }
-    ClipboardCommands& clip() { return w->editing().clipboard(); }
-    ContextMenus& menus() { return w->editing().menus(); }
+    EditCommands& edit() { return w->edit(); }
+    ClipboardCommands& clip() { return w->clipboard(); }
+    ContextMenus& menus() { return w->contextMenus(); }
 
     int make(int kind, ObjectPos pos, const QString& text = {}) { return addObject(*w, kind, pos, text); }
     ObjectRef ref(int index)

@@ -6,10 +6,14 @@
 #include "mainwin/DialogCommands.h"
 #include "mainwin/Favorites.h"
 #include "mainwin/FileDates.h"
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "platform/CSimpleXML.h"
 #include "platform/XmlDocument.h"
 
@@ -253,7 +257,7 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     // A page read enables Add to Favorites.
     const QString page = home.path() + QStringLiteral("/p.wvm");
     ASSERT_EQ(w->page().WriteMapPageXml(page, false, false), MapPageDocuments::kWritten);
-    ASSERT_TRUE(w->loading().loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(w->loader().LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_TRUE(add->isEnabled());
 
     ASSERT_TRUE(
@@ -265,11 +269,11 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     fav.mnuFavoritesElement(1)->trigger();
     EXPECT_EQ(opened, QStringList{"/m/2.wvm"});
     // While a page loads the favourites wait.
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     for (QAction* a : {w->items().mnuAddToFavorites, w->items().mnuOrganizeFavorites})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(fav.mnuFavoritesElement(0)->isEnabled());
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(add->isEnabled());
     EXPECT_TRUE(fav.mnuFavoritesElement(1)->isEnabled());
     EXPECT_TRUE(w->close());

@@ -78,7 +78,7 @@ TEST_F(Find, SaysWhenNothingIsFoundAndCancelChangesNothing)
     find(QStringLiteral("apple"), false, true);
     EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
     // The window kept the text; with nothing selected Find Next does nothing.
-    EXPECT_EQ(w->editing().find().findWindow().txtFindWhat->text(), QStringLiteral("apple"));
+    EXPECT_EQ(w->find().findWindow().txtFindWhat->text(), QStringLiteral("apple"));
     select().ClearSelectedObjects();
     w->items().mnuFindNext->trigger();
     EXPECT_TRUE(selectedIndexes().empty());
@@ -86,7 +86,7 @@ TEST_F(Find, SaysWhenNothingIsFoundAndCancelChangesNothing)
 
 TEST_F(Find, FindNextNeedsText)
 {
-    frmFind& f = w->editing().find().findWindow();
+    frmFind& f = w->find().findWindow();
     EXPECT_FALSE(f.cmdFindNext->isEnabled());
     f.txtFindWhat->setText(QStringLiteral("x"));
     EXPECT_TRUE(f.cmdFindNext->isEnabled());

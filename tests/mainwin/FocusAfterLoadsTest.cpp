@@ -2,7 +2,6 @@
 #include "NavigationTestSupport.h"
 #include "PlaneTestSupport.h"
 
-#include "mainwin/Editing.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SearchFilter.h"
 
@@ -150,7 +149,7 @@ TEST_F(FocusAfterLoads, WithoutADialogTheKeyboardStaysWhereItWas)
     ASSERT_EQ(w->page().sCurrentDocument, b);
     EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress());
 
-    QLineEdit* filter = w->editing().filter().txtFilter();
+    QLineEdit* filter = w->filter().txtFilter();
     QTest::mouseClick(filter, Qt::LeftButton);
     ASSERT_TRUE(filter->hasFocus());
     w->items().mnuBack->trigger();

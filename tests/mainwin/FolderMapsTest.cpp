@@ -18,7 +18,7 @@ namespace {
 class FolderMapsTest : public LoadingWindow
 {
 protected:
-    FolderMaps& maps = w->loading().maps();
+    FolderMaps& maps = w->maps();
 
     QString map() const { return path(FolderMaps::kFolderMapName); }
     void touch(const QString& name) const { TestPages::write(path(name), "x"); }
@@ -153,7 +153,7 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     w->options().AlwaysBrowserMode = true;
     ASSERT_TRUE(
         loader.LoadAddress(path(QStringLiteral("page.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     EXPECT_FALSE(
         loader.LoadAddress(path(QStringLiteral("sub")), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("sub/zenLattice.wvm"))));
@@ -161,7 +161,7 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), path(QStringLiteral("sub")));
 
     w->options().AlwaysBrowserMode = false;
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     maps.templateFile = path(QStringLiteral("no-template.xml"));
     testDoubles().shell.reset();
     EXPECT_FALSE(
@@ -180,7 +180,7 @@ TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)
                             780, 2000, false, false);
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 3);
     FolderMaps::busyPointer(false);
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
 }
 
 TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
@@ -241,7 +241,7 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
             continue;
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
-        w->loading().links().OpenObjectLink(i);
+        w->links().OpenObjectLink(i);
         const QString target = w->ObjectStorage().Slot(i).LinkInfo.Target;
         ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << target.toStdString();
         EXPECT_TRUE(testDoubles().msgBox.shown.empty()) << target.toStdString();

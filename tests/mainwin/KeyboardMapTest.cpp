@@ -153,14 +153,14 @@ TEST_F(Keyboard, BrowserModeAndTextBoxesKeepTypingOffThePage)
 {
     const int t = make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("n"));
     selectOnly({t});
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     selectOnly({t});
     EXPECT_EQ(styleWindowText(Qt::Key_A, QStringLiteral("a")), QStringLiteral("(no window)"));
-    w->SetBrowserMode(false);
+    w->browserMode().SetBrowserMode(false);
     selectOnly({t});
     int opened = 0;
     ModalRunner::Scope runner([&](QDialog&) { ++opened; });
-    QLineEdit* filter = w->editing().filter().txtFilter();
+    QLineEdit* filter = w->filter().txtFilter();
     filter->setFocus();
     ASSERT_TRUE(w->state().bTextBoxHasFocus);
     FocusKeys::click(Qt::Key_A);
@@ -199,7 +199,7 @@ TEST_F(Keyboard, EditingKeysInTheTextBoxesStayWithTheBox)
         {"Undo", {{Qt::Key_D, none}, {Qt::Key_Z, Qt::ControlModifier}}, "", "abc"},
     };
     QLineEdit* address = w->LinkAddress()->lineEdit();
-    QLineEdit* filter = w->editing().filter().txtFilter();
+    QLineEdit* filter = w->filter().txtFilter();
     for (QLineEdit* box : {address, filter}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(box == address ? "address box: " : "filter: ") + c.name);
@@ -224,7 +224,7 @@ TEST_F(Keyboard, EnterOnALinkFollowsItAndTabStepsThroughTheObjects)
     store().SetLink(ObjectKind::Link, l, QStringLiteral("http://www.x.org"));
     const int b = make(ObjectKind::Rectangle, {9000, 3000, 1425, 630});
     int followed = -1;
-    KeyboardMap& keyboard = w->editing().keyboard();
+    KeyboardMap& keyboard = w->keyboard();
     QObject::disconnect(&keyboard, &KeyboardMap::OpenObjectLink, nullptr, nullptr);
     QObject::connect(&keyboard, &KeyboardMap::OpenObjectLink, [&](int index) { followed = index; });
     selectOnly({l});

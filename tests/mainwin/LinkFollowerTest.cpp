@@ -170,7 +170,7 @@ TEST_F(LinkFollowerTest, LinksOfALocalPageOpenWithoutQuestions)
     testDoubles().shell.reset();
     testDoubles().shell.result = false;
     testDoubles().msgBox.shown.clear();
-    w->loading().links().OpenObjectLink(slotOf(w->ObjectStorage(), QStringLiteral("/bin/true"), 1));
+    w->links().OpenObjectLink(slotOf(w->ObjectStorage(), QStringLiteral("/bin/true"), 1));
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
               kCanNot + QStringLiteral("53 File not found \r\nLink: /bin/true"));
@@ -180,7 +180,7 @@ TEST_F(LinkFollowerTest, ATargetHandedToTheShellShowsTheBusyPointerAndAPageLinkD
 {
     const QString page = path(QStringLiteral("links.wvm"));
     TestPages::write(page, pageOf(false));
-    QTimer& pointer = w->navigation().view().TimerNormalCursor();
+    QTimer& pointer = w->browserMode().TimerNormalCursor();
     struct Case
     {
         QString target;
@@ -321,7 +321,7 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     TestPages::write(page, TestPages::page(TestPages::link(0, QStringLiteral("notes.txt"), 2) +
                                            TestPages::link(1, QStringLiteral("missing.txt"), 2, 300)));
     ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
-    LinkFollower& links = w->loading().links();
+    LinkFollower& links = w->links();
     const auto explored = [&](const std::function<void()>& act) {
         testDoubles().shell.reset();
         act();

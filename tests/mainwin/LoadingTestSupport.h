@@ -2,7 +2,11 @@
 
 #include "MainWinTestSupport.h"
 
-#include "mainwin/PageLoading.h"
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "objects/Objects.h"
 
 #include <QHash>
@@ -195,7 +199,7 @@ class LoadingWindow : public ::testing::Test
 {
 protected:
     std::unique_ptr<frmMainWin> w = startedWindow();
-    PageLoader& loader = w->loading().loader();
+    PageLoader& loader = w->loader();
     QTemporaryDir dir;
 
     void TearDown() override { w->state().bStartupFailed = true; }

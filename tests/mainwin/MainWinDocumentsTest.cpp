@@ -1,11 +1,15 @@
 #include "MainWinTestSupport.h"
 
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/PageRenderer.h"
 #include "mainwin/PaintSuspender.h"
 #include "mainwin/SettingsDocuments.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
@@ -110,14 +114,12 @@ TEST(MainWinDocuments, AFailedReadLeavesThePageAndSaysWhy)
     };
     for (const Case& c : cases) {
         auto w = startedWindow();
-        ASSERT_TRUE(
-            w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_TRUE(w->loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->ObjectStorage().modified = true;
         const QString before = pageText(w->page());
         testDoubles().msgBox.reset();
 
-        EXPECT_FALSE(
-            w->loading().loader().LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable));
+        EXPECT_FALSE(w->loader().LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable));
         ASSERT_EQ(testDoubles().msgBox.shown.size(), c.message.isEmpty() ? 0u : 1u)
             << c.address.toStdString();
         if (!c.message.isEmpty()) {
@@ -139,7 +141,7 @@ TEST(MainWinDocuments, SaveWritesAPageThatReadsBackTheSame)
     QTemporaryDir dir;
     const QString file = samplePageIn(dir);
     auto w = startedWindow();
-    ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(w->loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
     w->page().PageGeneralData.Description = QStringLiteral("Saved sample");
     w->ObjectStorage().modified = true;
     // The toolbar's Save button is File > Save.
@@ -193,8 +195,8 @@ TEST(MainWinDocuments, SavingLeavesBrowserModeInTheWholeWindow)
     QTemporaryDir dir;
     const QString file = samplePageIn(dir);
     auto w = startedWindow();
-    ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
-    w->SetBrowserMode(true);
+    ASSERT_TRUE(w->loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
+    w->browserMode().SetBrowserMode(true);
     ASSERT_EQ(w->windowTitle(), QStringLiteral("Sample - zenLattice [Browser Mode]"));
     ASSERT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     testDoubles().dialogs.saveFiles = {file}; // in browser mode Save asks for the name
@@ -225,7 +227,7 @@ TEST(MainWinDocuments, ClosingAModifiedPageAsks)
         const QString file = samplePageIn(dir);
         const QByteArray original = readAll(file);
         auto w = startedWindow();
-        ASSERT_TRUE(w->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_TRUE(w->loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->ObjectStorage().modified = true;
         testDoubles().msgBox.reset();
         testDoubles().msgBox.script = {c.answer};
@@ -270,7 +272,7 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
 TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
 {
     auto w = startedWindow();
-    ASSERT_TRUE(w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(w->loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
     const QStringList before = objectTexts(w->ObjectStorage());
     ASSERT_EQ(before.front(), QStringLiteral("Plan"));
     Select* sel = w->SelectStorage();
@@ -296,7 +298,7 @@ TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
 TEST(MainWinDocuments, BringToFrontLeavesPaintingAsItFoundIt)
 {
     auto w = startedWindow();
-    ASSERT_TRUE(w->loading().loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(w->loader().LoadAddress(kSample, PageTrust::Trusted, FolderMaps::NotApplicable));
     const QString plan = QStringLiteral("Plan");
     Select* sel = w->SelectStorage();
     sel->SelectObject(true, objectWithText(w->ObjectStorage(), plan));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/BrowserModeView.h"
 #include "mainwin/DocumentsHook.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/frmMainWin.h"

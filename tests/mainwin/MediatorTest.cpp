@@ -153,11 +153,11 @@ TEST_F(Mediator, AnswersTheSelectionEvents)
 TEST_F(Mediator, BusySwitchRestoresFromTags)
 {
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(2000, 1800));
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(w->drawPlane()->isEnabled());
     EXPECT_FALSE(w->items().mnuUndo->isEnabled());
     EXPECT_EQ(MainMenus::tag(w->items().mnuOrder), QStringLiteral("False"));
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(w->drawPlane()->isEnabled());
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);
 }

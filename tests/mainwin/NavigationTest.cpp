@@ -1,12 +1,16 @@
 #include "NavigationTestSupport.h"
 
 #include "mainwin/AddressBox.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/GeneralOptions.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/PageView.h"
 #include "mainwin/RecentFiles.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenError.h"
 
 #include "objects/Objects.h"
@@ -301,7 +305,7 @@ TEST_F(NavigationWindow, ACancelledSaveQuestionKeepsThePageAndTheHistory)
     nav.mnuBack_Click();
     EXPECT_FALSE(nav.NavigateTo(pages[0], PageTrust::Trusted, FolderMaps::NotApplicable));
     w->LinkAddress()->setEditText(pages[0]);
-    EXPECT_FALSE(nav.addressBox().KeyPressEnter());
+    EXPECT_FALSE(w->addressBox().KeyPressEnter());
     EXPECT_EQ(w->page().sCurrentDocument, pages[1]);
     EXPECT_EQ(w->LinkAddress()->currentText(), pages[0]);
     EXPECT_EQ(links(nav.history().BackList), pages);

@@ -37,7 +37,7 @@ TEST_F(PageLoaderTest, LocalPageOpensResolvedAgainstTheOpenPage)
     EXPECT_EQ(w->LinkAddress()->currentText(), path(QStringLiteral("a.wvm")));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
     EXPECT_FALSE(loader.untrusted());
-    EXPECT_EQ(w->loading().lamp().color(), QColor(0, 255, 0));
+    EXPECT_EQ(w->lamp().color(), QColor(0, 255, 0));
     EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     EXPECT_TRUE(w->state().bRepaintEnabled);
     // Relative to the open page's folder, never to the process's current directory.
@@ -75,7 +75,7 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
             << c.address.toStdString();
         EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
         EXPECT_EQ(w->windowTitle(), QStringLiteral("A - zenLattice"));
-        EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+        EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(shown().empty());
@@ -123,7 +123,7 @@ TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
         EXPECT_FALSE(loader.LoadAddress(url, PageTrust::Trusted, FolderMaps::NotApplicable));
         // The download runs while the window goes on: busy, pulsing, not closable.
         EXPECT_TRUE(loader.isDownloading());
-        EXPECT_TRUE(w->loading().lamp().isPulsing());
+        EXPECT_TRUE(w->lamp().isPulsing());
         EXPECT_FALSE(w->state().bUserInterfaceEnabled);
         EXPECT_FALSE(w->close());
         ASSERT_TRUE(r.wait()) << c.path.toStdString();
@@ -136,12 +136,12 @@ TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
             EXPECT_TRUE(w->state().bBrowserMode());
             EXPECT_TRUE(loader.untrusted());
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Web - zenLattice [Browser Mode]"));
-            EXPECT_EQ(w->loading().lamp().color(), QColor(0, 255, 0));
+            EXPECT_EQ(w->lamp().color(), QColor(0, 255, 0));
         } else {
             ASSERT_EQ(shown().size(), 1u) << c.path.toStdString();
             EXPECT_EQ(shown()[0].text, c.box);
             EXPECT_EQ(w->page().sCurrentDocument, server.url(QStringLiteral("/page.wvm")));
-            EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+            EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
         }
     }
     // A relative address on a web page is fetched from beside it.
@@ -200,7 +200,7 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
     EXPECT_EQ(shown()[0].text, QStringLiteral("The server sent nothing for 0.2 seconds and the page was not "
                                               "loaded:\r\n") +
                                    server.url(QStringLiteral("/slow")));
-    EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+    EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
 }
 
 TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
@@ -266,7 +266,7 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
         EXPECT_FALSE(r.loaded);
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.box + server.url(c.path));
-        EXPECT_EQ(w->loading().lamp().color(), QColor(255, 0, 0));
+        EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
     }
 }
 

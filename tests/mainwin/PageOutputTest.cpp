@@ -446,7 +446,7 @@ TEST_F(PageOutputTest, TheSvgPreviewShowsTheBusyPointerUntilTheBrowserIsUnderWay
         return c ? int(c->shape()) : -1;
     };
     const int before = pointer();
-    BrowserModeView& view = w->navigation().view();
+    BrowserModeView& view = w->browserMode();
     ASSERT_FALSE(view.TimerNormalCursor().isActive());
     w->items().mnuWebPreviewSVG->trigger();
     ASSERT_EQ(doubles.shell.calls.size(), 1u);

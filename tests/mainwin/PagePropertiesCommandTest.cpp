@@ -2,9 +2,13 @@
 
 #include "dialogs/frmPageProperties.h"
 #include "mainwin/DialogCommands.h"
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "platform/ColorSwatch.h"
 #include "platform/ModalRunner.h"
 
@@ -70,7 +74,7 @@ TEST_F(PagePropertiesTest, OkWritesTheFieldsBackAndTheySurviveASave)
     const QString file = dir.filePath(QStringLiteral("page.wvm"));
     ASSERT_EQ(w->page().WriteMapPageXml(file, false, false), MapPageDocuments::kWritten);
     auto reader = startedWindow();
-    ASSERT_TRUE(reader->loading().loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_TRUE(reader->loader().LoadAddress(file, PageTrust::Trusted, FolderMaps::NotApplicable));
     const MapPageGeneralData& read = reader->page().PageGeneralData;
     EXPECT_EQ(read.Description, QStringLiteral("Projects"));
     EXPECT_FALSE(read.UseDefaultBackground);
@@ -91,7 +95,7 @@ TEST_F(PagePropertiesTest, BrowserModeAndCancelChangeNothing)
 {
     data().Description = QStringLiteral("Kept");
     const MapPageGeneralData before = data();
-    w->SetBrowserMode(true);
+    w->browserMode().SetBrowserMode(true);
     work = [](frmPageProperties& p) {
         EXPECT_EQ(p.windowTitle(), QStringLiteral("Page properties [Browser Mode]"));
         EXPECT_FALSE(p.cmdOk->isEnabled());

@@ -1,10 +1,14 @@
 #include "NavigationTestSupport.h"
 
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
-#include "mainwin/PageLoading.h"
+#include "mainwin/PageLoader.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/SettingsDocuments.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "platform/CSimpleXML.h"
 
 #include <QAction>

@@ -95,7 +95,7 @@ TEST(AutoScroll, WindowScrollsNearEachEdgeAndRepeatsByTimer)
     for (const Case& c : cases) {
         page->HScroll()->setValue(3000);
         page->VScroll()->setValue(3000);
-        w->AutoScrollToPoint(c.x, c.y);
+        w->mediator().AutoScrollToPoint(c.x, c.y);
         EXPECT_EQ(page->HScroll()->value(), 3000 + c.dh);
         EXPECT_EQ(page->VScroll()->value(), 3000 + c.dv);
         EXPECT_EQ(w->drawPlane()->pos(),

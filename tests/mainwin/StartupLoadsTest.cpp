@@ -78,10 +78,10 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
         auto w = makeWindow(nullptr, c.commandLine);
         ASSERT_TRUE(w->Load());
         w->show();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !w->timerLoad().isActive() && !w->loading().loader().isDownloading(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !w->timerLoad().isActive() && !w->loader().isDownloading(); }));
         EXPECT_EQ(w->page().sCurrentDocument, c.opened) << c.commandLine.toStdString();
-        EXPECT_EQ(w->loading().loader().untrusted(), c.untrusted && !c.opened.isEmpty());
+        EXPECT_EQ(w->loader().untrusted(), c.untrusted && !c.opened.isEmpty());
         EXPECT_EQ(w->state().bBrowserMode(), c.browserMode) << c.commandLine.toStdString();
         if (c.opened.isEmpty()) {
             // A folder reached through the scheme gets no folder map: it is shown.
@@ -132,7 +132,7 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
     TestPages::write(other,
                      TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("Other")));
     auto w = startedWindow();
-    StartupLoads& startup = w->loading().startup();
+    StartupLoads& startup = w->startup();
 
     w->options().HomePage = StartupLoads::oldHomePagePath();
     startup.MigrateHomePagePath();
@@ -140,7 +140,7 @@ TEST(StartupLoads, HomeMigratesTheOldPathAndSavesOrAsksFirst)
 
     w->options().HomePage = homePage;
     for (const bool autoSave : {true, false}) {
-        ASSERT_TRUE(w->loading().loader().LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_TRUE(w->loader().LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
         w->items().mnuAutoSave->setChecked(autoSave);
         w->options().AutoSaveChanges = autoSave;
         w->ObjectStorage().modified = true;
@@ -169,10 +169,10 @@ TEST(StartupLoads, TheVersionGateClosesTheWindowCleanlyOnARefusedSystem)
         auto w = makeWindow(&settings);
         ASSERT_TRUE(w->Load());
         w->show();
-        QTimer& gate = w->loading().startup().TimerWindowsVersionCheck;
+        QTimer& gate = w->startup().TimerWindowsVersionCheck;
         EXPECT_TRUE(gate.isActive());
         EXPECT_EQ(gate.interval(), 4000);
-        w->loading().startup().TimerWindowsVersionCheck_Timer();
+        w->startup().TimerWindowsVersionCheck_Timer();
         if (version.startsWith(QLatin1String("10."))) {
             EXPECT_FALSE(w->state().bOsGateFired);
             EXPECT_TRUE(w->isVisible());

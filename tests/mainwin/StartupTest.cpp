@@ -224,7 +224,7 @@ TEST(Caption, FollowsDescriptionAndBrowserMode)
     };
     for (const Case& c : cases) {
         w->page().PageGeneralData.Description = c.description;
-        w->SetBrowserMode(c.browser);
+        w->browserMode().SetBrowserMode(c.browser);
         w->UpdateCaption();
         EXPECT_EQ(w->windowTitle(), c.caption);
     }
@@ -249,12 +249,12 @@ TEST(EditingMenus, BrowserModeHidesTheEditingSet)
     for (QAction* a : always + editingOnly)
         EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
     w->page().bBrowserMode = true;
-    w->SetEditingMenusVisible(true);
+    w->browserMode().SetEditingMenusVisible(true);
     for (QAction* a : always)
         EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
     for (QAction* a : editingOnly)
         EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
-    w->SetEditingMenusVisible(false);
+    w->browserMode().SetEditingMenusVisible(false);
     for (QAction* a : always + editingOnly)
         EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("zenLattice [Browser Mode]"));

@@ -5,11 +5,14 @@
 #include "mainwin/BrowserModeView.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
+#include "mainwin/LinkFollower.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageLoader.h"
-#include "mainwin/PageLoading.h"
 #include "mainwin/RecentFiles.h"
+#include "mainwin/StartupLoads.h"
+#include "mainwin/StatusLamp.h"
 #include "toolbar/qvtToolbar.h"
 
 #include <QLabel>
@@ -59,19 +62,19 @@ TEST_F(Wiring, HistoryKeysAndNewReachTheHistory)
     ASSERT_TRUE(history().getForwardExist());
 
     // New: an entry without address stands for the new page, nothing lies ahead, Back leaves it.
-    w->loading().loader().mnuNewDocument_Click();
+    w->loader().mnuNewDocument_Click();
     EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
     EXPECT_EQ(links(history().BackList), (QStringList{pages[0], pages[1], QString()}));
     EXPECT_FALSE(history().getForwardExist());
     EXPECT_FALSE(w->items().mnuForward->isEnabled());
-    w->loading().loader().mnuNewDocument_Click(); // a second New adds no second entry
+    w->loader().mnuNewDocument_Click(); // a second New adds no second entry
     EXPECT_EQ(history().BackList.size(), 3);
     key(Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(w->page().sCurrentDocument, pages[1]);
     EXPECT_FALSE(history().getForwardExist());
 
     // The next visit replaces the new page's entry; Home goes to the home page.
-    w->loading().loader().mnuNewDocument_Click();
+    w->loader().mnuNewDocument_Click();
     w->options().HomePage = pages[0];
     key(Qt::Key_Home);
     EXPECT_EQ(w->page().sCurrentDocument, pages[0]);
@@ -94,7 +97,7 @@ TEST_F(Wiring, BrowserModeSwitchesThePopUpItems)
 {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
-        w->SetBrowserMode(on);
+        w->browserMode().SetBrowserMode(on);
         EXPECT_FALSE(visible("mnuPopUp1New"));
         EXPECT_FALSE(visible("mnuPopUp1SeparatorWebPreview"));
         EXPECT_EQ(visible("mnuPopUpSeparator2"), on);
@@ -109,10 +112,10 @@ TEST_F(Wiring, BusySwitchCoversTheRecentFiles)
     w->navigation().recentFiles().AddRecentFile(pages[0], PageTrust::Trusted);
     QAction* mru = w->navigation().recentFiles().items().value(0);
     ASSERT_NE(mru, nullptr);
-    w->EnableUserInterface(false);
+    w->busy().EnableUserInterface(false);
     EXPECT_FALSE(mru->isEnabled());
     EXPECT_TRUE(w->items().mnuStop->isEnabled());
-    w->EnableUserInterface(true);
+    w->busy().EnableUserInterface(true);
     EXPECT_TRUE(mru->isEnabled());
 }
 
