@@ -25,10 +25,11 @@ constexpr MainMenus::Item Delete = &I::mnuDelete;
 constexpr MainMenus::Item Cut = &I::mnuCut;
 constexpr MainMenus::Item Copy = &I::mnuCopy;
 constexpr MainMenus::Item SelectLines = &I::mnuSelectLines;
-// The object pop-up's own items, whose states are kept here by name for the pop-up.
-const QString PU1Delete = QStringLiteral("mnuPU1Delete");
-const QString PU1Order = QStringLiteral("mnuPU1Order");
-const QString PU1DrawLines = QStringLiteral("mnuPU1DrawLinesToOtherObjects");
+// The object pop-up's own items, whose states are kept here for the pop-up.
+using P = CommandState::PopupStates;
+constexpr CommandState::PopupItem PU1Delete = &P::mnuPU1Delete;
+constexpr CommandState::PopupItem PU1Order = &P::mnuPU1Order;
+constexpr CommandState::PopupItem PU1DrawLines = &P::mnuPU1DrawLinesToOtherObjects;
 } // namespace
 
 CommandState::CommandState(MainWinState& state, MainMenus& menus) : m_state(state), m_menus(menus) {}
@@ -53,9 +54,9 @@ void CommandState::enableTagged(MainMenus::Item item, bool on)
     MainMenus::setTag(a, on);
 }
 
-void CommandState::enablePopup(const QString& name, bool on)
+void CommandState::enablePopup(PopupItem item, bool on)
 {
-    m_popup.insert(name, on);
+    m_popup.*item = on;
 }
 
 void CommandState::ResetUndoMenu()

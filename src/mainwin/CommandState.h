@@ -2,7 +2,6 @@
 
 #include "MainMenus.h"
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
@@ -56,21 +55,28 @@ public:
     void UpdatePasteMenu();
     std::function<bool()> clipboardHasPasteable;
 
-    // The object pop-up's items these handlers set (mnuPU1Delete, mnuPU1Order,
-    // mnuPU1DrawLinesToOtherObjects); the pop-up applies them when it opens.
-    bool popupEnabled(const QString& name) const { return m_popup.value(name, false); }
+    // The object pop-up's items these handlers set, named as the items; the pop-up applies them
+    // when it opens. Off until a handler has set them.
+    struct PopupStates
+    {
+        bool mnuPU1Delete = false;
+        bool mnuPU1Order = false;
+        bool mnuPU1DrawLinesToOtherObjects = false;
+    };
+    using PopupItem = bool PopupStates::*;
+    const PopupStates& popupStates() const { return m_popup; }
 
 private:
     void undoCaption(int lUndoStatus, const QString& sUndoText);
     void enable(MainMenus::Item item, bool on);
     void enableTagged(MainMenus::Item item, bool on);
-    void enablePopup(const QString& name, bool on);
+    void enablePopup(PopupItem item, bool on);
     void statusText(int lSelection, int NumberOfSelected);
 
     MainWinState& m_state;
     MainMenus& m_menus;
     std::array<qvtToolbar*, 4> m_pad{};
     QWidget* m_padCover = nullptr;
-    QHash<QString, bool> m_popup;
+    PopupStates m_popup;
     std::optional<Page> m_page;
 };

@@ -32,40 +32,46 @@ using ProgramTexts::kProgram;
 
 ContextMenus::ContextMenus(const Parts& parts) : QObject(&parts.window.widget()), m_p(parts) {}
 
-QAction* ContextMenus::add(QMenu* m, const QString& name, const QString& text)
+// Each item's object name is its member's name, spelled once.
+#define NAMED(member) m_items.member, QStringLiteral(#member)
+// A numbered item: its name is the member's with the number after it.
+#define INDEXED(member, i) m_items.member[i], QStringLiteral(#member) + QString::number(i)
+
+QAction* ContextMenus::add(QMenu* m, QAction*& slot, const QString& name, const QString& text)
 {
     QAction* a = m->addAction(text);
     a->setObjectName(name);
-    m_items.insert(name, a);
+    slot = a;
     return a;
 }
 
-QAction* ContextMenus::separator(QMenu* m, const QString& name)
+QAction* ContextMenus::separator(QMenu* m, QAction*& slot, const QString& name)
 {
     QAction* a = m->addSeparator();
     a->setObjectName(name);
-    m_items.insert(name, a);
+    slot = a;
     return a;
 }
 
-QMenu* ContextMenus::submenu(QMenu* m, const QString& name, const QString& text)
+QMenu* ContextMenus::submenu(QMenu* m, QAction*& slot, const QString& name, const QString& text)
 {
     QMenu* sub = m->addMenu(text);
     sub->setObjectName(name + QStringLiteral("Menu"));
     sub->menuAction()->setObjectName(name);
-    m_items.insert(name, sub->menuAction());
+    slot = sub->menuAction();
     return sub;
 }
 
-void ContextMenus::set(const char* name, bool visible)
+// The items are there once the menus are built; before that there is nothing to set.
+void ContextMenus::set(QAction* a, bool visible)
 {
-    if (QAction* a = item(QString::fromLatin1(name)))
+    if (a)
         a->setVisible(visible);
 }
 
-void ContextMenus::enable(const char* name, bool on)
+void ContextMenus::enable(QAction* a, bool on)
 {
-    if (QAction* a = item(QString::fromLatin1(name)))
+    if (a)
         a->setEnabled(on);
 }
 
@@ -93,23 +99,30 @@ void ContextMenus::wire()
 
     m_popUp1 = new QMenu(&m_p.window.widget());
     m_popUp1->setObjectName(QStringLiteral("mnuPopUp1"));
-    QMenu* newMenu = submenu(m_popUp1, QStringLiteral("mnuPopUp1New"), QStringLiteral("New"));
+    QMenu* newMenu = submenu(m_popUp1, NAMED(mnuPopUp1New), QStringLiteral("New"));
     // The shapes carry their tools; text, link and read-me have item numbers of their own.
-    const std::pair<int, const char*> tools[] = {{ToolId::Rectangle, "Rectangle"},
-                                                 {ToolId::RoundRectangle, "Rounded"},
-                                                 {ToolId::Ellipse, "Oval"},
-                                                 {50, "Text"},
-                                                 {101, "Link"},
-                                                 {102, "ReadMe"}};
-    for (const auto& [t, caption] : tools) {
+    struct Tool
+    {
+        int t;
+        const char* caption;
+        QAction* Items::*slot;
+    };
+    const Tool tools[] = {{ToolId::Rectangle, "Rectangle", &Items::mnuNewObject2},
+                          {ToolId::RoundRectangle, "Rounded", &Items::mnuNewObject3},
+                          {ToolId::Ellipse, "Oval", &Items::mnuNewObject4},
+                          {50, "Text", &Items::mnuNewObject50},
+                          {101, "Link", &Items::mnuNewObject101},
+                          {102, "ReadMe", &Items::mnuNewObject102}};
+    for (const Tool& tool : tools) {
         QAction* a =
-            add(newMenu, QStringLiteral("mnuNewObject") + QString::number(t), QString::fromLatin1(caption));
-        run(a, [this, t = t] { NewObject(t); });
+            add(newMenu, m_items.*tool.slot, QStringLiteral("mnuNewObject") + QString::number(tool.t),
+                QString::fromLatin1(tool.caption));
+        run(a, [this, t = tool.t] { NewObject(t); });
     }
     // Nothing is made from a read-me yet.
-    item(QStringLiteral("mnuNewObject102"))->setEnabled(false);
-    separator(m_popUp1, QStringLiteral("mnuPopUpSeparator2"));
-    run(add(m_popUp1, QStringLiteral("mnuPU1Open"), QStringLiteral("Open")), [this] {
+    m_items.mnuNewObject102->setEnabled(false);
+    separator(m_popUp1, NAMED(mnuPopUpSeparator2));
+    run(add(m_popUp1, NAMED(mnuPU1Open), QStringLiteral("Open")), [this] {
         QList<ObjectRef> list;
         m_p.select.GetSelectedObjects(list);
         if (list.size() == 1 && !m_p.objects.GetLink(list.front().Bs.Index).Target.isEmpty()) {
@@ -118,88 +131,79 @@ void ContextMenus::wire()
             Properties();
         }
     });
-    run(add(m_popUp1, QStringLiteral("mnuPU1ExplorePath"), QStringLiteral("Open Folder in File Explorer")),
+    run(add(m_popUp1, NAMED(mnuPU1ExplorePath), QStringLiteral("Open Folder in File Explorer")),
         [this] { emit ExplorePath(sPopupLinkPath); });
-    separator(m_popUp1, QStringLiteral("mnuPU1Separator1"));
-    run(add(m_popUp1, QStringLiteral("mnuObjectCut"), QStringLiteral("Cu&t")), [&clip] { clip.Cut(); });
-    run(add(m_popUp1, QStringLiteral("mnuObjectCopy"), QStringLiteral("&Copy")), [&clip] { clip.Copy(); });
-    run(add(m_popUp1, QStringLiteral("mnuPU1Paste"), QStringLiteral("&Paste")), [&clip] { clip.Paste(); });
-    run(add(m_popUp1, QStringLiteral("mnuPU1Delete"), QStringLiteral("&Delete")), [&edit] { edit.Delete(); });
-    QMenu* order = submenu(m_popUp1, QStringLiteral("mnuPU1Order"), QStringLiteral("Order"));
-    run(add(order, QStringLiteral("mnuPU1BringtoX0"), QStringLiteral("Bring to Front")),
+    separator(m_popUp1, NAMED(mnuPU1Separator1));
+    run(add(m_popUp1, NAMED(mnuObjectCut), QStringLiteral("Cu&t")), [&clip] { clip.Cut(); });
+    run(add(m_popUp1, NAMED(mnuObjectCopy), QStringLiteral("&Copy")), [&clip] { clip.Copy(); });
+    run(add(m_popUp1, NAMED(mnuPU1Paste), QStringLiteral("&Paste")), [&clip] { clip.Paste(); });
+    run(add(m_popUp1, NAMED(mnuPU1Delete), QStringLiteral("&Delete")), [&edit] { edit.Delete(); });
+    QMenu* order = submenu(m_popUp1, NAMED(mnuPU1Order), QStringLiteral("Order"));
+    run(add(order, INDEXED(mnuPU1BringtoX, 0), QStringLiteral("Bring to Front")),
         [&edit] { edit.BringToX(0); });
-    run(add(order, QStringLiteral("mnuPU1BringtoX1"), QStringLiteral("Send to back")),
+    run(add(order, INDEXED(mnuPU1BringtoX, 1), QStringLiteral("Send to back")),
         [&edit] { edit.BringToX(1); });
-    separator(m_popUp1, QStringLiteral("mnuPU1SeparatorOrder"));
-    run(add(m_popUp1, QStringLiteral("mnuPU1Arrange"), QStringLiteral("Arrange")),
-        [&edit] { edit.Arrange(); });
-    separator(m_popUp1, QStringLiteral("mnuPopUp1SeparatorWebPreview"));
-    forward(add(m_popUp1, QStringLiteral("mnuPopUp1WebPreviewSVG"), QStringLiteral("Previe&w SVG...")),
+    separator(m_popUp1, NAMED(mnuPU1SeparatorOrder));
+    run(add(m_popUp1, NAMED(mnuPU1Arrange), QStringLiteral("Arrange")), [&edit] { edit.Arrange(); });
+    separator(m_popUp1, NAMED(mnuPopUp1SeparatorWebPreview));
+    forward(add(m_popUp1, NAMED(mnuPopUp1WebPreviewSVG), QStringLiteral("Previe&w SVG...")),
             &MainMenus::Items::mnuWebPreviewSVG);
-    forward(
-        add(m_popUp1, QStringLiteral("mnuPU1ViewSource"), QStringLiteral("View zenLattice XML Source...")),
-        &MainMenus::Items::mnuViewSource);
-    separator(m_popUp1, QStringLiteral("mnuPU1SeparatorPageProperties"));
-    forward(add(m_popUp1, QStringLiteral("mnuPU1PageProperties"), QStringLiteral("Page Properties...")),
+    forward(add(m_popUp1, NAMED(mnuPU1ViewSource), QStringLiteral("View zenLattice XML Source...")),
+            &MainMenus::Items::mnuViewSource);
+    separator(m_popUp1, NAMED(mnuPU1SeparatorPageProperties));
+    forward(add(m_popUp1, NAMED(mnuPU1PageProperties), QStringLiteral("Page Properties...")),
             &MainMenus::Items::mnuPageProperties);
-    QMenu* draw =
-        submenu(m_popUp1, QStringLiteral("mnuPU1DrawLinesToOtherObjects"), QStringLiteral("Draw lines"));
-    run(add(draw, QStringLiteral("mnuPU1DrawLinesToOtherObjectsFromTo0"), QStringLiteral("from object")),
+    QMenu* draw = submenu(m_popUp1, NAMED(mnuPU1DrawLinesToOtherObjects), QStringLiteral("Draw lines"));
+    run(add(draw, INDEXED(mnuPU1DrawLinesToOtherObjectsFromTo, 0), QStringLiteral("from object")),
         [&edit] { edit.DrawLines(0); });
-    run(add(draw, QStringLiteral("mnuPU1DrawLinesToOtherObjectsFromTo1"), QStringLiteral("to object")),
+    run(add(draw, INDEXED(mnuPU1DrawLinesToOtherObjectsFromTo, 1), QStringLiteral("to object")),
         [&edit] { edit.DrawLines(1); });
-    QMenu* lines = submenu(m_popUp1, QStringLiteral("mnuPU1SelectLines"), QStringLiteral("Select Lines"));
+    QMenu* lines = submenu(m_popUp1, NAMED(mnuPU1SelectLines), QStringLiteral("Select Lines"));
     const char* const which[] = {"from Object", "to Object", "Both"};
     for (int i = 0; i < 3; ++i)
-        run(add(lines, QStringLiteral("mnuPU1SelectLinesFromToObject") + QString::number(i),
-                QString::fromLatin1(which[i])),
+        run(add(lines, INDEXED(mnuPU1SelectLinesFromToObject, i), QString::fromLatin1(which[i])),
             [&edit, i] { edit.SelectLinesAt(i); });
-    separator(m_popUp1, QStringLiteral("mnuSepa2"));
-    run(add(m_popUp1, QStringLiteral("mnuPU1UseDefaults"), QStringLiteral("Use Default Style")),
-        [this, &edit] {
-            QList<ObjectRef> list;
-            m_p.select.GetSelectedObjects(list);
-            m_p.objects.UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
-            edit.UndoOff();
-            m_p.renderer.RenderPage();
-        });
-    separator(m_popUp1, QStringLiteral("mnuPU1Separator2"));
-    run(add(m_popUp1, QStringLiteral("mnuPU1UseAsObjectDefaults"), QStringLiteral("Use As Default Style")),
+    separator(m_popUp1, NAMED(mnuSepa2));
+    run(add(m_popUp1, NAMED(mnuPU1UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
+        QList<ObjectRef> list;
+        m_p.select.GetSelectedObjects(list);
+        m_p.objects.UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
+        edit.UndoOff();
+        m_p.renderer.RenderPage();
+    });
+    separator(m_popUp1, NAMED(mnuPU1Separator2));
+    run(add(m_popUp1, NAMED(mnuPU1UseAsObjectDefaults), QStringLiteral("Use As Default Style")),
         [this] { m_p.objects.UseObjectAsDefaultsForOtherObjects(m_p.select.GetActiveObject().Bs.Index); });
-    run(add(m_popUp1, QStringLiteral("mnuPU1UseAsDefaultSize"), QStringLiteral("Use As Default Size")),
-        [this] {
-            const ObjectPos p = m_p.select.GetActiveObject().Pos;
-            m_p.objects.SetObjectDefaultSize(p.Width, p.Height);
-        });
-    separator(m_popUp1, QStringLiteral("mnuPU1Separator"));
-    run(add(m_popUp1, QStringLiteral("mnuPU1Properties"), QStringLiteral("Prop&erties...")),
-        [this] { Properties(); });
-    enable("mnuPU1Open", false);
-    enable("mnuPU1ExplorePath", false);
-    set("mnuPU1SeparatorOrder", false);
-    set("mnuPopUp1SeparatorWebPreview", false);
+    run(add(m_popUp1, NAMED(mnuPU1UseAsDefaultSize), QStringLiteral("Use As Default Size")), [this] {
+        const ObjectPos p = m_p.select.GetActiveObject().Pos;
+        m_p.objects.SetObjectDefaultSize(p.Width, p.Height);
+    });
+    separator(m_popUp1, NAMED(mnuPU1Separator));
+    run(add(m_popUp1, NAMED(mnuPU1Properties), QStringLiteral("Prop&erties...")), [this] { Properties(); });
+    enable(m_items.mnuPU1Open, false);
+    enable(m_items.mnuPU1ExplorePath, false);
+    set(m_items.mnuPU1SeparatorOrder, false);
+    set(m_items.mnuPopUp1SeparatorWebPreview, false);
 
     m_popUp2 = new QMenu(&m_p.window.widget());
     m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2Delete"), QStringLiteral("Delete")), [&edit] { edit.Delete(); });
-    separator(m_popUp2, QStringLiteral("mnuPU2Sepa1"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2UseDefaults"), QStringLiteral("Use Default Style")),
-        [this, &edit] {
-            m_p.flow.UseDefaultsForSelectedLines();
-            edit.UndoOff();
-            m_p.renderer.RenderPage();
-        });
-    separator(m_popUp2, QStringLiteral("mnuPU2Separator2"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2UseAsLineDefaults"), QStringLiteral("Use As Default Style")),
+    run(add(m_popUp2, NAMED(mnuPU2Delete), QStringLiteral("Delete")), [&edit] { edit.Delete(); });
+    separator(m_popUp2, NAMED(mnuPU2Sepa1));
+    run(add(m_popUp2, NAMED(mnuPU2UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
+        m_p.flow.UseDefaultsForSelectedLines();
+        edit.UndoOff();
+        m_p.renderer.RenderPage();
+    });
+    separator(m_popUp2, NAMED(mnuPU2Separator2));
+    run(add(m_popUp2, NAMED(mnuPU2UseAsLineDefaults), QStringLiteral("Use As Default Style")),
         [this] { m_p.flow.UseLineAsDefaultsForOtherLines(); });
-    separator(m_popUp2, QStringLiteral("mnuPU2Separator"));
-    run(add(m_popUp2, QStringLiteral("mnuPU2Line"), QStringLiteral("Properties...")),
+    separator(m_popUp2, NAMED(mnuPU2Separator));
+    run(add(m_popUp2, NAMED(mnuPU2Line), QStringLiteral("Properties...")),
         [this] { m_p.mediator.ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
-    for (const auto& [source, own] : {std::pair{m_p.menus.items().mnuDelete, "mnuPU1Delete"},
-                                      std::pair{m_p.menus.items().mnuPaste, "mnuPU1Paste"}}) {
-        QAction* target = item(QString::fromLatin1(own));
+    for (const auto& [source, target] : {std::pair{m_p.menus.items().mnuDelete, m_items.mnuPU1Delete},
+                                         std::pair{m_p.menus.items().mnuPaste, m_items.mnuPU1Paste}}) {
         target->setEnabled(source->isEnabled());
         connect(source, &QAction::changed, this,
                 [source, target] { target->setEnabled(source->isEnabled()); });
@@ -257,22 +261,22 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     Objects& store = m_p.objects;
     const MainWinState& s = m_p.state;
     m_p.clipboard.UpdatePasteMenu();
-    enable("mnuPU1Paste", mainEnabled(m_p.menus.items().mnuPaste));
-    enable("mnuPU1Properties", mainEnabled(m_p.menus.items().mnuProperties));
+    enable(m_items.mnuPU1Paste, mainEnabled(m_p.menus.items().mnuPaste));
+    enable(m_items.mnuPU1Properties, mainEnabled(m_p.menus.items().mnuProperties));
 
     const LinkData link = store.GetLink(Obj.Bs.Index);
     const bool hasLink = !link.Target.isEmpty();
     if (hasLink) {
         const QString& target = link.Target;
         if (CPath::IsUrl(target)) {
-            enable("mnuPU1Open", true);
+            enable(m_items.mnuPU1Open, true);
         } else if (link.Type & LinkType::Open) {
-            enable("mnuPU1Open", true);
+            enable(m_items.mnuPU1Open, true);
             if (target.left(7).toLower() != QLatin1String("mailto:") &&
                 !target.contains(QLatin1String("::"))) {
-                enable("mnuPU1ExplorePath", true);
-                set("mnuPopUp1New", false);
-                set("mnuPopUpSeparator2", false);
+                enable(m_items.mnuPU1ExplorePath, true);
+                set(m_items.mnuPopUp1New, false);
+                set(m_items.mnuPopUpSeparator2, false);
                 const QString& page = s.sCurrentDocument();
                 sPopupLinkPath = CPath::IsUrl(page) ? CPath::GetAbsolutePathToFileWeb(page, target)
                                                     : CPath::GetAbsolutePath(page, target);
@@ -285,44 +289,45 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     const bool O = mainVisible(m_p.menus.items().mnuOrder);
     const bool order = mainEnabled(m_p.menus.items().mnuOrder);
     const bool arrange = mainEnabled(m_p.menus.items().mnuArrange);
-    set("mnuPopUp1New", false);
-    set("mnuPopUpSeparator2", false);
-    enable("mnuObjectCut", mainEnabled(m_p.menus.items().mnuCut));
-    set("mnuObjectCopy", true);
-    enable("mnuPU1Order", order);
-    set("mnuPU1Order", O && order);
-    set("mnuPU1SeparatorOrder", O && order);
-    for (const char* name : {"mnuPU1Arrange", "mnuPU1DrawLinesToOtherObjects"}) {
-        enable(name, arrange);
+    set(m_items.mnuPopUp1New, false);
+    set(m_items.mnuPopUpSeparator2, false);
+    enable(m_items.mnuObjectCut, mainEnabled(m_p.menus.items().mnuCut));
+    set(m_items.mnuObjectCopy, true);
+    enable(m_items.mnuPU1Order, order);
+    set(m_items.mnuPU1Order, O && order);
+    set(m_items.mnuPU1SeparatorOrder, O && order);
+    for (QAction* a : {m_items.mnuPU1Arrange, m_items.mnuPU1DrawLinesToOtherObjects}) {
+        enable(a, arrange);
         if (O)
-            set(name, arrange);
+            set(a, arrange);
         else if (!hasLink)
-            set(name, false);
+            set(a, false);
     }
     if (!hasLink)
-        set("mnuPopUp1SeparatorWebPreview", false);
-    set("mnuPU1ViewSource", V);
-    set("mnuPU1SeparatorPageProperties", V);
-    set("mnuPU1PageProperties", hasLink ? V : true);
-    set("mnuPU1SelectLines", mainEnabled(m_p.menus.items().mnuSelectLines));
-    set("mnuPU1UseDefaults", true);
-    for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsObjectDefaults", "mnuPU1UseAsDefaultSize"})
-        set(name, hasLink ? n == 1 : n <= 1);
-    set("mnuPU1Separator", !V);
-    if (hasLink && item(QStringLiteral("mnuPU1Arrange"))->isVisible()) {
-        set("mnuPU1SeparatorOrder", true);
-        set("mnuPopUp1SeparatorWebPreview", true);
+        set(m_items.mnuPopUp1SeparatorWebPreview, false);
+    set(m_items.mnuPU1ViewSource, V);
+    set(m_items.mnuPU1SeparatorPageProperties, V);
+    set(m_items.mnuPU1PageProperties, hasLink ? V : true);
+    set(m_items.mnuPU1SelectLines, mainEnabled(m_p.menus.items().mnuSelectLines));
+    set(m_items.mnuPU1UseDefaults, true);
+    for (QAction* a :
+         {m_items.mnuPU1Separator2, m_items.mnuPU1UseAsObjectDefaults, m_items.mnuPU1UseAsDefaultSize})
+        set(a, hasLink ? n == 1 : n <= 1);
+    set(m_items.mnuPU1Separator, !V);
+    if (hasLink && m_items.mnuPU1Arrange->isVisible()) {
+        set(m_items.mnuPU1SeparatorOrder, true);
+        set(m_items.mnuPopUp1SeparatorWebPreview, true);
     }
 
     show(m_popUp1, globalPos, [this, hasLink] {
         if (hasLink) {
-            enable("mnuPU1Open", false);
-            enable("mnuPU1ExplorePath", false);
+            enable(m_items.mnuPU1Open, false);
+            enable(m_items.mnuPU1ExplorePath, false);
         }
         if (!m_p.state.bReadOnly) {
-            set("mnuPopUp1New", false);
-            set("mnuPopUp1SeparatorWebPreview", false);
-            set("mnuPopUpSeparator2", true);
+            set(m_items.mnuPopUp1New, false);
+            set(m_items.mnuPopUp1SeparatorWebPreview, false);
+            set(m_items.mnuPopUpSeparator2, true);
         }
     });
 }
@@ -332,56 +337,60 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
     sngPopupX = x;
     sngPopupY = y;
     m_p.clipboard.UpdatePasteMenu();
-    enable("mnuPU1Paste", mainEnabled(m_p.menus.items().mnuPaste));
-    enable("mnuObjectCopy", false);
-    set("mnuSepa2", false);
-    set("mnuPU1Properties", false);
+    enable(m_items.mnuPU1Paste, mainEnabled(m_p.menus.items().mnuPaste));
+    enable(m_items.mnuObjectCopy, false);
+    set(m_items.mnuSepa2, false);
+    set(m_items.mnuPU1Properties, false);
     if (m_p.state.bReadOnly) {
-        for (const char* name : {"mnuPopUp1New", "mnuPopUpSeparator2", "mnuPU1SeparatorOrder", "mnuPU1Order"})
-            set(name, false);
-        enable("mnuObjectCut", false);
+        for (QAction* a : {m_items.mnuPopUp1New, m_items.mnuPopUpSeparator2, m_items.mnuPU1SeparatorOrder,
+                           m_items.mnuPU1Order})
+            set(a, false);
+        enable(m_items.mnuObjectCut, false);
     } else {
-        for (const char* name : {"mnuPopUp1New", "mnuPopUp1SeparatorWebPreview", "mnuPopUpSeparator2"})
-            set(name, true);
-        set("mnuPopUp1WebPreviewSVG", mainVisible(m_p.menus.items().mnuWebPreviewSVG));
+        for (QAction* a :
+             {m_items.mnuPopUp1New, m_items.mnuPopUp1SeparatorWebPreview, m_items.mnuPopUpSeparator2})
+            set(a, true);
+        set(m_items.mnuPopUp1WebPreviewSVG, mainVisible(m_p.menus.items().mnuWebPreviewSVG));
         const bool O = mainVisible(m_p.menus.items().mnuOrder);
-        set("mnuPU1SeparatorOrder", O && mainEnabled(m_p.menus.items().mnuOrder));
-        set("mnuPU1Order", O && mainEnabled(m_p.menus.items().mnuOrder));
-        set("mnuPU1Arrange", O && mainEnabled(m_p.menus.items().mnuArrange));
-        set("mnuPU1DrawLinesToOtherObjects", O && mainEnabled(m_p.menus.items().mnuArrange));
-        set("mnuPU1SelectLines", mainEnabled(m_p.menus.items().mnuSelectLines));
-        enable("mnuObjectCut", mainEnabled(m_p.menus.items().mnuCut));
-        set("mnuObjectCopy", true);
+        set(m_items.mnuPU1SeparatorOrder, O && mainEnabled(m_p.menus.items().mnuOrder));
+        set(m_items.mnuPU1Order, O && mainEnabled(m_p.menus.items().mnuOrder));
+        set(m_items.mnuPU1Arrange, O && mainEnabled(m_p.menus.items().mnuArrange));
+        set(m_items.mnuPU1DrawLinesToOtherObjects, O && mainEnabled(m_p.menus.items().mnuArrange));
+        set(m_items.mnuPU1SelectLines, mainEnabled(m_p.menus.items().mnuSelectLines));
+        enable(m_items.mnuObjectCut, mainEnabled(m_p.menus.items().mnuCut));
+        set(m_items.mnuObjectCopy, true);
     }
-    for (const char* name : {"mnuPU1Separator2", "mnuPU1UseAsDefaultSize", "mnuPU1UseAsObjectDefaults",
-                             "mnuPU1UseDefaults", "mnuPU1Separator"})
-        set(name, false);
-    for (const char* name : {"mnuPU1ViewSource", "mnuPU1SeparatorPageProperties", "mnuPU1PageProperties"})
-        set(name, true);
+    for (QAction* a : {m_items.mnuPU1Separator2, m_items.mnuPU1UseAsDefaultSize,
+                       m_items.mnuPU1UseAsObjectDefaults, m_items.mnuPU1UseDefaults, m_items.mnuPU1Separator})
+        set(a, false);
+    for (QAction* a :
+         {m_items.mnuPU1ViewSource, m_items.mnuPU1SeparatorPageProperties, m_items.mnuPU1PageProperties})
+        set(a, true);
     show(m_popUp1, globalPos, [this] {
-        enable("mnuObjectCopy", true);
-        set("mnuSepa2", true);
-        set("mnuPU1Properties", true);
-        set("mnuPopUp1New", false);
-        set("mnuPopUpSeparator2", false);
+        enable(m_items.mnuObjectCopy, true);
+        set(m_items.mnuSepa2, true);
+        set(m_items.mnuPU1Properties, true);
+        set(m_items.mnuPopUp1New, false);
+        set(m_items.mnuPopUpSeparator2, false);
     });
 }
 
 void ContextMenus::setPopupItemsForBrowserMode(bool b)
 {
-    set("mnuPopUp1New", false);
-    set("mnuPopUp1SeparatorWebPreview", false);
-    set("mnuPopUpSeparator2", b);
-    for (const char* name : {"mnuObjectCut", "mnuPU1Paste", "mnuPU1Delete", "mnuPU2Delete", "mnuPU2Sepa1"})
-        set(name, !b);
+    set(m_items.mnuPopUp1New, false);
+    set(m_items.mnuPopUp1SeparatorWebPreview, false);
+    set(m_items.mnuPopUpSeparator2, b);
+    for (QAction* a : {m_items.mnuObjectCut, m_items.mnuPU1Paste, m_items.mnuPU1Delete, m_items.mnuPU2Delete,
+                       m_items.mnuPU2Sepa1})
+        set(a, !b);
 }
 
 void ContextMenus::showLinePopup(int, const QPoint& globalPos)
 {
-    enable("mnuPU2Delete", !m_p.state.bReadOnly);
+    enable(m_items.mnuPU2Delete, !m_p.state.bReadOnly);
     const bool one = m_p.flow.GetNumberOfSelectedLines() == 1;
-    set("mnuPU2UseAsLineDefaults", one);
-    set("mnuPU2Separator2", one);
+    set(m_items.mnuPU2UseAsLineDefaults, one);
+    set(m_items.mnuPU2Separator2, one);
     show(m_popUp2, globalPos, {});
 }
 

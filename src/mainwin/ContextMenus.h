@@ -2,9 +2,9 @@
 
 #include "objects/ObjectTypes.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <array>
 #include <functional>
 
 class PageRenderer;
@@ -24,11 +24,65 @@ class WindowOps;
 
 // The style windows of the Format menu and the pop-up menus of the page: mnuPopUp1 for an object
 // and for the empty page, mnuPopUp2 for a line. The menus keep their items' states between
-// pop-ups; each pop-up sets the items named for it.
+// pop-ups; each pop-up sets the items named for it. The items are reached through typed members
+// named as the items (the actions carry the same object names), so a misspelled item does not
+// compile.
 class ContextMenus : public QObject
 {
     Q_OBJECT
 public:
+    // One member per pop-up item; null until wire().
+    struct Items
+    {
+        // mnuPopUp1: New and its tools' items mnuNewObject<tool>.
+        QAction* mnuPopUp1New = nullptr;
+        QAction* mnuNewObject2 = nullptr;
+        QAction* mnuNewObject3 = nullptr;
+        QAction* mnuNewObject4 = nullptr;
+        QAction* mnuNewObject50 = nullptr;
+        QAction* mnuNewObject101 = nullptr;
+        QAction* mnuNewObject102 = nullptr;
+        QAction* mnuPopUpSeparator2 = nullptr;
+        QAction* mnuPU1Open = nullptr;
+        QAction* mnuPU1ExplorePath = nullptr;
+        QAction* mnuPU1Separator1 = nullptr;
+        QAction* mnuObjectCut = nullptr;
+        QAction* mnuObjectCopy = nullptr;
+        QAction* mnuPU1Paste = nullptr;
+        QAction* mnuPU1Delete = nullptr;
+        QAction* mnuPU1Order = nullptr;
+        // mnuPU1BringtoX0 front, mnuPU1BringtoX1 back.
+        std::array<QAction*, 2> mnuPU1BringtoX{};
+        QAction* mnuPU1SeparatorOrder = nullptr;
+        QAction* mnuPU1Arrange = nullptr;
+        QAction* mnuPopUp1SeparatorWebPreview = nullptr;
+        QAction* mnuPopUp1WebPreviewSVG = nullptr;
+        QAction* mnuPU1ViewSource = nullptr;
+        QAction* mnuPU1SeparatorPageProperties = nullptr;
+        QAction* mnuPU1PageProperties = nullptr;
+        QAction* mnuPU1DrawLinesToOtherObjects = nullptr;
+        // mnuPU1DrawLinesToOtherObjectsFromTo0 from, ...1 to the object.
+        std::array<QAction*, 2> mnuPU1DrawLinesToOtherObjectsFromTo{};
+        QAction* mnuPU1SelectLines = nullptr;
+        // mnuPU1SelectLinesFromToObject0 from, ...1 to, ...2 both.
+        std::array<QAction*, 3> mnuPU1SelectLinesFromToObject{};
+        QAction* mnuSepa2 = nullptr;
+        QAction* mnuPU1UseDefaults = nullptr;
+        QAction* mnuPU1Separator2 = nullptr;
+        QAction* mnuPU1UseAsObjectDefaults = nullptr;
+        QAction* mnuPU1UseAsDefaultSize = nullptr;
+        QAction* mnuPU1Separator = nullptr;
+        QAction* mnuPU1Properties = nullptr;
+        // mnuPopUp2
+        QAction* mnuPU2Delete = nullptr;
+        QAction* mnuPU2Sepa1 = nullptr;
+        QAction* mnuPU2UseDefaults = nullptr;
+        QAction* mnuPU2Separator2 = nullptr;
+        QAction* mnuPU2UseAsLineDefaults = nullptr;
+        QAction* mnuPU2Separator = nullptr;
+        QAction* mnuPU2Line = nullptr;
+    };
+
     struct Parts
     {
         MainWinState& state;
@@ -49,7 +103,7 @@ public:
 
     QMenu* mnuPopUp1() const { return m_popUp1; }
     QMenu* mnuPopUp2() const { return m_popUp2; }
-    QAction* item(const QString& name) const { return m_items.value(name); }
+    const Items& items() const { return m_items; }
 
     // Right release inside an object; right press on the empty page at a page point (twips);
     // right click on a line.
@@ -82,12 +136,13 @@ signals:
     void ExplorePath(const QString& sPopupLinkPath);
 
 private:
-    QAction* add(QMenu* m, const QString& name, const QString& text);
-    QAction* separator(QMenu* m, const QString& name);
-    QMenu* submenu(QMenu* m, const QString& name, const QString& text);
+    // Each adds its item under the name and keeps it in the member slot.
+    static QAction* add(QMenu* m, QAction*& slot, const QString& name, const QString& text);
+    static QAction* separator(QMenu* m, QAction*& slot, const QString& name);
+    static QMenu* submenu(QMenu* m, QAction*& slot, const QString& name, const QString& text);
     void show(QMenu* m, const QPoint& globalPos, std::function<void()> after);
-    void set(const char* name, bool visible);
-    void enable(const char* name, bool on);
+    static void set(QAction* a, bool visible);
+    static void enable(QAction* a, bool on);
     // The menu bar's items whose states some pop-up items follow.
     static bool mainEnabled(const QAction* a);
     static bool mainVisible(const QAction* a);
@@ -95,6 +150,6 @@ private:
     Parts m_p;
     QMenu* m_popUp1 = nullptr;
     QMenu* m_popUp2 = nullptr;
-    QHash<QString, QAction*> m_items;
+    Items m_items;
     std::function<void()> m_after;
 };

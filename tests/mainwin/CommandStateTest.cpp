@@ -125,9 +125,10 @@ TEST_F(Commands, TablesFollowTheSelection)
     w->state().bReadOnly = false;
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(20000, 12000));
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, pixel(2000, 1800));
-    EXPECT_TRUE(w->commands().popupEnabled(QStringLiteral("mnuPU1Delete")));
-    EXPECT_TRUE(w->commands().popupEnabled(QStringLiteral("mnuPU1Order")));
-    EXPECT_FALSE(w->commands().popupEnabled(QStringLiteral("mnuPU1DrawLinesToOtherObjects")));
+    const CommandState::PopupStates& popup = w->commands().popupStates();
+    EXPECT_TRUE(popup.mnuPU1Delete);
+    EXPECT_TRUE(popup.mnuPU1Order);
+    EXPECT_FALSE(popup.mnuPU1DrawLinesToOtherObjects);
 }
 
 TEST_F(Commands, UndoCaptionAndTagFollowMovesAndUndo)

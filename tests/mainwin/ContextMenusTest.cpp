@@ -56,7 +56,7 @@ TEST_F(Popups, ObjectPopupInEditingMode)
                                "mnuPU1PageProperties", "mnuPopUp1New"})
         EXPECT_FALSE(shown.join(' ').contains(QString::fromLatin1(hidden))) << hidden;
     menus().menuClosed();
-    EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
+    EXPECT_FALSE(menus().items().mnuPU1Open->isEnabled());
 }
 
 TEST_F(Popups, LinkRulesForOpenAndOpenFolder)
@@ -84,12 +84,12 @@ TEST_F(Popups, LinkRulesForOpenAndOpenFolder)
         selectOnly({made[0].Bs.Index});
         menus().sPopupLinkPath = QStringLiteral("before");
         menus().showObjectPopup(made[0], {});
-        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled(), c.open);
-        EXPECT_EQ(menus().item(QStringLiteral("mnuPU1ExplorePath"))->isEnabled(), c.folder);
+        EXPECT_EQ(menus().items().mnuPU1Open->isEnabled(), c.open);
+        EXPECT_EQ(menus().items().mnuPU1ExplorePath->isEnabled(), c.folder);
         EXPECT_EQ(menus().sPopupLinkPath == QStringLiteral("before"), !c.folder);
         menus().menuClosed();
-        EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Open"))->isEnabled());
-        EXPECT_TRUE(menus().item(QStringLiteral("mnuPopUpSeparator2"))->isVisible());
+        EXPECT_FALSE(menus().items().mnuPU1Open->isEnabled());
+        EXPECT_TRUE(menus().items().mnuPopUpSeparator2->isVisible());
     }
 }
 
@@ -103,8 +103,8 @@ TEST_F(Popups, PagePopupInEditingAndBrowserMode)
                            "mnuPU1ViewSource", "mnuPU1SeparatorPageProperties", "mnuPU1PageProperties"}));
     EXPECT_FLOAT_EQ(menus().sngPopupX, 1333 * 15.f);
     menus().menuClosed();
-    EXPECT_FALSE(menus().item(QStringLiteral("mnuPopUp1New"))->isVisible());
-    EXPECT_TRUE(menus().item(QStringLiteral("mnuPU1Properties"))->isVisible());
+    EXPECT_FALSE(menus().items().mnuPopUp1New->isVisible());
+    EXPECT_TRUE(menus().items().mnuPU1Properties->isVisible());
 
     w->browserMode().SetBrowserMode(true);
     menus().showPagePopup(3000, 3000, {});
@@ -120,9 +120,9 @@ TEST_F(Popups, NewMakesTheToolsObjectAtTheClickedPoint)
 {
     store().SetObjectDefaultSize(2000, 900);
     menus().showPagePopup(3000, 4500, {});
-    menus().item(QStringLiteral("mnuNewObject2"))->trigger();
-    menus().item(QStringLiteral("mnuNewObject50"))->trigger();
-    menus().item(QStringLiteral("mnuNewObject101"))->trigger();
+    menus().items().mnuNewObject2->trigger();
+    menus().items().mnuNewObject50->trigger();
+    menus().items().mnuNewObject101->trigger();
     ASSERT_EQ(store().GetNumberOfObjects(), 5);
     EXPECT_EQ(store().Slot(2).Obj.Bs.ObjectType, ObjectKind::Rectangle);
     EXPECT_EQ(store().Slot(2).Obj.Pos, (ObjectPos{3000, 4500, 2000, 900}));

@@ -46,7 +46,7 @@ protected:
         return pages;
     }
     CExplore& history() { return w->navigation().history(); }
-    bool visible(const char* popupItem) { return menus().item(QString::fromLatin1(popupItem))->isVisible(); }
+    const ContextMenus::Items& popupItems() { return menus().items(); }
 };
 
 TEST_F(Wiring, HistoryKeysAndNewReachTheHistory)
@@ -98,11 +98,12 @@ TEST_F(Wiring, BrowserModeSwitchesThePopUpItems)
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
         w->browserMode().SetBrowserMode(on);
-        EXPECT_FALSE(visible("mnuPopUp1New"));
-        EXPECT_FALSE(visible("mnuPopUp1SeparatorWebPreview"));
-        EXPECT_EQ(visible("mnuPopUpSeparator2"), on);
-        for (const char* n : {"mnuObjectCut", "mnuPU1Paste", "mnuPU1Delete", "mnuPU2Delete", "mnuPU2Sepa1"})
-            EXPECT_EQ(visible(n), !on) << n;
+        const ContextMenus::Items& it = popupItems();
+        EXPECT_FALSE(it.mnuPopUp1New->isVisible());
+        EXPECT_FALSE(it.mnuPopUp1SeparatorWebPreview->isVisible());
+        EXPECT_EQ(it.mnuPopUpSeparator2->isVisible(), on);
+        for (QAction* a : {it.mnuObjectCut, it.mnuPU1Paste, it.mnuPU1Delete, it.mnuPU2Delete, it.mnuPU2Sepa1})
+            EXPECT_EQ(a->isVisible(), !on) << a->objectName().toStdString();
     }
 }
 
@@ -128,12 +129,12 @@ TEST_F(Wiring, DeleteWithOnlyLinesSelected)
     flow().LineClickOperations(0, 1, false);
     QAction* del = w->items().mnuDelete;
     EXPECT_TRUE(del->isEnabled());
-    EXPECT_TRUE(menus().item(QStringLiteral("mnuPU1Delete"))->isEnabled());
+    EXPECT_TRUE(popupItems().mnuPU1Delete->isEnabled());
     del->trigger();
     EXPECT_EQ(liveLines(), 0);
     EXPECT_EQ(store().GetNumberOfObjects(), 2);
     EXPECT_FALSE(del->isEnabled());
-    EXPECT_FALSE(menus().item(QStringLiteral("mnuPU1Delete"))->isEnabled());
+    EXPECT_FALSE(popupItems().mnuPU1Delete->isEnabled());
     EXPECT_EQ(w->state().UndoSource, 3);
     EXPECT_EQ(undoCaption(), QStringLiteral("Undo Delete Line"));
 }
