@@ -55,8 +55,8 @@ public:
     void UpdatePasteMenu();
     std::function<bool()> clipboardHasPasteable;
 
-    // The object pop-up's items these handlers set, named as the items; the pop-up applies them
-    // when it opens. Off until a handler has set them.
+    // The states the selection handlers give the object pop-up's items, named as the items. Off
+    // until a handler has set them. The pop-up itself follows the menu bar's matching items.
     struct PopupStates
     {
         bool mnuPU1Delete = false;

@@ -416,9 +416,6 @@ void PageLoader::mnuNewDocument_Click()
     m_p.plane.update();
     m_p.window.UpdatePrintableAreaLines();
     m_p.renderer.RenderPage();
-    page.sDocumentFileDate.clear();
-    page.sCurrentDocument.clear();
-    m_p.menus.items().mnuWebViewSVG->setEnabled(false);
     m_untrusted = false;
     emit BrowserModeWanted(false);
     m_p.view.VScroll()->setValue(0);
