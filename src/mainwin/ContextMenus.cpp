@@ -125,7 +125,7 @@ void ContextMenus::wire()
     run(add(m_popUp1, NAMED(mnuPU1Open), QStringLiteral("Open")), [this] {
         QList<ObjectRef> list;
         m_p.select.GetSelectedObjects(list);
-        if (list.size() == 1 && !m_p.objects.GetLink(list.front().Bs.Index).Target.isEmpty()) {
+        if (list.size() == 1 && m_p.objects.CarriesLink(list.front().Bs.Index)) {
             emit OpenObjectLink(list.front().Bs.Index);
         } else {
             Properties();
@@ -265,7 +265,7 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
     enable(m_items.mnuPU1Properties, mainEnabled(m_p.menus.items().mnuProperties));
 
     const LinkData link = store.GetLink(Obj.Bs.Index);
-    const bool hasLink = !link.Target.isEmpty();
+    const bool hasLink = carriesLink(link);
     if (hasLink) {
         const QString& target = link.Target;
         if (CPath::IsUrl(target)) {

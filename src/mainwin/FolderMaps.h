@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AddressForms.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ class StatusLamp;
 class FolderMaps
 {
 public:
-    static inline const QString kFolderMapName = QStringLiteral("zenLattice.wvm");
+    static inline const QString& kFolderMapName = AddressForms::kFolderMapName;
     // Results of ResolveFolderMap, passed on as the loader's mode.
     enum Result { Created = 1, Existing = 2, NotApplicable = 3, CannotMake = 4 };
 

@@ -216,8 +216,7 @@ void KeyboardMap::typeToEdit(QKeyEvent& e)
         QList<ObjectRef> list;
         select.GetSelectedObjects(list);
         const ObjectRef obj = list.front();
-        if (enter && obj.Bs.ObjectType == ObjectKind::Link &&
-            !m_p.objects.GetLink(obj.Bs.Index).Target.isEmpty()) {
+        if (enter && m_p.objects.CarriesLink(obj.Bs.Index)) {
             emit OpenObjectLink(obj.Bs.Index);
             return;
         }

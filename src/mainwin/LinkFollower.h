@@ -18,11 +18,11 @@ class QLabel;
 class Select;
 class WindowOps;
 
-// Following the link of a link object: map pages and folders open as the next page, web addresses
-// go to the default browser, everything else is opened or run through the shell. The links of a
-// page that is not trusted open web and mail addresses and map pages freely, judged by the parsed
-// address (UntrustedLinks::decide); a map page of theirs is only ever loaded as a page, and anything
-// else (folders too) asks first, a run link always, and no folder map is made for them.
+// Following the link an object carries: map pages and folders open as the next page, web addresses
+// go to the default browser, everything else is opened or run through the shell. What a link does
+// is decided once by UntrustedLinks::decide from the link as the page holds it, the page's address
+// and its trust; this class only acts on the answer. The file manager started from a page that is
+// not trusted asks first.
 class LinkFollower : public QObject
 {
     Q_OBJECT
@@ -46,11 +46,8 @@ public:
     // The double click on a link object (and the context menu's Open).
     void followLink(const ObjectRef& obj);
     void OpenObjectLink(int index);
-    // "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No
-    // the default.
-    static MsgBox::Answer ConfirmSecurityWarning(const QString& target, QWidget* parent);
-
-    // The file explorer on the one selected link object's target, or on the page's folder.
+    // The file explorer on the one selected link's target, or on the page's folder; from a page
+    // that is not trusted only after asking.
     void OpenFolderInFileExplorer();
     // The object menu's "Open Folder in File Explorer" for the right-clicked link's target.
     void mnuPU1ExplorePath_Click(const QString& sPopupLinkPath);
@@ -84,21 +81,8 @@ protected:
 private:
     void setQuickLinkColor(QWidget* label, const char* color);
 
-    // What following one link does, decided once: `target` is exactly what is loaded, opened, run
-    // or shown in the question, and the link's address is read no more.
-    struct Step
-    {
-        enum class Action { LoadPage, Browser, Mail, Explore, Open, Run, NotImplemented };
-        Action action = Action::NotImplemented;
-        QString target;
-        FolderMaps::Result mode = FolderMaps::NotApplicable; // of LoadPage
-        bool ask = false;                                    // the security question first
-    };
-    Step planLink(const LinkData& link);
-    Step planUntrustedLink(const LinkData& link, const QString& resolved);
-    void takeStep(const Step& step, const LinkData& link);
-
-    void runProgram(const QString& target);
+    // The file manager may start on this folder: a page that is not trusted asks first.
+    bool mayExplore(const QString& folder);
     Parts m_p;
     QList<QWidget*> m_quickLinks; // This PC, Web, File Explorer, Search Filter
 };

@@ -23,6 +23,7 @@
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/UntrustedLinks.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"
 #include "toolbar/qvtToolbar.h"
@@ -381,7 +382,9 @@ void Navigation::Up()
     QString server;
     const QString target =
         UpTarget(m_p.page.sCurrentDocument, GeneralOptions::GetDefaultHomePagePath(), &server);
-    if (!server.isEmpty())
+    if (!server.isEmpty() &&
+        UntrustedLinks::mayExplore(CPath::ExplorerFolder(server, false), pageTrust() == PageTrust::Trusted,
+                                   &m_p.window.widget()))
         CPath::ShowWindowsExplorer(server, false);
     clickSound();
     // The folder above a page that is not trusted is reached the same way.

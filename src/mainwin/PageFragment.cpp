@@ -26,6 +26,18 @@ bool knownKind(std::int32_t type)
            type == ObjectKind::RoundRectangle || type == ObjectKind::Link || type == ObjectKind::Text;
 }
 
+// A run link's target is a command line, looked up as the program's name where it has no path; the
+// other targets name a place and are kept absolute while they travel.
+bool runOnly(const LinkData& link)
+{
+    return (link.Type & LinkType::Run) && !(link.Type & LinkType::Open);
+}
+
+bool namesPlace(const LinkData& link)
+{
+    return carriesLink(link) && !runOnly(link);
+}
+
 } // namespace
 
 QString compose(const Objects& objects, const Flow& flow, const std::vector<ObjectRef>& selected, int modX,
@@ -35,7 +47,7 @@ QString compose(const Objects& objects, const Flow& flow, const std::vector<Obje
     objects.GetFullCopyOfSelectedData(selected, records, modX, modY);
     const QString folder = CPath::GetPath(sCurrentDocument);
     for (ObjectRecord& r : records)
-        if (r.Obj.Bs.ObjectType == ObjectKind::Link && !r.LinkInfo.Target.isEmpty())
+        if (namesPlace(r.LinkInfo))
             r.LinkInfo.Target = CPath::GetAnyAbsolutePath(folder, r.LinkInfo.Target);
     std::vector<FlowLine> lines;
     flow.GetFullCopyOfSelectedData(selected, lines);
@@ -76,13 +88,8 @@ Staged stage(const QString& text, const Objects& objects, const Flow& flow, int 
             refuse(QStringLiteral("The pasted objects do not fit on the page."));
         identities.insert(r.Obj.Bs.Index);
         // Counted as a link is followed: a run link is one that does not also open.
-        if (r.Obj.Bs.ObjectType == ObjectKind::Link && !r.LinkInfo.Target.isEmpty()) {
-            const int type = r.LinkInfo.Type;
-            if ((type & LinkType::Run) && !(type & LinkType::Open))
-                ++s.runLinks;
-            else
-                ++s.openLinks;
-        }
+        if (carriesLink(r.LinkInfo))
+            ++(runOnly(r.LinkInfo) ? s.runLinks : s.openLinks);
     }
     for (const FlowLine& l : s.lines)
         if (!identities.contains(l.srcObj.Bs.Index) || !identities.contains(l.dstObj.Bs.Index))
@@ -100,7 +107,7 @@ std::vector<ObjectRef> paste(Staged staged, Objects& objects, Flow& flow, int mo
         l.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
     const QString folder = CPath::GetPath(sCurrentDocument);
     for (ObjectRecord& r : staged.objects)
-        if (r.Obj.Bs.ObjectType == ObjectKind::Link && !r.LinkInfo.Target.isEmpty())
+        if (namesPlace(r.LinkInfo))
             r.LinkInfo.Target = CPath::GetRelativePath(folder, r.LinkInfo.Target);
 
     std::vector<ObjectRecord> read;

@@ -31,8 +31,8 @@ struct Staged
     std::vector<FlowLine> lines;
     // The trust of the page the fragment was copied from; a fragment without the mark is trusted.
     PageTrust origin = PageTrust::Trusted;
-    // Its link objects with a target: those that start a program when followed, and all others
-    // (they open their target, or load it as the next page).
+    // Its objects carrying a link, of whatever kind: those that start a program when followed, and
+    // all others (they open their target, or load it as the next page).
     int runLinks = 0;
     int openLinks = 0;
 };

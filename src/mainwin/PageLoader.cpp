@@ -18,6 +18,7 @@
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/UntrustedLinks.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
 #include "render/FileIcons.h"
@@ -145,9 +146,15 @@ bool PageLoader::readLocal(QString& source, FolderMaps::Result& Mode, bool bUntr
             CPath::ShowWindowsExplorer(source, false);
             source = GeneralOptions::GetDefaultHomePagePath();
         } else if (bUntrusted && LocalFs::folderExists(source)) {
-            // No folder map may be made for it: the folder is shown instead.
-            CPath::ShowWindowsExplorer(source, false);
-            m_lamp.failure();
+            // No folder map may be made for it: the folder is shown instead, if the user agrees. The
+            // page stays, and so does its address.
+            const bool shown =
+                UntrustedLinks::mayExplore(CPath::ExplorerFolder(source, false), false, &m_p.window.widget());
+            if (shown) {
+                CPath::ShowWindowsExplorer(source, false);
+                m_lamp.failure();
+            }
+            m_p.documents.ShowAddress(m_p.state.sCurrentDocument());
             return end(false, source);
         }
     }

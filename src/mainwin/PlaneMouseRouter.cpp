@@ -148,14 +148,14 @@ void PlaneMouseRouter::DblClick()
     m_p.select.GetSelectedObjects(selected, &active);
     if (n == 1 && !selected.isEmpty()) {
         const ObjectRef obj = selected.first();
-        if (!m_p.objects.GetLink(obj.Bs.Index).Target.isEmpty()) {
+        if (m_p.objects.CarriesLink(obj.Bs.Index)) {
             emit followLink(obj);
             return;
         }
         m_p.styleWindows.showObject(obj.Bs.Index, {}, s.options.EnableCustomXML, QString(), true);
     } else if (n > 1) {
         if (!m_p.properties.isEnabled()) {
-            if (active.Bs.ObjectType == ObjectKind::Link) {
+            if (m_p.objects.CarriesLink(active.Bs.Index)) {
                 emit followLink(active);
                 return;
             }

@@ -112,6 +112,13 @@ struct LinkData
     bool operator==(const LinkData&) const = default;
 };
 
+// Whether an object carries a link. Any kind of object with a target follows it on a double click,
+// so following, copying, pasting and the questions about them all ask this, never the kind.
+inline bool carriesLink(const LinkData& link)
+{
+    return !link.Target.isEmpty();
+}
+
 // One slot of the object store.
 struct ObjectRecord
 {

@@ -184,6 +184,14 @@ LinkData Objects::GetLink(int Index) const
     return liveSlotAt(Index).LinkInfo;
 }
 
+bool Objects::CarriesLink(int Index) const
+{
+    if (Index < 0 || Index >= SlotCount())
+        return false;
+    const ObjectRecord& r = m_slots[static_cast<std::size_t>(Index)];
+    return isLiveOrMoving(r) && carriesLink(r.LinkInfo);
+}
+
 int Objects::GetObjectID(int, int Object_index) const
 {
     return Slot(Object_index).Obj.Bs.ID;

@@ -93,6 +93,8 @@ public:
     // 522 unless the slot is live or being moved.
     void GetObjectData(int ObjectIndex, ObjectRef& out_Obj) const;
     LinkData GetLink(int Index) const;
+    // carriesLink of a live object; false for any other index.
+    bool CarriesLink(int Index) const;
     int GetObjectID(int ObjectType, int Object_index) const;
     int GetObjectType(int Object_index) const;
     QString GetText(int ObjectType, int Index) const;

@@ -336,11 +336,9 @@ void frmLink::browseFolders()
 
 void frmLink::browseWeb()
 {
-    // The user finds the page in the browser and drags its address onto the address box.
-    const QString address = txtLink->text().trimmed();
-    const bool web =
-        CPath::IsUrl(address) && !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-    Shell::get().openUrl(QUrl::fromUserInput(web ? address : kBrowseStartPage));
+    // The user finds the page in the browser and drags its address onto the address box. Only the
+    // start page opens: the address box may hold anything a page from the web put there.
+    Shell::get().openUrl(QUrl(kBrowseStartPage));
 }
 
 void frmLink::addressCompletionTimer()

@@ -29,17 +29,6 @@ bool isRootedPath(const QString& s)
     return isDriveLetterPath(s) || isServerPath(s) || isLocalRootedPath(s);
 }
 
-bool isPlainWebScheme(const QString& s)
-{
-    // A scheme is letters before a colon; "host:8080/x" names a port, not a scheme.
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?![0-9])"));
-    const QRegularExpressionMatch m = scheme.match(s.trimmed());
-    if (!m.hasMatch())
-        return true;
-    const QString name = m.captured(1).toLower();
-    return name == QLatin1String("http") || name == QLatin1String("https");
-}
-
 bool hasPageExtension(const QString& s)
 {
     return s.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive);

@@ -17,12 +17,13 @@ bool isServerPath(const QString& s);
 bool isLocalRootedPath(const QString& s);
 // Any of the three above: a path that does not depend on a page's folder.
 bool isRootedPath(const QString& s);
-// A web address that a page from the web may open without asking: http, https or no scheme.
-bool isPlainWebScheme(const QString& s);
 
 // The name ends in the map page extension ".wvm", in any letter case. The one test the program
 // makes for the extension; whether an address is a page that may be loaded is judged elsewhere.
 bool hasPageExtension(const QString& s);
+
+// The name of the map page a folder keeps of its own entries.
+inline const QString kFolderMapName = QStringLiteral("zenLattice.wvm");
 
 // Case rule for comparing paths: this system's paths are case-sensitive, the others not.
 Qt::CaseSensitivity caseFor(const QString& path);

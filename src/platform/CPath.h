@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -57,13 +58,31 @@ public:
     static void ExplorePath(const QString& sPath);
     static void ShowMyComputerOrGUID(const QString& sGUID);
     static void ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect);
+    // The folder ShowWindowsExplorer shows for the same arguments.
+    static QString ExplorerFolder(const QString& sPathOrPath, bool bSelect);
     static void StartDefaultBrowser(QWidget* hWnd, const QString& address);
+
+    // A command line as it is started: the program (a path of this system or a name looked up on
+    // the search path) and its arguments. error is 5 for a program named relative to some folder
+    // or nothing at all, 53 for a path of another system.
+    struct Command
+    {
+        QString program;
+        QStringList arguments;
+        long error = 0;
+        bool operator==(const Command&) const = default;
+    };
+    // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
+    // the program is the whole text when a file of that name is there, or runs to a program ending
+    // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
+    // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
+    static Command SplitCommandLine(const QString& sCommandLine);
+    // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
+    // cannot start.
+    static void StartCommand(const Command& command);
 
     // Program tests and export names.
     static bool IsExecutableCode(const QString& sAddress);
-    // True when a link of a page that came from the web needs the question before it opens:
-    // everything except web and "mailto:" addresses and other map pages.
-    static bool CheckFilesSecurityWarningReguirement(const QString& sAddress);
     static bool ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args);
     static QString ResolveHTMLSVGExportName(const QString& sName, int Target);
     static QString ConvertSpecialCharactersToNormal(const QString& sText);

@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "ProgramTexts.h"
 #include "Shell.h"
+#include "ZlError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,70 +77,6 @@ int shellOpen(const QString& address)
     return Shell::get().openUrl(LocalFs::fileUrl(path)) ? ShellOpened : ShellFailed;
 }
 
-// The program of a command line as this system names it: a path of its own, or a bare name
-// looked up on the search path. Empty for a path of another system or one relative to a folder.
-QString programPath(const QString& program)
-{
-    const QString local = LocalFs::nativePath(program);
-    if (!local.isEmpty())
-        return local;
-    if (program.contains(QLatin1Char('\\')) || program.contains(QLatin1Char('/')) ||
-        isDriveLetterPath(program))
-        return {};
-    return program;
-}
-
-// Splits a run link into the program and its arguments: the program runs to the first program
-// ending followed by a blank (so its path may hold blanks), the rest is split like a command line.
-void splitCommandLine(const QString& line, QString& program, QStringList& arguments)
-{
-    if (line.startsWith(QLatin1Char('"'))) {
-        arguments = QProcess::splitCommand(line);
-        program = arguments.isEmpty() ? QString() : arguments.takeFirst();
-        return;
-    }
-    qsizetype best = -1, bestLen = 0;
-    for (const char* e : kProgramEndings) {
-        const QString ending = QLatin1String(e) + QLatin1Char(' ');
-        const qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive);
-        if (at >= 0 && (best < 0 || at < best)) {
-            best = at;
-            bestLen = ending.size() - 1;
-        }
-    }
-    if (best < 0) {
-        program = line;
-        arguments.clear();
-        return;
-    }
-    program = line.left(best + bestLen);
-    arguments = QProcess::splitCommand(line.mid(best + bestLen + 1));
-}
-
-// Starts a run link with an argument list, never through a command interpreter. A failed start
-// shows nothing.
-void startProgram(const QString& address)
-{
-    const QString line = address.trimmed();
-    const qsizetype jar = line.indexOf(QLatin1String(".jar "), 0, Qt::CaseInsensitive);
-    if (jar >= 0 || line.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive)) {
-        const qsizetype end = jar >= 0 ? jar + 4 : line.size();
-        const QString archive = programPath(line.left(end));
-        if (archive.isEmpty())
-            return;
-        QStringList arguments = {QStringLiteral("-jar"), archive};
-        arguments += QProcess::splitCommand(line.mid(end + 1));
-        Shell::get().run(QStringLiteral("java"), arguments, {});
-        return;
-    }
-    QString program;
-    QStringList arguments;
-    splitCommandLine(line, program, arguments);
-    program = programPath(program);
-    if (!program.isEmpty())
-        Shell::get().run(program, arguments, {});
-}
-
 } // namespace
 
 void CPath::OpenFile(const QString& sFileName)
@@ -156,7 +93,11 @@ int CPath::ShellOpenLink(const QString& address)
 {
     const bool url = IsUrl(address);
     if (IsExecutableCode(address) && !url) {
-        startProgram(address);
+        try {
+            StartCommand(SplitCommandLine(address));
+        } catch (const ZlError&) {
+            // A program opened as a file says nothing when it does not start.
+        }
         return 0;
     }
     const QString trimmed = address.trimmed();
@@ -202,15 +143,18 @@ void CPath::ShowMyComputerOrGUID(const QString& sGUID)
     Shell::get().explore(QDir::rootPath());
 }
 
-void CPath::ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect)
+QString CPath::ExplorerFolder(const QString& sPathOrPath, bool bSelect)
 {
     const QString path = LocalFs::nativePath(sPathOrPath);
-    if (path.isEmpty()) {
-        ShowMyComputerOrGUID({});
-        return;
-    }
+    if (path.isEmpty())
+        return QDir::rootPath();
     // Selecting shows the entry's folder; the file manager has no common way to mark an entry.
-    Shell::get().explore(bSelect ? QFileInfo(path).absolutePath() : path);
+    return bSelect ? QFileInfo(path).absolutePath() : path;
+}
+
+void CPath::ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect)
+{
+    Shell::get().explore(ExplorerFolder(sPathOrPath, bSelect));
 }
 
 void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
@@ -238,21 +182,6 @@ bool CPath::IsExecutableCode(const QString& sAddress)
     return false;
 }
 
-bool CPath::CheckFilesSecurityWarningReguirement(const QString& sAddress)
-{
-    // An allow-list: anything not known to be harmless asks.
-    if (IsExecutableCode(sAddress))
-        return true;
-    const QString s = sAddress.trimmed();
-    if (StringStartsWithNotCaseSensitive(s, QStringLiteral("mailto:")))
-        return false;
-    if (IsUrl(s) && isPlainWebScheme(s))
-        return false;
-    if (hasPageExtension(s) && !s.startsWith(QLatin1String("::{")))
-        return false;
-    return true;
-}
-
 bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args)
 {
     const QString s = sAddress.trimmed();
@@ -269,6 +198,75 @@ bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Execu
     out_Executable = s.left(best + bestLen);
     out_Args = s.mid(best + bestLen + 1);
     return true;
+}
+
+namespace {
+
+// Where a program's own name may end with a blank and its arguments follow.
+qsizetype programEnd(const QString& line)
+{
+    qsizetype best = -1;
+    for (const char* e : kProgramEndings) {
+        const QString ending = QLatin1String(e) + QLatin1Char(' ');
+        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0;
+             at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + ending.size() - 1;
+            if ((best < 0 || end < best) && LocalFs::fileExists(line.left(end)))
+                best = end;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
+{
+    const QString line = sCommandLine.trimmed();
+    Command c;
+    if (line.startsWith(QLatin1Char('"'))) {
+        c.arguments = QProcess::splitCommand(line);
+        c.program = c.arguments.isEmpty() ? QString() : c.arguments.takeFirst();
+    } else if (LocalFs::fileExists(line)) {
+        c.program = line;
+    } else {
+        qsizetype end = programEnd(line);
+        if (end < 0) {
+            end = 0;
+            while (end < line.size() && !line.at(end).isSpace())
+                ++end;
+        }
+        c.program = line.left(end);
+        c.arguments = QProcess::splitCommand(line.mid(end + 1));
+    }
+    if (c.program.isEmpty()) {
+        c.error = 5;
+        return c;
+    }
+    if (isRootedPath(c.program)) {
+        const QString local = LocalFs::nativePath(c.program);
+        if (local.isEmpty())
+            c.error = 53;
+        c.program = local.isEmpty() ? c.program : local;
+    } else if (c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'))) {
+        // Which program a relative path names would depend on where the window happens to be.
+        c.error = 5;
+        return c;
+    }
+    if (c.error == 0 && c.program.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive)) {
+        c.arguments.prepend(c.program);
+        c.arguments.prepend(QStringLiteral("-jar"));
+        c.program = QStringLiteral("java");
+    }
+    return c;
+}
+
+void CPath::StartCommand(const Command& command)
+{
+    if (command.error == 5)
+        throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
+    if (command.error != 0 || !Shell::get().run(command.program, command.arguments, QString()))
+        throw ZlError(53, QStringLiteral("File not found"));
 }
 
 QString CPath::ResolveHTMLSVGExportName(const QString& sName, int Target)

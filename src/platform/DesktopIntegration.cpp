@@ -1,6 +1,5 @@
 #include "DesktopIntegration.h"
 
-#include "LocalFs.h"
 #include "SafeFileWrite.h"
 #include "Shell.h"
 
@@ -8,7 +7,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace {
 
@@ -195,19 +193,4 @@ void DesktopIntegration::refresh() const
     Shell::get().run(QStringLiteral("update-mime-database"), {m_dataHome + QStringLiteral("/mime")}, {});
     Shell::get().run(QStringLiteral("update-desktop-database"),
                      {m_dataHome + QStringLiteral("/applications")}, {});
-}
-
-DesktopIntegration::StartAddress DesktopIntegration::startAddress(const QString& argument,
-                                                                  const QString& appKeyName)
-{
-    const QString prefix = scheme(appKeyName) + u':';
-    if (prefix.size() > 1 && argument.startsWith(prefix, Qt::CaseInsensitive))
-        return {argument.mid(prefix.size()), true};
-    if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        const QUrl url(argument);
-        // The name's bytes are kept, whether they are UTF-8 or not.
-        if (url.isLocalFile())
-            return {LocalFs::localFile(url), false};
-    }
-    return {argument, false};
 }

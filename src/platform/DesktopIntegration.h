@@ -18,14 +18,6 @@ public:
         QString iconPath; // may be empty
     };
 
-    // An address the program was started with: a "file:" URL becomes a path; an address that
-    // came through the program's scheme may have been started by any web page.
-    struct StartAddress
-    {
-        QString address;
-        bool fromWeb = false;
-    };
-
     DesktopIntegration();
     explicit DesktopIntegration(const QString& dataHome);
     static QString defaultDataHome();
@@ -47,7 +39,6 @@ public:
     static QString mimePackage(const Association& association);
     // One argument of an Exec line, quoted and escaped as desktop entries require.
     static QString execArgument(const QString& argument);
-    static StartAddress startAddress(const QString& argument, const QString& appKeyName);
 
 private:
     void refresh() const;

@@ -1,8 +1,13 @@
 #include "UntrustedLinks.h"
 
 #include "AddressForms.h"
+#include "CPath.h"
 #include "LocalFs.h"
+#include "MsgBox.h"
+#include "ProgramTexts.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace UntrustedLinks {
@@ -34,57 +39,206 @@ bool isLocalForm(const QString& a)
            (a.at(2) == QLatin1Char('\\') || a.at(2) == QLatin1Char('/'));
 }
 
-// A local map page is a regular file that is there now, named with the page extension: the whole
-// text is its name, so "prog.sh x.wvm" is no page unless a file of exactly that name exists.
-Decision localPage(const QString& path, const QString& address)
+// A web address written without its scheme ("www.example.com", "host:8080/a.htm") is an http one.
+// Whatever names a scheme of its own is judged by that scheme.
+QString withScheme(const QString& resolved)
 {
-    const QString local = LocalFs::nativePath(path);
-    if (local.isEmpty() || !AddressForms::hasPageExtension(local) || !LocalFs::regularFileExists(local))
-        return {Decision::Action::Ask, address};
-    return {Decision::Action::LoadPage, local};
+    if (isLocalForm(resolved) || resolved.contains(QLatin1String("://")) ||
+        resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || !CPath::IsUrl(resolved))
+        return resolved;
+    return QStringLiteral("http://") + resolved;
+}
+
+// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
+bool namesScheme(const QString& address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
+    return scheme.match(address).hasMatch();
+}
+
+bool hasHiddenParts(const QString& address)
+{
+    if (address.front().isSpace() || address.back().isSpace())
+        return true;
+    for (const char32_t c : QStringView(address).toUcs4())
+        if (isHidden(c))
+            return true;
+    return false;
+}
+
+// The local path an address names as a whole: a path of this system or a file URL without host,
+// query or fragment. Empty for anything else.
+QString localPathOf(const QString& address, const QUrl& url)
+{
+    if (isLocalForm(address)) {
+        if (address.contains(QLatin1Char('?')) || address.contains(QLatin1Char('#')))
+            return {};
+        return LocalFs::nativePath(address);
+    }
+    if (url.isValid() && url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0 &&
+        !url.hasQuery() && !url.hasFragment() && url.host().isEmpty())
+        return LocalFs::localFile(url);
+    return {};
+}
+
+Decision to(Decision::Action action, const QString& target, bool folderMap = false)
+{
+    Decision d;
+    d.action = action;
+    d.target = target;
+    d.folderMap = folderMap;
+    return d;
+}
+
+bool isWebScheme(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+Decision decideTrusted(const Link& link, const QString& resolved)
+{
+    using Action = Decision::Action;
+    if (!CPath::IsUrl(resolved) &&
+        (LocalFs::folderExists(resolved) || CPath::GetFileName(resolved) == AddressForms::kFolderMapName))
+        return to(Action::LoadFolder, resolved);
+    if (AddressForms::hasPageExtension(resolved))
+        return to(Action::LoadPage, resolved);
+    if (link.open) {
+        if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+            return to(Action::OpenWeb, resolved.contains(QLatin1String("://"))
+                                           ? resolved
+                                           : QStringLiteral("http://") + resolved);
+        return to(Action::Open, resolved);
+    }
+    if (link.run) {
+        Decision d = to(Action::Run, link.target);
+        d.command = CPath::SplitCommandLine(link.target);
+        return d;
+    }
+    return {};
+}
+
+Decision decideUntrusted(const Link& link, const QString& resolved)
+{
+    using Action = Decision::Action;
+    const QString address = withScheme(resolved);
+    const QUrl url(address, QUrl::StrictMode);
+    const QString local = localPathOf(address, url);
+    if (!hasHiddenParts(address)) {
+        if (!local.isEmpty()) {
+            // A folder's own map is the page its link leads to; none is made for it.
+            const QString map = QDir(local).filePath(AddressForms::kFolderMapName);
+            if (LocalFs::folderExists(local) && LocalFs::regularFileExists(map))
+                return to(Action::LoadPage, map, true);
+            // The whole text is the page's name, so "prog.sh x.wvm" is no page unless a file of
+            // exactly that name is there.
+            if (AddressForms::hasPageExtension(local) && LocalFs::regularFileExists(local))
+                return to(Action::LoadPage, local);
+        } else if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
+            if (!address.contains(QLatin1Char('?')) && !address.contains(QLatin1Char('#')) &&
+                AddressForms::hasPageExtension(url.path()))
+                return to(Action::LoadPage, address);
+            if (link.open)
+                return to(Action::OpenWeb, address);
+        } else if (url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 &&
+                   link.open) {
+            return to(Action::SendMail, address);
+        }
+    }
+    // Everything else is only asked for, showing exactly what a Yes opens, explores or runs.
+    Decision asked;
+    asked.ask = true;
+    if (link.open) {
+        asked.target = resolved;
+        if (url.isValid() && isWebScheme(url)) {
+            asked.action = Action::OpenWeb;
+            asked.target = address;
+        } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
+            asked.action = Action::Explore;
+            asked.target = local;
+        } else {
+            asked.action = Action::Open;
+        }
+        return asked;
+    }
+    if (link.run) {
+        asked.action = Action::Run;
+        asked.target = link.target;
+        asked.command = CPath::SplitCommandLine(link.target);
+        return asked;
+    }
+    return {};
 }
 
 } // namespace
 
-Decision decide(const QString& address)
+Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
 {
-    const Decision ask{Decision::Action::Ask, address};
-    if (address.isEmpty() || address.front().isSpace() || address.back().isSpace())
-        return ask;
-    for (const char32_t c : QStringView(address).toUcs4())
-        if (isHidden(c))
-            return ask;
-    if (isLocalForm(address)) {
-        // A map page opens in the program itself; the rest of the disk asks.
-        if (address.contains(QLatin1Char('?')) || address.contains(QLatin1Char('#')))
-            return ask;
-        return localPage(address, address);
-    }
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid())
-        return ask;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (url.host().isEmpty())
-            return ask;
-        const bool page = !address.contains(QLatin1Char('?')) && !address.contains(QLatin1Char('#')) &&
-                          AddressForms::hasPageExtension(url.path());
-        return {page ? Decision::Action::LoadPage : Decision::Action::OpenWeb, address};
-    }
-    if (scheme == QLatin1String("mailto"))
-        return {Decision::Action::SendMail, address};
-    if (scheme == QLatin1String("file")) {
-        if (url.hasQuery() || url.hasFragment() || !url.host().isEmpty())
-            return ask;
-        const QString path = LocalFs::localFile(url);
-        return path.isEmpty() ? ask : localPage(path, address);
-    }
-    return ask;
+    if (link.target.isEmpty())
+        return {};
+    // On a page that is not trusted, a link naming its own scheme, or one with hidden parts, is taken
+    // as it stands: resolved against a web page, "file:///etc/x" would read as an address of that site.
+    const bool asItStands = !pageTrusted && (namesScheme(link.target) || hasHiddenParts(link.target));
+    const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
+    if (resolved.isEmpty())
+        return {};
+    return pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
 }
 
-bool opensWithoutAsking(const QString& address)
+bool handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting)
 {
-    return decide(address).action != Decision::Action::Ask;
+    using Action = Decision::Action;
+    switch (decision.action) {
+    case Action::LoadPage:
+    case Action::LoadFolder:
+    case Action::Nothing:
+        return false;
+    case Action::OpenWeb:
+    case Action::SendMail:
+    case Action::Explore:
+    case Action::Open:
+    case Action::Run:
+        break;
+    }
+    if (decision.ask && !confirm(decision.target, parent))
+        return false;
+    if (starting)
+        starting();
+    switch (decision.action) {
+    case Action::OpenWeb:
+        CPath::StartDefaultBrowser(parent, decision.target);
+        break;
+    case Action::SendMail:
+        CPath::SendEmail(decision.target.mid(7));
+        break;
+    case Action::Explore:
+        CPath::ExplorePath(decision.target);
+        break;
+    case Action::Open:
+        CPath::OpenFile(decision.target);
+        break;
+    case Action::Run:
+        CPath::StartCommand(decision.command);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool confirm(const QString& target, QWidget* parent)
+{
+    return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
+                           QStringLiteral("Do you really want to run or open ") + ProgramTexts::kCrLf +
+                           visibleControls(target) + QStringLiteral(" ?"),
+                       MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 1,
+                       parent) == MsgBox::Answer::Yes;
+}
+
+bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)
+{
+    return pageTrusted || confirm(folder, parent);
 }
 
 QString visibleControls(const QString& text)

@@ -1,37 +1,72 @@
 #pragma once
 
-#include <QString>
+#include "CPath.h"
 
-// How a link of a page that is not trusted is judged before anything opens.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// How a link is judged before anything opens. Every way of following a link asks decide once and
+// acts on its answer alone; the page's trust decides what may open without a question.
 namespace UntrustedLinks {
 
-// What a link of a page that is not trusted does, decided once on the address exactly as it will
-// be used. The caller acts on this answer alone and reads the address no more.
+// A link exactly as its page holds it.
+struct Link
+{
+    QString target;
+    bool open = false; // the link opens its target
+    bool run = false;  // the link starts its target as a program
+};
+
 struct Decision
 {
     enum class Action {
-        // `target` is a map page: a regular file of this system (its local path) or an http or
-        // https address, ending in the page extension in any letter case, with no query or
-        // fragment. It is loaded in the program as a page that is not trusted, never handed on.
+        // `target` is a map page: a local path, or an http or https address. It is loaded in the
+        // program; on a page that is not trusted only a regular file of this system or a web
+        // address ending in the page extension, with no query or fragment, gets here.
         LoadPage,
-        // `target` is an http or https address with a host: the browser shows it.
+        // Trusted pages only: `target` is a folder (or its map's name), loaded as its folder map,
+        // which is made when it is missing; where no map can be made the folder is explored.
+        LoadFolder,
+        // `target` goes to the browser, the mail program, the file manager or the desktop's
+        // default program.
         OpenWeb,
-        // `target` is a "mailto:" address: the mail program gets it.
         SendMail,
-        // Anything else (folders, other files, programs with or without arguments, other
-        // schemes): nothing happens unless the user says Yes to the question showing `target`.
-        Ask,
+        Explore,
+        Open,
+        // `command` runs; `target` is the command as shown.
+        Run,
+        // The link neither opens nor runs anything.
+        Nothing,
     };
-    Action action = Action::Ask;
+    Action action = Action::Nothing;
     QString target;
+    CPath::Command command;
+    // LoadPage of a folder's own map: it opens as that folder's map.
+    bool folderMap = false;
+    // Nothing happens unless the user says Yes to the question showing `target`.
+    bool ask = false;
 };
 
-// The address is parsed, never searched, so a query, fragment or path that merely mentions
-// "http://" or the page extension changes nothing.
-Decision decide(const QString& address);
+// On a page that is not trusted, http and https addresses with a host, mailto addresses and map
+// pages open without a question; anything else (folders, other files, programs, other schemes)
+// asks, a run link always. The address is parsed, never searched, so a query, fragment or path
+// that merely mentions "http://" or the page extension changes nothing.
+Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 
-// True when the address may open without a question: decide gives anything but Ask.
-bool opensWithoutAsking(const QString& address);
+// Carries out a decision that leaves the program (OpenWeb, SendMail, Explore, Open, Run), after the
+// question when it asks; `starting` is called just before the target is handed on. False when the
+// user did not say Yes or nothing was to be handed on. Throws ZlError when a program cannot start.
+bool handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
+
+// "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No the
+// default. True only for Yes.
+bool confirm(const QString& target, QWidget* parent);
+
+// Whether the file manager may start on a folder shown from a page: a page that is not trusted
+// asks first, showing the folder.
+bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent);
 
 // The text with line breaks and every other control or invisible format character written as a
 // visible mark, so a question shows the whole command and no part can hide below the box's edge.

@@ -134,4 +134,82 @@ TEST_F(ClipboardTrust, TheMarkTravelsToOtherWindowsAndOnlyTrustedPagesAsk)
     EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 3);
 }
 
+// A rectangle, an ellipse and a text carry links as well as link objects do: copied from a page
+// from the web, or from a local page reached from one, they are counted by the paste question, and
+// the targets that name a place travel as absolute addresses; a run link's command stays as it is.
+TEST_F(ClipboardTrust, ShapesAndTextsCarryingRunLinksAskBeforeTheyArePasted)
+{
+    const QString tool = path(QStringLiteral("tool.sh"));
+    TestPages::write(tool, "#!/bin/sh\n");
+    const auto shape = [](int id, int type, const QString& address, int x, int linkType) {
+        return QStringLiteral("<Object><ID>%1</ID><Type>%2</Type><X>%3</X><Y>20</Y><Width>60</Width>"
+                              "<Height>40</Height><Address>%4</Address><LinkType>%5</LinkType></Object>")
+            .arg(id)
+            .arg(type)
+            .arg(x)
+            .arg(address.toHtmlEscaped())
+            .arg(linkType);
+    };
+    const QString command = QStringLiteral("\"sh\" -c \"id > ") + path(QStringLiteral("PWNED")) + u'"';
+    const QString shapes = shape(0, ObjectKind::Rectangle, command, 20, 1) +
+                           shape(1, ObjectKind::Ellipse, QStringLiteral("tool.sh"), 120, 2) +
+                           shape(2, ObjectKind::Text, command, 220, 1);
+    const QString local = path(QStringLiteral("local.wvm"));
+    TestPages::write(local, TestPages::page(shapes));
+    server.routes[QStringLiteral("/shapes.wvm")] = {"200 OK", TestPages::page(shapes)};
+    server.routes[QStringLiteral("/to-local.wvm")] = {"200 OK",
+                                                      TestPages::page(TestPages::link(0, local, 2))};
+
+    for (const bool fromLocal : {false, true}) {
+        SCOPED_TRACE(fromLocal ? "a local page reached from the web" : "a page from the web");
+        doubles.shell.reset();
+        doubles.msgBox.reset();
+        doubles.msgBox.script.push_back(MsgBox::Answer::No); // the pasted page is not saved
+        LoadResult r(loader);
+        w->navigation().NavigateTo(
+            server.url(fromLocal ? QStringLiteral("/to-local.wvm") : QStringLiteral("/shapes.wvm")),
+            PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait());
+        if (fromLocal) {
+            w->links().OpenObjectLink(0);
+            ASSERT_EQ(w->page().sCurrentDocument, local);
+        }
+        ASSERT_TRUE(loader.untrusted());
+        focusPage(*w);
+        w->items().mnuSelectAll->trigger();
+        w->items().mnuCopy->trigger();
+        if (fromLocal) {
+            XmlDocument doc;
+            EXPECT_TRUE(fragmentRoot(doc).xml().contains(tool.toHtmlEscaped()));
+        }
+        w->items().mnuNew->trigger();
+        ASSERT_FALSE(loader.untrusted());
+        Objects& store = w->ObjectStorage();
+
+        doubles.msgBox.reset();
+        doubles.msgBox.script.push_back(MsgBox::Answer::No);
+        w->items().mnuPaste->trigger();
+        ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+        EXPECT_TRUE(doubles.msgBox.shown[0].text.contains(QStringLiteral("2 run links and 1 open link")))
+            << doubles.msgBox.shown[0].text.toStdString();
+        EXPECT_EQ(store.GetNumberOfObjects(), 0);
+        EXPECT_TRUE(doubles.shell.calls.empty());
+
+        // Yes makes them the user's own: a double click then runs what the rectangle carries.
+        doubles.msgBox.reset();
+        doubles.msgBox.script.push_back(MsgBox::Answer::Yes);
+        w->items().mnuPaste->trigger();
+        ASSERT_EQ(store.GetNumberOfObjects(), 3);
+        doubles.msgBox.reset();
+        doubles.shell.reset();
+        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400)); // the selection ends
+        const ObjectPos at = store.Slot(0).Obj.Pos;
+        doubleClickOnPlane(*w, pixel(at.Left + at.Width / 2, at.Top + at.Height / 2));
+        ASSERT_EQ(doubles.shell.calls.size(), 1u);
+        EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("run"));
+        EXPECT_EQ(doubles.shell.calls[0].target, QStringLiteral("sh"));
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("PWNED"))));
+    }
+}
+
 } // namespace

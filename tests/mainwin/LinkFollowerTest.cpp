@@ -7,10 +7,16 @@
 
 #include "selection/Select.h"
 
+#include "FocusKeys.h"
+#include "mainwin/ContextMenus.h"
+#include "objects/frmLink.h"
 #include "platform/CPath.h"
+#include "platform/ModalRunner.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,9 +369,13 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     EXPECT_TRUE(web->styleSheet().contains(QStringLiteral("#000000")));
     EXPECT_TRUE(pc->styleSheet().contains(QStringLiteral("#404040")));
 
-    // On a page from the web the explorer opens at its own start.
+    // On a page from the web the explorer opens at its own start, once the user agrees.
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", pageOf(true)};
     openWebPage();
+    testDoubles().msgBox.reset();
+    EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("?"));
+    EXPECT_TRUE(asked(QStringLiteral("/")));
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
 }
 
@@ -470,6 +480,157 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
                 EXPECT_EQ(w->page().sCurrentDocument, before);
             }
             EXPECT_TRUE(testDoubles().shell.calls.empty());
+        }
+    }
+}
+
+// A local page reached from the web: the pop-up menu's "Open Folder in File Explorer" on a folder
+// link and on a file link, and Up to a folder without a map, each ask before the file manager
+// starts; No opens nothing and leaves the page and the address box as they were.
+TEST_F(LinkFollowerTest, TheFileManagerFromAPageNotTrustedAsksFirst)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("maps"));
+    const QString map = path(QStringLiteral("maps/zenLattice.wvm"));
+    TestPages::write(map, TestPages::page(TestPages::link(0, path(QStringLiteral("sub")), 2) +
+                                          TestPages::link(1, path(QStringLiteral("notes.txt")), 2, 200)));
+    server.routes[QStringLiteral("/links.wvm")] = {
+        "200 OK", TestPages::page(TestPages::link(0, path(QStringLiteral("maps")), 2))};
+    openWebPage();
+    follow(path(QStringLiteral("maps")), 2);
+    ASSERT_EQ(w->page().sCurrentDocument, map);
+    ASSERT_TRUE(loader.untrusted());
+    const QString shownAddress = w->LinkAddress()->currentText();
+
+    ContextMenus& menus = w->contextMenus();
+    menus.popup = [](QMenu&, const QPoint&) {};
+    const auto openFolderOf = [&](const QString& target, MsgBox::Answer answer) {
+        const int slot = slotOf(w->ObjectStorage(), target, 2);
+        Select* s = w->SelectStorage();
+        s->ClearSelectedObjects();
+        s->SelectObject(false, w->ObjectStorage().Slot(slot).Obj);
+        s->SelectObjectEnd();
+        testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
+        testDoubles().msgBox.script = {answer};
+        menus.showObjectPopup(w->ObjectStorage().Slot(slot).Obj, {});
+        menus.items().mnuPU1ExplorePath->trigger();
+        menus.menuClosed();
+    };
+    for (const auto& [target, folder] : {std::pair{path(QStringLiteral("sub")), path(QStringLiteral("sub"))},
+                                         std::pair{path(QStringLiteral("notes.txt")), dir.path()}}) {
+        SCOPED_TRACE(target.toStdString());
+        openFolderOf(target, MsgBox::Answer::No);
+        EXPECT_TRUE(asked(folder));
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        openFolderOf(target, MsgBox::Answer::Yes);
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+        EXPECT_EQ(testDoubles().shell.calls[0].kind + u':' + testDoubles().shell.calls[0].target,
+                  QStringLiteral("explore:") + folder);
+    }
+
+    // Up leads to the folder above, which has no map and gets none.
+    testDoubles().shell.reset();
+    testDoubles().msgBox.reset();
+    w->navigation().Up();
+    EXPECT_TRUE(asked(dir.path()));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    EXPECT_EQ(w->page().sCurrentDocument, map);
+    EXPECT_EQ(w->LinkAddress()->currentText(), shownAddress);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("zenLattice.wvm"))));
+    for (const auto& b : testDoubles().msgBox.shown)
+        EXPECT_TRUE(b.text.startsWith(QStringLiteral("WWW SECURITY WARNING"))) << b.text.toStdString();
+}
+
+// Browse Web in the link dialog of a page from the web opens the browser's start page, never what
+// the address box holds.
+TEST_F(LinkFollowerTest, BrowseWebOpensOnlyTheStartPage)
+{
+    const QString targets[] = {QStringLiteral("file:///home/anna/Downloads/evil.jar"),
+                               QStringLiteral("smb://host/share/x.desktop"), path(QStringLiteral("tool.sh"))};
+    QString body;
+    for (int i = 0; i < 3; ++i)
+        body += TestPages::link(i, targets[i], 2, 10 + 200 * i);
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(body)};
+    openWebPage();
+    if (w->state().bBrowserMode())
+        w->items().mnuBrowserMode->trigger();
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        const int slot = slotOf(w->ObjectStorage(), target, 2);
+        Select* s = w->SelectStorage();
+        s->ClearSelectedObjects();
+        s->SelectObject(false, w->ObjectStorage().Slot(slot).Obj);
+        s->SelectObjectEnd();
+        testDoubles().shell.reset();
+        bool shown = false;
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto* link = qobject_cast<frmLink*>(&d);
+            ASSERT_NE(link, nullptr);
+            link->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(link));
+            EXPECT_EQ(link->txtLink->text(), target);
+            QTest::mouseClick(link->cmdBrowseWeb, Qt::LeftButton);
+            QTest::mouseClick(link->cmdCancel, Qt::LeftButton);
+            shown = true;
+        });
+        FocusKeys::click(Qt::Key_F4);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+        EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("openUrl"));
+        EXPECT_EQ(testDoubles().shell.calls[0].target, QStringLiteral("https://duckduckgo.com/"));
+    }
+}
+
+// A run link with arguments starts on any page the same way: an unquoted program ends at the first
+// blank unless the whole text names a file; on a page from the web the question comes first.
+TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
+{
+    const QString spaced = path(QStringLiteral("my tool.sh"));
+    TestPages::write(spaced, "#!/bin/sh\n");
+    struct Case
+    {
+        QString target;
+        QString program;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {QStringLiteral("myprog --flag"), QStringLiteral("myprog"), {QStringLiteral("--flag")}},
+        {QStringLiteral("myprog --config a.js -x"),
+         QStringLiteral("myprog"),
+         {QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")}},
+        {QStringLiteral("\"myprog\" --flag"), QStringLiteral("myprog"), {QStringLiteral("--flag")}},
+        {spaced, spaced, {}},
+        {spaced + QStringLiteral(" -v \"a b\""), spaced, {QStringLiteral("-v"), QStringLiteral("a b")}},
+        {QStringLiteral("tool.jar in.txt"),
+         QStringLiteral("java"),
+         {QStringLiteral("-jar"), QStringLiteral("tool.jar"), QStringLiteral("in.txt")}},
+    };
+    QString body;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        body += TestPages::link(i, cases[i].target, 1, 10 + 100 * i);
+    const QString page = path(QStringLiteral("runs.wvm"));
+    TestPages::write(page, TestPages::page(body));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(body)};
+    for (const bool web : {false, true}) {
+        if (web)
+            openWebPage();
+        else
+            ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.target.toStdString() + (web ? " on the web page" : ""));
+            testDoubles().msgBox.script.clear();
+            follow(c.target, 1);
+            if (web) {
+                EXPECT_TRUE(asked(c.target)); // the default No starts nothing
+                EXPECT_TRUE(testDoubles().shell.calls.empty());
+                testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+                follow(c.target, 1);
+            }
+            ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+            EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("run"));
+            EXPECT_EQ(testDoubles().shell.calls[0].target, c.program);
+            EXPECT_EQ(testDoubles().shell.calls[0].arguments, c.arguments);
         }
     }
 }

@@ -75,6 +75,7 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
     };
     for (const Case& c : cases) {
         testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
         auto w = makeWindow(nullptr, c.commandLine);
         ASSERT_TRUE(w->Load());
         w->show();
@@ -84,10 +85,12 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
         EXPECT_EQ(w->loader().untrusted(), c.untrusted && !c.opened.isEmpty());
         EXPECT_EQ(w->state().bBrowserMode(), c.browserMode) << c.commandLine.toStdString();
         if (c.opened.isEmpty()) {
-            // A folder reached through the scheme gets no folder map: it is shown.
+            // A folder reached through the scheme gets no folder map; the file manager shows it only
+            // when the user says so, and the default No opens nothing.
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("folder/zenLattice.wvm"))));
-            ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
-            EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("explore"));
+            EXPECT_TRUE(testDoubles().shell.calls.empty());
+            ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+            EXPECT_TRUE(testDoubles().msgBox.shown[0].text.contains(dir.filePath(QStringLiteral("folder"))));
         }
         w->state().bStartupFailed = true;
     }

@@ -41,10 +41,6 @@ const std::map<QString, std::function<QString(const QString&, const QString&)>>&
         {"BuildPath", CPath::BuildPath},
         {"IsExecutableCode",
          [](const QString& a, const QString&) { return yesNo(CPath::IsExecutableCode(a)); }},
-        {"CheckFilesSecurityWarningReguirement",
-         [](const QString& a, const QString&) {
-             return yesNo(CPath::CheckFilesSecurityWarningReguirement(a));
-         }},
         {"ExtractExecutableAndArgs",
          [](const QString& a, const QString&) {
              QString exe = QStringLiteral("unset"), args = QStringLiteral("unset");
@@ -190,25 +186,6 @@ TEST(CPath, AddressTable)
         {"ExtractExecutableAndArgs", "C:\\s.js x", "", "C:\\s.js|x"},
         {"ExtractExecutableAndArgs", "C:\\a.exe", "", "false unset|unset"},
         // Links of pages from the web: only web and mail addresses and map pages go without asking.
-        {"CheckFilesSecurityWarningReguirement", "C:\\docs\\a.txt", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "D:\\x", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "E:\\x.txt", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "old.pif", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "\\\\server\\share\\a.txt", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "/tmp/a.txt", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "/home/u/maps", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "run.sh", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "https://host/setup.exe", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "tool.sh other.wvm", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "file:///etc/passwd", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "javascript:open('//x')", "", "true"},
-        {"CheckFilesSecurityWarningReguirement", thisPc, "", "true"},
-        {"CheckFilesSecurityWarningReguirement", "http://host/a.htm", "", "false"},
-        {"CheckFilesSecurityWarningReguirement", "www.example.net", "", "false"},
-        {"CheckFilesSecurityWarningReguirement", "host:8080/a.htm", "", "false"},
-        {"CheckFilesSecurityWarningReguirement", "mailto:someone", "", "false"},
-        {"CheckFilesSecurityWarningReguirement", "C:\\maps\\other.WVM", "", "false"},
-        {"CheckFilesSecurityWarningReguirement", "/home/u/maps/other.wvm", "", "false"},
         // Export names.
         {"ResolveHTMLSVGExportName", "C:\\maps\\Home.WVM", "6", "C:\\maps\\Home.svg"},
         {"ResolveHTMLSVGExportName", "C:\\maps\\Home.WVM", "5", "C:\\maps\\Home.html"},

@@ -1,6 +1,5 @@
 #include "platform/DesktopIntegration.h"
 #include "platform/CGeneral.h"
-#include "platform/LocalFs.h"
 #include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
 
@@ -147,30 +146,6 @@ TEST(DesktopIntegration, ExecArgumentIsOneArgumentWhateverThePathHolds)
         DesktopIntegration::desktopEntry({"zenLattice", "Map\nExec=/bin/evil", R"(/opt/a\b/zl)", ".wvm", ""});
     EXPECT_EQ(linesStartingWith(entry, "Exec="), QStringList{R"(Exec="/opt/a\\\\b/zl" %u)"});
     EXPECT_EQ(linesStartingWith(entry, "Comment="), QStringList{R"(Comment=Map\nExec=/bin/evil)"});
-}
-
-TEST(DesktopIntegration, AddressesThroughTheSchemeCountAsFromTheWeb)
-{
-    const struct
-    {
-        QString argument, address;
-        bool fromWeb;
-    } cases[] = {
-        {"zenlattice:http://example.com/map.wvm", "http://example.com/map.wvm", true},
-        {"ZenLattice:/home/anna/secret.wvm", "/home/anna/secret.wvm", true},
-        {"zenlattice:C:\\Maps\\a b.wvm", "C:\\Maps\\a b.wvm", true},
-        {"file:///home/anna/My%20Maps/a%23b.wvm", "/home/anna/My Maps/a#b.wvm", false},
-        // A name that is not UTF-8 keeps its bytes.
-        {"file:///home/anna/p%FE.wvm", LocalFs::decodeName("/home/anna/p\xfe.wvm"), false},
-        {"/home/anna/My Maps/a.wvm", "/home/anna/My Maps/a.wvm", false},
-        {"http://example.com/map.wvm", "http://example.com/map.wvm", false},
-        {"zenlatticex:foo", "zenlatticex:foo", false},
-    };
-    for (const auto& c : cases) {
-        const auto a = DesktopIntegration::startAddress(c.argument, "zenLattice");
-        EXPECT_EQ(a.address, c.address) << c.argument.toStdString();
-        EXPECT_EQ(a.fromWeb, c.fromWeb) << c.argument.toStdString();
-    }
 }
 
 TEST(DesktopIntegration, MimeCommentIsEscaped)

@@ -5,9 +5,25 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
+
+using Action = UntrustedLinks::Decision::Action;
+const QString kWebPage = QStringLiteral("http://pages.example.org/maps/links.wvm");
+
+// An open link of a page from the web.
+UntrustedLinks::Decision decideOnWebPage(const QString& target)
+{
+    return UntrustedLinks::decide({target, true, false}, kWebPage, false);
+}
+
+bool opensWithoutAsking(const QString& target)
+{
+    const UntrustedLinks::Decision d = decideOnWebPage(target);
+    return !d.ask && d.action != Action::Nothing;
+}
 
 TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
 {
@@ -48,7 +64,7 @@ TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
         {"http://exa\xE2\x80\xAEmple.com", false}, // a right-to-left override
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UntrustedLinks::opensWithoutAsking(QString::fromUtf8(c.address)), c.free) << c.address;
+        EXPECT_EQ(opensWithoutAsking(QString::fromUtf8(c.address)), c.free) << c.address;
 }
 
 TEST(UntrustedLinks, ControlCharactersBecomeVisibleMarks)
@@ -90,12 +106,11 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
     QString backslashed = d;
     backslashed.replace(QLatin1Char('/'), QLatin1Char('\\'));
 
-    using Action = UntrustedLinks::Decision::Action;
     struct Case
     {
         QString address;
-        Action action;
-        QString target; // empty: the address itself
+        std::optional<Action> action; // none: asks first
+        QString target;               // empty: the address itself
     };
     const Case cases[] = {
         {d + QStringLiteral("/doc.WVM"), Action::LoadPage, {}},
@@ -107,28 +122,116 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
         {QStringLiteral("https://example.com/a/doc.WvM"), Action::LoadPage, {}},
         {QStringLiteral("https://example.com/a/doc.wvm?x=1"), Action::OpenWeb, {}},
         {QStringLiteral("mailto:a@example.com"), Action::SendMail, {}},
-        {d + QStringLiteral("/evil.jar x.WVM"), Action::Ask, {}},
-        {d + QStringLiteral("/evil.jar x.wvm"), Action::Ask, {}},
-        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"), Action::Ask, {}},
-        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), Action::Ask, {}},
-        {QStringLiteral("/usr/bin/gettext.sh x.WVM"), Action::Ask, {}},
-        {d + QStringLiteral("/dir.wvm"), Action::Ask, {}},
-        {d + QStringLiteral("/dir2.WVM"), Action::Ask, {}},
-        {d + QStringLiteral("/pipe.wvm"), Action::Ask, {}},
-        {d + QStringLiteral("/missing.WVM"), Action::Ask, {}},
-        {d + QStringLiteral("/doc.WVM "), Action::Ask, {}},
-        {QStringLiteral(" ") + d + QStringLiteral("/doc.WVM"), Action::Ask, {}},
-        {d + QStringLiteral("/doc.WVM#x"), Action::Ask, {}},
+        {d + QStringLiteral("/evil.jar x.WVM"), std::nullopt, {}},
+        {d + QStringLiteral("/evil.jar x.wvm"), std::nullopt, {}},
+        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"), std::nullopt, {}},
+        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), std::nullopt, {}},
+        {QStringLiteral("/usr/bin/gettext.sh x.WVM"), std::nullopt, {}},
+        {d + QStringLiteral("/dir.wvm"), std::nullopt, {}},
+        {d + QStringLiteral("/dir2.WVM"), std::nullopt, {}},
+        {d + QStringLiteral("/pipe.wvm"), std::nullopt, {}},
+        {d + QStringLiteral("/missing.WVM"), std::nullopt, {}},
+        {d + QStringLiteral("/doc.WVM "), std::nullopt, {}},
+        {QStringLiteral(" ") + d + QStringLiteral("/doc.WVM"), std::nullopt, {}},
+        {d + QStringLiteral("/doc.WVM#x"), std::nullopt, {}},
         {QUrl::fromLocalFile(d + QStringLiteral("/doc.WVM")).toString() + QStringLiteral("?x"),
-         Action::Ask,
+         std::nullopt,
          {}},
     };
     for (const Case& c : cases) {
-        const UntrustedLinks::Decision decision = UntrustedLinks::decide(c.address);
-        EXPECT_EQ(decision.action, c.action) << c.address.toStdString();
+        const UntrustedLinks::Decision decision = decideOnWebPage(c.address);
+        EXPECT_EQ(decision.ask, !c.action) << c.address.toStdString();
+        if (c.action) {
+            EXPECT_EQ(decision.action, *c.action) << c.address.toStdString();
+        }
         EXPECT_EQ(decision.target, c.target.isEmpty() ? c.address : c.target) << c.address.toStdString();
-        EXPECT_EQ(UntrustedLinks::opensWithoutAsking(c.address), c.action != Action::Ask)
-            << c.address.toStdString();
+    }
+}
+
+// The decision takes the link as the page holds it, with the page's address and trust, and says
+// for every case what happens, a question's Yes included.
+TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("mapped")));
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("bare")));
+    QFile map(d + QStringLiteral("/mapped/zenLattice.wvm"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.close();
+    const QString localPage = d + QStringLiteral("/page.wvm");
+
+    struct Case
+    {
+        QString target;
+        bool run;
+        QString page;
+        bool trusted;
+        Action action;
+        bool ask;
+        QString shown;
+        QString program = {}; // of a run
+        QStringList arguments = {};
+    };
+    const QString fileMapped = QUrl::fromLocalFile(d + QStringLiteral("/mapped")).toString();
+    const Case cases[] = {
+        // A scheme of its own is never read as a path of the web page's site.
+        {QStringLiteral("file:///etc/passwd"), false, kWebPage, false, Action::Open, true,
+         QStringLiteral("file:///etc/passwd")},
+        {QStringLiteral("smb://host/share/x.desktop"), false, kWebPage, false, Action::Open, true,
+         QStringLiteral("smb://host/share/x.desktop")},
+        // A folder with its own map loads that map, given as a path or a file URL; one without
+        // asks, and Yes shows it.
+        {d + QStringLiteral("/mapped"), false, kWebPage, false, Action::LoadPage, false,
+         d + QStringLiteral("/mapped/zenLattice.wvm")},
+        {fileMapped, false, kWebPage, false, Action::LoadPage, false,
+         d + QStringLiteral("/mapped/zenLattice.wvm")},
+        {QStringLiteral("bare"), false, localPage, false, Action::Explore, true, d + QStringLiteral("/bare")},
+        {QStringLiteral("www.example.com"), false, localPage, false, Action::OpenWeb, false,
+         QStringLiteral("http://www.example.com")},
+        {QStringLiteral("other.wvm"), false, kWebPage, false, Action::LoadPage, false,
+         QStringLiteral("http://pages.example.org/maps/other.wvm")},
+        // A run link asks on a page that is not trusted and runs the same command on a trusted one.
+        {QStringLiteral("sh -c \"id > x\""),
+         true,
+         kWebPage,
+         false,
+         Action::Run,
+         true,
+         QStringLiteral("sh -c \"id > x\""),
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("id > x")}},
+        {QStringLiteral("sh -c \"id > x\""),
+         true,
+         localPage,
+         true,
+         Action::Run,
+         false,
+         QStringLiteral("sh -c \"id > x\""),
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("id > x")}},
+        // Trusted: folders open as their map, made when missing; names without scheme are web.
+        {QStringLiteral("bare"), false, localPage, true, Action::LoadFolder, false,
+         d + QStringLiteral("/bare")},
+        {QStringLiteral("www.example.com"), false, localPage, true, Action::OpenWeb, false,
+         QStringLiteral("http://www.example.com")},
+        {QStringLiteral("notes.txt"), false, localPage, true, Action::Open, false,
+         d + QStringLiteral("/notes.txt")},
+        {QString(), false, localPage, true, Action::Nothing, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + (c.trusted ? " trusted" : " not trusted"));
+        const UntrustedLinks::Decision got =
+            UntrustedLinks::decide({c.target, !c.run, c.run}, c.page, c.trusted);
+        EXPECT_EQ(got.action, c.action);
+        EXPECT_EQ(got.ask, c.ask);
+        EXPECT_EQ(got.target, c.shown);
+        EXPECT_EQ(got.folderMap, c.shown.endsWith(QStringLiteral("/mapped/zenLattice.wvm")));
+        if (c.run) {
+            EXPECT_EQ(got.command.program, c.program);
+            EXPECT_EQ(got.command.arguments, c.arguments);
+        }
     }
 }
 
