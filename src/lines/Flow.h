@@ -68,6 +68,9 @@ public:
     // Picking and the selection of lines.
     bool PlaneClick(int& Button, int& Shift, float& x, float& Y);
     void PlaneDblClick(float& x, float& Y);
+    // The pop-up menu of a right-button hit has closed. It took the rest of that click, so the miss
+    // kept for it is dropped: the next test is the user's next click.
+    void popupMenuClosed();
     void LineClickOperations(int InternalIndex, int Button, bool bDoubleClickCheck);
     void ClearSelectedLines(bool bSendMenuEvents = false);
     void DeleteSelectedLines();

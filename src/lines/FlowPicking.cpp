@@ -100,6 +100,12 @@ void Flow::PlaneDblClick(float& x, float& Y)
         host().LineDoubleClicked(i);
 }
 
+void Flow::popupMenuClosed()
+{
+    if (m_lastHitButton == 2)
+        m_lastHitButton = 1;
+}
+
 bool Flow::selectionContains(int index) const
 {
     return std::find(m_selected.begin(), m_selected.end(), index) != m_selected.end();

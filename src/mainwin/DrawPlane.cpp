@@ -57,9 +57,9 @@ DrawPlane::DrawPlane(MainWinState& state, PageRenderer& renderer, QWidget* paren
     setObjectName(QStringLiteral("DrawPlane"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // A click on the page takes the keyboard from the address and filter boxes, so that the keys
-    // that follow reach the page's keyboard map.
-    setFocusPolicy(Qt::ClickFocus);
+    // A click on the page, or Tab from the address and filter boxes, takes the keyboard to the
+    // page, so that the keys that follow reach the page's keyboard map.
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(PageRenderer::bitmapSize());
     m_dragRect = new DragFrame(this);
     m_dragRect->setAttribute(Qt::WA_TransparentForMouseEvents);

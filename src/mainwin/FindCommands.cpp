@@ -1,6 +1,7 @@
 #include "FindCommands.h"
 
 #include "MainMenus.h"
+#include "PageView.h"
 
 #include "dialogs/frmFind.h"
 #include "lines/Flow.h"
@@ -123,6 +124,8 @@ void FindCommands::search(bool findNext)
         flow.ClearSelectedLines();
         flow.setKeyControlDown(false);
         flow.LineClickOperations(lineHit, 1, false);
+        const PointPair& p = flow.Line(lineHit).points;
+        m_p.view.showArea(QRect(QPoint(p.X1, p.Y1), QPoint(p.X2, p.Y2)).normalized());
         return;
     }
     if (hit.Bs.Index >= 0) {
@@ -130,6 +133,7 @@ void FindCommands::search(bool findNext)
         select.ClearSelectedObjects();
         select.SelectObject(false, hit);
         select.SelectObjectEnd();
+        m_p.view.showArea(QRect(hit.Pos.Left, hit.Pos.Top, hit.Pos.Width, hit.Pos.Height));
         return;
     }
     MsgBox::ask(QStringLiteral("Can not find \"") + text + QLatin1Char('"'), MsgBox::Buttons::Ok,

@@ -6,13 +6,15 @@
 class Flow;
 class MainMenus;
 class Objects;
+class PageView;
 class QWidget;
 class Select;
 class frmFind;
 
 // Find and Find Next: the Find window keeps the search between uses; the next hit after the
 // selected object (or line) is selected, round to the start once, or "Can not find" is said.
-// With the window's Lines box ticked the line texts are searched too, after the objects.
+// With the window's Lines box ticked the line texts are searched too, after the objects. What is
+// found is scrolled into view.
 class FindCommands
 {
 public:
@@ -22,6 +24,7 @@ public:
         Flow& flow;
         Select& select;
         MainMenus& menus;
+        PageView& view;  // scrolled to show what was found
         QWidget& window; // the parent of the Find window and of the message
     };
     explicit FindCommands(const Parts& parts) : m_p(parts) {}

@@ -68,6 +68,11 @@ void FlowLines::PlaneDblClick(float& x, float& Y)
     m_flow->PlaneDblClick(x, Y);
 }
 
+void FlowLines::popupMenuClosed()
+{
+    m_flow->popupMenuClosed();
+}
+
 int FlowLines::Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,
                          bool bGenerateGuids)
 {

@@ -22,6 +22,7 @@ public:
     void Init(int select_width, int select_height) override;
     bool PlaneClick(int& Button, int& Shift, float& x, float& Y) override;
     void PlaneDblClick(float& x, float& Y) override;
+    void popupMenuClosed() override;
     int Duplicate(const std::vector<ObjectRef>& oldObj, const std::vector<ObjectRef>& newObj,
                   bool bGenerateGuids) override;
     void PrintLines(cDraw& DstPicObj, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,

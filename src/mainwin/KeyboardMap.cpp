@@ -38,6 +38,18 @@ void step(QScrollBar* bar, int by)
     bar->setValue(std::clamp(bar->value() + by, bar->minimum(), bar->maximum()));
 }
 
+// Tab steps through the page's objects. Shift+Tab alone leaves the page for the boxes before it,
+// so that the keyboard never stays caught on the page.
+bool objectTab(const QKeyEvent& e)
+{
+    const int key = e.key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return false;
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    const bool back = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+    return !back || (mods & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 } // namespace
 
 KeyboardMap::KeyboardMap(const Parts& parts) : QObject(&parts.window), m_p(parts)
@@ -70,9 +82,8 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
     // Tab that steps through the page's objects does not also move the focus to the next box,
     // where the following Tab would no longer reach the page.
     const MainWinState& s = m_p.state;
-    const bool pageTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-                         !(key->modifiers() & Qt::AltModifier) && !m_p.window.isMinimized() &&
-                         s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
+    const bool pageTab = objectTab(*key) && !(key->modifiers() & Qt::AltModifier) &&
+                         !m_p.window.isMinimized() && s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
     KeyDown(*key);
     // A command of the key may have moved the keyboard: a window it opened has closed, and the
     // system gives the keyboard back only later. The key is done then; on its way up through the
@@ -118,7 +129,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
     if (alt && key != Qt::Key_Home && key != Qt::Key_Left && key != Qt::Key_Right)
         return;
     m_p.lines.setKeyControlDown(shift || ctrl);
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+    if (objectTab(e))
         m_p.edit.NavigateToNextObject();
     if (shift && key >= Qt::Key_F1 && key <= Qt::Key_F8) {
         const int tool = key - Qt::Key_F1;

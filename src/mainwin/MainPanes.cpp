@@ -126,6 +126,10 @@ void MainPanes::build(QWidget* window, MainWinState& state, PageRenderer& render
     DrawBase = new PageView(client);
     drawPlane = new DrawPlane(state, renderer, DrawBase);
     DrawBase->setPlane(drawPlane);
+    // Tab goes from the address box to the filter and on to the page (Shift+Tab the other way);
+    // on the page Tab steps through the objects instead.
+    QWidget::setTabOrder(LinkAddress, txtFilter);
+    QWidget::setTabOrder(txtFilter, drawPlane);
     SelectStorage = new Select(drawPlane);
     SelectStorage->setObjectName(QStringLiteral("SelectStorage"));
     SelectStorage->InitProperties();

@@ -21,6 +21,8 @@ public:
     virtual bool PlaneClick(int& /*Button*/, int& /*Shift*/, float& /*x*/, float& /*Y*/) { return false; }
     // A double click on the page: a line at the point gets its style window.
     virtual void PlaneDblClick(float& /*x*/, float& /*Y*/) {}
+    // A pop-up menu opened by a click on the page has closed.
+    virtual void popupMenuClosed() {}
     // Copies the lines between copied objects to their copies.
     virtual int Duplicate(const std::vector<ObjectRef>& /*oldObj*/, const std::vector<ObjectRef>& /*newObj*/,
                           bool /*bGenerateGuids*/)

@@ -191,6 +191,12 @@ void PageMediator::planeReleasedByDrag()
     m_router->releasedByDrag();
 }
 
+void PageMediator::popupMenuClosed()
+{
+    m_router->reset();
+    m_p.lines.popupMenuClosed();
+}
+
 void PageMediator::setActiveTool(int tool)
 {
     m_p.state.iActiveTool = tool;

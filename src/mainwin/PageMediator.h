@@ -88,6 +88,9 @@ public:
     // The page copied to the screen again with its guide lines; nothing is rendered.
     void refreshPlane();
     void planeReleasedByDrag();
+    // A pop-up menu of the page has closed. It took the rest of the click that opened it, so
+    // nothing of that click is left pending for the next one.
+    void popupMenuClosed();
 
     // The page's interaction state in MainWinState has this one writer; the window's other classes
     // call these. The active tool as the window uses it; selectTool shows it on the palette too.

@@ -91,6 +91,17 @@ ScrollView PageView::scrollView() const
     return v;
 }
 
+void PageView::showArea(const QRect& twips)
+{
+    ScrollView v = scrollView();
+    if (!ScrollRules::intoView(v, twips.left(), twips.top(), twips.left() + twips.width(),
+                               twips.top() + twips.height()))
+        return;
+    // The bars' Change handlers move the page.
+    m_hScroll->setValue(v.hValue);
+    m_vScroll->setValue(v.vValue);
+}
+
 ScrollRules::Axis PageView::step(bool dragOver, float x, float y)
 {
     ScrollView v = scrollView();

@@ -32,6 +32,9 @@ public:
     void placePlane();
 
     ScrollView scrollView() const;
+    // Scrolls a page rectangle (twips) into view, as little as it takes; a rectangle in view
+    // already leaves the page where it is.
+    void showArea(const QRect& twips);
     // One auto-scroll step for a mouse drag or a drag-over at page point x, y; the step repeats by
     // the timer with the pointer's place in the viewport while the page still moves. The result
     // is the axis that was scrolled.

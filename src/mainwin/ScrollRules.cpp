@@ -2,6 +2,8 @@
 
 #include "platform/GeneralFunctions.h"
 
+#include <algorithm>
+
 using GeneralFunctions::roundHalfEven;
 
 namespace {
@@ -24,6 +26,18 @@ bool takeIfInRange(int& value, int candidate, int min, int max)
         return false;
     value = candidate;
     return true;
+}
+// Room left around a rectangle scrolled into view: one arrow key's step.
+constexpr int kViewMargin = 195;
+
+// The value that shows the span from..to in a visible length starting at the value.
+int spanIntoView(int value, int visible, int from, int to, int min, int max)
+{
+    if (visible <= 0 || (from >= value && to <= value + visible))
+        return value;
+    const bool fits = to - from + 2 * kViewMargin <= visible;
+    const int wanted = (from < value || !fits) ? from - kViewMargin : to - visible + kViewMargin;
+    return std::clamp(wanted, min, std::max(min, max));
 }
 } // namespace
 
@@ -87,4 +101,15 @@ ScrollRules::Axis ScrollRules::autoScrollToPoint(ScrollView& v, float x, float y
         return Vertical;
     }
     return None;
+}
+
+bool ScrollRules::intoView(ScrollView& v, int left, int top, int right, int bottom)
+{
+    // The visible area ends before the scroll bars, with the margin the auto-scroll keeps there.
+    const int x = spanIntoView(v.hValue, v.baseWidth - v.vScrollWidth - 60, left, right, v.hMin, v.hMax);
+    const int y = spanIntoView(v.vValue, v.baseHeight - v.hScrollHeight - 60, top, bottom, v.vMin, v.vMax);
+    const bool changed = x != v.hValue || y != v.vValue;
+    v.hValue = x;
+    v.vValue = y;
+    return changed;
 }

@@ -25,4 +25,8 @@ Axis dragOver(ScrollView& v, float x, float y);
 // The mouse dragged beyond the visible area at page point x, y: a third of the distance outside,
 // or to the end of the range beyond the page's own end. A value outside the range is not taken.
 Axis autoScrollToPoint(ScrollView& v, float x, float y);
+// Brings the page rectangle from left, top to right, bottom into the visible area with the least
+// scrolling and a small margin; a rectangle wholly visible already leaves the page where it is,
+// and one larger than the area shows its top left corner. True when a value changed.
+bool intoView(ScrollView& v, int left, int top, int right, int bottom);
 } // namespace ScrollRules

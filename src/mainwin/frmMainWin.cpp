@@ -248,6 +248,8 @@ void frmMainWin::wireLoadingAndNavigation()
     connect(m_mediator.get(), &PageMediator::showObjectPopup, &menus, &ContextMenus::showObjectPopup);
     connect(m_mediator.get(), &PageMediator::showPagePopup, &menus, &ContextMenus::showPagePopup);
     connect(m_mediator.get(), &PageMediator::showLinePopup, &menus, &ContextMenus::showLinePopup);
+    for (QMenu* popup : {menus.mnuPopUp1(), menus.mnuPopUp2()})
+        connect(popup, &QMenu::aboutToHide, m_mediator.get(), &PageMediator::popupMenuClosed);
     connect(m_mediator.get(), &PageMediator::followLink, m_links.get(), &LinkFollower::followLink);
 }
 

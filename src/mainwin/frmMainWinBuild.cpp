@@ -74,8 +74,8 @@ void frmMainWin::buildEditing()
     m_clipboard = std::make_unique<ClipboardCommands>(
         ClipboardCommands::Parts{m_state, m_objectStorage, Flow1(), select, m_commands, m_menus, plane,
                                  *m_panes.DrawBase, m_renderer, *m_mediator, *m_edit, *this});
-    m_find =
-        std::make_unique<FindCommands>(FindCommands::Parts{m_objectStorage, Flow1(), select, m_menus, *this});
+    m_find = std::make_unique<FindCommands>(
+        FindCommands::Parts{m_objectStorage, Flow1(), select, m_menus, *m_panes.DrawBase, *this});
     m_contextMenus = new ContextMenus(ContextMenus::Parts{m_state, m_objectStorage, Flow1(), select, m_menus,
                                                           plane, *m_edit, *m_clipboard, *m_mediator,
                                                           *m_styleWindows, *this, m_renderer});

@@ -122,6 +122,10 @@ TEST_F(FlowPicking, RightButtonHitMakesTheNextTestMissOnce)
     EXPECT_EQ(pick(2000, 1000, 2), 0);
     EXPECT_EQ(pick(2000, 1000), -1);
     EXPECT_EQ(pick(2000, 1000), 0);
+    // Once the hit's pop-up menu has closed, no click of its own is left to miss.
+    EXPECT_EQ(pick(2000, 1000, 2), 0);
+    flow.popupMenuClosed();
+    EXPECT_EQ(pick(2000, 1000, 2), 0);
 }
 
 TEST_F(FlowPicking, PlaneClickRaisesLineClickedAfterSelecting)

@@ -1,10 +1,12 @@
 #include "EditingTestSupport.h"
+#include "FocusKeys.h"
 
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
 
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -149,6 +151,71 @@ TEST_F(Popups, PropertiesWithNothingSelectedSaysSo)
     menus().Properties();
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text, QStringLiteral("NumberOfSelectedLines is 0"));
+}
+
+// Real pop-up menus in an active window. The mouse reaches the window as the system sends it, so
+// an open menu takes the clicks while it is open; it is closed by Escape, as a user does.
+class ClicksAfterPopups : public EditingTest
+{
+protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        a = make(ObjectKind::Rectangle, {1500, 1500, 1425, 630});
+        b = make(ObjectKind::Rectangle, {9000, 1500, 1425, 630});
+        flow().DrawLine(321, ref(a), ref(b), false, false);
+        w->RenderPage();
+        const PointPair& p = flow().Line(0).points;
+        onLine = QPoint((p.X1 + p.X2) / 2, (p.Y1 + p.Y2) / 2);
+    }
+    void click(Qt::MouseButton button, QPoint twips)
+    {
+        const QPoint at = w->drawPlane()->mapTo(w.get(), twips / 15);
+        QTest::mouseClick(w->windowHandle(), button, {}, at);
+    }
+    // The name of the pop-up menu that is open, closed then by Escape; empty when none is open.
+    static QString escapeMenu()
+    {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu)
+            return {};
+        QTest::keyClick(menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        return menu->objectName();
+    }
+    int a = 0, b = 0;
+    QPoint onLine;
+    const QPoint emptyPage{4500, 6000};
+};
+
+TEST_F(ClicksAfterPopups, EveryClickAfterALinesMenuIsTakenForWhatItHits)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::MouseButton button;
+        bool line; // on the line, else on the empty page
+        const char* menu;
+        int selectedLines;
+    };
+    const Case cases[] = {
+        {"right on the line again", Qt::RightButton, true, "mnuPopUp2", 1},
+        {"left on the empty page", Qt::LeftButton, false, "", 0},
+        {"left on the line", Qt::LeftButton, true, "", 1},
+        {"right on the empty page", Qt::RightButton, false, "mnuPopUp1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectOnly({a});
+        click(Qt::RightButton, onLine);
+        ASSERT_EQ(flow().SelectedLines(), std::vector<int>{0});
+        ASSERT_EQ(escapeMenu(), QStringLiteral("mnuPopUp2"));
+        click(c.button, c.line ? onLine : emptyPage);
+        EXPECT_EQ(escapeMenu(), QString::fromLatin1(c.menu));
+        EXPECT_EQ(flow().GetNumberOfSelectedLines(), c.selectedLines);
+        EXPECT_TRUE(selectedIndexes().empty());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "EditingTestSupport.h"
 
 #include "dialogs/frmFind.h"
+#include "mainwin/DrawPlane.h"
 #include "mainwin/FindCommands.h"
 #include "platform/ModalRunner.h"
 
@@ -82,6 +83,57 @@ TEST_F(Find, SaysWhenNothingIsFoundAndCancelChangesNothing)
     select().ClearSelectedObjects();
     w->items().mnuFindNext->trigger();
     EXPECT_TRUE(selectedIndexes().empty());
+}
+
+// The page is larger than the view: what Find selects off screen is scrolled into view, what it
+// selects on screen leaves the page where it is.
+TEST_F(Find, ScrollsWhatItFindsIntoViewOnlyWhenItIsOutOfView)
+{
+    const int far = make(ObjectKind::Rectangle, {26000, 15500, 1425, 630}, QStringLiteral("far pear"));
+    const int farther = make(ObjectKind::Rectangle, {21000, 13000, 1425, 630});
+    flow().DrawLine(322, ref(farther), ref(far), false, false);
+    flow().SetLineText(1, QStringLiteral("back road"));
+    QScrollBar* h = w->DrawBase()->HScroll();
+    QScrollBar* v = w->DrawBase()->VScroll();
+    ASSERT_GT(h->maximum(), 0);
+    ASSERT_GT(v->maximum(), 0);
+    // The part of the page the viewport shows, in page pixels.
+    const auto visible = [&] {
+        const QRect view(0, 0, v->geometry().left(), h->geometry().top());
+        return view.translated(-w->drawPlane()->pos());
+    };
+    const auto shown = [&](int index) {
+        const ObjectPos p = store().Slot(index).Obj.Pos;
+        return visible().contains(QRect(p.Left / 15, p.Top / 15, p.Width / 15, p.Height / 15));
+    };
+    ASSERT_TRUE(shown(b));
+    ASSERT_FALSE(shown(far));
+
+    find(QStringLiteral("far"));
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{far});
+    EXPECT_TRUE(shown(far));
+
+    // Found where the view already shows it: the view stays.
+    scrollTo(1500, 900);
+    ASSERT_TRUE(shown(b));
+    find(QStringLiteral("pear"));
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+    EXPECT_EQ(h->value(), 1500);
+    EXPECT_EQ(v->value(), 900);
+
+    // Find Next goes on to the object out of view, and back; a found line is shown too.
+    w->items().mnuFindNext->trigger();
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{far});
+    EXPECT_TRUE(shown(far));
+    w->items().mnuFindNext->trigger();
+    EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+    EXPECT_TRUE(shown(b));
+    scrollTo(0, 0);
+    find(QStringLiteral("back road"), true);
+    ASSERT_EQ(flow().SelectedLines(), std::vector<int>{1});
+    const PointPair& p = flow().Line(1).points;
+    EXPECT_TRUE(
+        visible().contains(QRect(QPoint(p.X1 / 15, p.Y1 / 15), QPoint(p.X2 / 15, p.Y2 / 15)).normalized()));
 }
 
 TEST_F(Find, FindNextNeedsText)

@@ -246,6 +246,58 @@ TEST_F(Keyboard, EnterOnALinkFollowsItAndTabStepsThroughTheObjects)
     EXPECT_EQ(selectedIndexes(), (std::vector<int>{a, l, b}));
 }
 
+// From the address box Tab passes the filter and reaches the page, where it steps through the
+// objects; Shift+Tab leaves the page again, and from the address box it comes back to the page.
+TEST_F(Keyboard, TabFromTheBoxesReachesThePageAndShiftTabLeavesIt)
+{
+    const int a = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630});
+    const int b = make(ObjectKind::Rectangle, {9000, 3000, 1425, 630});
+    QWidget* plane = w->drawPlane();
+    QLineEdit* address = w->LinkAddress()->lineEdit();
+    QLineEdit* filter = w->filter().txtFilter();
+    // The address box holds the keyboard for its line.
+    const auto inAddressBox = [&] { return address->hasFocus() || w->LinkAddress()->hasFocus(); };
+    // Presses of the key until the page has the keyboard; -1 when it never does.
+    const auto pressesToThePage = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        for (int n = 1; n <= 4; ++n) {
+            FocusKeys::click(key, mods);
+            if (QApplication::focusWidget() == plane)
+                return n;
+        }
+        return -1;
+    };
+    struct Case
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    // Shift+Tab arrives as Backtab from the system and as Tab with Shift from some sources.
+    const Case backs[] = {{"Backtab", Qt::Key_Backtab, Qt::ShiftModifier},
+                          {"Shift+Tab", Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const Case& back : backs) {
+        SCOPED_TRACE(back.name);
+        QTest::mouseClick(address, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(inAddressBox));
+        EXPECT_EQ(pressesToThePage(Qt::Key_Tab, {}), 2); // the filter, then the page
+        EXPECT_FALSE(w->state().bTextBoxHasFocus);
+        selectOnly({a});
+        // On the page Tab steps the selection and keeps the keyboard.
+        FocusKeys::click(Qt::Key_Tab);
+        EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+        EXPECT_EQ(QApplication::focusWidget(), plane);
+        FocusKeys::click(back.key, back.mods);
+        EXPECT_TRUE(filter->hasFocus());
+        EXPECT_EQ(selectedIndexes(), std::vector<int>{b});
+        FocusKeys::click(back.key, back.mods);
+        EXPECT_TRUE(inAddressBox());
+        // Round the chain backwards to the page.
+        EXPECT_EQ(pressesToThePage(back.key, back.mods), 1);
+        FocusKeys::click(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), plane);
+    }
+}
+
 TEST_F(Keyboard, EscapeStopsALoadAndClearsBothSelections)
 {
     const int a = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630});

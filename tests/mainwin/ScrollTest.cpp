@@ -73,6 +73,34 @@ TEST(AutoScroll, OneAxisPerStepAThirdOfTheDistanceOutside)
     EXPECT_EQ(v.hValue, 16080);
 }
 
+TEST(IntoView, ScrollsTheLeastThatShowsARectangleWithItsMargin)
+{
+    // Visible from 3000 to 16840 across and from 3000 to 11700 down; the margin is 195.
+    struct Case
+    {
+        int left, top, right, bottom;
+        int h, v;
+    };
+    const Case cases[] = {
+        {5000, 5000, 6000, 6000, 3000, 3000},      // in view: nothing moves
+        {3000, 3000, 16840, 11700, 3000, 3000},    // just in view
+        {15000, 5000, 17000, 6000, 3355, 3000},    // right: its right edge and the margin come in
+        {1000, 5000, 2000, 6000, 805, 3000},       // left: its left edge less the margin
+        {5000, 14000, 6000, 15000, 3000, 6495},    // below
+        {5000, 100, 6000, 600, 3000, 0},           // above, held at the bar's minimum
+        {28800, 17500, 29900, 17900, 16160, 9300}, // near the page's end, held at the maxima
+        {10000, 5000, 30000, 6000, 9805, 3000},    // wider than the view: its left edge
+    };
+    for (const Case& c : cases) {
+        ScrollView v = view();
+        const bool moved = c.h != 3000 || c.v != 3000;
+        EXPECT_EQ(ScrollRules::intoView(v, c.left, c.top, c.right, c.bottom), moved)
+            << c.left << "," << c.top;
+        EXPECT_EQ(v.hValue, c.h) << c.left << "," << c.top;
+        EXPECT_EQ(v.vValue, c.v) << c.left << "," << c.top;
+    }
+}
+
 TEST(AutoScroll, WindowScrollsNearEachEdgeAndRepeatsByTimer)
 {
     auto w = startedWindow();
