@@ -144,6 +144,16 @@ void ClipboardCommands::wire()
         it.mnuPaste, [this] { Paste(); }, QKeySequence::Paste);
     QObject::connect(m_p.menus.menus().mnuEdit, &QMenu::aboutToShow, &m_p.window.widget(),
                      [this] { UpdatePasteMenu(); });
+    // Ctrl+V reaches the item without its menu opening, and a copy in any window (or program)
+    // changes what every window can paste.
+    if (QClipboard* cb = QGuiApplication::clipboard())
+        m_clipboardWatch = QObject::connect(cb, &QClipboard::dataChanged, &m_p.window.widget(),
+                                            [this] { UpdatePasteMenu(); });
+}
+
+ClipboardCommands::~ClipboardCommands()
+{
+    QObject::disconnect(m_clipboardWatch);
 }
 
 bool ClipboardCommands::clipboardHasPasteable()

@@ -3,6 +3,7 @@
 #include "PageTrust.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,9 @@ public:
         WindowOps& window;
     };
     explicit ClipboardCommands(const Parts& parts) : m_p(parts) {}
+    ~ClipboardCommands();
+    ClipboardCommands(const ClipboardCommands&) = delete;
+    ClipboardCommands& operator=(const ClipboardCommands&) = delete;
     void wire();
 
     // True when the selection reached the clipboard.
@@ -74,4 +78,5 @@ private:
 
     Parts m_p;
     bool m_pasteBusy = false;
+    QMetaObject::Connection m_clipboardWatch;
 };

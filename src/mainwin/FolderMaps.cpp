@@ -250,8 +250,12 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
 
 void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
 {
+    // The new layout is saved at once, as the map's other updates are, so the page is left as
+    // unchanged as the reload made it. A page with unsaved edits, or one in browser mode where
+    // nothing is written, keeps its layout.
+    MapPageDocuments& page = m_p.page;
     if (!sMap.contains(kFolderMapName, Qt::CaseInsensitive) || m_p.lines.GetNumberOfLines() != 0 ||
-        CPath::IsUrl(sMap))
+        CPath::IsUrl(sMap) || page.isModified() || m_p.state.bBrowserMode())
         return;
     QStringList names;
     listFolder(CPath::GetPath(sMap), names);
@@ -261,5 +265,7 @@ void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
     m_p.menus.items().mnuSelectAll->trigger();
     m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
                               PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false, true);
+    if (page.isModified())
+        page.WriteMapPageXml(page.sCurrentDocument, true, false, nullptr, true);
     m_p.renderer.RenderPage();
 }

@@ -55,8 +55,8 @@ public:
     // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                             bool bUseWidePositioning);
-    // The open folder map at sMap laid out afresh when it is untouched: no lines, and as many
-    // objects as entries it would link.
+    // The open folder map at sMap laid out afresh and saved quietly when it is untouched: as saved,
+    // no lines, and as many objects as entries it would link.
     void ArrangeUntouchedMap(const QString& sMap);
 
     // The names in a folder, byte for byte (see LocalFs::decodeName), without "." and "..". False

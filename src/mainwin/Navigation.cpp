@@ -540,7 +540,8 @@ void Navigation::mnuRefresh_Click()
     // afresh, since nothing of it may be written back.
     const PageTrust trust = pageTrust();
     const bool loaded = load(current, trust, FolderMaps::NotApplicable);
-    if (trust == PageTrust::Trusted)
+    // Only a map just read from its file is laid out afresh and written back.
+    if (loaded && trust == PageTrust::Trusted)
         m_p.maps.ArrangeUntouchedMap(current);
     if (loaded)
         m_p.addressBox.ShowAddress(m_p.page.sCurrentDocument);

@@ -1,5 +1,6 @@
 #include "StartupLoads.h"
 
+#include "AddressBox.h"
 #include "BusySwitch.h"
 #include "DrawPlane.h"
 #include "MainWinDocuments.h"
@@ -9,6 +10,7 @@
 #include "WindowOps.h"
 
 #include "platform/BusyPointer.h"
+#include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 using ProgramTexts::kCrLf;
@@ -30,6 +33,17 @@ StartupLoads::StartupLoads(const Parts& parts) : m_p(parts)
     TimerWindowsVersionCheck.setInterval(4000);
     connect(&TimerWindowsVersionCheck, &QTimer::timeout, this, &StartupLoads::TimerWindowsVersionCheck_Timer);
     TimerWindowsVersionCheck.start();
+    // A Home that ends without its page (a failed or cancelled load) leaves the box naming the
+    // page still shown, not the home page it tried.
+    connect(&m_p.loader, &PageLoader::LoadFinished, this, [this](const QString&, bool bLoaded, PageTrust) {
+        if (std::exchange(m_homeLoading, false) && !bLoaded)
+            showShownPage();
+    });
+}
+
+void StartupLoads::showShownPage()
+{
+    m_p.documents.ShowAddress(m_p.documents.page().sCurrentDocument);
 }
 
 StartupLoads::CommandLine StartupLoads::commandLineAddress(const QString& sCommandLine)
@@ -76,7 +90,11 @@ void StartupLoads::mnuHomePage_Click()
         if (!page.sCurrentDocument.isEmpty())
             page.AutoSaveOrAsk(false);
         // A home page taken from a page that was not trusted opens as that page did.
+        m_homeLoading = true;
         emit OpenAddress(home, m_p.state.options.HomePageTrust, FolderMaps::NotApplicable);
+        // No load began (the save question was cancelled); a download ends later.
+        if (!m_p.loader.isDownloading() && std::exchange(m_homeLoading, false))
+            showShownPage();
         return;
     }
     if (!page.sCurrentDocument.isEmpty())
@@ -95,8 +113,17 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
 
 void StartupLoads::timerLoadHomePage()
 {
-    m_p.documents.ShowAddress(m_p.state.options.HomePage);
-    mnuHomePage_Click();
+    const QString& home = m_p.state.options.HomePage;
+    // The program never makes the default home page: the first start finds none and stays on the
+    // empty page it started with, without reporting a failure the user had no part in.
+    const bool noHomePageYet =
+        m_p.state.options.ShowSplashScreen && !CPath::IsUrl(home) &&
+        AddressBox::IsDefaultHomePage(home, GeneralOptions::GetDefaultHomePagePath()) &&
+        !LocalFs::fileExists(home);
+    if (!noHomePageYet) {
+        m_p.documents.ShowAddress(home);
+        mnuHomePage_Click();
+    }
     if (m_p.state.options.ShowSplashScreen) {
         const BusyPointer busy;
         // Saved at once, so that the next start is not a first run.

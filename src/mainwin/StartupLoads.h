@@ -58,5 +58,8 @@ signals:
     void OpenAddress(const QString& sAddress, PageTrust trust, FolderMaps::Result Mode);
 
 private:
+    void showShownPage();
+
     Parts m_p;
+    bool m_homeLoading = false; // a Home's load has begun and not ended
 };

@@ -1,4 +1,7 @@
 #include "EditingTestSupport.h"
+#include "FocusKeys.h"
+
+#include "mainwin/DrawPlane.h"
 
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageRenderer.h"
@@ -173,6 +176,34 @@ TEST_F(Clipboard, PasteIsOffInBrowserMode)
     w->browserMode().SetBrowserMode(true);
     clip().UpdatePasteMenu();
     EXPECT_FALSE(w->items().mnuPaste->isEnabled());
+}
+
+// Ctrl+V sits on the Paste item: a copy made in one window must reach a window that opened on an
+// empty clipboard without any menu of it opening in between, and an emptied clipboard turns Paste
+// off in both.
+TEST_F(Clipboard, CtrlVInAnotherWindowPastesWhatWasJustCopied)
+{
+    auto other = startedWindow();
+    ASSERT_FALSE(other->items().mnuPaste->isEnabled());
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(20, 20));
+    FocusKeys::click(Qt::Key_A, Qt::ControlModifier);
+    FocusKeys::click(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(selectedIndexes(), (std::vector<int>{a, b, c}));
+    ASSERT_FALSE(fragmentOnClipboard().isEmpty());
+
+    ASSERT_TRUE(FocusKeys::activate(*other));
+    QTest::mouseClick(other->drawPlane(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(other->items().mnuPaste->isEnabled());
+    FocusKeys::click(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 3);
+    EXPECT_EQ(other->Flow1().GetNumberOfLines(), 2);
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(w->items().mnuPaste->isEnabled());
+    EXPECT_FALSE(other->items().mnuPaste->isEnabled());
+    FocusKeys::click(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(other->ObjectStorage().GetNumberOfObjects(), 3);
 }
 
 // A page whose lines run where a pasted copy lands. The paste draws only what it adds, over the

@@ -1,6 +1,10 @@
+#include "FocusKeys.h"
 #include "LoadingTestSupport.h"
+#include "PlaneTestSupport.h"
 
+#include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/frmOpenError.h"
 
@@ -29,6 +33,19 @@ protected:
         return t;
     }
     int selected() const { return w->SelectStorage()->GetNumberOfSelectedObjects(); }
+    std::vector<ObjectPos> positions() const
+    {
+        std::vector<ObjectPos> out;
+        for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+            if (w->ObjectStorage().Slot(i).State == SlotState::Live)
+                out.push_back(w->ObjectStorage().Slot(i).Obj.Pos);
+        return out;
+    }
+    QByteArray mapBytes() const
+    {
+        QFile f(map());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 TEST_F(FolderMapsTest, ResolvesFoldersToTheirMaps)
@@ -171,6 +188,39 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     EXPECT_EQ(testDoubles().shell.calls[0].target, path(QStringLiteral("sub")));
     ASSERT_NE(frmOpenError::current(), nullptr);
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
+}
+
+// F5 lays an untouched map out afresh (here after the user moved a link and saved); the layout is
+// written back at once, as the map's other updates are, so a second F5 (or leaving the page) has
+// no changes to ask about.
+TEST_F(FolderMapsTest, RefreshedTwiceAsksNothingAndItsFileHoldsTheNewLayout)
+{
+    for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        touch(QString::fromLatin1(n));
+    ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(w->page().sCurrentDocument, map());
+    ASSERT_EQ(positions().size(), 4u);
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+    const ObjectPos first = positions()[0];
+    dragOnPlane(*w, pixel(first.Left + 300, first.Top + 300), QPoint(500, 350));
+    ASSERT_NE(positions()[0], first);
+    w->items().mnuSave->trigger(); // File > Save
+    ASSERT_FALSE(w->page().isModified());
+    const QByteArray moved = mapBytes();
+    testDoubles().msgBox.reset();
+
+    FocusKeys::click(Qt::Key_F5);
+    const std::vector<ObjectPos> arranged = positions();
+    EXPECT_EQ(arranged[0].Top, first.Top);
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_NE(mapBytes(), moved);
+
+    FocusKeys::click(Qt::Key_F5);
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_EQ(positions(), arranged);
+    EXPECT_EQ(w->page().sCurrentDocument, map());
 }
 
 TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)

@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "LoadingTestSupport.h"
 
 #include "mainwin/DialogCommands.h"
@@ -9,6 +10,7 @@
 #include "mainwin/DrawPlane.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,8 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
 TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
 {
     ScopedHome home;
+    if (frmOpenError* n = frmOpenError::current()) // an earlier test's
+        n->close();
     {
         SettingsDocuments settings;
         auto w = makeWindow(&settings);
@@ -108,9 +112,14 @@ TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoadHomePage().isActive(); }));
         EXPECT_TRUE(w->drawPlane()->isVisible());
         EXPECT_FALSE(w->options().ShowSplashScreen);
-        // The default home page is not made by the program: its load fails with the notice.
-        ASSERT_NE(frmOpenError::current(), nullptr);
-        EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
+        // The program never makes the default home page: without one the first start stays on the
+        // empty page, with no notice and no red lamp.
+        EXPECT_EQ(frmOpenError::current(), nullptr);
+        EXPECT_FALSE(w->lamp().TimerAnimateRed.isActive());
+        EXPECT_EQ(w->lamp().color().red(), 0);
+        EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+        EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 0);
+        EXPECT_TRUE(w->LinkAddress()->currentText().isEmpty());
         GeneralOptions saved;
         saved.XMLReadGeneralOptions(false, false);
         EXPECT_FALSE(saved.ShowSplashScreen);
@@ -123,6 +132,68 @@ TEST(StartupLoads, FirstRunAddsTheSampleLoadsTheHomePageAndHappensOnce)
     // The sample went into the favourites on the first run only.
     EXPECT_EQ(w->dialogCommands().favorites().names(), QStringList{QStringLiteral("Notes and Styles")});
     EXPECT_TRUE(w->drawPlane()->isVisible());
+    w->state().bStartupFailed = true;
+}
+
+TEST(StartupLoads, AFirstStartWithAHomePageOnDiskOpensIt)
+{
+    ScopedHome home;
+    TestPages::write(GeneralOptions::GetDefaultHomePagePath(), TestPages::page({}, QStringLiteral("Home")));
+    SettingsDocuments settings;
+    auto w = makeWindow(&settings);
+    ASSERT_TRUE(w->Load());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoadHomePage().isActive(); }));
+    EXPECT_EQ(w->page().sCurrentDocument, GeneralOptions::GetDefaultHomePagePath());
+    EXPECT_EQ(w->LinkAddress()->currentText(), QStringLiteral("zenLattice Home"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Home - zenLattice"));
+    w->state().bStartupFailed = true;
+}
+
+// A Home that ends without its page leaves the address box naming the page still shown, whether
+// its file is missing, its server has none, or the save question was cancelled.
+TEST(StartupLoads, AFailedHomeLeavesTheBoxNamingTheShownPage)
+{
+    QTemporaryDir dir;
+    const QString shown = dir.filePath(QStringLiteral("shown.wvm"));
+    const QString other = dir.filePath(QStringLiteral("other.wvm"));
+    TestPages::write(shown,
+                     TestPages::page(TestPages::link(0, QStringLiteral("x"), 2), QStringLiteral("Shown")));
+    TestPages::write(other, TestPages::page({}, QStringLiteral("Other")));
+    LoopbackServer server;
+    struct Case
+    {
+        QString homePage;
+        bool modified; // the page has changes and the save question is cancelled
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("missing.wvm")), false},
+        {server.url(QStringLiteral("/missing.wvm")), false},
+        {other, true},
+    };
+    auto w = startedWindow();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(w->loader().LoadAddress(shown, PageTrust::Trusted, FolderMaps::NotApplicable));
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        w->options().HomePage = c.homePage;
+        w->options().AutoSaveChanges = false;
+        w->ObjectStorage().modified = c.modified;
+        testDoubles().msgBox.reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+        FocusKeys::click(Qt::Key_Home);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->loader().isDownloading(); }));
+        EXPECT_EQ(w->page().sCurrentDocument, shown) << c.homePage.toStdString();
+        EXPECT_EQ(w->LinkAddress()->currentText(), shown) << c.homePage.toStdString();
+        if (c.modified) {
+            ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+            EXPECT_EQ(testDoubles().msgBox.shown[0].buttons, MsgBox::Buttons::YesNoCancel);
+        }
+    }
+    if (frmOpenError* n = frmOpenError::current())
+        n->close();
+    w->ObjectStorage().modified = false;
     w->state().bStartupFailed = true;
 }
 
