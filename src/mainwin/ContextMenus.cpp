@@ -202,8 +202,10 @@ void ContextMenus::wire()
         [this] { m_p.mediator.ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
-    for (const auto& [source, target] : {std::pair{m_p.menus.items().mnuDelete, m_items.mnuPU1Delete},
-                                         std::pair{m_p.menus.items().mnuPaste, m_items.mnuPU1Paste}}) {
+    for (const auto& pair : {std::pair{m_p.menus.items().mnuDelete, m_items.mnuPU1Delete},
+                             std::pair{m_p.menus.items().mnuPaste, m_items.mnuPU1Paste}}) {
+        QAction* source = pair.first;
+        QAction* target = pair.second;
         target->setEnabled(source->isEnabled());
         connect(source, &QAction::changed, this,
                 [source, target] { target->setEnabled(source->isEnabled()); });
