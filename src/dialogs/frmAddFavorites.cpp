@@ -9,8 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmAddFavorites::frmAddFavorites(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmAddFavorites::frmAddFavorites(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddFavorites"));
     setWindowTitle(CFormEffects().GetCaptionPrefix() + QStringLiteral("Add Favorite"));
@@ -32,6 +31,7 @@ frmAddFavorites::frmAddFavorites(QWidget* parent)
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 1);
+    DialogParts::fixedFrame(this, sizeHint(), true);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         cmdOkTag = QStringLiteral("OK");

@@ -9,8 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmFavoriteProperties::frmFavoriteProperties(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmFavoriteProperties::frmFavoriteProperties(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFavoriteProperties"));
     setFont(DialogParts::uiFont(9));
@@ -36,6 +35,7 @@ frmFavoriteProperties::frmFavoriteProperties(QWidget* parent)
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 1);
+    DialogParts::fixedFrame(this, sizeHint(), true);
 
     connect(txtAddress, &QLineEdit::textChanged, this,
             [this](const QString& address) { cmdOk->setEnabled(!address.isEmpty()); });

@@ -14,8 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOrganizeFavorites"));
     setWindowTitle(CFormEffects().GetCaptionPrefix() + QStringLiteral("Organize Favorites"));
@@ -37,6 +36,8 @@ frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent)
     lblAddress = new QLabel(QStringLiteral("Adress:"), this);
     lblSelectedAddress = new QLabel(this);
     lblSelectedAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long address is cut at the dialog's edge; it never asks the fixed frame for room.
+    lblSelectedAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto* arrows = new QVBoxLayout;
     arrows->addWidget(cmdUp);
@@ -55,6 +56,7 @@ frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent)
     grid->addWidget(lblAddress, 1, 0);
     grid->addWidget(lblSelectedAddress, 1, 1, 1, 3);
     grid->setColumnStretch(1, 1);
+    DialogParts::fixedFrame(this, sizeHint(), false);
 
     connect(lstFavorites, &QListWidget::itemSelectionChanged, this, &frmOrganizeFavorites::UpdateButtons);
     connect(lstFavorites, &QListWidget::itemDoubleClicked, this, &frmOrganizeFavorites::showProperties);

@@ -68,8 +68,7 @@ void check(QRadioButton* const* first, int count, int index)
 
 } // namespace
 
-frmLineStyle::frmLineStyle(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmLineStyle::frmLineStyle(QWidget* parent) : QDialog(parent)
 {
     setFont(uiFont(9));
     setWindowTitle(CFormEffects().GetCaptionPrefix() + QStringLiteral("Line Properties"));
@@ -96,7 +95,7 @@ frmLineStyle::frmLineStyle(QWidget* parent)
     connect(tabLine, &QTabWidget::currentChanged, this, &frmLineStyle::tabChanged);
     txtCustom->installEventFilter(this);
 
-    resize(490, 425); // 7350 x 6375 twips
+    DialogParts::fixedFrame(this, QSize(490, 425), false); // 7350 x 6375 twips
     CFormEffects().MakeFrameRounded(this, 7350, 6375);
 }
 

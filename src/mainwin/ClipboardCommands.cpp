@@ -205,13 +205,13 @@ bool ClipboardCommands::Copy()
 
 void ClipboardCommands::Cut()
 {
-    if (Copy())
+    if (m_p.state.mayEditPage() && Copy())
         m_p.edit.Delete();
 }
 
 void ClipboardCommands::Paste()
 {
-    if (m_pasteBusy || m_p.state.bTextBoxHasFocus)
+    if (m_pasteBusy || m_p.state.bTextBoxHasFocus || !m_p.state.mayEditPage())
         return;
     m_pasteBusy = true;
     const BusyPointer busy(Qt::BusyCursor);

@@ -129,7 +129,7 @@ void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& s
     }
     if (lSelection < 0 || lSelection > 3)
         return;
-    const bool editable = !m_state.bReadOnly;
+    const bool editable = m_state.mayEditPage();
     switch (lSelection) {
     case 0:
         enableTagged(Properties, m_page && m_page->lines.GetNumberOfSelectedLines() >= 1);
@@ -188,7 +188,7 @@ void CommandState::EnableMenus(int lSelection, int lUndoStatus, const QString& s
 
 void CommandState::LinesEnableMenus(int lSelection, int lUndoStatus, const QString& sUndoText)
 {
-    const bool editable = !m_state.bReadOnly;
+    const bool editable = m_state.mayEditPage();
     switch (lSelection) {
     case -1:
         undoCaption(lUndoStatus, sUndoText);

@@ -39,7 +39,7 @@ ObjectPos ConnectedObject::placeBeside(const ObjectPos& s, int W, int H, int dir
 
 int ConnectedObject::AddConnectedObject(int direction, int mode)
 {
-    if (direction < 0 || direction > 7)
+    if (direction < 0 || direction > 7 || !m_p.state.mayEditPage())
         return 0;
     Objects& store = m_p.objects;
     QList<ObjectRef> selected;

@@ -90,6 +90,13 @@ void ContextMenus::wire()
     EditCommands& edit = m_p.edit;
     ClipboardCommands& clip = m_p.clipboard;
     const auto run = [this](QAction* a, auto slot) { connect(a, &QAction::triggered, this, slot); };
+    // The style items change the page's objects, lines or defaults themselves.
+    const auto edits = [this, run](QAction* a, auto slot) {
+        run(a, [this, slot] {
+            if (m_p.state.mayEditPage())
+                slot();
+        });
+    };
     const auto forward = [this, run](QAction* a, MainMenus::Item mainItem) {
         run(a, [this, mainItem] {
             if (QAction* target = m_p.menus[mainItem]; target && target->isEnabled())
@@ -164,7 +171,7 @@ void ContextMenus::wire()
         run(add(lines, INDEXED(mnuPU1SelectLinesFromToObject, i), QString::fromLatin1(which[i])),
             [&edit, i] { edit.SelectLinesAt(i); });
     separator(m_popUp1, NAMED(mnuSepa2));
-    run(add(m_popUp1, NAMED(mnuPU1UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
+    edits(add(m_popUp1, NAMED(mnuPU1UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
         QList<ObjectRef> list;
         m_p.select.GetSelectedObjects(list);
         m_p.objects.UseDefaults(std::vector<ObjectRef>(list.begin(), list.end()));
@@ -172,9 +179,9 @@ void ContextMenus::wire()
         m_p.renderer.RenderPage();
     });
     separator(m_popUp1, NAMED(mnuPU1Separator2));
-    run(add(m_popUp1, NAMED(mnuPU1UseAsObjectDefaults), QStringLiteral("Use As Default Style")),
-        [this] { m_p.objects.UseObjectAsDefaultsForOtherObjects(m_p.select.GetActiveObject().Bs.Index); });
-    run(add(m_popUp1, NAMED(mnuPU1UseAsDefaultSize), QStringLiteral("Use As Default Size")), [this] {
+    edits(add(m_popUp1, NAMED(mnuPU1UseAsObjectDefaults), QStringLiteral("Use As Default Style")),
+          [this] { m_p.objects.UseObjectAsDefaultsForOtherObjects(m_p.select.GetActiveObject().Bs.Index); });
+    edits(add(m_popUp1, NAMED(mnuPU1UseAsDefaultSize), QStringLiteral("Use As Default Size")), [this] {
         const ObjectPos p = m_p.select.GetActiveObject().Pos;
         m_p.objects.SetObjectDefaultSize(p.Width, p.Height);
     });
@@ -189,21 +196,23 @@ void ContextMenus::wire()
     m_popUp2->setObjectName(QStringLiteral("mnuPopUp2"));
     run(add(m_popUp2, NAMED(mnuPU2Delete), QStringLiteral("Delete")), [&edit] { edit.Delete(); });
     separator(m_popUp2, NAMED(mnuPU2Sepa1));
-    run(add(m_popUp2, NAMED(mnuPU2UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
+    edits(add(m_popUp2, NAMED(mnuPU2UseDefaults), QStringLiteral("Use Default Style")), [this, &edit] {
         m_p.flow.UseDefaultsForSelectedLines();
         edit.UndoOff();
         m_p.renderer.RenderPage();
     });
     separator(m_popUp2, NAMED(mnuPU2Separator2));
-    run(add(m_popUp2, NAMED(mnuPU2UseAsLineDefaults), QStringLiteral("Use As Default Style")),
-        [this] { m_p.flow.UseLineAsDefaultsForOtherLines(); });
+    edits(add(m_popUp2, NAMED(mnuPU2UseAsLineDefaults), QStringLiteral("Use As Default Style")),
+          [this] { m_p.flow.UseLineAsDefaultsForOtherLines(); });
     separator(m_popUp2, NAMED(mnuPU2Separator));
     run(add(m_popUp2, NAMED(mnuPU2Line), QStringLiteral("Properties...")),
         [this] { m_p.mediator.ShowLineProperties(); });
 
     // Delete and Paste of the pop-up follow the Edit menu's.
-    for (const auto& [source, target] : {std::pair{m_p.menus.items().mnuDelete, m_items.mnuPU1Delete},
-                                         std::pair{m_p.menus.items().mnuPaste, m_items.mnuPU1Paste}}) {
+    for (const auto& pair : {std::pair{m_p.menus.items().mnuDelete, m_items.mnuPU1Delete},
+                             std::pair{m_p.menus.items().mnuPaste, m_items.mnuPU1Paste}}) {
+        QAction* source = pair.first;
+        QAction* target = pair.second;
         target->setEnabled(source->isEnabled());
         connect(source, &QAction::changed, this,
                 [source, target] { target->setEnabled(source->isEnabled()); });

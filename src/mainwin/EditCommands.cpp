@@ -55,6 +55,8 @@ void EditCommands::UndoOff()
 
 void EditCommands::Undo()
 {
+    if (!m_p.state.mayEditPage())
+        return;
     MainWinState& s = m_p.state;
     Select& select = m_p.select;
     switch (s.UndoSource) {
@@ -96,6 +98,8 @@ void EditCommands::Undo()
 
 void EditCommands::Delete()
 {
+    if (!m_p.state.mayEditPage())
+        return;
     Select& select = m_p.select;
     if (select.GetNumberOfSelectedObjects() > 0) {
         m_p.commands.setUndoSource(2);
@@ -184,20 +188,20 @@ void EditCommands::SelectLinesAt(int i)
 void EditCommands::Align(int i)
 {
     static constexpr int direction[] = {3, 5, 1, -1, 0, 4, 2};
-    if (i < 0 || i > 6 || direction[i] < 0)
+    if (i < 0 || i > 6 || direction[i] < 0 || !m_p.state.mayEditPage())
         return;
     m_p.select.Align(direction[i]);
 }
 
 void EditCommands::MakeSameSize(int i)
 {
-    if (i >= 0 && i <= 2)
+    if (i >= 0 && i <= 2 && m_p.state.mayEditPage())
         m_p.select.MakeSameSize(6 + i);
 }
 
 void EditCommands::MakeSame(int i)
 {
-    if (m_p.select.GetNumberOfSelectedObjects() == 0)
+    if (m_p.select.GetNumberOfSelectedObjects() == 0 || !m_p.state.mayEditPage())
         return;
     PaintSuspender suspended(m_p.state);
     ObjectRef active;
@@ -210,24 +214,32 @@ void EditCommands::MakeSame(int i)
 
 void EditCommands::BringToX(int i)
 {
+    if (!m_p.state.mayEditPage())
+        return;
     m_p.documents.BringToX(i == 0);
     m_p.menus.items().mnuWebViewSVG->setEnabled(true);
 }
 
 void EditCommands::Arrange()
 {
+    if (!m_p.state.mayEditPage())
+        return;
     m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
                               PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight());
 }
 
 void EditCommands::DuplicateSelection()
 {
+    if (!m_p.state.mayEditPage())
+        return;
     SelectionDuplicate(m_p.select, m_p.objects, m_p.lines)
         .DuplicateSelection(m_p.state.options.GenerateGuids);
 }
 
 void EditCommands::DrawLines(int i)
 {
+    if (!m_p.state.mayEditPage())
+        return;
     if (m_p.select.GetNumberOfSelectedObjects() >= 2) {
         ObjectRef active;
         const std::vector<ObjectRef> list = selection(&active);

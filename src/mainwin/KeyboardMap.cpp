@@ -140,7 +140,7 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
         return;
     if (ctrl && keypadObject(e))
         return;
-    if (key == Qt::Key_Menu || ctrl || s.bReadOnly)
+    if (key == Qt::Key_Menu || ctrl || !s.mayEditPage())
         return;
     if (key == Qt::Key_Backspace) {
         m_p.navigation.UpIfEnabled();

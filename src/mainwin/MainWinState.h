@@ -43,6 +43,9 @@ struct MainWinState
     MapPageDocuments* documents = nullptr; // MainWinDocuments
     const QString& sCurrentDocument() const;
     bool bBrowserMode() const;
+    // Whether the page may be changed now: never in browser mode. Every command that changes the
+    // page asks this first, whichever key, menu, tool or mouse action reached it.
+    bool mayEditPage() const { return !bReadOnly; }
     const MapPageGeneralData& PageGeneralData() const;
     QString sOpenFileFilter; // frmMainWin
     QString sSaveFileFilter; // frmMainWin

@@ -73,7 +73,7 @@ void ManualDrag::DragOver(float x, float y)
     m_frame.moveTopLeft((QPointF(x, y) - m_grab).toPoint());
     m_p.plane.placeDragRect(m_frame);
     dragStartOver(x, y);
-    if (m_p.state.bReadOnly || m_p.state.bNoDragScroll)
+    if (!m_p.state.mayEditPage() || m_p.state.bNoDragScroll)
         return;
     if (m_p.view.DragOver(x, y) != ScrollRules::None)
         emit fullRepaintRequested();
@@ -123,7 +123,7 @@ void ManualDrag::DragDrop(float x, float y)
         endDrag();
     MainWinState& s = m_p.state;
     m_p.toolBox.ResetShadow();
-    if (s.bReadOnly)
+    if (!s.mayEditPage())
         return;
     bool created = false;
     if (s.bCreatingByDrag) {

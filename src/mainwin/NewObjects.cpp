@@ -79,6 +79,8 @@ int NewObjects::CreateNewObject(ObjectPos Pos, int tool, bool bSelect)
 
 int NewObjects::createForTool(ObjectPos Pos, int tool, bool bSelect)
 {
+    if (!m_p.state.mayEditPage())
+        return -1;
     int index = -1;
     if (tool >= ToolId::Rectangle && tool <= ToolId::NewDocumentLink && !insidePlane(Pos)) {
         // Nothing is ever placed off the page.

@@ -197,13 +197,22 @@ void PageMediator::popupMenuClosed()
     m_p.lines.popupMenuClosed();
 }
 
+bool PageMediator::toolAllowed(int tool) const
+{
+    // A page that may not be edited keeps the pointer: every other tool makes or joins objects.
+    return tool == ToolId::Pointer || m_p.state.mayEditPage();
+}
+
 void PageMediator::setActiveTool(int tool)
 {
-    m_p.state.iActiveTool = tool;
+    if (toolAllowed(tool))
+        m_p.state.iActiveTool = tool;
 }
 
 void PageMediator::selectTool(int tool)
 {
+    if (!toolAllowed(tool))
+        return;
     m_p.toolBox.setActiveTool(tool);
     setActiveTool(tool);
 }
@@ -339,7 +348,8 @@ void PageMediator::MovingObjectIsCoordinateOK(float& x, float& Y, const QList<Ob
 void PageMediator::DrawLineGraphics(const ObjectRef& srcObj)
 {
     ObjectRef dst;
-    if (m_p.objects.GetObjectOnXY(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY, dst) >= 0) {
+    if (m_p.state.mayEditPage() &&
+        m_p.objects.GetObjectOnXY(m_p.state.sngLastPlaneX, m_p.state.sngLastPlaneY, dst) >= 0) {
         if (dst.Bs.ID == srcObj.Bs.ID)
             return;
         m_p.lines.DrawLine(321, srcObj, dst, true, m_p.state.options.GenerateGuids);
@@ -386,7 +396,7 @@ void PageMediator::SizeOfNewObject(ObjectPos& Pos)
 
 void PageMediator::SelectionCoordinates(int X1, int Y1, int X2, int Y2)
 {
-    if (!m_p.state.bReadOnly)
+    if (m_p.state.mayEditPage())
         DragObject(QRect(QPoint(X1, Y1), QPoint(X2 - 1, Y2 - 1)));
 }
 
@@ -424,12 +434,16 @@ void PageMediator::ToolClicked(int toolId, int Button)
 
 void PageMediator::paletteToolClicked(int tool)
 {
+    if (!toolAllowed(tool))
+        return;
     m_p.toolBox.setActiveTool(tool);
     ToolClicked(tool, MouseCode::LeftButton);
 }
 
 void PageMediator::ToolDoubleClicked(int& toolId, int& Button)
 {
+    if (!toolAllowed(toolId))
+        return;
     m_toolPad->ToolDoubleClicked(toolId, Button);
 }
 

@@ -171,6 +171,7 @@ public:
 
 private:
     void renderChanged(const QRect& twips);
+    bool toolAllowed(int tool) const;
     void connectHelpers();
 
     Parts m_p;

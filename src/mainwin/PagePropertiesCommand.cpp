@@ -34,10 +34,10 @@ void PagePropertiesCommand::mnuPU1PageProperties_Click()
     dlg.picBackgroundColor->setColor(data.PageBackColor);
     dlg.txtTargetFrame->setText(data.DefaultFrameTarget);
     dlg.bDialogResultOK = 0;
-    dlg.setBrowserMode(m_p.state.bBrowserMode());
+    dlg.setBrowserMode(!m_p.state.mayEditPage());
     dlg.move(window.frameGeometry().center() - dlg.rect().center());
     ModalRunner::run(dlg);
-    if (dlg.bDialogResultOK != -1)
+    if (dlg.bDialogResultOK != -1 || !m_p.state.mayEditPage())
         return;
     data.Description = dlg.txtTitle->text();
     m_p.window.UpdateCaption();

@@ -28,7 +28,7 @@ bool StyleWindows::showObject(int index, const std::vector<ObjectRef>& list, boo
     PaintSuspender suspended(m_p.state);
     const QPoint at = corner();
     const bool applied =
-        m_p.objects.ShowObjectStyleWindow(index, list, m_p.state.bBrowserMode(), at.x(), at.y(), typed,
+        m_p.objects.ShowObjectStyleWindow(index, list, !m_p.state.mayEditPage(), at.x(), at.y(), typed,
                                           m_p.state.sCurrentDocument(), customXml, &m_p.window);
     if (reselect) {
         m_p.select.ClearSelectedObjects();
@@ -47,7 +47,7 @@ bool StyleWindows::showLines(bool customXml, const QString& typed)
 {
     PaintSuspender suspended(m_p.state);
     const QPoint at = corner();
-    const bool applied = m_p.lines.ShowLineStyleWindow(false, m_p.state.bBrowserMode(), at.x(), at.y(), typed,
+    const bool applied = m_p.lines.ShowLineStyleWindow(false, !m_p.state.mayEditPage(), at.x(), at.y(), typed,
                                                        customXml, &m_p.window);
     suspended.restore();
     if (applied)
@@ -59,7 +59,7 @@ bool StyleWindows::showObjectDefaults(int index, bool customXml)
 {
     const PaintSuspender suspended(m_p.state);
     const QPoint at = corner();
-    return m_p.objects.ShowObjectStyleWindow(index, {}, m_p.state.bBrowserMode(), at.x(), at.y(), QString(),
+    return m_p.objects.ShowObjectStyleWindow(index, {}, !m_p.state.mayEditPage(), at.x(), at.y(), QString(),
                                              m_p.state.sCurrentDocument(), customXml, &m_p.window);
 }
 
@@ -68,7 +68,7 @@ bool StyleWindows::showLineDefaults(bool customXml)
     const int selected = m_p.lines.GetNumberOfSelectedLines();
     PaintSuspender suspended(m_p.state);
     const QPoint at = corner();
-    const bool applied = m_p.lines.ShowLineStyleWindow(true, m_p.state.bBrowserMode(), at.x(), at.y(),
+    const bool applied = m_p.lines.ShowLineStyleWindow(true, !m_p.state.mayEditPage(), at.x(), at.y(),
                                                        QString(), customXml, &m_p.window);
     suspended.restore();
     if (applied && selected > 0)
