@@ -4,6 +4,7 @@
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
+#include "platform/PlainTextBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,7 +132,7 @@ QWidget* frmLineStyle::buildTextTab()
     cmdPaletteLineColor = button(QStringLiteral("Palette..."), page);
 
     lblLineText = new QLabel(QStringLiteral("Te&xt:"), page);
-    txtLineText = new QPlainTextEdit(page);
+    txtLineText = new PlainTextBox(page);
     txtLineText->setObjectName(QStringLiteral("txtLineText"));
     txtLineText->setFont(QFont(QStringLiteral("Arial"), 9));
     txtLineText->setTabChangesFocus(true);

@@ -13,6 +13,7 @@
 #include "PageLines.h"
 #include "objects/Objects.h"
 #include "platform/MouseCodes.h"
+#include "platform/TypeAhead.h"
 #include "selection/Select.h"
 #include "selection/SelectionTypes.h"
 #include "toolbar/qvtToolbar.h"
@@ -55,6 +56,8 @@ bool objectTab(const QKeyEvent& e)
 KeyboardMap::KeyboardMap(const Parts& parts) : QObject(&parts.window), m_p(parts)
 {
     qApp->installEventFilter(this);
+    // Type-to-edit's window takes the keys typed while it opens, also those already on their way.
+    TypeAhead::watchKeys();
 }
 
 KeyboardMap::~KeyboardMap()

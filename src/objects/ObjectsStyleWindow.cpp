@@ -121,16 +121,18 @@ public:
         if (Index >= 0) {
             ObjectRef checked;
             s.GetObjectData(Index, checked); // 522 unless the slot holds an object
-            m_link = std::make_unique<frmLink>(m_mainwin);
-            fillLinkForObject(*m_link);
             if (s.slotAt(Index).Obj.Bs.ObjectType == ObjectKind::Link) {
+                frmLink& link = *linkWindow();
                 // Opened by a typed key: the keys after it go on into the description.
-                if (!sAddStr.isEmpty())
-                    m_link->typeOnInDescription();
-                ModalRunner::run(*m_link);
+                QWidget* typedInto = nullptr;
+                if (!sAddStr.isEmpty()) {
+                    link.typeOnInDescription();
+                    typedInto = link.txtDescription;
+                }
+                ModalRunner::run(link, typedInto);
                 if (bBrowserMode)
                     return false;
-                return s.ApplyLinkWindowResult(*m_link, Index, bEnableCustomXML);
+                return s.ApplyLinkWindowResult(link, Index, bEnableCustomXML);
             }
         }
         return objectDialog();
@@ -201,6 +203,16 @@ private:
         d.TargetFrame = link.txtTargetFrame->text();
         d.TargetAction = link.targetFrameAction();
         return false;
+    }
+
+    // The link window of the object, filled from its record.
+    frmLink* linkWindow()
+    {
+        if (!m_link) {
+            m_link = std::make_unique<frmLink>(m_mainwin);
+            fillLinkForObject(*m_link);
+        }
+        return m_link.get();
     }
 
     void fillLinkForObject(frmLink& link)
@@ -341,7 +353,8 @@ private:
         if (Index >= 0 && records.empty())
             return false;
         frmObjectStyle dlg(m_mainwin);
-        dlg.linkWindow = m_link.get();
+        if (Index >= 0)
+            dlg.linkWindow = [this] { return linkWindow(); };
         setUpMode(dlg, records);
         fillStyle(dlg, records);
         dlg.chkPreviewColor->setChecked(s.PreviewColor != 0);
@@ -355,7 +368,7 @@ private:
         if (Index == -4)
             dlg.tabObject->setCurrentIndex(frmObjectStyle::TabShapes);
 
-        ModalRunner::run(dlg);
+        ModalRunner::run(dlg, Index >= 0 && !sAddStr.isEmpty() ? dlg.txtLineText : nullptr);
         s.PreviewColor = dlg.chkPreviewColor->isChecked() ? 1 : 0;
         s.PreviewFont = dlg.chkPreviewFont->isChecked() ? 1 : 0;
         // Browser mode looks but never changes, however the dialog was closed.
@@ -375,7 +388,7 @@ private:
 
     void readBack(frmObjectStyle& dlg, const std::vector<ObjectRecord*>& records)
     {
-        if (Index >= 0)
+        if (Index >= 0 && m_link)
             s.ApplyLinkWindowResult(*m_link, Index, bEnableCustomXML);
         const int style = dlg.borderStyle();
         const int width = dlg.borderWidth();

@@ -300,9 +300,10 @@ void frmObjectStyle::insertTimeStamp()
 
 void frmObjectStyle::editAddress()
 {
-    if (!linkWindow)
+    frmLink* made = linkWindow ? linkWindow() : nullptr;
+    if (!made)
         return;
-    frmLink& link = *linkWindow;
+    frmLink& link = *made;
     for (QWidget* w : std::initializer_list<QWidget*>{
              link.lblDescription, link.txtDescription, link.cmdUseFileName, link.cmdUseFullLink,
              link.chkDrawIcon, link.cmdFonts, link.picTextForeColor, link.lblColor, link.cmdTextForeColor})

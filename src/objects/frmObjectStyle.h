@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 class ColorSwatch;
 class CustomXmlPanel;
@@ -53,8 +54,9 @@ public:
     // The screen's twips per pixel, for the size boxes.
     double twipsPerPixelX = GeneralFunctions::kDocumentTwipsPerPixel;
     double twipsPerPixelY = GeneralFunctions::kDocumentTwipsPerPixel;
-    // The link dialog prepared with the object's link settings, used as the address editor.
-    frmLink* linkWindow = nullptr;
+    // The link dialog prepared with the object's link settings, used as the address editor. Made
+    // on first use: most windows never need it, and they open sooner without it.
+    std::function<frmLink*()> linkWindow;
 
     // Shapes: the picture of a kind, its "True" mark and a click on it.
     QToolButton* picTool(int kind) const;

@@ -6,6 +6,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/PlainTextBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -140,7 +141,7 @@ QWidget* frmObjectStyle::buildTextTab()
 {
     auto* page = new QWidget;
     lblLineText = new QLabel(QStringLiteral("Te&xt:"), page);
-    txtLineText = new QPlainTextEdit(page);
+    txtLineText = new PlainTextBox(page);
     txtLineText->setObjectName(QStringLiteral("txtLineText"));
     txtLineText->setFont(uiFont(9.75));
     txtLineText->setTabChangesFocus(true);

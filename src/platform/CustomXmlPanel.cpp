@@ -1,6 +1,7 @@
 #include "CustomXmlPanel.h"
 
 #include "CSimpleXML.h"
+#include "PlainTextBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ const QString CustomXmlPanel::kNotWellFormed = QStringLiteral("XML is not well-f
 
 CustomXmlPanel::CustomXmlPanel(QWidget* parent) : QWidget(parent)
 {
-    txtCustom = new QPlainTextEdit(this);
+    txtCustom = new PlainTextBox(this);
     txtCustom->setObjectName(QStringLiteral("txtCustom"));
     txtCustom->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCustom->setTabChangesFocus(false);

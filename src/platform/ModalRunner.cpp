@@ -1,6 +1,9 @@
 #include "ModalRunner.h"
 
+#include "TypeAhead.h"
+
 #include <QDialog>
+#include <optional>
 #include <utility>
 
 ModalRunner::Runner& ModalRunner::current()
@@ -9,8 +12,11 @@ ModalRunner::Runner& ModalRunner::current()
     return runner;
 }
 
-void ModalRunner::run(QDialog& dialog)
+void ModalRunner::run(QDialog& dialog, QWidget* typedInto)
 {
+    std::optional<TypeAhead> typedOn;
+    if (typedInto)
+        typedOn.emplace(dialog, *typedInto);
     if (const Runner& runner = current()) {
         runner(dialog);
         return;

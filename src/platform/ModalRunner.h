@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Shows the property dialogs modally. Tests install a runner that shows the dialog, works its
 // controls and closes it, so no test waits in a dialog's own event loop.
@@ -11,7 +12,9 @@ class ModalRunner
 public:
     using Runner = std::function<void(QDialog&)>;
 
-    static void run(QDialog& dialog);
+    // With typedInto, the dialog was opened by a typed key and the keys typed on while it opens
+    // go to that text box, in order.
+    static void run(QDialog& dialog, QWidget* typedInto = nullptr);
 
     // Installs a runner for the life of the scope.
     class Scope

@@ -294,7 +294,7 @@ TEST_F(ObjectDialog, CustomXmlVerdicts)
 TEST_F(ObjectDialog, AddressEditorHidesTheLinkLookAndCopiesTheAddressOnOk)
 {
     frmLink link;
-    dlg.linkWindow = &link;
+    dlg.linkWindow = [&] { return &link; };
     dlg.setCurrentPath(QStringLiteral("/maps/"));
     dlg.txtLink->setText(QStringLiteral("old.txt"));
     show();

@@ -24,7 +24,9 @@ TestDoubles& testDoubles()
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Off screen unless a test run asks for a real display server (the X11 runs under xvfb-run).
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("ZL_TEST_PLATFORM").isEmpty() ? "offscreen" : qgetenv("ZL_TEST_PLATFORM"));
     // Settings and documents go to a fresh folder, never to the user's own.
     QTemporaryDir home;
     qputenv("ZENLATTICE_HOME", home.path().toUtf8());

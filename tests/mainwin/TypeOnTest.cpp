@@ -1,0 +1,110 @@
+#include "TypeOnSupport.h"
+
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+const QString kTyped = QStringLiteral("Hello world");
+
+// Every key reaches the window the first one opened, in order, whether it came while the window
+// was still being built, before it had the keyboard or after.
+TEST_F(TypeOnTest, KeysTypedWhileTheWindowOpensAllArrive)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pageHasKeyboard());
+        c.select();
+        const QString expected = c.text() + kTyped;
+        const auto send = [](int i) { QTest::keyClick(FocusKeys::target(), kTyped.at(i).toLatin1()); };
+        ASSERT_TRUE(typeOn(kTyped.size(), 3, send, expected));
+        EXPECT_EQ(c.text(), expected);
+    }
+}
+
+// A keyboard of the X server: the keys are made by the server itself, as a user's are, and reach
+// the program through its connection.
+class XKeyboard
+{
+public:
+    XKeyboard() : m_c(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_c);
+        m_min = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* reply = xcb_get_keyboard_mapping_reply(
+            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+        if (reply) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            m_perCode = reply->keysyms_per_keycode;
+            m_syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+            free(reply);
+        }
+    }
+    ~XKeyboard() { xcb_disconnect(m_c); }
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+
+    // Presses and releases the key of a Latin-1 character, with Shift where the keyboard needs it.
+    void type(char c)
+    {
+        const auto sym = static_cast<xcb_keysym_t>(static_cast<unsigned char>(c));
+        const int shift = code(0xffe1, 0); // Shift_L
+        for (int level : {0, 1}) {
+            const int key = code(sym, level);
+            if (key < 0)
+                continue;
+            if (level)
+                fake(XCB_KEY_PRESS, shift);
+            fake(XCB_KEY_PRESS, key);
+            fake(XCB_KEY_RELEASE, key);
+            if (level)
+                fake(XCB_KEY_RELEASE, shift);
+            xcb_flush(m_c);
+            return;
+        }
+        ADD_FAILURE() << "no key for " << c;
+    }
+
+private:
+    int code(xcb_keysym_t sym, int level) const
+    {
+        for (std::size_t i = 0; m_perCode > level && i + level < m_syms.size(); i += m_perCode)
+            if (m_syms[i + level] == sym)
+                return m_min + static_cast<int>(i / m_perCode);
+        return -1;
+    }
+    void fake(uint8_t type, int key)
+    {
+        xcb_test_fake_input(m_c, type, static_cast<uint8_t>(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    xcb_connection_t* m_c;
+    int m_min = 0;
+    int m_perCode = 0;
+    std::vector<xcb_keysym_t> m_syms;
+};
+
+// On X11 the toolkit drops the keys that reach a window a modal one blocks before any widget sees
+// them; typed at the server's keyboard, they still all arrive. Runs under xvfb-run (ctest).
+TEST_F(TypeOnTest, KeysTypedAtAnX11KeyboardWhileTheWindowOpensAllArrive)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
+    XKeyboard keyboard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int gap : {0, 3, 40}) {
+            SCOPED_TRACE(gap);
+            ASSERT_TRUE(pageHasKeyboard());
+            c.select();
+            const QString expected = c.text() + kTyped;
+            const auto send = [&](int i) { keyboard.type(kTyped.at(i).toLatin1()); };
+            ASSERT_TRUE(typeOn(kTyped.size(), gap, send, expected));
+            EXPECT_EQ(c.text(), expected);
+        }
+    }
+}
+
+} // namespace
