@@ -52,40 +52,30 @@ void LinkFollower::OpenObjectLink(int index)
         {link.Target, bool(link.Type & LinkType::Open), bool(link.Type & LinkType::Run)},
         m_p.state.sCurrentDocument(), trust == PageTrust::Trusted);
     using Action = UntrustedLinks::Decision::Action;
-    switch (decision.action) {
-    case Action::LoadPage:
+    if (decision.action == Action::LoadPage) {
         emit OpenAddress(decision.target, trust,
                          decision.folderMap ? FolderMaps::Existing : FolderMaps::NotApplicable);
         return;
-    case Action::LoadFolder: {
+    }
+    UntrustedLinks::Decision step = decision;
+    if (step.action == Action::LoadFolder) {
         QString folder, mapFile;
-        const FolderMaps::Result mode = m_p.maps.ResolveFolderMap(decision.target, folder, mapFile, true);
+        const FolderMaps::Result mode = m_p.maps.ResolveFolderMap(step.target, folder, mapFile, true);
         if (mode == FolderMaps::Created || mode == FolderMaps::Existing) {
             emit OpenAddress(mapFile, trust, mode);
             return;
         }
-        // Where no map can be made, the folder itself is shown.
-        if (!LocalFs::folderExists(decision.target)) {
-            emit OpenAddress(decision.target, trust, FolderMaps::NotApplicable);
+        if (!LocalFs::folderExists(step.target)) {
+            emit OpenAddress(step.target, trust, FolderMaps::NotApplicable);
             return;
         }
-        break;
-    }
-    case Action::Nothing:
-    case Action::OpenWeb:
-    case Action::SendMail:
-    case Action::Explore:
-    case Action::Open:
-    case Action::Run:
-        break;
+        // Where no map can be made, the folder itself is shown.
+        step.action = Action::Explore;
     }
     m_p.documents.XMLReadSharedGeneralOptionsIfNeeded();
     try {
-        if (decision.action == Action::Nothing)
+        if (step.action == Action::Nothing)
             throw ZlError(PageLoader::kFileMissing, QStringLiteral("NOT IMPLEMENTED"));
-        UntrustedLinks::Decision step = decision;
-        if (step.action == Action::LoadFolder)
-            step.action = Action::Explore;
         UntrustedLinks::handOn(step, &m_p.window.widget(), [this] { emit ShellStarting(); });
     } catch (const ZlError& e) {
         const QString text = e.number == kInvalidCall

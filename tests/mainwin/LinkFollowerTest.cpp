@@ -147,6 +147,14 @@ protected:
         ASSERT_TRUE(r.loaded);
         ASSERT_TRUE(loader.untrusted());
     }
+    // The link alone is selected, as a click on it leaves it.
+    void selectLink(const QString& target, int type)
+    {
+        Select* s = w->SelectStorage();
+        s->ClearSelectedObjects();
+        s->SelectObject(false, w->ObjectStorage().Slot(slotOf(w->ObjectStorage(), target, type)).Obj);
+        s->SelectObjectEnd();
+    }
     void follow(const QString& target, int type)
     {
         const int slot = slotOf(w->ObjectStorage(), target, type);
@@ -334,17 +342,11 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
         const auto& calls = testDoubles().shell.calls;
         return calls.size() == 1 ? calls[0].kind + QLatin1Char(':') + calls[0].target : QStringLiteral("?");
     };
-    const auto select = [&](const QString& target) {
-        Select* s = w->SelectStorage();
-        s->ClearSelectedObjects();
-        s->SelectObject(false, w->ObjectStorage().Slot(slotOf(w->ObjectStorage(), target, 2)).Obj);
-        s->SelectObjectEnd();
-    };
     const QString folder = QStringLiteral("explore:") + dir.path() + QLatin1Char('/');
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
-    select(QStringLiteral("notes.txt"));
+    selectLink(QStringLiteral("notes.txt"), 2);
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:") + dir.path());
-    select(QStringLiteral("missing.txt"));
+    selectLink(QStringLiteral("missing.txt"), 2);
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), folder);
     w->SelectStorage()->ClearSelectedObjects();
     w->LinkAddress()->setEditText(QStringLiteral("zenLattice Home"));
@@ -505,10 +507,7 @@ TEST_F(LinkFollowerTest, TheFileManagerFromAPageNotTrustedAsksFirst)
     menus.popup = [](QMenu&, const QPoint&) {};
     const auto openFolderOf = [&](const QString& target, MsgBox::Answer answer) {
         const int slot = slotOf(w->ObjectStorage(), target, 2);
-        Select* s = w->SelectStorage();
-        s->ClearSelectedObjects();
-        s->SelectObject(false, w->ObjectStorage().Slot(slot).Obj);
-        s->SelectObjectEnd();
+        selectLink(target, 2);
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
         testDoubles().msgBox.script = {answer};
@@ -557,11 +556,7 @@ TEST_F(LinkFollowerTest, BrowseWebOpensOnlyTheStartPage)
     for (const QString& target : targets) {
         SCOPED_TRACE(target.toStdString());
         ASSERT_TRUE(FocusKeys::activate(*w));
-        const int slot = slotOf(w->ObjectStorage(), target, 2);
-        Select* s = w->SelectStorage();
-        s->ClearSelectedObjects();
-        s->SelectObject(false, w->ObjectStorage().Slot(slot).Obj);
-        s->SelectObjectEnd();
+        selectLink(target, 2);
         testDoubles().shell.reset();
         bool shown = false;
         ModalRunner::Scope runner([&](QDialog& d) {
