@@ -9,11 +9,9 @@
 #include "selection/Select.h"
 
 #include "objects/Objects.h"
-#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/ProgramTexts.h"
-#include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
 
@@ -21,7 +19,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProcess>
 
 namespace {
 
