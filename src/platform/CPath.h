@@ -70,7 +70,6 @@ public:
         QString program;
         QStringList arguments;
         long error = 0;
-        bool operator==(const Command&) const = default;
     };
     // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
     // the program is the whole text when a file of that name is there, or runs to a program ending

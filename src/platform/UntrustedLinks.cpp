@@ -186,23 +186,15 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     return pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
 }
 
-bool handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting)
+void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting)
 {
     using Action = Decision::Action;
-    switch (decision.action) {
-    case Action::LoadPage:
-    case Action::LoadFolder:
-    case Action::Nothing:
-        return false;
-    case Action::OpenWeb:
-    case Action::SendMail:
-    case Action::Explore:
-    case Action::Open:
-    case Action::Run:
-        break;
-    }
+    // Pages and folders load in the program; the caller deals with them.
+    const Action a = decision.action;
+    if (a == Action::LoadPage || a == Action::LoadFolder || a == Action::Nothing)
+        return;
     if (decision.ask && !confirm(decision.target, parent))
-        return false;
+        return;
     if (starting)
         starting();
     switch (decision.action) {
@@ -224,7 +216,6 @@ bool handOn(const Decision& decision, QWidget* parent, const std::function<void(
     default:
         break;
     }
-    return true;
 }
 
 bool confirm(const QString& target, QWidget* parent)

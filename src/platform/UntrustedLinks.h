@@ -56,9 +56,9 @@ struct Decision
 Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 
 // Carries out a decision that leaves the program (OpenWeb, SendMail, Explore, Open, Run), after the
-// question when it asks; `starting` is called just before the target is handed on. False when the
-// user did not say Yes or nothing was to be handed on. Throws ZlError when a program cannot start.
-bool handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
+// question when it asks; `starting` is called just before the target is handed on. Throws ZlError
+// when a program cannot start.
+void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
 
 // "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No the
 // default. True only for Yes.
