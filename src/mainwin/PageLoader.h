@@ -83,6 +83,9 @@ public:
     int transferTimeoutMs = 30000;
     int transferDeadlineMs = 60000;
     qint64 maxPageBytes = kMaxPageBytes;
+    // The most bytes of its body the last download held at once: never more than the limit, however
+    // far a compressed body inflates.
+    qint64 largestBodyHeld() const { return m_largestBodyHeld; }
 
 signals:
     // A load ended; when it succeeded the address is the page now open and trust is its trust.
@@ -123,6 +126,7 @@ private:
     Pending m_pending;
     // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
     QByteArray m_body;
+    qint64 m_largestBodyHeld = 0;
     QDeadlineTimer m_deadline;
     bool m_tooLarge = false;
     bool m_untrusted = false;
