@@ -45,6 +45,8 @@ constexpr long kTimedOut = -3;
 constexpr qint64 kReadChunk = 64 * 1024;
 // The most that deflate turns one byte into.
 constexpr qint64 kDeflateMostRatio = 1032;
+// How many times one download may be sent elsewhere.
+constexpr int kMaxRedirects = 20;
 
 // A limit in milliseconds as seconds for a message: 60000 is "60", 300 is "0.3".
 QString seconds(int ms)
@@ -292,14 +294,23 @@ void PageLoader::startDownload(const QString& url)
     m_p.documents.page().bStopLoading = false;
     m_p.state.bDownloading = true;
     m_pending = Pending{url};
-    m_body.clear();
     m_largestBodyHeld = 0;
-    m_tooLarge = false;
+    m_redirects = 0;
     m_deadline.setRemainingTime(transferDeadlineMs);
-    QNetworkRequest request{QUrl(url)};
+    request(QUrl(url));
+    m_poll.start();
+}
+
+void PageLoader::request(const QUrl& url)
+{
+    m_body.clear();
+    m_tooLarge = false;
+    QNetworkRequest request{url};
     // Silence only: a server sending a byte now and then is ended by the deadline.
     request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed by the loader, each with the read buffer below; the library's own
+    // following drops the buffer's size for the next server's answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // The loader's own limit ends an inflated body: a piece of the read buffer, however far it
     // inflates, takes the count past the limit before the library's ratio check could call a page
     // within the limit broken. That check stays as a backstop for encodings that inflate further
@@ -316,7 +327,6 @@ void PageLoader::startDownload(const QString& url)
             m_tooLarge = true;
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &PageLoader::readDownload);
-    m_poll.start();
 }
 
 void PageLoader::readDownload()
@@ -362,14 +372,40 @@ void PageLoader::pollDownload()
         endDownload(Cut::Deadline);
 }
 
+QNetworkReply::NetworkError PageLoader::redirect()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (m_reply->error() != QNetworkReply::NoError || status < 300 || status > 399 || !location.isValid())
+        return QNetworkReply::NoError;
+    const QUrl from = m_reply->url();
+    const QUrl to = from.resolved(location.toUrl());
+    const QString scheme = to.scheme().toLower();
+    // Only to web pages, and never from an encrypted connection to a plain one.
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || to.host().isEmpty() ||
+        (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+         scheme == QLatin1String("http")))
+        return QNetworkReply::InsecureRedirectError;
+    if (++m_redirects > kMaxRedirects)
+        return QNetworkReply::TooManyRedirectsError;
+    QNetworkReply* done = std::exchange(m_reply, nullptr);
+    done->disconnect(this);
+    done->deleteLater();
+    request(to);
+    return QNetworkReply::NoError;
+}
+
 void PageLoader::endDownload(Cut cut)
 {
-    m_poll.stop();
+    QNetworkReply::NetworkError refused = QNetworkReply::NoError;
     if (cut == Cut::None) {
         readDownload(); // what came with the end
         if (m_tooLarge)
             cut = Cut::TooLarge;
+        else if ((refused = redirect()) == QNetworkReply::NoError && !m_reply->isFinished())
+            return; // the next server's answer is awaited
     }
+    m_poll.stop();
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
@@ -377,9 +413,12 @@ void PageLoader::endDownload(Cut cut)
     const Pending pending = std::move(m_pending);
     m_pending = {};
     const QByteArray downloaded = std::exchange(m_body, QByteArray());
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    const bool missing = isMissingDocument(reply);
+    const QNetworkReply::NetworkError error = refused != QNetworkReply::NoError ? refused : reply->error();
+    const QString errorText =
+        refused == QNetworkReply::InsecureRedirectError   ? QStringLiteral("Insecure redirect")
+        : refused == QNetworkReply::TooManyRedirectsError ? QStringLiteral("Too many redirects")
+                                                          : reply->errorString();
+    const bool missing = refused == QNetworkReply::NoError && isMissingDocument(reply);
     if (cut != Cut::None || !reply->isFinished())
         reply->abort();
     const QByteArray body =

@@ -105,6 +105,11 @@ private:
     // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
     enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url);
+    // Asks for one address of the download: the page's own, or where a server sent it.
+    void request(const QUrl& url);
+    // A finished answer that sends the download elsewhere is followed by a new request; an error
+    // when that may not be followed.
+    QNetworkReply::NetworkError redirect();
     void readDownload();
     void pollDownload();
     void endDownload(Cut cut);
@@ -127,6 +132,7 @@ private:
     // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
     QByteArray m_body;
     qint64 m_largestBodyHeld = 0;
+    int m_redirects = 0;
     QDeadlineTimer m_deadline;
     bool m_tooLarge = false;
     bool m_untrusted = false;

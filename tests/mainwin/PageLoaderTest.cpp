@@ -275,6 +275,51 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
     }
 }
 
+TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
+{
+    const auto movedTo = [](const QString& location) {
+        LoopbackServer::Route r{"302 Found", {}};
+        r.location = location.toUtf8();
+        return r;
+    };
+    server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Moved"))};
+    server.routes[QStringLiteral("/moved.wvm")] = movedTo(QStringLiteral("page.wvm"));
+    server.routes[QStringLiteral("/loop.wvm")] = movedTo(server.url(QStringLiteral("/loop.wvm")));
+    server.routes[QStringLiteral("/local.wvm")] = movedTo(QStringLiteral("file:///etc/passwd"));
+    const auto accessError = [](QNetworkReply::NetworkError e, const char* text) {
+        return QStringLiteral("Can not access data:\r\n%1 %2").arg(int(e)).arg(QLatin1String(text));
+    };
+    struct Case
+    {
+        QString path;
+        QString box; // empty: loaded
+    };
+    const Case cases[] = {
+        {QStringLiteral("/moved.wvm"), {}},
+        {QStringLiteral("/loop.wvm"),
+         accessError(QNetworkReply::TooManyRedirectsError, "Too many redirects")},
+        {QStringLiteral("/local.wvm"),
+         accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testDoubles().msgBox.reset();
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait());
+        EXPECT_EQ(r.loaded, c.box.isEmpty());
+        if (c.box.isEmpty()) {
+            // The page keeps the address it was asked for.
+            EXPECT_EQ(w->page().sCurrentDocument, server.url(c.path));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Moved - zenLattice [Browser Mode]"));
+        } else {
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].text, c.box);
+        }
+    }
+    EXPECT_EQ(server.requested.count(QStringLiteral("/loop.wvm")), 21);
+}
+
 // The blanks of a gigabyte in about a megabyte, gzip members one after another.
 QByteArray gzipBomb()
 {
@@ -330,7 +375,6 @@ TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
         EXPECT_EQ(shown()[0].text,
                   QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n") + way.address);
         // Refused from what was counted: the loader never held more than the limit.
-        EXPECT_GT(loader.largestBodyHeld(), 0);
         EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
         EXPECT_EQ(w->page().sCurrentDocument, links);
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);

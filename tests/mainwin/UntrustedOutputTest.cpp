@@ -4,6 +4,7 @@
 
 #include "dialogs/frmSingleExport.h"
 #include "mainwin/MainMenus.h"
+#include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "platform/ModalRunner.h"
 
@@ -85,6 +86,7 @@ TEST_F(OutputFromTheWeb, ViewExportedSvgOpensUnaskedOnlyTheSvgThisWindowWrote)
     EXPECT_EQ(doubles.shell.calls[0].target, QUrl::fromLocalFile(svg).toString());
 
     // Exported here, it opens without a question, until someone else writes over it.
+    doubles.msgBox.reset();
     exportSvg();
     ASSERT_TRUE(doubles.msgBox.shown.empty());
     viewExportedSvg();
