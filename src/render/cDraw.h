@@ -52,17 +52,17 @@ public:
     XmlDocument docSVG;                       // the document of target 6; kept after EndDraw
     bool bDrawScreenTipsAndShortcuts = false; // draw connector-start handles and link markers
     QString DefaultTargetFrame;               // the page's default target frame for web links
+    bool EnableAntialiasing = true;           // fonts are made antialiased
+    bool UseTwips = true;                     // coordinates are twips, else target pixels
+    int CurrentTarget = 0;
+    int CurrentSubTarget = 0;
+    // The encoding part of the SVG declaration, from the program's options.
+    QString XmlEncoding = QStringLiteral("encoding=\"UTF-16\"");
     // Whether a link becomes an anchor of the SVG, asked with the link as its page holds it: its
     // address and whether it opens or runs its target. Unset, every link does; a page that is not
     // trusted keeps only the links it would follow without a question, the others are drawn
     // without an anchor.
     std::function<bool(const QString& sAddress, bool bOpen, bool bRun)> LinkAnchored;
-    bool EnableAntialiasing = true; // fonts are made antialiased
-    bool UseTwips = true;           // coordinates are twips, else target pixels
-    int CurrentTarget = 0;
-    int CurrentSubTarget = 0;
-    // The encoding part of the SVG declaration, from the program's options.
-    QString XmlEncoding = QStringLiteral("encoding=\"UTF-16\"");
 
     // Lifecycle. ScreenHDC is the device of targets 3 to 6 (target 6 may go without one);
     // sMetaFileName, lWidth, lHeight and hWnd serve target 1, lWidth and lHeight target 6.
