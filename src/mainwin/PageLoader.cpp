@@ -40,8 +40,13 @@ using ProgramTexts::kProgram;
 constexpr long kAccessFailed = -1;
 constexpr long kTooLarge = -2;
 constexpr long kTimedOut = -3;
-// What the reply holds before the loader takes it; the page's limit applies to what was taken.
-constexpr qint64 kReadChunk = 1024 * 1024;
+// What the reply holds before the loader takes it, as it came over the wire. Kept small because a
+// compressed piece is inflated whole, once, to count what it holds before anything is read.
+constexpr qint64 kReadChunk = 64 * 1024;
+// The most that deflate turns one byte into.
+constexpr qint64 kDeflateMostRatio = 1032;
+// How many times one download may be sent elsewhere.
+constexpr int kMaxRedirects = 20;
 
 // A limit in milliseconds as seconds for a message: 60000 is "60", 300 is "0.3".
 QString seconds(int ms)
@@ -289,16 +294,29 @@ void PageLoader::startDownload(const QString& url)
     m_p.documents.page().bStopLoading = false;
     m_p.state.bDownloading = true;
     m_pending = Pending{url};
+    m_largestBodyHeld = 0;
+    m_redirects = 0;
+    m_deadline.setRemainingTime(transferDeadlineMs);
+    request(QUrl(url));
+    m_poll.start();
+}
+
+void PageLoader::request(const QUrl& url)
+{
     m_body.clear();
     m_tooLarge = false;
-    m_deadline.setRemainingTime(transferDeadlineMs);
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request{url};
     // Silence only: a server sending a byte now and then is ended by the deadline.
     request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // The size limit bounds an inflated body; the library's own ratio check would end a large
-    // compressed page as a broken one instead.
-    request.setDecompressedSafetyCheckThreshold(-1);
+    // Redirects are followed by the loader, each with the read buffer below; the library's own
+    // following drops the buffer's size for the next server's answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The loader's own limit ends an inflated body: a piece of the read buffer, however far it
+    // inflates, takes the count past the limit before the library's ratio check could call a page
+    // within the limit broken. That check stays as a backstop for encodings that inflate further
+    // than deflate, so no piece is ever inflated without end (twice the margin: the buffer may take
+    // one piece more than its size).
+    request.setDecompressedSafetyCheckThreshold(maxPageBytes + 2 * kReadChunk * kDeflateMostRatio);
     m_reply = m_nam.get(request);
     // The body moves into m_body as it arrives; past the limit nothing more is taken, the reply's
     // small buffer fills and the transfer waits for the next poll to end it.
@@ -309,18 +327,32 @@ void PageLoader::startDownload(const QString& url)
             m_tooLarge = true;
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &PageLoader::readDownload);
-    m_poll.start();
 }
 
 void PageLoader::readDownload()
 {
     if (!m_reply || m_tooLarge || !m_reply->isOpen())
         return;
-    m_body += m_reply->readAll();
-    if (m_body.size() > maxPageBytes) {
-        m_tooLarge = true;
-        m_body = QByteArray();
+    // What is available is asked before anything is read: of a compressed body it is what has been
+    // inflated and counted so far, so a body past the limit is refused without being held, and
+    // nothing past the limit is ever taken.
+    while (!m_tooLarge) {
+        const qint64 available = m_reply->bytesAvailable();
+        if (available <= 0)
+            break;
+        const qint64 room = maxPageBytes - m_body.size();
+        const QByteArray piece = available > room ? QByteArray() : m_reply->read(available);
+        if (available > room || m_body.size() + piece.size() > maxPageBytes) {
+            m_tooLarge = true;
+            break;
+        }
+        if (piece.isEmpty())
+            break;
+        m_body += piece;
+        m_largestBodyHeld = std::max(m_largestBodyHeld, qint64(m_body.size()));
     }
+    if (m_tooLarge)
+        m_body = QByteArray();
 }
 
 void PageLoader::pollDownload()
@@ -333,20 +365,47 @@ void PageLoader::pollDownload()
         endDownload(Cut::Stopped);
     else if (m_tooLarge)
         endDownload(Cut::TooLarge);
-    else if (m_reply->isFinished())
+    // A body that could not be inflated is an error before the transfer has ended.
+    else if (m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
         endDownload(Cut::None);
     else if (m_deadline.hasExpired())
         endDownload(Cut::Deadline);
 }
 
+QNetworkReply::NetworkError PageLoader::redirect()
+{
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (m_reply->error() != QNetworkReply::NoError || status < 300 || status > 399 || !location.isValid())
+        return QNetworkReply::NoError;
+    const QUrl from = m_reply->url();
+    const QUrl to = from.resolved(location.toUrl());
+    const QString scheme = to.scheme().toLower();
+    // Only to web pages, and never from an encrypted connection to a plain one.
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || to.host().isEmpty() ||
+        (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+         scheme == QLatin1String("http")))
+        return QNetworkReply::InsecureRedirectError;
+    if (++m_redirects > kMaxRedirects)
+        return QNetworkReply::TooManyRedirectsError;
+    QNetworkReply* done = std::exchange(m_reply, nullptr);
+    done->disconnect(this);
+    done->deleteLater();
+    request(to);
+    return QNetworkReply::NoError;
+}
+
 void PageLoader::endDownload(Cut cut)
 {
-    m_poll.stop();
+    QNetworkReply::NetworkError refused = QNetworkReply::NoError;
     if (cut == Cut::None) {
         readDownload(); // what came with the end
         if (m_tooLarge)
             cut = Cut::TooLarge;
+        else if ((refused = redirect()) == QNetworkReply::NoError && !m_reply->isFinished())
+            return; // the next server's answer is awaited
     }
+    m_poll.stop();
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
@@ -354,11 +413,14 @@ void PageLoader::endDownload(Cut cut)
     const Pending pending = std::move(m_pending);
     m_pending = {};
     const QByteArray downloaded = std::exchange(m_body, QByteArray());
-    if (cut != Cut::None)
+    const QNetworkReply::NetworkError error = refused != QNetworkReply::NoError ? refused : reply->error();
+    const QString errorText =
+        refused == QNetworkReply::InsecureRedirectError   ? QStringLiteral("Insecure redirect")
+        : refused == QNetworkReply::TooManyRedirectsError ? QStringLiteral("Too many redirects")
+                                                          : reply->errorString();
+    const bool missing = refused == QNetworkReply::NoError && isMissingDocument(reply);
+    if (cut != Cut::None || !reply->isFinished())
         reply->abort();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    const bool missing = isMissingDocument(reply);
     const QByteArray body =
         cut != Cut::None || missing || error != QNetworkReply::NoError ? QByteArray() : downloaded;
     reply->deleteLater();

@@ -83,6 +83,9 @@ public:
     int transferTimeoutMs = 30000;
     int transferDeadlineMs = 60000;
     qint64 maxPageBytes = kMaxPageBytes;
+    // The most bytes of its body the last download held at once: never more than the limit, however
+    // far a compressed body inflates.
+    qint64 largestBodyHeld() const { return m_largestBodyHeld; }
 
 signals:
     // A load ended; when it succeeded the address is the page now open and trust is its trust.
@@ -102,6 +105,11 @@ private:
     // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
     enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url);
+    // Asks for one address of the download: the page's own, or where a server sent it.
+    void request(const QUrl& url);
+    // A finished answer that sends the download elsewhere is followed by a new request; an error
+    // when that may not be followed.
+    QNetworkReply::NetworkError redirect();
     void readDownload();
     void pollDownload();
     void endDownload(Cut cut);
@@ -123,6 +131,8 @@ private:
     Pending m_pending;
     // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
     QByteArray m_body;
+    qint64 m_largestBodyHeld = 0;
+    int m_redirects = 0;
     QDeadlineTimer m_deadline;
     bool m_tooLarge = false;
     bool m_untrusted = false;

@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 #include "platform/SystemInfo.h"
+#include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
 #include "platform/cCommonDlg.h"
 #include "render/cDraw.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -184,6 +186,16 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         d.Rectangle(0, 0, extent.X2 + kMarginPixels * Tpp, extent.Y2 + kMarginPixels * Tpp);
     }
     d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
+    if (untrusted()) {
+        // Only the links that the page would follow without a question stay live in its SVG, as
+        // the one decision of link following judges them.
+        const QString page = m_p.state.sCurrentDocument();
+        d.LinkAnchored = [page](const QString& sAddress, bool bOpen, bool bRun) {
+            const UntrustedLinks::Decision decision =
+                UntrustedLinks::decide({sAddress, bOpen, bRun}, page, false);
+            return !decision.ask && decision.action != UntrustedLinks::Decision::Action::Nothing;
+        };
+    }
     objects.PrintObjects(d, false, {}, 0, 0, false);
     m_p.flow.PrintLines(d, false, {}, 0, 0);
     // Only the clipboard takes the document as text; a file is written from the tree itself.
@@ -196,6 +208,8 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         QString error;
         if (!d.docSVG.save(path, &error))
             throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + error);
+        const QFileInfo written(path);
+        m_written.insert(written.absoluteFilePath(), Written{written.lastModified(), written.size()});
     } else if (iTargetDst == 1) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard)
@@ -253,8 +267,25 @@ void PageOutput::mnuWebViewSVG_Click()
             MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_p.window.widget());
         return;
     }
+    // A page that is not trusted may name a file beside it that this program never wrote: it opens
+    // without a question only an export written here or what the page's own links would open so.
+    if (untrusted() && !wroteExport(name) &&
+        UntrustedLinks::decide({name, true, false}, current, false).ask &&
+        !UntrustedLinks::confirm(name, &m_p.window.widget()))
+        return;
     emit ShowBusyPointer();
     browse(name);
+}
+
+bool PageOutput::wroteExport(const QString& sFileName) const
+{
+    const QString path = LocalFs::nativePath(sFileName);
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const auto it = m_written.constFind(file.absoluteFilePath());
+    return it != m_written.constEnd() && file.isFile() && file.lastModified() == it->modified &&
+           file.size() == it->size;
 }
 
 QString PageOutput::newPreviewFile(const QString& prefix, const QString& suffix)

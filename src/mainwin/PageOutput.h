@@ -1,5 +1,9 @@
 #pragma once
 
+#include "PageTrust.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -48,6 +52,10 @@ public:
     std::optional<QSize> printableArea() const;
     // Whether a printer is there to print on (a PDF file counts).
     std::function<bool()> printerInstalled;
+    // The trust of the open page: the SVG of a page that is not trusted holds only the links it would
+    // follow without a question, and View Exported SVG asks before it opens a file this window did
+    // not write. Unset, the page is trusted.
+    std::function<PageTrust()> pageTrust;
 
     void mnuPageSetup_Click();
     void mnuPrint_Click();
@@ -81,8 +89,18 @@ private:
     // Shows an address in the default browser.
     void browse(const QString& address);
     void reportExportFailure(const QString& what, const QString& description);
+    bool untrusted() const { return pageTrust && pageTrust() == PageTrust::Untrusted; }
+    // Whether the file is an SVG this window wrote and nobody has changed since.
+    bool wroteExport(const QString& sFileName) const;
 
     Parts m_p;
+    // Every SVG file this window wrote, by its absolute path, with what it looked like then.
+    struct Written
+    {
+        QDateTime modified;
+        qint64 size = 0;
+    };
+    QHash<QString, Written> m_written;
     std::unique_ptr<QPrinter> m_printer;
     std::vector<std::unique_ptr<QTemporaryFile>> m_previews;
 };

@@ -138,6 +138,7 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     wireEditing();
     // A copy carries the trust of its page; a paste weighs it against the trust of the page it lands on.
     m_clipboard->pageTrust = [&loader = *m_loader] { return loader.trust(); };
+    m_output->pageTrust = [&loader = *m_loader] { return loader.trust(); };
     wireLoading();
     wireLoadingAndNavigation();
     // The panes besides the page and the address box that take drops: they open dropped files.

@@ -345,6 +345,8 @@ void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, b
 
     const bool shapeLink =
         (d.CurrentTarget == DrawTargetSvg || d.CurrentTarget == DrawTargetParamFile) && !address.isEmpty();
+    const bool opens = r.LinkInfo.Type & LinkType::Open;
+    const bool runs = r.LinkInfo.Type & LinkType::Run;
     switch (kind) {
     case ObjectKind::Rectangle:
         d.Rectangle(x1, y1, x2, y2, shapeLink);
@@ -367,7 +369,7 @@ void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, b
             d.PrintTextToCoordinates(kEmptyLinkPlaceholder, tb.Left, tb.Top, tb.Width, tbBottom,
                                      r.TextAlignment, true, true);
         d.CreateLink(x1, y1, x2, y2, address, r.Text, true, !linkNoIcon, r.LinkInfo.TargetFrame,
-                     r.LinkInfo.TargetAction);
+                     r.LinkInfo.TargetAction, opens, runs);
         if (linkNoIcon) {
             d.FlowStart(x1, y1, x2, y2);
         } else if (address.isEmpty()) {
@@ -393,7 +395,7 @@ void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, b
                                      linked, false);
         if (linked)
             d.CreateLink(x1, y1, x2, y2, address, r.Text, true, false, r.LinkInfo.TargetFrame,
-                         r.LinkInfo.TargetAction);
+                         r.LinkInfo.TargetAction, opens, runs);
     }
     if (!address.isEmpty() && aids)
         d.DrawLinkMarker(x1, y1, x2, y2);

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     int CurrentSubTarget = 0;
     // The encoding part of the SVG declaration, from the program's options.
     QString XmlEncoding = QStringLiteral("encoding=\"UTF-16\"");
+    // Whether a link becomes an anchor of the SVG, asked with the link as its page holds it: its
+    // address and whether it opens or runs its target. Unset, every link does; a page that is not
+    // trusted keeps only the links it would follow without a question, the others are drawn
+    // without an anchor.
+    std::function<bool(const QString& sAddress, bool bOpen, bool bRun)> LinkAnchored;
 
     // Lifecycle. ScreenHDC is the device of targets 3 to 6 (target 6 may go without one);
     // sMetaFileName, lWidth, lHeight and hWnd serve target 1, lWidth and lHeight target 6.
@@ -138,9 +144,10 @@ public:
 
     // Links: on the SVG target an anchor holding the icon and the object's elements drawn with the
     // link flag since the last link; a line of the parameter file on target 5; nothing elsewhere.
+    // bOpen and bRun say what following the link does, for LinkAnchored.
     void CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, const QString& sDescription,
-                    bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame,
-                    int TargetFrameAction);
+                    bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame, int TargetFrameAction,
+                    bool bOpen = true, bool bRun = false);
 
     // The SVG element builders (pixels). An element made with the link flag waits for the next
     // link; every other one is appended to the document root. Each returns the element it made

@@ -52,7 +52,7 @@ QString cDraw::linkTargetFrame(const QString& sTargetFrame, int TargetFrameActio
 
 void cDraw::CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, const QString& sDescription,
                        bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame,
-                       int TargetFrameAction)
+                       int TargetFrameAction, bool bOpen, bool bRun)
 {
     if (CurrentTarget != DrawTargetSvg && CurrentTarget != DrawTargetParamFile)
         return;
@@ -65,6 +65,9 @@ void cDraw::CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, 
         if (!SvgLink::isWebAddress(sAddress))
             address.replace(QLatin1Char('#'), QLatin1String("%23"))
                 .replace(QLatin1Char('?'), QLatin1String("%3F"));
+        // A link that may not be an anchor keeps its icon and elements, without an address.
+        if (LinkAnchored && !LinkAnchored(sAddress, bOpen, bRun))
+            address.clear();
         GenerateSVGLink(TToPX(X1), TToPY(Y1), TToPX(X2), TToPY(Y2), address, sDescription, type, sTargetFrame,
                         TargetFrameAction);
         return;

@@ -35,6 +35,8 @@ public:
         int streamEveryMs = 0;
         bool chunked = false;
         QByteArray contentEncoding = {};
+        // Sent as the Location header, for a redirect.
+        QByteArray location = {};
     };
     QHash<QString, Route> routes;
     QStringList requested;
@@ -70,6 +72,8 @@ private:
         QByteArray head = "HTTP/1.1 " + r.status + "\r\nContent-Type: " + r.contentType + "\r\n";
         if (!r.contentEncoding.isEmpty())
             head += "Content-Encoding: " + r.contentEncoding + "\r\n";
+        if (!r.location.isEmpty())
+            head += "Location: " + r.location + "\r\n";
         if (r.chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else if (r.declaredLength != -2 && r.stream.isEmpty())

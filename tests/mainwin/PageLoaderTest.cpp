@@ -1,7 +1,10 @@
+#include "FocusKeys.h"
 #include "LoadingTestSupport.h"
+#include "PlaneTestSupport.h"
 
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
@@ -9,8 +12,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSslKey>
 #include <QSslServer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,6 +272,112 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.box + server.url(c.path));
         EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
+    }
+}
+
+TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
+{
+    const auto movedTo = [](const QString& location) {
+        LoopbackServer::Route r{"302 Found", {}};
+        r.location = location.toUtf8();
+        return r;
+    };
+    server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Moved"))};
+    server.routes[QStringLiteral("/moved.wvm")] = movedTo(QStringLiteral("page.wvm"));
+    server.routes[QStringLiteral("/loop.wvm")] = movedTo(server.url(QStringLiteral("/loop.wvm")));
+    server.routes[QStringLiteral("/local.wvm")] = movedTo(QStringLiteral("file:///etc/passwd"));
+    const auto accessError = [](QNetworkReply::NetworkError e, const char* text) {
+        return QStringLiteral("Can not access data:\r\n%1 %2").arg(int(e)).arg(QLatin1String(text));
+    };
+    struct Case
+    {
+        QString path;
+        QString box; // empty: loaded
+    };
+    const Case cases[] = {
+        {QStringLiteral("/moved.wvm"), {}},
+        {QStringLiteral("/loop.wvm"),
+         accessError(QNetworkReply::TooManyRedirectsError, "Too many redirects")},
+        {QStringLiteral("/local.wvm"),
+         accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testDoubles().msgBox.reset();
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait());
+        EXPECT_EQ(r.loaded, c.box.isEmpty());
+        if (c.box.isEmpty()) {
+            // The page keeps the address it was asked for.
+            EXPECT_EQ(w->page().sCurrentDocument, server.url(c.path));
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Moved - zenLattice [Browser Mode]"));
+        } else {
+            ASSERT_EQ(shown().size(), 1u);
+            EXPECT_EQ(shown()[0].text, c.box);
+        }
+    }
+    EXPECT_EQ(server.requested.count(QStringLiteral("/loop.wvm")), 21);
+}
+
+// The blanks of a gigabyte in about a megabyte, gzip members one after another.
+QByteArray gzipBomb()
+{
+    return gzip(QByteArray(8 * 1024 * 1024, ' ')).repeated(128);
+}
+
+TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
+{
+    LoopbackServer::Route bomb{"200 OK", gzipBomb()};
+    bomb.contentEncoding = "gzip";
+    server.routes[QStringLiteral("/bomb")] = bomb;
+    // A map page that the server sends on to the bomb.
+    LoopbackServer::Route moved{"302 Found", {}};
+    moved.location = server.url(QStringLiteral("/bomb")).toUtf8();
+    server.routes[QStringLiteral("/report.wvm")] = moved;
+    const QString links = server.url(QStringLiteral("/links.wvm"));
+    server.routes[QStringLiteral("/links.wvm")] = {
+        "200 OK", TestPages::page(TestPages::link(0, QStringLiteral("report.wvm"), 2))};
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QLineEdit* edit = w->LinkAddress()->lineEdit();
+    const auto type = [&](const QString& address) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+        edit->selectAll();
+        FocusKeys::type(address);
+        FocusKeys::click(Qt::Key_Return);
+    };
+    struct Way
+    {
+        const char* name;
+        QString address;
+        std::function<void()> go;
+    };
+    const QString report = server.url(QStringLiteral("/report.wvm"));
+    const Way ways[] = {
+        {"typed", server.url(QStringLiteral("/bomb")), [&] { type(server.url(QStringLiteral("/bomb"))); }},
+        {"typed, redirected", report, [&] { type(report); }},
+        // The page's link to report.wvm, a double click as the user gives it.
+        {"link, redirected", report, [&] { doubleClickOnPlane(*w, QPoint(50, 44)); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        LoadResult page(loader);
+        w->navigation().NavigateTo(links, PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(page.wait());
+        ASSERT_TRUE(page.loaded);
+        testDoubles().msgBox.reset();
+        LoadResult r(loader);
+        way.go();
+        ASSERT_TRUE(r.wait(20000));
+        EXPECT_FALSE(r.loaded);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text,
+                  QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n") + way.address);
+        // Refused from what was counted: the loader never held more than the limit.
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        EXPECT_EQ(w->page().sCurrentDocument, links);
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,6 +311,30 @@ TEST(cDrawSvg, TextsWithCharactersXmlForbidsMakeAValidDocument)
         EXPECT_EQ(StrictXml::errorOfBytes(bytes), QString()) << encoding;
         EXPECT_TRUE(QSvgRenderer(bytes).isValid()) << encoding;
     }
+}
+
+TEST(cDrawSvg, ALinkRefusedAsAnAnchorIsDrawnAllTheSameWithoutOne)
+{
+    const auto draw = [](const std::function<bool(const QString&, bool, bool)>& anchored) {
+        cDraw d;
+        beginSvg(d);
+        d.LinkAnchored = anchored;
+        d.Rectangle(L, T, R, B, true);
+        d.CreateLink(L, T, R, B, QStringLiteral("my page.wvm"), {}, true, true, {}, 2, false, true);
+        return body(d.EndDraw());
+    };
+    const QString anchored = draw({});
+    // Asked with the link as its page holds it, before it is rewritten for the web.
+    QStringList asked;
+    const QString refused = draw([&](const QString& address, bool open, bool run) {
+        asked << QStringLiteral("%1 open:%2 run:%3").arg(address).arg(int(open)).arg(int(run));
+        return false;
+    });
+    EXPECT_EQ(asked, QStringList{QStringLiteral("my page.wvm open:0 run:1")});
+    const QString anchor = QStringLiteral("<a xlink:href=\"my%20page.svg\" target=\"_blank\">");
+    ASSERT_TRUE(anchored.startsWith(anchor)) << anchored.toStdString();
+    ASSERT_TRUE(anchored.endsWith(QStringLiteral("</a>")));
+    EXPECT_EQ(refused, anchored.mid(anchor.size()).chopped(4));
 }
 
 TEST(cDrawSvg, LinksOnOtherTargets)
