@@ -2,6 +2,7 @@
 
 #include "PaneLayout.h"
 
+#include <QSize>
 #include <array>
 
 struct MainWinState;
@@ -53,6 +54,9 @@ struct MainPanes
     void placeAddressLabel(PaneGeometry& g);
     // Puts the panes where the layout says (twips at 15 per pixel).
     void place(const PaneGeometry& g);
+    // The smallest client area (pixels) at which every pane shows whole: the tool bar strip with a
+    // usable address box, the tool box down to its last label, and a piece of the page.
+    QSize minimumClientSize() const;
 
 private:
     void buildToolbars();
