@@ -15,6 +15,7 @@
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
@@ -32,6 +33,8 @@
 #include <dirent.h>
 #include <set>
 #include <tuple>
+
+using GeneralFunctions::roundHalfEven;
 
 namespace {
 
@@ -272,6 +275,11 @@ bool FolderMaps::standsAsGenerated() const
     // links reach. A grid's first cells are the same for any number of links of one cell size.
     const int n = int(placed.size());
     const int w = PageMediator::LinkIconWidth(), h = PageMediator::LinkIconHeight();
+    // A page keeps its places in whole pixels: a cell is compared as the page keeps it.
+    const auto kept = [](const ObjectPos& p) {
+        const auto px = [](int twips) { return roundHalfEven(twips / double(MainWinState::TwipsPerPixel)); };
+        return std::tuple(px(p.Left), px(p.Top), px(p.Width), px(p.Height));
+    };
     std::set<std::tuple<int, int, int, int>> cells;
     for (const float top : {float(2 * h), float(0.8 * h)})
         for (const bool wide : {false, true})
@@ -281,11 +289,10 @@ bool FolderMaps::standsAsGenerated() const
                                                            MainWinState::PlaneWidth,
                                                            MainWinState::PlaneHeight, w, h, wide);
                 for (const ObjectPos& c : std::as_const(grid))
-                    cells.emplace(c.Left, c.Top, c.Width, c.Height);
+                    cells.insert(kept(c));
             }
-    return std::all_of(placed.begin(), placed.end(), [&](const ObjectPos& p) {
-        return cells.count({p.Left, p.Top, p.Width, p.Height}) != 0;
-    });
+    return std::all_of(placed.begin(), placed.end(),
+                       [&](const ObjectPos& p) { return cells.count(kept(p)) != 0; });
 }
 
 void FolderMaps::ArrangeUntouchedMap(const QString& sMap)

@@ -259,17 +259,14 @@ void MainPanes::place(const PaneGeometry& g)
 QSize MainPanes::minimumClientSize() const
 {
     constexpr int kAddressBoxWidth = 160; // a page's name still reads
-    constexpr int kPageWidth = 240;       // room for a few objects and the scroll bars
-    constexpr int kPageHeight = 160;
-    const int toolBarH = px(PaneLayout::ToolBarHeight);
+    // A piece of the page with its scroll bars, beside the first tools of the tool box.
+    constexpr int kPageWidth = 240;
+    constexpr int kPageHeight = 200;
     // The strip as the layout places it: the label, the box, Toolbar2 and the lamp after Toolbar1.
     const int strip =
         Toolbar1->geometry().right() + 8 + 48 + 4 + kAddressBoxWidth + 2 + Toolbar2->width() + 1 + 20 + 12;
     const int width = std::max(strip, px(PaneLayout::ToolBoxWidth) + kPageWidth);
-    int toolBoxBottom = 0;
-    for (const QWidget* child : picToolBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        toolBoxBottom = std::max(toolBoxBottom, child->geometry().bottom() + 1);
-    const int height = toolBarH + std::max(toolBoxBottom + 4, kPageHeight) + px(PaneLayout::StatusBarHeight);
+    const int height = px(PaneLayout::ToolBarHeight) + kPageHeight + px(PaneLayout::StatusBarHeight);
     return {width, height};
 }
 

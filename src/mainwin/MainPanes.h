@@ -54,8 +54,8 @@ struct MainPanes
     void placeAddressLabel(PaneGeometry& g);
     // Puts the panes where the layout says (twips at 15 per pixel).
     void place(const PaneGeometry& g);
-    // The smallest client area (pixels) at which every pane shows whole: the tool bar strip with a
-    // usable address box, the tool box down to its last label, and a piece of the page.
+    // The smallest client area (pixels) at which the panes stay usable: the tool bar strip whole
+    // with room to read an address, the tool box beside a piece of the page, the status strip.
     QSize minimumClientSize() const;
 
 private:

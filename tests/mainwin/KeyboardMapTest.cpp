@@ -136,15 +136,21 @@ TEST_F(Keyboard, CtrlKeypadLinesShowWithTheirObjects)
     // East of the source, then south of it: the gaps their lines cross.
     const QPoint eastGap((6000 + 1425 + 180) / 15, (6000 + 315) / 15);
     const QPoint southGap((6000 + 712) / 15, (6000 + 630 + 300) / 15);
-    const QRgb paper = shown().pixel(eastGap);
-    ASSERT_EQ(shown().pixel(southGap), paper);
+    const QImage before = shown();
 
     press(Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier);
     press(Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
     ASSERT_EQ(liveLines(), 2);
     const QImage after = shown();
-    EXPECT_NE(after.pixel(eastGap), paper);
-    EXPECT_NE(after.pixel(southGap), paper);
+    // A line one pixel wide crosses the gap: some pixel across its path has changed.
+    const auto crossed = [&](QPoint at, QPoint across) {
+        for (int k = -4; k <= 4; ++k)
+            if (after.pixel(at + k * across) != before.pixel(at + k * across))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(crossed(eastGap, QPoint(0, 1)));
+    EXPECT_TRUE(crossed(southGap, QPoint(1, 0)));
     w->RenderPage();
     EXPECT_TRUE(after == shown());
 }
