@@ -10,9 +10,11 @@
 
 #include "lines/Flow.h"
 #include "platform/LocalFs.h"
+#include "render/FileIcons.h"
 #include "selection/Select.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -277,6 +279,64 @@ TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
         else
             EXPECT_GT(right, MainWinState::PlaneWidth / 2 + 1500);
     }
+}
+
+// A "\\" in a name of this system is part of the name, and a name that is not UTF-8 shows as text:
+// the folder map names each entry as it is, draws its file's icon, opens exactly that file and
+// keeps it on F5.
+TEST_F(FolderMapsTest, NamesWithBackslashesOrStrayBytesAreShownOpenedAndKept)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> names = {"back\\slash.txt", "ok.txt", "caf\xe9.txt"};
+    for (const QByteArray& n : names) {
+        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << n.toStdString();
+        ::close(fd);
+    }
+    const auto unlinkAll = qScopeGuard([&] {
+        for (const QByteArray& n : names)
+            ::unlink((folder + n).constData());
+    });
+    ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(w->page().sCurrentDocument, map());
+    Objects& store = w->ObjectStorage();
+    const auto live = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < store.SlotCount(); ++i)
+            if (store.Slot(i).State == SlotState::Live)
+                out.push_back(i);
+        return out;
+    };
+    QStringList texts;
+    for (int i : live()) {
+        const ObjectRecord& r = store.Slot(i);
+        texts << r.Text;
+        EXPECT_FALSE(r.LinkInfo.Broken) << r.Text.toStdString();
+        EXPECT_EQ(FileIcons::choose(store.LinkIconPath(r.LinkInfo.Target), false, false, false).kind,
+                  FileIcons::Kind::FilePath)
+            << r.Text.toStdString();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("back\\slash.txt"), QStringLiteral("caf\uFFFD.txt"),
+                                  QStringLiteral("ok.txt")}));
+
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+    FocusKeys::click(Qt::Key_F5);
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    ASSERT_EQ(live().size(), 3u);
+
+    QSet<QByteArray> opened;
+    for (int i : live()) {
+        testDoubles().shell.reset();
+        w->links().OpenObjectLink(i);
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << store.Slot(i).Text.toStdString();
+        const QByteArray url =
+            QByteArray::fromPercentEncoding(QUrl(testDoubles().shell.calls[0].target).toEncoded());
+        ASSERT_TRUE(url.startsWith("file://" + folder)) << url.toStdString();
+        opened.insert(url.mid(7 + folder.size()));
+    }
+    EXPECT_EQ(opened, QSet<QByteArray>(names.begin(), names.end()));
 }
 
 // Names are outside input: whatever bytes they hold, the map keeps them and its links open them.
