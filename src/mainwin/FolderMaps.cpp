@@ -127,7 +127,7 @@ QString FolderMaps::linkText(const QString& sPath)
 {
     if (CPath::IsPathARoot(sPath))
         return sPath;
-    // The name as the file system has it: a "\\" in a name of this system is part of the name.
+    // The name as the file system has it: a backslash in a name of this system is part of the name.
     const QString native = LocalFs::nativePath(sPath);
     QString text =
         native.isEmpty()

@@ -43,10 +43,10 @@ bool nameExists(const QString& path)
     return ::lstat(LocalFs::encodeName(path).constData(), &st) == 0;
 }
 
-// A rooted path holding backslashes. On this system "\\" is an ordinary character of a name, while
-// pages written elsewhere use it as the separator. Each part between slashes is read from the
-// left: the longest run of its backslash-separated pieces that exists as written is one name, and
-// once nothing exists the rest is read with "\\" as the separator.
+// A rooted path holding backslashes. On this system a backslash is an ordinary character of a name,
+// while pages written elsewhere use it as the separator. Each part between slashes is read from
+// the left: the longest run of its backslash-separated pieces that exists as written is one name,
+// and once nothing exists the rest is read with the backslash as the separator.
 QString withBackslashesRead(const QString& rooted)
 {
     QString out;

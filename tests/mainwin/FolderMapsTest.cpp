@@ -281,9 +281,9 @@ TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
     }
 }
 
-// A "\\" in a name of this system is part of the name, and a name that is not UTF-8 shows as text:
-// the folder map names each entry as it is, draws its file's icon, opens exactly that file and
-// keeps it on F5.
+// A backslash in a name of this system is part of the name, and a name that is not UTF-8 shows as
+// text: the folder map names each entry as it is, draws its file's icon, opens exactly that file
+// and keeps it on F5.
 TEST_F(FolderMapsTest, NamesWithBackslashesOrStrayBytesAreShownOpenedAndKept)
 {
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';

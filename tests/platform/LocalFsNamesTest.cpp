@@ -76,8 +76,8 @@ TEST(LocalFsNames, PathsKeepBlanksAtTheirEnds)
     EXPECT_FALSE(LocalFs::fileExists(dir.filePath(QStringLiteral("end"))));
 }
 
-// On this system "\\" is a character of a name: a name that exists as written is taken so, and
-// only where nothing exists is "\\" read as the separator of the pages written elsewhere.
+// On this system a backslash is a character of a name: a name that exists as written is taken so,
+// and only where nothing exists is it read as the separator of the pages written elsewhere.
 TEST(LocalFsNames, ABackslashIsPartOfAnExistingNameElseASeparator)
 {
     QTemporaryDir dir;
