@@ -65,6 +65,8 @@ int ConnectedObject::AddConnectedObject(int direction, int mode)
     ObjectRef made;
     store.GetObjectData(index, made);
     m_p.lines.DrawLine(123, source, made, false, m_p.state.options.GenerateGuids);
+    // Making the object rendered only the object; the line joining it shows in the same repaint.
+    emit pageRegionChanged(m_p.lines.linesExtent({index}));
     emit planeRefreshRequested();
     return index;
 }

@@ -3,6 +3,7 @@
 #include "objects/ObjectTypes.h"
 
 #include <QObject>
+#include <QRect>
 
 struct MainWinState;
 class ManualDrag;
@@ -39,6 +40,8 @@ public:
 signals:
     // The page is to be copied to the screen again with its guide lines.
     void planeRefreshRequested();
+    // The page rectangle (twips) to render again: the new line, drawn over what lies under it.
+    void pageRegionChanged(const QRect& twips);
 
 private:
     Parts m_p;

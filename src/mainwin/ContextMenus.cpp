@@ -8,6 +8,7 @@
 #include "NewObjects.h"
 #include "PageMediator.h"
 #include "PageRenderer.h"
+#include "PaneLayout.h"
 #include "StyleWindows.h"
 #include "WindowOps.h"
 
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -382,6 +384,43 @@ void ContextMenus::showPagePopup(float x, float y, const QPoint& globalPos)
         set(m_items.mnuPopUp1New, false);
         set(m_items.mnuPopUpSeparator2, false);
     });
+}
+
+void ContextMenus::showForSelection()
+{
+    DrawPlane& plane = m_p.plane;
+    constexpr double tpp = MainWinState::TwipsPerPixel;
+    // The part of the page in view, in the page's pixels: the view less its scroll bars.
+    QRect inView(QPoint(0, 0), plane.size());
+    if (const QWidget* view = plane.parentWidget()) {
+        const int bar = int(PaneLayout::MaskSize / tpp);
+        inView &= QRect(plane.mapFrom(view, QPoint(0, 0)), view->size() - QSize(bar, bar));
+    }
+    if (inView.isEmpty())
+        return;
+    const auto at = [&](double xTwips, double yTwips) {
+        const QPoint p(std::clamp(int(xTwips / tpp), inView.left(), inView.right()),
+                       std::clamp(int(yTwips / tpp), inView.top(), inView.bottom()));
+        return plane.mapToGlobal(p);
+    };
+    QList<ObjectRef> selected;
+    ObjectRef active;
+    if (m_p.select.GetSelectedObjects(selected, &active) > 0) {
+        const bool activeSelected = std::any_of(selected.begin(), selected.end(),
+                                                [&](const ObjectRef& o) { return o.Bs.ID == active.Bs.ID; });
+        const ObjectRef& o = activeSelected ? active : selected.front();
+        showObjectPopup(o, at(o.Pos.Left + o.Pos.Width / 2.0, o.Pos.Top + o.Pos.Height / 2.0));
+        return;
+    }
+    if (!m_p.flow.SelectedLines().empty()) {
+        const int line = m_p.flow.SelectedLines().front();
+        const PointPair& ends = m_p.flow.Line(line).points;
+        showLinePopup(line, at((ends.X1 + ends.X2) / 2.0, (ends.Y1 + ends.Y2) / 2.0));
+        return;
+    }
+    // The page: the middle of the part in view, where New then puts its object.
+    const QPoint middle = inView.center();
+    showPagePopup(float(middle.x() * tpp), float(middle.y() * tpp), plane.mapToGlobal(middle));
 }
 
 void ContextMenus::setPopupItemsForBrowserMode(bool b)

@@ -110,6 +110,9 @@ public:
     void showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos);
     void showPagePopup(float x, float y, const QPoint& globalPos);
     void showLinePopup(int lineId, const QPoint& globalPos);
+    // The Menu key or Shift+F10: the pop-up a right click would open for the selection (the active
+    // object, else a selected line, else the page), at the selection where it is in view.
+    void showForSelection();
     // What a pop-up changed for its time on screen is put back once it has closed.
     void menuClosed();
 

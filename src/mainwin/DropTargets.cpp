@@ -112,6 +112,9 @@ bool DropTargets::accepts(Kind kind, const QMimeData* data) const
 {
     switch (kind) {
     case Kind::Page:
+        if (!m_p.state.mayEditPage())
+            return false;
+        [[fallthrough]];
     case Kind::AddressBox:
         return !droppedText(data).isEmpty() || !droppedFiles(data).isEmpty();
     case Kind::FilesOnly:
@@ -152,6 +155,9 @@ bool DropTargets::eventFilter(QObject* watched, QEvent* event)
 
 void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
 {
+    // A drop is an edit of the page: refused while it may not be changed, whichever way it came.
+    if (!m_p.state.mayEditPage())
+        return;
     Objects& objects = m_p.objects;
     const int W = PageMediator::LinkIconWidth();
     const int H = PageMediator::LinkIconHeight();

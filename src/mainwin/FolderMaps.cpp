@@ -15,6 +15,7 @@
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
+#include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
@@ -27,8 +28,13 @@
 #include <QGuiApplication>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <set>
+#include <tuple>
+
+using GeneralFunctions::roundHalfEven;
 
 namespace {
 
@@ -121,10 +127,16 @@ QString FolderMaps::linkText(const QString& sPath)
 {
     if (CPath::IsPathARoot(sPath))
         return sPath;
+    // The name as the file system has it: a backslash in a name of this system is part of the name.
+    const QString native = LocalFs::nativePath(sPath);
     QString text =
-        sPath.mid(std::max(sPath.lastIndexOf(QLatin1Char('\\')), sPath.lastIndexOf(QLatin1Char('/'))) + 1);
+        native.isEmpty()
+            ? sPath.mid(std::max(sPath.lastIndexOf(QLatin1Char('\\')), sPath.lastIndexOf(QLatin1Char('/'))) +
+                        1)
+            : native.mid(native.lastIndexOf(QLatin1Char('/')) + 1);
     if (text.isEmpty())
         return sPath;
+    text = LocalFs::displayName(text);
     if (text.size() > 4 && (text.endsWith(QLatin1String(".url")) || text.endsWith(QLatin1String(".exe")) ||
                             text.endsWith(QLatin1String(".lnk"))))
         text.chop(4);
@@ -248,6 +260,41 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     setPaintSuppressed(false);
 }
 
+bool FolderMaps::standsAsGenerated() const
+{
+    std::vector<ObjectRecord> records;
+    m_p.objects.GetFullCopyOfData(records);
+    std::vector<ObjectPos> placed;
+    for (const ObjectRecord& r : records)
+        if (r.State == SlotState::Live)
+            placed.push_back(r.Obj.Pos);
+    if (placed.empty())
+        return false;
+    // Every grid the generation lays links out on: a new map's, the one of entries added to a map
+    // and the one of a map laid out afresh, narrow or wide, in each cell size, as far as this many
+    // links reach. A grid's first cells are the same for any number of links of one cell size.
+    const int n = int(placed.size());
+    const int w = PageMediator::LinkIconWidth(), h = PageMediator::LinkIconHeight();
+    // A page keeps its places in whole pixels: a cell is compared as the page keeps it.
+    const auto kept = [](const ObjectPos& p) {
+        const auto px = [](int twips) { return roundHalfEven(twips / double(MainWinState::TwipsPerPixel)); };
+        return std::tuple(px(p.Left), px(p.Top), px(p.Width), px(p.Height));
+    };
+    std::set<std::tuple<int, int, int, int>> cells;
+    for (const float top : {float(2 * h), float(0.8 * h)})
+        for (const bool wide : {false, true})
+            for (const int count : {n, std::min(n, 90), std::min(n, 157), std::min(n, 181)}) {
+                QList<ObjectPos> grid;
+                Select::CalculateArrangePositionForObjects(count - 2, 780.0f, top, grid,
+                                                           MainWinState::PlaneWidth,
+                                                           MainWinState::PlaneHeight, w, h, wide);
+                for (const ObjectPos& c : std::as_const(grid))
+                    cells.insert(kept(c));
+            }
+    return std::all_of(placed.begin(), placed.end(),
+                       [&](const ObjectPos& p) { return cells.count(kept(p)) != 0; });
+}
+
 void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
 {
     // The new layout is saved at once, as the map's other updates are, so the page is left as
@@ -260,7 +307,8 @@ void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
     QStringList names;
     listFolder(CPath::GetPath(sMap), names);
     names.removeAll(kFolderMapName);
-    if (names.isEmpty() || names.size() != m_p.objects.GetNumberOfObjects())
+    // A map whose links the user has placed keeps their places.
+    if (names.isEmpty() || names.size() != m_p.objects.GetNumberOfObjects() || !standsAsGenerated())
         return;
     m_p.menus.items().mnuSelectAll->trigger();
     m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,

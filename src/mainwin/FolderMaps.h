@@ -56,7 +56,8 @@ public:
     void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
                             bool bUseWidePositioning);
     // The open folder map at sMap laid out afresh and saved quietly when it is untouched: as saved,
-    // no lines, and as many objects as entries it would link.
+    // no lines, as many objects as entries it would link, and every object where the map's
+    // generation put it.
     void ArrangeUntouchedMap(const QString& sMap);
 
     // The names in a folder, byte for byte (see LocalFs::decodeName), without "." and "..". False
@@ -73,6 +74,8 @@ public:
     QString templateFile;
 
 private:
+    // Every object of the page stands on a cell where making or laying out a folder map puts links.
+    bool standsAsGenerated() const;
     // While links to files are made, the page is not painted.
     void setPaintSuppressed(bool bSuppressed);
     Parts m_p;

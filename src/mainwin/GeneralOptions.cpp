@@ -90,12 +90,18 @@ private:
     CSimpleXML& m_xml;
 };
 
-// One axis of the window pulled onto the screen: past the far edge it starts at 0 and leaves a margin.
-void pullOnto(int& start, int& length, int screen)
+// One axis of a kept frame brought onto the screen: a frame at least the window's minimum, which
+// does not start before the screen; past the far edge it starts at 0 and leaves a margin. A frame
+// of no size is none, and the window keeps its own.
+void pullOnto(int& start, int& length, int screen, int minimum)
 {
+    if (length <= 0)
+        return;
+    length = std::max(length, minimum);
+    start = std::max(start, 0);
     if (screen > 0 && static_cast<long long>(start) + length > screen) {
         start = 0;
-        length = screen - kScreenMarginTwips;
+        length = std::max(screen - kScreenMarginTwips, minimum);
     }
 }
 
@@ -246,8 +252,9 @@ void GeneralOptions::XMLReadGeneralOptions(bool bRestoreWindow, bool bSharedOnly
         if (screen.isEmpty())
             if (const QScreen* s = QGuiApplication::primaryScreen())
                 screen = s->size() * 15;
-        pullOnto(WindowTwips.Left, WindowTwips.Width, screen.width());
-        pullOnto(WindowTwips.Top, WindowTwips.Height, screen.height());
+        const QSize minimum = host().MinimumWindowTwips();
+        pullOnto(WindowTwips.Left, WindowTwips.Width, screen.width(), minimum.width());
+        pullOnto(WindowTwips.Top, WindowTwips.Height, screen.height(), minimum.height());
         host().ApplyWindow(WindowState, WindowTwips);
     } catch (const ZlError&) {
         // The reading ends at the key that did not convert; what was read before it stays.

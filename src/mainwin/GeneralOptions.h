@@ -38,6 +38,8 @@ public:
     virtual void ApplyWindow(int /*WindowState*/, const WindowTwipsRect& /*normalTwips*/) {}
     // The primary screen in twips; the placement is pulled onto it.
     virtual QSize ScreenTwips() const { return {}; }
+    // The smallest frame (twips) at which the window stays usable; a kept frame grows to it.
+    virtual QSize MinimumWindowTwips() const { return {}; }
 };
 
 // The per-user general options document (GeneralOptions<user>.xml in the settings folder): 24

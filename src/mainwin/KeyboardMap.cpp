@@ -139,6 +139,10 @@ void KeyboardMap::KeyDown(QKeyEvent& e)
         m_p.mediator.paletteToolClicked(tool);
         return;
     }
+    if (key == Qt::Key_Menu || (shift && key == Qt::Key_F10)) {
+        emit PopupMenuRequested();
+        return;
+    }
     if (scrollOrHistory(key, alt))
         return;
     if (ctrl && keypadObject(e))

@@ -18,7 +18,8 @@ class qvtToolbar;
 
 // The page's keyboard map. The window sees every key before the control with the focus: stopping
 // a load, tools, scrolling, history, Tab through the objects, Ctrl with the numeric keypad for a
-// joined object, Backspace for the page one level up, and type-to-edit. It consumes no key.
+// joined object, the pop-up menu keys, Backspace for the page one level up, and type-to-edit. It
+// consumes no key.
 class KeyboardMap : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ signals:
     void OpenObjectLink(int index);
     // Home: the home page.
     void HomePageRequested();
+    // The Menu key or Shift+F10: the pop-up menu of the selection, or of the page.
+    void PopupMenuRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

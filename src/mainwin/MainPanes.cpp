@@ -256,6 +256,20 @@ void MainPanes::place(const PaneGeometry& g)
     StatusBar->setGeometry(0, clientH - statusH, clientW, statusH);
 }
 
+QSize MainPanes::minimumClientSize() const
+{
+    constexpr int kAddressBoxWidth = 160; // a page's name still reads
+    // A piece of the page with its scroll bars, beside the first tools of the tool box.
+    constexpr int kPageWidth = 240;
+    constexpr int kPageHeight = 200;
+    // The strip as the layout places it: the label, the box, Toolbar2 and the lamp after Toolbar1.
+    const int strip =
+        Toolbar1->geometry().right() + 8 + 48 + 4 + kAddressBoxWidth + 2 + Toolbar2->width() + 1 + 20 + 12;
+    const int width = std::max(strip, px(PaneLayout::ToolBoxWidth) + kPageWidth);
+    const int height = px(PaneLayout::ToolBarHeight) + kPageHeight + px(PaneLayout::StatusBarHeight);
+    return {width, height};
+}
+
 void MainPanes::placeAddressLabel(PaneGeometry& g)
 {
     lblAddress->setGeometry(Toolbar1->geometry().right() + 8, 0, 48, px(PaneLayout::ToolBarHeight));

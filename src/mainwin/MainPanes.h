@@ -2,6 +2,7 @@
 
 #include "PaneLayout.h"
 
+#include <QSize>
 #include <array>
 
 struct MainWinState;
@@ -53,6 +54,9 @@ struct MainPanes
     void placeAddressLabel(PaneGeometry& g);
     // Puts the panes where the layout says (twips at 15 per pixel).
     void place(const PaneGeometry& g);
+    // The smallest client area (pixels) at which the panes stay usable: the tool bar strip whole
+    // with room to read an address, the tool box beside a piece of the page, the status strip.
+    QSize minimumClientSize() const;
 
 private:
     void buildToolbars();

@@ -290,6 +290,11 @@ void MainWinDocuments::ApplyPrintableArea(bool)
     m_p.window.UpdatePrintableAreaLines();
 }
 
+QSize MainWinDocuments::MinimumWindowTwips() const
+{
+    return window().minimumSize() * Tpp;
+}
+
 void MainWinDocuments::ApplyWindow(int WindowState, const WindowTwipsRect& normalTwips)
 {
     QWidget& w = window();

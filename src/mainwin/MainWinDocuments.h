@@ -93,6 +93,7 @@ public:
     void ApplyStatusBar(bool bVisible) override;
     void ApplyPrintableArea(bool bShow) override;
     void ApplyWindow(int WindowState, const WindowTwipsRect& normalTwips) override;
+    QSize MinimumWindowTwips() const override;
 
 signals:
     // The address box is to show this address.

@@ -127,6 +127,8 @@ void Navigation::LoadFinished(const QString& sAddress, bool bLoaded, PageTrust t
     // The step keeps the trust the page has now: a page from the web is never trusted.
     if (bLoaded && step && !step->address.isEmpty())
         VisitStep(step->address, trust == PageTrust::Untrusted ? trust : step->trust);
+    if (std::exchange(m_keysToPageWhenLoaded, false) && bLoaded && m_p.plane.isVisible())
+        m_p.plane.setFocus(Qt::OtherFocusReason);
 }
 
 bool Navigation::autoSaveOrAsk()
@@ -448,7 +450,11 @@ PageTrust Navigation::AddressBoxTrust() const
 
 void Navigation::OpenFromAddressBox(const QString& sAddress, bool bEdited)
 {
+    m_keysToPageWhenLoaded = true;
     OpenWithSaveCheck(sAddress, true, AddressBoxTrust(sAddress, bEdited));
+    // Unless a download goes on, the load has ended (or none began): a later one is not the box's.
+    if (!m_p.state.bDownloading)
+        m_keysToPageWhenLoaded = false;
 }
 
 void Navigation::mnuOpen_Click()
@@ -500,6 +506,15 @@ void Navigation::mnuMRU_Click(int Index)
     if (!autoSaveOrAsk())
         return;
     loadAsStep(A, recentFiles().trust(Index), FolderMaps::NotApplicable);
+}
+
+void Navigation::OpenFavorite(const QString& sAddress, PageTrust trust)
+{
+    // The box names the page shown until another is read: one that cannot be read says so in its
+    // notice, and the page and its address stay.
+    if (!autoSaveOrAsk())
+        return;
+    loadAsStep(sAddress, trust, FolderMaps::NotApplicable);
 }
 
 void Navigation::SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument)

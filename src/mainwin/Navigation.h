@@ -114,6 +114,8 @@ public:
     void mnuOpenWebLocation_Click();
     // A recent file chosen from the File menu.
     void mnuMRU_Click(int Index);
+    // A favourite chosen from the Favorites menu; it opens as a recent file does.
+    void OpenFavorite(const QString& sAddress, PageTrust trust);
 
     // Save As renews the current entry for the page's address as it now stands.
     void SaveAsHistory(const QString& sPreviousAddress, const QString& sCurrentDocument);
@@ -143,6 +145,9 @@ private:
     int hScroll() const;
     void clickSound();
     std::optional<Step> m_visitWhenLoaded;
+    // A load from the address box is under way: once it has read a page the keyboard goes to the
+    // page, as after a click on a link; a load that failed leaves it in the box.
+    bool m_keysToPageWhenLoaded = false;
     QMenu* showPopup(QMenu*& menu, const QStringList& captions, QPoint pos, bool back);
 
     QWidget& window() const;

@@ -69,6 +69,7 @@ void PageMediator::connectHelpers()
     connect(drag, &ManualDrag::released, this, &PageMediator::planeReleasedByDrag);
 
     connect(m_connected.get(), &ConnectedObject::planeRefreshRequested, this, &PageMediator::refreshPlane);
+    connect(m_connected.get(), &ConnectedObject::pageRegionChanged, this, &PageMediator::renderChanged);
 
     ToolPad* pad = m_toolPad.get();
     connect(pad, &ToolPad::defaultsWindowRequested, this, &PageMediator::ShowDefaultsWindow);

@@ -49,6 +49,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -74,6 +75,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_menus.build(menuBar());
     m_panes.build(this, m_state, m_renderer, m_lines->widget());
     setCentralWidget(m_panes.client);
+    // Below this the panes would be cut off; the window's own minimum follows from its layout.
+    m_panes.client->setMinimumSize(m_panes.minimumClientSize());
+    layout()->activate();
     m_styleWindows = std::make_unique<StyleWindows>(StyleWindows::Parts{
         m_state, m_objectStorage, *m_lines, *m_panes.SelectStorage, m_renderer, m_commands, *this});
     m_mediator = std::make_unique<PageMediator>(
@@ -210,8 +214,8 @@ void frmMainWin::wireLoadingAndNavigation()
     };
     connect(m_links.get(), &LinkFollower::OpenAddress, this, navigate);
     connect(m_startup.get(), &StartupLoads::OpenAddress, this, navigate);
-    connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, this,
-            [navigate](const QString& a, PageTrust trust) { navigate(a, trust, FolderMaps::NotApplicable); });
+    connect(&m_dialogCommands->favorites(), &Favorites::OpenFavorite, m_navigation.get(),
+            &Navigation::OpenFavorite);
     connect(&loader, &PageLoader::NewDocumentStarted, m_navigation.get(), &Navigation::NewPageHistory);
     connect(m_browserMode.get(), &BrowserModeView::BrowserModeChanged, this,
             [this](bool b) { m_contextMenus->setPopupItemsForBrowserMode(b); });
@@ -242,6 +246,7 @@ void frmMainWin::wireLoadingAndNavigation()
     const auto openObjectLink = [this](int index) { m_links->OpenObjectLink(index); };
     connect(m_keyboard, &KeyboardMap::OpenObjectLink, this, openObjectLink);
     connect(m_contextMenus, &ContextMenus::OpenObjectLink, this, openObjectLink);
+    connect(m_keyboard, &KeyboardMap::PopupMenuRequested, m_contextMenus, &ContextMenus::showForSelection);
     connect(m_contextMenus, &ContextMenus::ExplorePath, this,
             [this](const QString& p) { m_links->mnuPU1ExplorePath_Click(p); });
     // The page's events that open a pop-up menu or follow a link.

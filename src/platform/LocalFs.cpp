@@ -30,6 +30,48 @@ bool isEscapedCharacter(char32_t c)
     return isEscape(c) || isUnstorableControl(c) || c == 0xFFFE || c == 0xFFFF;
 }
 
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool nameExists(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(LocalFs::encodeName(path).constData(), &st) == 0;
+}
+
+// A rooted path holding backslashes. On this system a backslash is an ordinary character of a name,
+// while pages written elsewhere use it as the separator. Each part between slashes is read from
+// the left: the longest run of its backslash-separated pieces that exists as written is one name,
+// and once nothing exists the rest is read with the backslash as the separator.
+QString withBackslashesRead(const QString& rooted)
+{
+    QString out;
+    bool found = true;
+    for (const QString& part : rooted.mid(1).split(QLatin1Char('/'))) {
+        const QStringList pieces = part.split(QLatin1Char('\\'));
+        const auto name = [&](qsizetype from, qsizetype to) {
+            return QStringList(pieces.mid(from, to - from)).join(QLatin1Char('\\'));
+        };
+        for (qsizetype i = 0; i < pieces.size();) {
+            qsizetype end = i + 1; // one past the last piece of the next name
+            if (found && pieces.size() > 1) {
+                qsizetype k = pieces.size();
+                while (k > i && !nameExists(out + QLatin1Char('/') + name(i, k)))
+                    --k;
+                found = k > i;
+                end = found ? k : i + 1;
+            }
+            out += QLatin1Char('/') + name(i, end);
+            i = end;
+        }
+    }
+    return out;
+}
+
 bool statPath(const QString& address, struct stat& st)
 {
     const QString path = LocalFs::nativePath(address);
@@ -42,13 +84,13 @@ QString LocalFs::nativePath(const QString& address)
 {
     // Blanks at either end belong to the name: a file may be called so.
     QString path = address;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.startsWith(QLatin1String("~/")))
+    if (path.size() >= 2 && path.at(0) == QLatin1Char('~') && isSeparator(path.at(1)))
         path = QDir::homePath() + path.mid(1);
     // A server path ("\\server\share") would read as the local root here: not ours to look at.
-    if (!path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1String("//")))
+    if (path.isEmpty() || !isSeparator(path.at(0)) || (path.size() > 1 && isSeparator(path.at(1))))
         return {};
-    return path;
+    path[0] = QLatin1Char('/');
+    return path.contains(QLatin1Char('\\')) ? withBackslashesRead(path) : path;
 }
 
 QFileInfo LocalFs::info(const QString& address)
@@ -117,6 +159,17 @@ QByteArray LocalFs::encodeName(const QString& path)
         run = i + 1;
     }
     return out;
+}
+
+QString LocalFs::displayName(const QString& name)
+{
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return isEscapedCharacter(c.unicode()); }))
+        return name;
+    QString shown = QString::fromUtf8(encodeName(name));
+    for (QChar& c : shown)
+        if (isUnstorableControl(c.unicode()) || c.unicode() >= 0xFFFE)
+            c = QChar(QChar::ReplacementCharacter);
+    return shown;
 }
 
 QUrl LocalFs::fileUrl(const QString& path)

@@ -7,13 +7,16 @@
 #include <QUrl>
 
 // The one way from a stored address to the local file system. Stored addresses keep the forms of
-// the pages that hold them (backslashes, drive letters); here every "\" becomes "/" and only an
-// absolute local path survives, so nothing is ever looked up relative to the current directory.
+// the pages that hold them (backslashes, drive letters); here a "\" that no existing name holds
+// becomes "/" and only an absolute local path survives, so nothing is ever looked up relative to
+// the current directory.
 namespace LocalFs {
 
-// The local path of an address: "\" turned into "/", a leading "~/" into the home folder. Empty
-// for anything that is not an absolute path of this system (relative names, drive letters of
-// another system, server paths, web addresses).
+// The local path of an address, a leading "~/" turned into the home folder. A "\" is part of a
+// name that exists as written (a file of this system may be called "a\b.txt"); elsewhere it is a
+// separator, as in the pages written on other systems. Empty for anything that is not an absolute
+// path of this system (relative names, drive letters of another system, server paths, web
+// addresses).
 QString nativePath(const QString& address);
 
 // Information on the local path of the address; an empty QFileInfo when there is none.
@@ -37,6 +40,10 @@ QByteArray encodeName(const QString& path);
 // A name as a page can hold it: the characters decodeName keeps as escapes (a control character
 // as typed or given by a file dialog) turned into them; the same bytes on disk.
 QString storableName(const QString& name);
+// A name as it is shown to the user: the bytes decodeName keeps as escapes read as UTF-8 again,
+// those that make no character, and characters a page cannot hold, shown as U+FFFD. Only for
+// showing: the name itself is what finds the file.
+QString displayName(const QString& name);
 // The file URL of a local path, its bytes percent-encoded as encodeName gives them.
 QUrl fileUrl(const QString& path);
 // The local path of a file URL, its percent-encoded bytes kept as decodeName keeps them; empty

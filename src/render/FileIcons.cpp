@@ -24,10 +24,11 @@ namespace {
 
 FileIcons::Choice pathIcon(const QString& address)
 {
-    const QFileInfo fi = LocalFs::info(address);
-    if (fi.filePath().isEmpty() || !fi.exists())
+    // Asked through the name's own bytes: Qt would look for its UTF-8 spelling.
+    const QString path = LocalFs::nativePath(address);
+    if (path.isEmpty() || (!LocalFs::fileExists(path) && !LocalFs::folderExists(path)))
         return {FileIcons::Kind::BrokenLink, {}};
-    return {FileIcons::Kind::FilePath, fi.filePath()};
+    return {FileIcons::Kind::FilePath, path};
 }
 
 // A dot as the fourth or fifth character from the end: an extension of three or four letters
@@ -117,8 +118,13 @@ QPixmap FileIcons::lookUp(const Choice& choice)
         return own("email.png");
     case Kind::BrokenLink:
         return own("BrokenLink.png");
-    case Kind::FilePath:
-        return sized(provider.icon(QFileInfo(choice.subject)));
+    case Kind::FilePath: {
+        // A name Qt cannot spell is still shown by its kind: a folder, or a file by its extension.
+        const QFileInfo fi(choice.subject);
+        if (!fi.exists() && LocalFs::folderExists(choice.subject))
+            return sized(provider.icon(QAbstractFileIconProvider::Folder));
+        return sized(provider.icon(fi));
+    }
     case Kind::FileType: {
         // By the name alone: the file need not exist.
         QString name = choice.subject;

@@ -12,6 +12,7 @@
 #include "mainwin/PageView.h"
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
+#include "mainwin/frmOpenError.h"
 #include "mainwin/frmOpenWebLocation.h"
 
 #include "objects/Objects.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -151,9 +153,10 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
     FocusKeys::click(Qt::Key_Return);
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_EQ(links(nav.history().BackList), QStringList{page});
-    // Keypad Enter as well; the load gave the box its keyboard back.
+    // Keypad Enter as well; the load left the keyboard on the page, so the user clicks back in.
     const QString second = folder.page(QStringLiteral("second.wvm"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
+    clickIntoBox();
     edit->selectAll();
     FocusKeys::type(second);
     FocusKeys::click(Qt::Key_Enter, Qt::KeypadModifier);
@@ -171,6 +174,7 @@ TEST_F(AddressBoxWindow, EnterOpensTheTypedAddressAsANewStep)
         {QStringLiteral("ZENLATTICE home"), GeneralOptions::GetDefaultHomePagePath()},
     };
     w->options().HomePage = QStringLiteral("/somewhere/else.wvm");
+    clickIntoBox(); // loads that fail below leave the keyboard there
     for (const Case& c : cases) {
         loads.clear();
         recordLoads(false);
@@ -206,8 +210,8 @@ TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
     FocusKeys::type(maps);
     FocusKeys::click(Qt::Key_Return);
     EXPECT_EQ(w->page().sCurrentDocument, maps + QStringLiteral("/zenLattice.wvm"));
-    // The box has its keyboard back, and the new entry's link stays selected.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    // The page has the keyboard, and the new entry's link stays selected.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->drawPlane()->hasFocus(); }));
     QList<ObjectRef> selected;
     w->SelectStorage()->GetSelectedObjects(selected);
     ASSERT_EQ(selected.size(), 1);
@@ -216,6 +220,37 @@ TEST_F(AddressBoxWindow, AFolderOpenedFromTheBoxKeepsItsNewLinksSelected)
     w->drawPlane()->setFocus();
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(w->SelectStorage()->GetNumberOfSelectedObjects(), 0);
+}
+
+// Enter that loads a page leaves the keyboard on the page, as a click on a link does: the keys
+// after it scroll and edit the page. A load that fails leaves it in the box, with what was typed.
+TEST_F(AddressBoxWindow, EnterThatLoadsAPageGivesThePageTheKeysAFailedOneKeepsThemInTheBox)
+{
+    const QString page = folder.page(QStringLiteral("keys.wvm"));
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(page);
+    FocusKeys::click(Qt::Key_Return);
+    ASSERT_EQ(w->page().sCurrentDocument, page);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
+    EXPECT_FALSE(w->state().bTextBoxHasFocus);
+    EXPECT_EQ(box->currentText(), page);
+    FocusKeys::click(Qt::Key_Down);
+    EXPECT_EQ(w->DrawBase()->VScroll()->value(), 195);
+    EXPECT_EQ(box->currentText(), page);
+
+    const QString missing = folder.path() + QStringLiteral("/missing.wvm");
+    clickIntoBox();
+    edit->selectAll();
+    FocusKeys::type(missing);
+    FocusKeys::click(Qt::Key_Return);
+    EXPECT_EQ(w->page().sCurrentDocument, page);
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    frmOpenError::current()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(w->state().bTextBoxHasFocus);
+    FocusKeys::click(Qt::Key_Down);
+    EXPECT_EQ(w->DrawBase()->VScroll()->value(), 195);
 }
 
 TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)

@@ -3,6 +3,7 @@
 
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageMediator.h"
+#include "mainwin/PageView.h"
 
 #include <QMenu>
 #include <QTest>
@@ -143,6 +144,63 @@ TEST_F(Popups, LinePopupOffersItsDefaultsForOneLineOnly)
     flow().LineClickOperations(0, 1, false);
     menus().showLinePopup(0, {});
     EXPECT_EQ(shown.first(), QStringLiteral("mnuPU2UseDefaults")); // no Delete, no separator after it
+}
+
+// The Menu key and Shift+F10 on the page open what a right click would: the object's pop-up at the
+// object, the line's at the line, the page's in the part of the page in view.
+TEST_F(Popups, TheMenuKeyAndShiftF10OpenThePopupOfTheSelectionAtIt)
+{
+    const QMenu* opened = nullptr;
+    QPoint at;
+    menus().popup = [&](QMenu& m, const QPoint& p) {
+        opened = &m;
+        at = p;
+        shown = shownItems(m);
+    };
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QWidget* plane = w->drawPlane();
+    const auto onScreen = [&](const ObjectPos& p) {
+        return QRect(plane->mapToGlobal(QPoint(p.Left / 15, p.Top / 15)), QSize(p.Width / 15, p.Height / 15));
+    };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        opened = nullptr;
+        plane->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), plane);
+        FocusKeys::click(key, mods);
+        ASSERT_NE(opened, nullptr) << "no pop-up";
+        menus().menuClosed();
+    };
+    flow().DrawLine(321, ref(a), ref(l), false, false);
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Key k : {Key{Qt::Key_Menu, {}}, Key{Qt::Key_F10, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(k.key);
+        selectOnly({a});
+        press(k.key, k.mods);
+        EXPECT_EQ(opened, menus().mnuPopUp1());
+        EXPECT_TRUE(shown.contains(QStringLiteral("mnuPU1Properties")));
+        EXPECT_TRUE(onScreen(ref(a).Pos).contains(at));
+
+        select().ClearSelectedObjects();
+        flow().LineClickOperations(0, 1, false);
+        ASSERT_EQ(flow().GetNumberOfSelectedLines(), 1);
+        press(k.key, k.mods);
+        EXPECT_EQ(opened, menus().mnuPopUp2());
+        const PointPair& ends = flow().Line(0).points;
+        const QPoint middle = plane->mapToGlobal(QPoint((ends.X1 + ends.X2) / 30, (ends.Y1 + ends.Y2) / 30));
+        EXPECT_LE((at - middle).manhattanLength(), 2);
+
+        flow().ClearSelectedLines();
+        press(k.key, k.mods);
+        EXPECT_EQ(opened, menus().mnuPopUp1());
+        EXPECT_TRUE(shown.contains(QStringLiteral("mnuPopUp1New")));
+        EXPECT_FALSE(shown.contains(QStringLiteral("mnuPU1Properties")));
+        const QWidget* view = w->DrawBase();
+        EXPECT_TRUE(QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(at));
+    }
 }
 
 TEST_F(Popups, PropertiesWithNothingSelectedSaysSo)

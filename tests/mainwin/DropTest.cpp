@@ -358,7 +358,23 @@ TEST_F(DropTest, BrowserModeRefusesThePageDrop)
     EXPECT_TRUE(live().empty());
     w->browserMode().SetBrowserMode(false);
     dropOnPage({300, 300}, text.get());
-    EXPECT_EQ(live().size(), 1u);
+    ASSERT_EQ(live().size(), 1u);
+
+    // The drop itself asks whether the page may change, whatever let the drag onto the page: text
+    // on the object, or beside it, changes nothing in browser mode.
+    w->browserMode().SetBrowserMode(true);
+    w->drawPlane()->setAcceptDrops(true);
+    const ObjectRecord before = live().front();
+    const QPoint onObject = QPoint(before.Obj.Pos.Left + 100, before.Obj.Pos.Top + 100) / Tpp;
+    const auto other = textData(QStringLiteral("Changed text"));
+    for (const QPoint at : {onObject, QPoint(600, 500)}) {
+        const DropAnswer answer = dropOnPage(at, other.get());
+        EXPECT_FALSE(answer.dropAccepted);
+        ASSERT_EQ(live().size(), 1u);
+        EXPECT_EQ(live().front().Text, before.Text);
+        EXPECT_TRUE(noteText().isEmpty());
+    }
+    w->browserMode().SetBrowserMode(false);
 }
 
 } // namespace

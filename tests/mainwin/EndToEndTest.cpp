@@ -349,7 +349,8 @@ TEST_F(EndToEnd, LeavingAChangedPageAsksAndHonoursTheAnswer)
     EXPECT_EQ(w->page().sCurrentDocument, second);
     EXPECT_EQ(store.GetNumberOfObjects(), 0);
     EXPECT_EQ(readPage(home).objects.size(), 0u);
-    EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress()); // the load gave the box its keyboard back
+    // The load left the keyboard on the page, as a click on a link does.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
 
     // A change on the second page, then Back by key with Yes: saved, then the home page shows.
     clickTool(*w, 4);

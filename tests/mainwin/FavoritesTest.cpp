@@ -14,13 +14,16 @@
 #include "mainwin/PageLoader.h"
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
+#include "mainwin/frmOpenError.h"
 #include "platform/CSimpleXML.h"
 #include "platform/XmlDocument.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -282,4 +285,31 @@ TEST(FavoritesInTheWindow, ChoosingOneNavigatesAndAddFollowsThePage)
     EXPECT_EQ(next->dialogCommands().favorites().names(), (QStringList{"one", "two"}));
     next->state().bStartupFailed = true;
     next->close();
+}
+
+// A favourite whose page was removed is told as a recent file is, by the Open Error notice; the page
+// shown stays, and the address box goes on naming it.
+TEST(FavoritesInTheWindow, ARemovedFavouriteSaysSoAndTheBoxKeepsNamingThePageShown)
+{
+    ScopedHome home;
+    writeLaterRunOptions();
+    RecordingHost host;
+    auto w = startedWindow(&host);
+    const QString shown = home.path() + QStringLiteral("/shown.wvm");
+    const QString gone = home.path() + QStringLiteral("/gone.wvm");
+    for (const QString& p : {shown, gone})
+        ASSERT_EQ(w->page().WriteMapPageXml(p, false, false), MapPageDocuments::kWritten);
+    ASSERT_TRUE(w->loader().LoadAddress(shown, PageTrust::Trusted, FolderMaps::NotApplicable));
+    Favorites& fav = w->dialogCommands().favorites();
+    ASSERT_TRUE(fav.AddFavoriteMenuItem(QStringLiteral("gone"), gone, PageTrust::Trusted));
+    ASSERT_TRUE(QFile::remove(gone));
+
+    fav.mnuFavoritesElement(0)->trigger();
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), gone);
+    frmOpenError::current()->close();
+    EXPECT_EQ(w->page().sCurrentDocument, shown);
+    EXPECT_EQ(w->LinkAddress()->currentText(), shown);
+    w->state().bStartupFailed = true;
+    w->close();
 }

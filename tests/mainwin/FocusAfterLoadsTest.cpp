@@ -2,6 +2,7 @@
 #include "NavigationTestSupport.h"
 #include "PlaneTestSupport.h"
 
+#include "mainwin/DrawPlane.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SearchFilter.h"
 
@@ -137,8 +138,8 @@ TEST_F(FocusAfterLoads, AfterALoadFromADialogTheKeysReachThePage)
     }
 }
 
-// A load that no dialog started keeps the keyboard where the user had it, also when that is a box
-// other than the address box.
+// A load that no dialog started keeps the keyboard where the user had it, also in a box; only Enter
+// in the address box hands it to the page it loaded.
 TEST_F(FocusAfterLoads, WithoutADialogTheKeyboardStaysWhereItWas)
 {
     QLineEdit* edit = w->LinkAddress()->lineEdit();
@@ -147,7 +148,7 @@ TEST_F(FocusAfterLoads, WithoutADialogTheKeyboardStaysWhereItWas)
     FocusKeys::type(b);
     FocusKeys::click(Qt::Key_Return);
     ASSERT_EQ(w->page().sCurrentDocument, b);
-    EXPECT_EQ(QApplication::focusWidget(), w->LinkAddress());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
 
     QLineEdit* filter = w->filter().txtFilter();
     QTest::mouseClick(filter, Qt::LeftButton);

@@ -10,9 +10,11 @@
 
 #include "lines/Flow.h"
 #include "platform/LocalFs.h"
+#include "render/FileIcons.h"
 #include "selection/Select.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -190,10 +192,10 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
     EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), GeneralOptions::GetDefaultHomePagePath());
 }
 
-// F5 lays an untouched map out afresh (here after the user moved a link and saved); the layout is
-// written back at once, as the map's other updates are, so a second F5 (or leaving the page) has
-// no changes to ask about.
-TEST_F(FolderMapsTest, RefreshedTwiceAsksNothingAndItsFileHoldsTheNewLayout)
+// F5 lays an untouched map out afresh (here one that gained two entries since it was made); the
+// layout is written back at once, as the map's other updates are, so a second F5 (or leaving the
+// page) has no changes to ask about. Once the user has placed a link, the map keeps its places.
+TEST_F(FolderMapsTest, RefreshLaysOutAnUntouchedMapAndKeepsAHandArrangedOne)
 {
     for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"})
         touch(QString::fromLatin1(n));
@@ -202,24 +204,50 @@ TEST_F(FolderMapsTest, RefreshedTwiceAsksNothingAndItsFileHoldsTheNewLayout)
     ASSERT_EQ(positions().size(), 4u);
     ASSERT_TRUE(FocusKeys::activate(*w));
     QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
-    const ObjectPos first = positions()[0];
-    dragOnPlane(*w, pixel(first.Left + 300, first.Top + 300), QPoint(500, 350));
-    ASSERT_NE(positions()[0], first);
-    w->items().mnuSave->trigger(); // File > Save
-    ASSERT_FALSE(w->page().isModified());
-    const QByteArray moved = mapBytes();
-    testDoubles().msgBox.reset();
+    touch(QStringLiteral("e.txt"));
+    touch(QStringLiteral("f.txt"));
+    const auto tops = [&] {
+        QSet<int> t;
+        for (const ObjectPos& p : positions())
+            t.insert(p.Top);
+        return t.size();
+    };
 
     FocusKeys::click(Qt::Key_F5);
+    ASSERT_EQ(positions().size(), 6u);
+    // The two rows (the made map's and the added entries') are one row now.
+    EXPECT_EQ(tops(), 1);
     const std::vector<ObjectPos> arranged = positions();
-    EXPECT_EQ(arranged[0].Top, first.Top);
     EXPECT_FALSE(w->page().isModified());
-    EXPECT_NE(mapBytes(), moved);
-
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    const QByteArray arrangedBytes = mapBytes();
     FocusKeys::click(Qt::Key_F5);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
     EXPECT_FALSE(w->page().isModified());
     EXPECT_EQ(positions(), arranged);
+    EXPECT_EQ(mapBytes(), arrangedBytes);
+
+    // The user drags a link elsewhere and saves: F5 keeps the place (the page keeps whole pixels),
+    // and the file.
+    const auto inPixels = [&] {
+        std::vector<QRect> out;
+        for (const ObjectPos& p : positions())
+            out.push_back(QRect(qRound(p.Left / 15.0), qRound(p.Top / 15.0), qRound(p.Width / 15.0),
+                                qRound(p.Height / 15.0)));
+        return out;
+    };
+    const ObjectPos first = arranged[0];
+    dragOnPlane(*w, pixel(first.Left + 300, first.Top + 300), QPoint(500, 350));
+    ASSERT_NE(positions()[0], first);
+    const std::vector<QRect> placed = inPixels();
+    w->items().mnuSave->trigger(); // File > Save
+    ASSERT_FALSE(w->page().isModified());
+    const QByteArray placedBytes = mapBytes();
+    FocusKeys::click(Qt::Key_F5);
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_FALSE(w->page().isModified());
+    EXPECT_EQ(inPixels(), placed);
+    EXPECT_EQ(mapBytes(), placedBytes);
     EXPECT_EQ(w->page().sCurrentDocument, map());
 }
 
@@ -251,6 +279,64 @@ TEST_F(FolderMapsTest, ManyEntriesAreLaidOutWideFromEightySix)
         else
             EXPECT_GT(right, MainWinState::PlaneWidth / 2 + 1500);
     }
+}
+
+// A backslash in a name of this system is part of the name, and a name that is not UTF-8 shows as
+// text: the folder map names each entry as it is, draws its file's icon, opens exactly that file
+// and keeps it on F5.
+TEST_F(FolderMapsTest, NamesWithBackslashesOrStrayBytesAreShownOpenedAndKept)
+{
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> names = {"back\\slash.txt", "ok.txt", "caf\xe9.txt"};
+    for (const QByteArray& n : names) {
+        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << n.toStdString();
+        ::close(fd);
+    }
+    const auto unlinkAll = qScopeGuard([&] {
+        for (const QByteArray& n : names)
+            ::unlink((folder + n).constData());
+    });
+    ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(w->page().sCurrentDocument, map());
+    Objects& store = w->ObjectStorage();
+    const auto live = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < store.SlotCount(); ++i)
+            if (store.Slot(i).State == SlotState::Live)
+                out.push_back(i);
+        return out;
+    };
+    QStringList texts;
+    for (int i : live()) {
+        const ObjectRecord& r = store.Slot(i);
+        texts << r.Text;
+        EXPECT_FALSE(r.LinkInfo.Broken) << r.Text.toStdString();
+        EXPECT_EQ(FileIcons::choose(store.LinkIconPath(r.LinkInfo.Target), false, false, false).kind,
+                  FileIcons::Kind::FilePath)
+            << r.Text.toStdString();
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("back\\slash.txt"), QStringLiteral("caf\uFFFD.txt"),
+                                  QStringLiteral("ok.txt")}));
+
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
+    FocusKeys::click(Qt::Key_F5);
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    ASSERT_EQ(live().size(), 3u);
+
+    QSet<QByteArray> opened;
+    for (int i : live()) {
+        testDoubles().shell.reset();
+        w->links().OpenObjectLink(i);
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u) << store.Slot(i).Text.toStdString();
+        const QByteArray url =
+            QByteArray::fromPercentEncoding(QUrl(testDoubles().shell.calls[0].target).toEncoded());
+        ASSERT_TRUE(url.startsWith("file://" + folder)) << url.toStdString();
+        opened.insert(url.mid(7 + folder.size()));
+    }
+    EXPECT_EQ(opened, QSet<QByteArray>(names.begin(), names.end()));
 }
 
 // Names are outside input: whatever bytes they hold, the map keeps them and its links open them.

@@ -60,6 +60,8 @@ public:
                      .arg(r.Height);
     }
     QSize ScreenTwips() const override { return screen; }
+    QSize MinimumWindowTwips() const override { return minimum; }
+    QSize minimum{15 * 300, 15 * 200};
 };
 
 class GeneralOptionsTest : public ::testing::Test
@@ -315,14 +317,32 @@ TEST_F(GeneralOptionsTest, ReadingTable)
              EXPECT_EQ(o.WindowState, 2);
              EXPECT_EQ(h.calls.last(), QStringLiteral("Window 2 600 600 6000 4500"));
          }},
-        {"a normal window beyond the right edge is pulled back",
+        {"a normal window beyond the right edge or above the top is pulled back",
          {{"WindowState", "0"},
           {"WindowLeft", "9000"},
           {"WindowTop", "-30"},
           {"WindowWidth", "9000.4"},
           {"WindowHeight", "3000"}},
          [](const GeneralOptions&, const RecordingOptionsHost& h) {
-             EXPECT_EQ(h.calls.last(), QStringLiteral("Window 0 0 -30 14400 3000"));
+             EXPECT_EQ(h.calls.last(), QStringLiteral("Window 0 0 0 14400 3000"));
+         }},
+        {"a window kept smaller than usable grows to the window's minimum",
+         {{"WindowState", "0"},
+          {"WindowLeft", "-4500"},
+          {"WindowTop", "300"},
+          {"WindowWidth", "15"},
+          {"WindowHeight", "285"}},
+         [](const GeneralOptions&, const RecordingOptionsHost& h) {
+             EXPECT_EQ(h.calls.last(), QStringLiteral("Window 0 0 300 4500 3000"));
+         }},
+        {"a window kept below the screen comes back up at the window's minimum",
+         {{"WindowState", "0"},
+          {"WindowLeft", "300"},
+          {"WindowTop", "30000"},
+          {"WindowWidth", "6000"},
+          {"WindowHeight", "15"}},
+         [](const GeneralOptions&, const RecordingOptionsHost& h) {
+             EXPECT_EQ(h.calls.last(), QStringLiteral("Window 0 300 0 6000 11400"));
          }},
         {"a window state the window does not take ends the reading",
          {{"WindowState", "7"}},

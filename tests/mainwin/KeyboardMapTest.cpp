@@ -125,6 +125,36 @@ TEST_F(Keyboard, CtrlKeypadMakesAJoinedObjectBesideTheSelectedOne)
     EXPECT_EQ(liveLines(), 2);
 }
 
+// The lines of keypad objects show with them: what the page shows after the keys is what a full
+// render of the page shows, the lines between the objects included.
+TEST_F(Keyboard, CtrlKeypadLinesShowWithTheirObjects)
+{
+    const int a = make(ObjectKind::Rectangle, {6000, 6000, 1425, 630});
+    selectOnly({a});
+    w->RenderPage();
+    const auto shown = [&] { return w->drawPlane()->grab().toImage(); };
+    // East of the source, then south of it: the gaps their lines cross.
+    const QPoint eastGap((6000 + 1425 + 180) / 15, (6000 + 315) / 15);
+    const QPoint southGap((6000 + 712) / 15, (6000 + 630 + 300) / 15);
+    const QImage before = shown();
+
+    press(Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier);
+    press(Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_EQ(liveLines(), 2);
+    const QImage after = shown();
+    // A line one pixel wide crosses the gap: some pixel across its path has changed.
+    const auto crossed = [&](QPoint at, QPoint across) {
+        for (int k = -4; k <= 4; ++k)
+            if (after.pixel(at + k * across) != before.pixel(at + k * across))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(crossed(eastGap, QPoint(0, 1)));
+    EXPECT_TRUE(crossed(southGap, QPoint(1, 0)));
+    w->RenderPage();
+    EXPECT_TRUE(after == shown());
+}
+
 TEST_F(Keyboard, TypingOpensTheStyleWindowWithTheTypedTextAdded)
 {
     const int t = make(ObjectKind::Text, {3000, 3000, 1425, 630}, QStringLiteral("note "));

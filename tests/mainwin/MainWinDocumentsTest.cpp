@@ -6,6 +6,7 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageLoader.h"
 #include "mainwin/PageRenderer.h"
+#include "mainwin/PageView.h"
 #include "mainwin/PaintSuspender.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/StartupLoads.h"
@@ -20,7 +21,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -266,6 +269,59 @@ TEST(MainWinDocuments, OptionsWrittenAtShutdownAreReadAtTheNextStart)
     EXPECT_FALSE(w->items().mnuToolbox->isChecked());
     EXPECT_FALSE(w->picToolBox()->isVisibleTo(w.get()));
     EXPECT_TRUE(w->items().mnuAutoSave->isChecked());
+    w->state().bStartupFailed = true;
+}
+
+// Shrunk as far as it goes and closed, or kept tiny and off the screen by an earlier run, the
+// window opens on the screen at a size where its panes are whole and the page shows.
+TEST(MainWinDocuments, AWindowKeptTinyOrOffTheScreenOpensUsable)
+{
+    ScopedHome home;
+    {
+        SettingsDocuments settings;
+        auto w = startedWindow(&settings);
+        w->resize(1, 1);
+        EXPECT_EQ(w->size(), w->minimumSize());
+        EXPECT_TRUE(w->close());
+    }
+    const auto expectUsable = [](frmMainWin& w) {
+        const QSize minimum = w.minimumSize();
+        EXPECT_GE(minimum.width(), 400);
+        EXPECT_GE(minimum.height(), 250);
+        EXPECT_GE(w.width(), minimum.width());
+        EXPECT_GE(w.height(), minimum.height());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_TRUE(screen.contains(static_cast<QWidget&>(w).geometry())) << w.x() << ',' << w.y();
+        // The toolbar strip holds the address box whole, with room to read an address, and the
+        // page shows beside the tool box.
+        const QRect strip = w.LinkAddress()->parentWidget()->rect();
+        EXPECT_TRUE(strip.contains(w.LinkAddress()->geometry()));
+        EXPECT_GE(w.LinkAddress()->width(), 150);
+        EXPECT_TRUE(w.Toolbar2()->isVisible());
+        EXPECT_TRUE(strip.contains(w.Toolbar2()->geometry()));
+        EXPECT_GE(w.DrawBase()->width(), 200);
+        EXPECT_GE(w.DrawBase()->height(), 150);
+    };
+    {
+        SettingsDocuments settings;
+        auto w = makeWindow(&settings);
+        ASSERT_TRUE(w->Load());
+        w->show();
+        expectUsable(*w);
+        w->state().bStartupFailed = true;
+        w->close();
+    }
+    // A frame 1 pixel wide from an older version, left of and below the screen.
+    GeneralOptions kept;
+    kept.ShowSplashScreen = false;
+    kept.WindowState = 0;
+    kept.WindowTwips = {-90000, 90000, 15, 285};
+    kept.XMLSaveGeneralOptions();
+    SettingsDocuments settings;
+    auto w = makeWindow(&settings);
+    ASSERT_TRUE(w->Load());
+    w->show();
+    expectUsable(*w);
     w->state().bStartupFailed = true;
 }
 

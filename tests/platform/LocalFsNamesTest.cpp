@@ -1,6 +1,7 @@
 #include "platform/LocalFs.h"
 #include "platform/XmlDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -73,6 +74,67 @@ TEST(LocalFsNames, PathsKeepBlanksAtTheirEnds)
     f.close();
     EXPECT_TRUE(LocalFs::fileExists(end));
     EXPECT_FALSE(LocalFs::fileExists(dir.filePath(QStringLiteral("end"))));
+}
+
+// On this system a backslash is a character of a name: a name that exists as written is taken so,
+// and only where nothing exists is it read as the separator of the pages written elsewhere.
+TEST(LocalFsNames, ABackslashIsPartOfAnExistingNameElseASeparator)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("sub")));
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("a\\b")));
+    for (const char* name : {"back\\slash.txt", "sub/file.txt", "a\\b/c.txt", "sub/x\\y"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    struct Case
+    {
+        const char* address; // below the folder
+        const char* path;    // "" when no path of this system
+        bool exists;
+    };
+    const Case cases[] = {
+        {"/back\\slash.txt", "/back\\slash.txt", true},
+        {"\\sub\\file.txt", "/sub/file.txt", true},
+        {"/sub\\file.txt", "/sub/file.txt", true},
+        {"/a\\b\\c.txt", "/a\\b/c.txt", true},
+        {"/sub\\x\\y", "/sub/x\\y", true},
+        {"/back\\missing.txt", "/back/missing.txt", false},
+        {"/sub\\gone\\file.txt", "/sub/gone/file.txt", false},
+        {"/sub\\", "/sub/", true},
+    };
+    for (const Case& c : cases) {
+        const QString address = d + QString::fromLatin1(c.address);
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_EQ(LocalFs::nativePath(address), d + QString::fromLatin1(c.path));
+        EXPECT_EQ(LocalFs::fileExists(address) || LocalFs::folderExists(address), c.exists);
+    }
+    EXPECT_TRUE(LocalFs::nativePath(QStringLiteral("\\\\server\\share\\x")).isEmpty());
+    EXPECT_TRUE(LocalFs::nativePath(QStringLiteral("sub\\file.txt")).isEmpty());
+    EXPECT_EQ(LocalFs::nativePath(QStringLiteral("~\\maps\\a.wvm")),
+              QDir::homePath() + QStringLiteral("/maps/a.wvm"));
+}
+
+// Names kept as escapes show as what a file manager shows: their characters, and U+FFFD for bytes
+// that make none.
+TEST(LocalFsNames, ShownNamesReadTheirBytesAsText)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain.txt", QStringLiteral("plain.txt")},
+        {"bad\xff-name", QStringLiteral("bad\uFFFD-name")},
+        {"ctl\x12.txt", QStringLiteral("ctl\uFFFD.txt")},
+        {"pua\xee\xbe\x80", QStringLiteral("pua\uEF80")},
+        {"gr\xc3\xbc\xc3\x9f", QStringLiteral("gr\u00fc\u00df")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalFs::displayName(LocalFs::decodeName(c.bytes)), c.shown)
+            << c.bytes.toHex().toStdString();
 }
 
 // Names from outside (a dropped file's URL, the command line) reach the program with their bytes.
