@@ -240,10 +240,6 @@ qsizetype programEnd(const QString& line)
     return best;
 }
 
-} // namespace
-
-namespace {
-
 // The program and arguments of a run link's text, a rooted program as a path of this system.
 CPath::Command splitProgram(const QString& sCommandLine)
 {
@@ -273,11 +269,11 @@ CPath::Command splitProgram(const QString& sCommandLine)
         if (local.isEmpty())
             c.error = 53;
         c.program = local.isEmpty() ? c.program : local;
-    } else if (c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\'))) {
+    } else if (c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'))) {
         // Which program a relative path names would depend on where the window happens to be.
         c.error = 5;
-}
-return c;
+    }
+    return c;
 }
 
 bool isJar(const QString& program)

@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
-
 namespace {
 
 using Answer = MsgBox::Answer;
@@ -84,7 +83,8 @@ void showScrolling(QMessageBox& box, const QString& text)
     whole->setReadOnly(true);
     whole->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     whole->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    whole->setPlainText(text);
+    // A message's line ends are CR LF; the box breaks lines at LF alone.
+    whole->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     whole->setMinimumSize(480, 220);
     label->clear();
     label->hide();

@@ -282,7 +282,7 @@ QString visibleControls(const QString& text)
     // By code point, so a character outside the basic plane stays whole.
     for (const char32_t c : QStringView(text).toUcs4()) {
         if (!isHidden(c)) {
-            out += QString::fromUcs4(&c, 1);
+            out += QChar::fromUcs4(c);
             continue;
         }
         switch (c) {
