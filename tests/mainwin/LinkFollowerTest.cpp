@@ -758,4 +758,3 @@ TEST_F(LinkFollowerTest, AnArchiveOnlyInTheWorkingFolderIsRefused)
 }
 
 } // namespace
-} // namespace
