@@ -132,6 +132,27 @@ QString withoutAttachments(const QString& address, const QUrl& mail)
     return stripped.toString(QUrl::FullyEncoded);
 }
 
+// Whether opening the address starts it as a program (CPath::OpenFile does so for a program's name
+// with or without arguments).
+bool startsAsProgram(const QString& address)
+{
+    return !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
+           !address.startsWith(QLatin1String("::{")) && CPath::IsExecutableCode(address) &&
+           !CPath::IsUrl(address);
+}
+
+// A command of a page that is not trusted: asked for as it will start, or refused, with no question,
+// when it cannot start; the refusal names the link's own text.
+Decision toRun(const QString& commandLine, const QString& linkTarget)
+{
+    Decision d;
+    d.action = Decision::Action::Run;
+    d.command = CPath::resolvedCommand(commandLine);
+    d.ask = d.command.error == 0;
+    d.target = d.ask ? CPath::commandText(d.command) : linkTarget;
+    return d;
+}
+
 Decision decideTrusted(const Link& link, const QString& resolved)
 {
     using Action = Decision::Action;
@@ -192,6 +213,8 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
             asked.action = Action::Explore;
             asked.target = local;
+        } else if (startsAsProgram(resolved)) {
+            return toRun(resolved, link.target);
         } else {
             asked.action = Action::Open;
             if (isMail(url))
@@ -199,18 +222,8 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         }
         return asked;
     }
-    if (link.run) {
-        asked.action = Action::Run;
-        asked.command = CPath::resolvedCommand(link.target);
-        if (asked.command.error != 0) {
-            // What cannot be found is refused with its message; no question offers it.
-            asked.ask = false;
-            asked.target = link.target;
-            return asked;
-        }
-        asked.target = CPath::commandText(asked.command);
-        return asked;
-    }
+    if (link.run)
+        return toRun(link.target, link.target);
     return {};
 }
 

@@ -38,7 +38,7 @@ struct Decision
         // `command` runs; `target` is the command as shown. On a page that is not trusted the
         // command is resolved (CPath::resolvedCommand) and `target` is its CPath::commandText, so the
         // question names exactly what a Yes starts; one that cannot be resolved carries its error,
-        // asks nothing and is refused when handed on.
+        // asks nothing and is refused when handed on. An open link to a program is such a command.
         Run,
         // The link neither opens nor runs anything.
         Nothing,

@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         TestPages::write(path(QStringLiteral("notes.txt")), "notes");
-        TestPages::write(path(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        ScopedSearchPath::make(path(QStringLiteral("tool.sh")), true);
         QDir(dir.path()).mkdir(QStringLiteral("sub"));
         TestPages::write(
             path(QStringLiteral("other.wvm")),
@@ -465,8 +465,9 @@ private:
 
 // Links of a page that is not trusted whose text ends in the page extension in any letter case: a
 // page file that is there loads in the program as a page that is not trusted, and nothing starts;
-// programs with arguments and folders are asked for, showing the target, and with No nothing
-// happens. Both on a web page and on a local page reached from one.
+// folders are asked for, showing the target, programs with arguments showing the command as it
+// would start or refused when it cannot, and with No nothing happens. Both on a web page and on a
+// local page reached from one.
 TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNeverStartsAnything)
 {
     QDir(dir.path()).mkpath(QStringLiteral("home/Downloads"));
@@ -478,23 +479,37 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
     QDir(dir.path()).mkdir(QStringLiteral("dir2.WVM"));
     server.routes[QStringLiteral("/sub/page.WVM")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
 
+    const QString work = dir.path();
+    const QString bin = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/gettext.sh"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), work);
+    const QString evil = path(QStringLiteral("home/Downloads/evil.jar"));
+    const QString gettext = bin + QStringLiteral("/gettext.sh ");
+
     struct Row
     {
         QString target;
-        QString loads; // the page loaded; empty: asked for
+        QString loads;        // the page loaded
+        QString command;      // else the command the question shows; empty: the target as resolved
+        bool refused = false; // else refused with its message, and no question
     };
-    const QString work = dir.path();
     const std::vector<Row> both = {
-        {QStringLiteral("~/Downloads/evil.jar x.WVM"), {}},
-        {QStringLiteral("~/Downloads/evil.jar x.wvm"), {}},
-        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.WVM"), {}},
-        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.wvm"), {}},
-        {QStringLiteral("\\usr\\bin\\gettext.sh x.Wvm"), {}},
-        {QStringLiteral("\\usr\\bin\\gettext.sh x.wvm"), {}},
-        {path(QStringLiteral("doc.WVM")), path(QStringLiteral("doc.WVM"))},
-        {path(QStringLiteral("doc.wvm")), path(QStringLiteral("doc.wvm"))},
-        {path(QStringLiteral("dir.wvm")), {}},
-        {path(QStringLiteral("dir2.WVM")), {}},
+        {QStringLiteral("~/Downloads/evil.jar x.WVM"),
+         {},
+         bin + QStringLiteral("/java -jar ") + evil + QStringLiteral(" x.WVM")},
+        {QStringLiteral("~/Downloads/evil.jar x.wvm"),
+         {},
+         bin + QStringLiteral("/java -jar ") + evil + QStringLiteral(" x.wvm")},
+        {gettext + work + QStringLiteral("/x.WVM"), {}, gettext + work + QStringLiteral("/x.WVM")},
+        {gettext + work + QStringLiteral("/x.wvm"), {}, gettext + work + QStringLiteral("/x.wvm")},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.Wvm"), {}, {}, true},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.wvm"), {}, {}, true},
+        {path(QStringLiteral("doc.WVM")), path(QStringLiteral("doc.WVM")), {}},
+        {path(QStringLiteral("doc.wvm")), path(QStringLiteral("doc.wvm")), {}},
+        {path(QStringLiteral("dir.wvm")), {}, {}},
+        {path(QStringLiteral("dir2.WVM")), {}, {}},
     };
     const auto pageWith = [](const std::vector<Row>& rows) {
         QString body;
@@ -508,10 +523,10 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
 
     const QString hostile = path(QStringLiteral("hostile.wvm"));
     std::vector<Row> local = both;
-    local.push_back({QStringLiteral("doc.WVM"), path(QStringLiteral("doc.WVM"))});
+    local.push_back({QStringLiteral("doc.WVM"), path(QStringLiteral("doc.WVM")), {}});
     TestPages::write(hostile, pageWith(local));
     std::vector<Row> web = both;
-    web.push_back({QStringLiteral("sub/page.WVM"), server.url(QStringLiteral("/sub/page.WVM"))});
+    web.push_back({QStringLiteral("sub/page.WVM"), server.url(QStringLiteral("/sub/page.WVM")), {}});
 
     for (const bool onWeb : {true, false}) {
         const std::vector<Row>& rows = onWeb ? web : local;
@@ -535,8 +550,13 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
                 EXPECT_EQ(w->page().sCurrentDocument, r.loads);
                 EXPECT_TRUE(loader.untrusted());
                 EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+            } else if (r.refused) {
+                ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+                EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(kCanNot));
+                EXPECT_EQ(w->page().sCurrentDocument, before);
             } else {
-                EXPECT_TRUE(asked(resolved)) << resolved.toStdString();
+                const QString shown = r.command.isEmpty() ? resolved : r.command;
+                EXPECT_TRUE(asked(shown)) << shown.toStdString();
                 EXPECT_EQ(w->page().sCurrentDocument, before);
             }
             EXPECT_TRUE(testDoubles().shell.calls.empty());

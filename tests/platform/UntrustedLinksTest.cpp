@@ -33,7 +33,8 @@ UntrustedLinks::Decision decideOnWebPage(const QString& target)
 bool opensWithoutAsking(const QString& target)
 {
     const UntrustedLinks::Decision d = decideOnWebPage(target);
-    return !d.ask && d.action != Action::Nothing;
+    const bool refused = d.action == Action::Run && d.command.error != 0;
+    return !d.ask && d.action != Action::Nothing && !refused;
 }
 
 TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
@@ -107,10 +108,14 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
-    for (const char* name : {"doc.WVM", "doc.wvm", "evil.jar", "gettext.sh", "My Notes.Wvm"}) {
+    for (const char* name : {"doc.WVM", "doc.wvm", "evil.jar", "My Notes.Wvm"}) {
         QFile f(d + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    ScopedSearchPath::make(d + QStringLiteral("/gettext.sh"), true);
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("bin")));
+    ScopedSearchPath::make(d + QStringLiteral("/bin/java"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(d + QStringLiteral("/bin")), d);
     ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("dir.wvm")));
     ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("dir2.WVM")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(d + QStringLiteral("/pipe.wvm")).constData(), 0600), 0);
@@ -133,11 +138,6 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
         {QStringLiteral("https://example.com/a/doc.WvM"), Action::LoadPage, {}},
         {QStringLiteral("https://example.com/a/doc.wvm?x=1"), Action::OpenWeb, {}},
         {QStringLiteral("mailto:a@example.com"), Action::SendMail, {}},
-        {d + QStringLiteral("/evil.jar x.WVM"), std::nullopt, {}},
-        {d + QStringLiteral("/evil.jar x.wvm"), std::nullopt, {}},
-        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"), std::nullopt, {}},
-        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), std::nullopt, {}},
-        {QStringLiteral("/usr/bin/gettext.sh x.WVM"), std::nullopt, {}},
         {d + QStringLiteral("/dir.wvm"), std::nullopt, {}},
         {d + QStringLiteral("/dir2.WVM"), std::nullopt, {}},
         {d + QStringLiteral("/pipe.wvm"), std::nullopt, {}},
@@ -156,6 +156,32 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
             EXPECT_EQ(decision.action, *c.action) << c.address.toStdString();
         }
         EXPECT_EQ(decision.target, c.target.isEmpty() ? c.address : c.target) << c.address.toStdString();
+    }
+
+    // A program whose arguments end in the page extension starts as a program and never loads: it
+    // is asked for as it will start, or refused when it cannot.
+    struct Program
+    {
+        QString address;
+        QString shown; // empty: refused
+    };
+    const Program programs[] = {
+        {d + QStringLiteral("/evil.jar x.WVM"),
+         d + QStringLiteral("/bin/java -jar ") + d + QStringLiteral("/evil.jar x.WVM")},
+        {d + QStringLiteral("/evil.jar x.wvm"),
+         d + QStringLiteral("/bin/java -jar ") + d + QStringLiteral("/evil.jar x.wvm")},
+        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"),
+         d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM")},
+        // A backslash begins no path of this system: the program is named relative to some folder.
+        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), {}},
+        {QStringLiteral("/nonexistent/gettext.sh x.WVM"), {}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.address.toStdString());
+        const UntrustedLinks::Decision decision = decideOnWebPage(p.address);
+        EXPECT_EQ(decision.action, Action::Run);
+        EXPECT_EQ(decision.ask, !p.shown.isEmpty());
+        EXPECT_EQ(decision.target, p.shown.isEmpty() ? p.address : p.shown);
     }
 }
 
