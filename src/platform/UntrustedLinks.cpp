@@ -213,6 +213,10 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
             asked.action = Action::Explore;
             asked.target = local;
+        } else if (resolved.startsWith(QLatin1String("::{"))) {
+            // A shell folder of the other system opens the computer's top folder.
+            asked.action = Action::Explore;
+            asked.target = QDir::rootPath();
         } else if (startsAsProgram(resolved)) {
             return toRun(resolved, link.target);
         } else {
