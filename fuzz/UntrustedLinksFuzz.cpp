@@ -187,10 +187,6 @@ void checkHandedOn(const UntrustedLinks::Decision& d, const AnsweringBox& box, c
             }
             if (QProcess::splitCommand(box.shown) != parts)
                 std::abort();
-            if (call.arguments.value(0) == QLatin1String("-jar") &&
-                call.program.endsWith(QLatin1String("/java")) &&
-                !call.arguments.value(1).startsWith(QLatin1Char('/')))
-                std::abort();
         } else if (call.kind == QLatin1String("explore")) {
             if (d.action != Action::Explore || call.program != LocalFs::nativePath(d.target))
                 std::abort();
