@@ -1,13 +1,18 @@
 // Any text may stand in a link of a page that is not trusted. Each input is followed as an open link
 // and as a run link, on a page from the web and on a local page reached from one, the way the
-// window follows it: decide, then hand on, with every question answered No. Nothing may reach the
-// shell without a question but an http or https address with a host or a mailto address; whatever
-// loads in the program is a map page (a regular file here, or an http or https address named with
-// the page extension and without query or fragment); a question holds no character that could hide
-// part of what it shows.
+// window follows it: decide, then hand on, once with every question answered No and once with Yes.
+// After No nothing may reach the shell but an http or https address with a host or a mailto
+// address; whatever loads in the program is a map page (a regular file here, or an http or https
+// address named with the page extension and without query or fragment); a question holds no
+// character that could hide part of what it shows. After Yes what is started or handed on is
+// exactly what the question's text names: the program by its full path and each argument, the
+// address or the folder shown.
 //
 // An input beginning with byte 1 names an entry of a prepared folder ("/<folder>/" + the rest),
-// byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs.
+// byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs. The
+// prepared folder is the working folder, and the search path holds relative entries and a folder
+// of programs ("java", "tool"), so a bare name that found the working folder's files would show.
+#include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -16,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QUrl>
 #include <cstddef>
@@ -61,41 +67,135 @@ bool webWithHost(const QUrl& url)
            !url.host().isEmpty();
 }
 
+// Characters that draw nothing or pass for a blank: controls, format characters, separators but
+// the plain blank, unassigned code points, the Unicode default-ignorable code points and the blank
+// look-alikes among letters and symbols.
 bool hidden(char32_t c)
 {
     const QChar::Category k = QChar::category(c);
-    return k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
-           k == QChar::Separator_Paragraph;
+    if (k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+        k == QChar::Separator_Paragraph || k == QChar::Other_NotAssigned || k == QChar::Other_Surrogate ||
+        (k == QChar::Separator_Space && c != ' '))
+        return true;
+    const auto in = [c](char32_t a, char32_t b) { return c >= a && c <= b; };
+    return c == 0x034F || in(0x115F, 0x1160) || in(0x17B4, 0x17B5) || in(0x180B, 0x180F) || c == 0x2800 ||
+           c == 0x3164 || c == 0xFFA0 || in(0xFE00, 0xFE0F) || in(0xE0000, 0xE0FFF);
 }
 
-// Every box answers No and is checked for hidden characters.
-class NoBox : public MsgBox
+const QString kQuestion =
+    QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n");
+
+// Every box answers as told and is checked for hidden characters; the first question's target is
+// kept as shown.
+class AnsweringBox : public MsgBox
 {
 public:
-    int asked = 0;
+    explicit AnsweringBox(Answer answer) : m_answer(answer) {}
+    int asked = 0, told = 0;
+    QString shown;
     Answer show(const Request& r) override
     {
-        ++asked;
-        for (const char32_t c : QStringView(r.text).toUcs4())
-            if (hidden(c) && c != '\r' && c != '\n')
+        if (r.text.startsWith(kQuestion)) {
+            ++asked;
+            for (const char32_t c : QStringView(r.text).toUcs4())
+                if (hidden(c) && c != '\r' && c != '\n')
+                    std::abort();
+            if (!r.text.endsWith(QLatin1String(" ?")))
                 std::abort();
-        return Answer::No;
+            shown = r.text.mid(kQuestion.size(), r.text.size() - kQuestion.size() - 2);
+            return m_answer;
+        }
+        ++told; // a message: the target could not be opened
+        return Answer::Ok;
     }
+
+private:
+    Answer m_answer;
 };
 
-// Only web and mail addresses may arrive here, since every question was answered No.
-class CheckingShell : public Shell
+struct Call
+{
+    QString kind;
+    QUrl url;
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+};
+
+// Records what is handed on. Before any Yes only web and mail addresses may arrive here.
+class RecordingShell : public Shell
 {
 public:
+    explicit RecordingShell(bool yes) : m_yes(yes) {}
+    std::vector<Call> calls;
     bool openUrl(const QUrl& url) override
     {
-        if (!webWithHost(url) && url.scheme().toLower() != QLatin1String("mailto"))
+        if (!m_yes && !webWithHost(url) && url.scheme().toLower() != QLatin1String("mailto"))
             std::abort();
+        calls.push_back({QStringLiteral("open"), url, {}, {}, {}});
         return true;
     }
-    bool run(const QString&, const QStringList&, const QString&) override { std::abort(); }
-    bool explore(const QString&) override { std::abort(); }
+    bool run(const QString& program, const QStringList& arguments, const QString& folder) override
+    {
+        if (!m_yes)
+            std::abort();
+        calls.push_back({QStringLiteral("run"), {}, program, arguments, folder});
+        return true;
+    }
+    bool explore(const QString& folder) override
+    {
+        if (!m_yes)
+            std::abort();
+        calls.push_back({QStringLiteral("explore"), {}, folder, {}, {}});
+        return true;
+    }
+
+private:
+    bool m_yes;
 };
+
+// The address a question showed, read as the program reads addresses: as written, a web name
+// without scheme as http, a local path as its file.
+bool namesAddress(const QUrl& url, const QString& target)
+{
+    if (url == QUrl(target, QUrl::StrictMode) ||
+        url == QUrl(QStringLiteral("http://") + target, QUrl::StrictMode))
+        return true;
+    const QString local = LocalFs::nativePath(target);
+    return !local.isEmpty() && url == LocalFs::fileUrl(local);
+}
+
+// After a Yes: what was started or handed on is what the question showed.
+void checkHandedOn(const UntrustedLinks::Decision& d, const AnsweringBox& box, const RecordingShell& shell)
+{
+    using Action = UntrustedLinks::Decision::Action;
+    if (box.shown != UntrustedLinks::visibleControls(d.target))
+        std::abort();
+    for (const Call& call : shell.calls) {
+        if (call.kind == QLatin1String("run")) {
+            // Only a command: its program by full path, started where no relative name finds a
+            // file of the user's, and its parts read back from the question.
+            if (d.action != Action::Run || call.program != d.command.program ||
+                call.arguments != d.command.arguments || !call.program.startsWith(QLatin1Char('/')) ||
+                call.workingFolder != QDir::rootPath())
+                std::abort();
+            QStringList parts;
+            for (const QString& part : QStringList(call.program) + call.arguments) {
+                if (part.isEmpty())
+                    std::abort();
+                parts << UntrustedLinks::visibleControls(part);
+            }
+            if (QProcess::splitCommand(box.shown) != parts)
+                std::abort();
+        } else if (call.kind == QLatin1String("explore")) {
+            if (d.action != Action::Explore || call.program != LocalFs::nativePath(d.target))
+                std::abort();
+        } else if (d.action == Action::Run || d.action == Action::Explore ||
+                   !namesAddress(call.url, d.target)) {
+            std::abort();
+        }
+    }
+}
 
 void follow(const QString& target, bool run, const QString& page)
 {
@@ -115,23 +215,40 @@ void follow(const QString& target, bool run, const QString& page)
         if (d.ask)
             std::abort();
     }
-    if (run && d.action != Action::LoadPage && d.action != Action::Nothing && !d.ask)
+    const bool refused = d.action == Action::Run && d.command.error != 0;
+    if (refused && d.ask)
+        std::abort(); // nothing is offered that cannot start
+    if (run && d.action != Action::LoadPage && d.action != Action::Nothing && !d.ask && !refused)
         std::abort(); // a run link always asks
-    if (d.ask)
-        for (const char32_t c : QStringView(UntrustedLinks::visibleControls(d.target)).toUcs4())
-            if (hidden(c))
-                std::abort();
-    NoBox box;
-    CheckingShell shell;
-    const ScopedService<MsgBox> boxes(box);
-    const ScopedService<Shell> shells(shell);
-    try {
-        UntrustedLinks::handOn(d, nullptr);
-    } catch (const ZlError&) {
-        std::abort(); // nothing is started after a No
+    if (d.action == Action::SendMail) {
+        const QUrl mail(d.target, QUrl::StrictMode);
+        for (const QString& item : mail.query(QUrl::FullyDecoded).split(QLatin1Char('&'))) {
+            const QString key = item.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+            if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
+                std::abort(); // no file of this computer goes with a mail
+        }
     }
-    if (d.ask != (box.asked == 1) && d.action != Action::LoadPage && d.action != Action::Nothing)
-        std::abort();
+    for (const MsgBox::Answer answer : {MsgBox::Answer::No, MsgBox::Answer::Yes}) {
+        const bool yes = answer == MsgBox::Answer::Yes;
+        AnsweringBox box(answer);
+        RecordingShell shell(yes);
+        const ScopedService<MsgBox> boxes(box);
+        const ScopedService<Shell> shells(shell);
+        bool threw = false;
+        try {
+            UntrustedLinks::handOn(d, nullptr);
+        } catch (const ZlError&) {
+            threw = true;
+        }
+        if (threw != refused || (refused && (box.asked != 0 || !shell.calls.empty())))
+            std::abort(); // only what cannot start is refused, and it starts nothing
+        if (d.ask != (box.asked == 1) && d.action != Action::LoadPage && d.action != Action::Nothing)
+            std::abort();
+        if (d.ask && yes)
+            checkHandedOn(d, box, shell);
+        if (d.ask && !yes && !shell.calls.empty())
+            std::abort(); // nothing after a No
+    }
 }
 
 } // namespace
@@ -146,6 +263,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const QDir d(g_folder);
     for (const char* name : {"a.wvm", "b.WVM", "evil.jar", "tool.sh", "notes.txt", "evil.jar x.WVM"})
         touch(d.filePath(QLatin1String(name)));
+    d.mkdir(QStringLiteral("bin"));
+    for (const char* name : {"bin/java", "bin/tool", "tool.sh"}) {
+        touch(d.filePath(QLatin1String(name)));
+        QFile::setPermissions(d.filePath(QLatin1String(name)),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    touch(d.filePath(QStringLiteral("bin/lib.jar")));
+    qputenv("PATH", ".::bin:" + QFile::encodeName(d.filePath(QStringLiteral("bin"))));
+    if (!QDir::setCurrent(g_folder))
+        std::abort();
     d.mkdir(QStringLiteral("dir.wvm"));
     d.mkdir(QStringLiteral("dir2.WVM"));
     d.mkdir(QStringLiteral("mapped"));

@@ -35,6 +35,7 @@ frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent) : QDialog(parent)
     cmdClose = DialogParts::plainButton(QStringLiteral("C&lose"), this);
     lblAddress = new QLabel(QStringLiteral("Adress:"), this);
     lblSelectedAddress = new QLabel(this);
+    lblSelectedAddress->setTextFormat(Qt::PlainText); // an address as stored, never markup
     lblSelectedAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long address is cut at the dialog's edge; it never asks the fixed frame for room.
     lblSelectedAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

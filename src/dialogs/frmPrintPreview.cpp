@@ -88,6 +88,7 @@ void frmPrintPreview::buildWindow()
     lblCurrentPage = placed(new QLabel(strip), 4440, 30, 1455, 255);
     lblCurrentPage->setObjectName(QStringLiteral("lblCurrentPage"));
     lblPrinterName = placed(new QLabel(strip), 5640, 30, 4575, 255);
+    lblPrinterName->setTextFormat(Qt::PlainText);
     lblPrinterName->setObjectName(QStringLiteral("lblPrinterName"));
     cmdClose =
         placed(button("cmdClose", QStringLiteral("Close"), QStringLiteral("Close print preview window")),

@@ -70,6 +70,7 @@ public:
         QString program;
         QStringList arguments;
         long error = 0;
+        QString workingFolder; // empty: the program's own
     };
     // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
     // the program is the whole text when a file of that name is there, or runs to a program ending
@@ -79,6 +80,19 @@ public:
     // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
     // cannot start.
     static void StartCommand(const Command& command);
+    // The same reading resolved once, so that what a question shows is exactly what a Yes starts: a
+    // program named without a folder is the executable file of that name in the first absolute
+    // folder of the search path (never the working folder), a rooted one must be an executable file,
+    // a ".jar" archive (found the same way, but only readable) runs under the full path of "java"
+    // with "-jar" and the archive's full path, and the program starts in the root folder, so no
+    // relative argument names a file of the user's. error 53 when something is not found.
+    static Command resolvedCommand(const QString& sCommandLine);
+    // The command as one line: the program and each argument, in quotes when it holds a blank or
+    // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.
+    static QString commandText(const Command& command);
+    // The file of that name in the first absolute folder of the search path that holds one:
+    // executable, or only readable. Empty when none does.
+    static QString findOnSearchPath(const QString& name, bool executable);
 
     // Program tests and export names.
     static bool IsExecutableCode(const QString& sAddress);

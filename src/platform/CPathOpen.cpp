@@ -13,7 +13,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace AddressForms;
@@ -54,17 +59,32 @@ QString shellMessage(int result)
     }
 }
 
+// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
+bool namesScheme(const QString& address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
+    return scheme.match(address).hasMatch();
+}
+
+// The address exactly as written, never a guess: one naming its own scheme as it stands, any other
+// as an http address with a host. Nothing is trimmed or repaired; what does not parse strictly is
+// invalid and opens nothing.
 QUrl webUrl(const QString& address)
 {
-    return QUrl::fromUserInput(address.trimmed());
+    if (address.contains(QLatin1String("://")) || namesScheme(address))
+        return QUrl(address, QUrl::StrictMode);
+    const QUrl web(QStringLiteral("http://") + address, QUrl::StrictMode);
+    return web.host().isEmpty() ? QUrl() : web;
 }
 
 // Hands an address to the desktop's default program. Linux gives no reasons for a failure, so
 // missing files and folders are told apart here, before the desktop is asked.
 int shellOpen(const QString& address)
 {
-    if (CPath::IsUrl(address))
-        return Shell::get().openUrl(webUrl(address)) ? ShellOpened : ShellFailed;
+    if (CPath::IsUrl(address)) {
+        const QUrl url = webUrl(address);
+        return url.isValid() && Shell::get().openUrl(url) ? ShellOpened : ShellFailed;
+    }
     const QString path = LocalFs::nativePath(address);
     if (path.isEmpty())
         return ShellFileNotFound;
@@ -121,7 +141,7 @@ int CPath::ShellOpenLink(const QString& address)
 
 void CPath::SendEmail(const QString& sEmail)
 {
-    const QUrl mail(QStringLiteral("mailto:") + sEmail);
+    const QUrl mail(QStringLiteral("mailto:") + sEmail, QUrl::StrictMode);
     if (!mail.isValid() || !Shell::get().openUrl(mail))
         MsgBox::ask(QStringLiteral("Error sending mail. Make sure that you have your email client correctly "
                                    "installed and configured."),
@@ -161,7 +181,9 @@ void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
 {
     Q_UNUSED(hWnd);
     if (IsUrl(address)) {
-        Shell::get().openUrl(webUrl(address));
+        const QUrl url = webUrl(address);
+        if (url.isValid())
+            Shell::get().openUrl(url);
         return;
     }
     // A relative name has no folder to open it from here; the caller resolves it against its page.
@@ -218,12 +240,11 @@ qsizetype programEnd(const QString& line)
     return best;
 }
 
-} // namespace
-
-CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
+// The program and arguments of a run link's text, a rooted program as a path of this system.
+CPath::Command splitProgram(const QString& sCommandLine)
 {
     const QString line = sCommandLine.trimmed();
-    Command c;
+    CPath::Command c;
     if (line.startsWith(QLatin1Char('"'))) {
         c.arguments = QProcess::splitCommand(line);
         c.program = c.arguments.isEmpty() ? QString() : c.arguments.takeFirst();
@@ -251,9 +272,32 @@ CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
     } else if (c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'))) {
         // Which program a relative path names would depend on where the window happens to be.
         c.error = 5;
-        return c;
     }
-    if (c.error == 0 && c.program.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive)) {
+    return c;
+}
+
+bool isJar(const QString& program)
+{
+    return program.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive);
+}
+
+// A regular file that may be started, or only read.
+bool usableFile(const QString& path, bool executable)
+{
+    struct stat st
+    {
+    };
+    const QByteArray native = LocalFs::encodeName(path);
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(native.constData(), executable ? X_OK : R_OK) == 0;
+}
+
+} // namespace
+
+CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
+{
+    Command c = splitProgram(sCommandLine);
+    if (c.error == 0 && isJar(c.program)) {
         c.arguments.prepend(c.program);
         c.arguments.prepend(QStringLiteral("-jar"));
         c.program = QStringLiteral("java");
@@ -261,11 +305,66 @@ CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
     return c;
 }
 
+CPath::Command CPath::resolvedCommand(const QString& sCommandLine)
+{
+    Command c = splitProgram(sCommandLine);
+    if (c.error != 0)
+        return c;
+    const bool jar = isJar(c.program);
+    const QString program = c.program.startsWith(QLatin1Char('/'))
+                                ? (usableFile(c.program, !jar) ? c.program : QString())
+                                : findOnSearchPath(c.program, !jar);
+    const QString java = jar ? findOnSearchPath(QStringLiteral("java"), true) : QString();
+    if (program.isEmpty() || (jar && java.isEmpty())) {
+        c.error = 53;
+        return c;
+    }
+    c.program = program;
+    if (jar) {
+        c.arguments.prepend(program);
+        c.arguments.prepend(QStringLiteral("-jar"));
+        c.program = java;
+    }
+    c.workingFolder = QDir::rootPath();
+    return c;
+}
+
+QString CPath::commandText(const Command& command)
+{
+    QStringList parts;
+    for (const QString& part : QStringList(command.program) + command.arguments) {
+        const bool quoted = part.isEmpty() || std::any_of(part.begin(), part.end(), [](QChar c) {
+                                return c.isSpace() || c == QLatin1Char('"');
+                            });
+        parts << (quoted ? QLatin1Char('"') +
+                               QString(part).replace(QLatin1String("\""), QLatin1String("\"\"\"")) +
+                               QLatin1Char('"')
+                         : part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString CPath::findOnSearchPath(const QString& name, bool executable)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return {};
+    // An empty or relative entry would name the working folder or one below it.
+    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (!folder.startsWith(QLatin1Char('/')))
+            continue;
+        const QString candidate = QDir(folder).filePath(name);
+        if (usableFile(candidate, executable))
+            return candidate;
+    }
+    return {};
+}
+
 void CPath::StartCommand(const Command& command)
 {
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
-    if (command.error != 0 || !Shell::get().run(command.program, command.arguments, QString()))
+    if (command.error != 0 || !Shell::get().run(command.program, command.arguments, command.workingFolder))
         throw ZlError(53, QStringLiteral("File not found"));
 }
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
@@ -87,9 +88,17 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                     QWidget* parent) override
     {
-        bool ok = false;
-        const QString t = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? std::optional(t) : std::nullopt;
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        // The prompt is text, never markup.
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
     }
     bool pageSetup(QPrinter& printer, QWidget* parent) override
     {

@@ -22,6 +22,7 @@ CustomXmlPanel::CustomXmlPanel(QWidget* parent) : QWidget(parent)
     imgValidate = new QLabel(this);
     imgValidate->setFixedSize(32, 32);
     lblValidXML = new QLabel(this);
+    lblValidXML->setTextFormat(Qt::PlainText);
     QFont bold(QStringLiteral("Segoe UI"), 10);
     bold.setBold(true);
     lblValidXML->setFont(bold);

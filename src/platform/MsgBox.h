@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QMessageBox;
 class QWidget;
 
 // Message boxes. Every box of the program goes through here so tests can answer it.
@@ -35,4 +36,8 @@ public:
         return Service<MsgBox>::get().show({text, buttons, icon, title, defaultButton, parent});
     }
     static std::unique_ptr<MsgBox> createReal();
+    // The real box of a request, built but not shown. Its text is plain text whatever it holds, so
+    // nothing in it is markup or a link; a text too long for the box, or with a word wider than it,
+    // sits in a read-only text box that wraps anywhere and scrolls, so nothing is cut.
+    static std::unique_ptr<QMessageBox> createRealBox(const Request& request);
 };

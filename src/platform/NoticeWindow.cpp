@@ -100,5 +100,7 @@ void NoticeWindow::placeLabel(QLabel* label, int leftTwips, int topTwips, QRgb c
     label->setPalette(pal);
     label->setAutoFillBackground(false);
     label->setFont(font);
+    // Notices show names and addresses from outside: plain text, never markup or a link.
+    label->setTextFormat(Qt::PlainText);
     label->move(toPixels(leftTwips), toPixels(topTwips));
 }

@@ -14,6 +14,9 @@ namespace UntrustedLinks {
 
 namespace {
 
+// A character that draws nothing or looks like a blank: controls, format characters (bidi controls,
+// zero-width ones), separators other than the plain blank, unassigned code points, and
+// the letters and symbols that draw as empty space (fillers, the braille blank, variation selectors).
 bool isHidden(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -24,9 +27,15 @@ bool isHidden(char32_t c)
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return true;
+    case QChar::Separator_Space:
+        return c != ' ';
     default:
-        return false;
+        break;
     }
+    const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           within(0x180B, 0x180F) || c == 0x2800 || c == 0x3164 || c == 0xFFA0 || within(0xFE00, 0xFE0F) ||
+           c == 0x1D159 || within(0xE0000, 0xE0FFF);
 }
 
 // Windows forms kept in stored addresses: a drive path or a path with backslashes is local.
@@ -96,6 +105,54 @@ bool isWebScheme(const QUrl& url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+bool isMail(const QUrl& url)
+{
+    return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+}
+
+// A mail address without the parameters that would attach files of this computer to the mail.
+QString withoutAttachments(const QString& address, const QUrl& mail)
+{
+    if (!mail.hasQuery())
+        return address;
+    QStringList kept;
+    bool dropped = false;
+    for (const QString& item : mail.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+        const QString key =
+            QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
+        if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
+            dropped = true;
+        else
+            kept << item;
+    }
+    if (!dropped)
+        return address;
+    QUrl stripped = mail;
+    stripped.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return stripped.toString(QUrl::FullyEncoded);
+}
+
+// Whether opening the address starts it as a program (CPath::OpenFile does so for a program's name
+// with or without arguments).
+bool startsAsProgram(const QString& address)
+{
+    return !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
+           !address.startsWith(QLatin1String("::{")) && CPath::IsExecutableCode(address) &&
+           !CPath::IsUrl(address);
+}
+
+// A command of a page that is not trusted: asked for as it will start, or refused, with no question,
+// when it cannot start; the refusal names the link's own text.
+Decision toRun(const QString& commandLine, const QString& linkTarget)
+{
+    Decision d;
+    d.action = Decision::Action::Run;
+    d.command = CPath::resolvedCommand(commandLine);
+    d.ask = d.command.error == 0;
+    d.target = d.ask ? CPath::commandText(d.command) : linkTarget;
+    return d;
+}
+
 Decision decideTrusted(const Link& link, const QString& resolved)
 {
     using Action = Decision::Action;
@@ -141,9 +198,8 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
                 return to(Action::LoadPage, address);
             if (link.open)
                 return to(Action::OpenWeb, address);
-        } else if (url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 &&
-                   link.open) {
-            return to(Action::SendMail, address);
+        } else if (isMail(url) && link.open) {
+            return to(Action::SendMail, withoutAttachments(address, url));
         }
     }
     // Everything else is only asked for, showing exactly what a Yes opens, explores or runs.
@@ -157,17 +213,21 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
             asked.action = Action::Explore;
             asked.target = local;
+        } else if (resolved.startsWith(QLatin1String("::{"))) {
+            // A shell folder of the other system opens the computer's top folder.
+            asked.action = Action::Explore;
+            asked.target = QDir::rootPath();
+        } else if (startsAsProgram(resolved)) {
+            return toRun(resolved, link.target);
         } else {
             asked.action = Action::Open;
+            if (isMail(url))
+                asked.target = withoutAttachments(address, url);
         }
         return asked;
     }
-    if (link.run) {
-        asked.action = Action::Run;
-        asked.target = link.target;
-        asked.command = CPath::SplitCommandLine(link.target);
-        return asked;
-    }
+    if (link.run)
+        return toRun(link.target, link.target);
     return {};
 }
 
@@ -239,7 +299,7 @@ QString visibleControls(const QString& text)
     // By code point, so a character outside the basic plane stays whole.
     for (const char32_t c : QStringView(text).toUcs4()) {
         if (!isHidden(c)) {
-            out += QString::fromUcs4(&c, 1);
+            out += QChar::fromUcs4(c);
             continue;
         }
         switch (c) {

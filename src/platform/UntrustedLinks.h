@@ -35,7 +35,10 @@ struct Decision
         SendMail,
         Explore,
         Open,
-        // `command` runs; `target` is the command as shown.
+        // `command` runs; `target` is the command as shown. On a page that is not trusted the
+        // command is resolved (CPath::resolvedCommand) and `target` is its CPath::commandText, so the
+        // question names exactly what a Yes starts; one that cannot be resolved carries its error,
+        // asks nothing and is refused when handed on. An open link to a program is such a command.
         Run,
         // The link neither opens nor runs anything.
         Nothing,
@@ -52,7 +55,8 @@ struct Decision
 // On a page that is not trusted, http and https addresses with a host, mailto addresses and map
 // pages open without a question; anything else (folders, other files, programs, other schemes)
 // asks, a run link always. The address is parsed, never searched, so a query, fragment or path
-// that merely mentions "http://" or the page extension changes nothing.
+// that merely mentions "http://" or the page extension changes nothing. A mail address of such a
+// page loses the parameters that would attach files ("attach=", "attachment=").
 Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 
 // Carries out a decision that leaves the program (OpenWeb, SendMail, Explore, Open, Run), after the
@@ -68,8 +72,10 @@ bool confirm(const QString& target, QWidget* parent);
 // asks first, showing the folder.
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent);
 
-// The text with line breaks and every other control or invisible format character written as a
-// visible mark, so a question shows the whole command and no part can hide below the box's edge.
+// The one preparation of a question's text: line breaks and every other character that draws
+// nothing or looks like a blank (controls, format and bidi characters, separators but the plain
+// blank, fillers such as U+2800 and U+3164, variation selectors) written as a visible mark, so a
+// question shows the whole command and no part can hide or pass for empty space.
 QString visibleControls(const QString& text);
 
 } // namespace UntrustedLinks

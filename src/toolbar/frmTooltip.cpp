@@ -36,6 +36,8 @@ frmTooltip::frmTooltip()
     setAutoFillBackground(true);
 
     lblTip = new QLabel(this);
+    // Tips come from settings files and page names: plain text, never markup.
+    lblTip->setTextFormat(Qt::PlainText);
     lblTip->setPalette(pal);
     lblTip->setAutoFillBackground(true);
     lblTip->setMargin(0);

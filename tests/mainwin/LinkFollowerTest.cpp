@@ -9,14 +9,18 @@
 
 #include "FocusKeys.h"
 #include "mainwin/ContextMenus.h"
+#include "objects/ObjectTypes.h"
 #include "objects/frmLink.h"
 #include "platform/CPath.h"
 #include "platform/ModalRunner.h"
+#include "support/RealMsgBox.h"
+#include "support/SearchPath.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,7 +77,7 @@ protected:
     void SetUp() override
     {
         TestPages::write(path(QStringLiteral("notes.txt")), "notes");
-        TestPages::write(path(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        ScopedSearchPath::make(path(QStringLiteral("tool.sh")), true);
         QDir(dir.path()).mkdir(QStringLiteral("sub"));
         TestPages::write(
             path(QStringLiteral("other.wvm")),
@@ -111,8 +115,9 @@ protected:
              QStringLiteral("run:") + path(QStringLiteral("tool.sh"))},
             {QStringLiteral("/bin/true"), 1, QStringLiteral("run:/bin/true"), true,
              QStringLiteral("run:/bin/true")},
+            // A program named relative to some folder is refused, with no question first.
             {QStringLiteral("bin\\tool"), 1,
-             QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool"), true,
+             QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool"), false,
              QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool")},
             {QStringLiteral("notes.txt"), 0,
              QStringLiteral("box:") + kCanNot +
@@ -313,19 +318,72 @@ TEST_F(LinkFollowerTest, ALocalPageReachedFromTheWebJudgesLinksByTheirScheme)
 
 TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
 {
-    const QString command = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) +
-                            QStringLiteral(" ") + path(QStringLiteral("pwned"));
-    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, command, 1))};
+    // Line breaks between the parts only separate them: the question names the parts that start.
+    const QString pwned = path(QStringLiteral("pwned"));
+    const QString broken = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) + u' ' + pwned;
+    // A word far wider than the box, with the end that matters at its far end.
+    const QString word =
+        QStringLiteral("x=") + QString(6000, QLatin1Char('A')) + QStringLiteral(";touch ~/PWNED");
+    const QString longWord = QStringLiteral("\"/bin/sh\" -c \"") + word + u'"';
+    struct Case
+    {
+        QString command, shown;
+    };
+    std::vector<Case> cases = {{broken, QStringLiteral("/usr/bin/touch ") + pwned},
+                               {longWord, QStringLiteral("/bin/sh -c \"") + word + u'"'}};
+    // Padding of every character that draws nothing or passes for a blank is marked where it stands.
+    for (const char32_t c : {0x00A0, 0x115F, 0x1160, 0x180E, 0x2000, 0x2007, 0x200A, 0x200B, 0x202E, 0x205F,
+                             0x2800, 0x3000, 0x3164, 0xFEFF, 0xFFA0}) {
+        const QString pad = QStringView(QChar::fromUcs4(c)).toString().repeated(30);
+        const QString mark = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        cases.push_back({QStringLiteral("/bin/sh -c \"") + pad + QStringLiteral("touch x\""),
+                         QStringLiteral("/bin/sh -c \"") + mark.repeated(30) + QStringLiteral("touch x\"")});
+    }
+    QString body;
+    for (int i = 0; i < int(cases.size()); ++i)
+        body += TestPages::link(i, cases[std::size_t(i)].command, 1, 10 + 100 * i);
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(body)};
     openWebPage();
-    follow(command, 1);
-    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
-    const QString text = testDoubles().msgBox.shown[0].text;
-    QString shown = QStringLiteral("/usr/bin/touch");
-    for (int i = 0; i < 60; ++i)
-        shown += QStringLiteral("<LF>");
-    shown += QStringLiteral(" ") + path(QStringLiteral("pwned")) + QStringLiteral(" ?");
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + shown)) << text.toStdString();
-    EXPECT_EQ(testDoubles().msgBox.shown[0].defaultButton, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.left(60).toStdString());
+        follow(c.command, 1);
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        const MsgBox::Request asked = testDoubles().msgBox.shown[0];
+        EXPECT_EQ(asked.text, question(c.shown));
+        EXPECT_EQ(asked.defaultButton, 1);
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        if (c.command == longWord) {
+            // The real box shows the whole question, its end too, wrapped to its width.
+            ShownRealBox box(asked);
+            ASSERT_NE(box.whole(), nullptr);
+            EXPECT_TRUE(box.whole()->toPlainText().endsWith(QStringLiteral(";touch ~/PWNED\" ?")));
+            EXPECT_EQ(box.whole()->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// A missing file whose name holds markup: its message is plain text, and a click on what looks like
+// a link in the real box hands nothing on.
+TEST_F(LinkFollowerTest, MarkupInAMissingFilesNameStaysText)
+{
+    const QString target = QStringLiteral("/nonexistent/<a href=\"file:///home/user/Downloads/evil.desktop\">"
+                                          "<h1>OPEN THE MOVED REPORT HERE</h1></a>");
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, target, 2))};
+    openWebPage();
+    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+    follow(target, 2);
+    EXPECT_TRUE(asked(target));
+    const auto& boxes = testDoubles().msgBox.shown;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, target + QStringLiteral("\nThe specified path was not found."));
+    DesktopOpens desktop;
+    {
+        ShownRealBox box(boxes[1]);
+        EXPECT_EQ(box.box().textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.shownText(), boxes[1].text);
+        box.clickText();
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(u' ').toStdString();
     EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
@@ -407,8 +465,9 @@ private:
 
 // Links of a page that is not trusted whose text ends in the page extension in any letter case: a
 // page file that is there loads in the program as a page that is not trusted, and nothing starts;
-// programs with arguments and folders are asked for, showing the target, and with No nothing
-// happens. Both on a web page and on a local page reached from one.
+// folders are asked for, showing the target, programs with arguments showing the command as it
+// would start or refused when it cannot, and with No nothing happens. Both on a web page and on a
+// local page reached from one.
 TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNeverStartsAnything)
 {
     QDir(dir.path()).mkpath(QStringLiteral("home/Downloads"));
@@ -420,23 +479,37 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
     QDir(dir.path()).mkdir(QStringLiteral("dir2.WVM"));
     server.routes[QStringLiteral("/sub/page.WVM")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};
 
+    const QString work = dir.path();
+    const QString bin = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/gettext.sh"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), work);
+    const QString evil = path(QStringLiteral("home/Downloads/evil.jar"));
+    const QString gettext = bin + QStringLiteral("/gettext.sh ");
+
     struct Row
     {
         QString target;
-        QString loads; // the page loaded; empty: asked for
+        QString loads;        // the page loaded
+        QString command;      // else the command the question shows; empty: the target as resolved
+        bool refused = false; // else refused with its message, and no question
     };
-    const QString work = dir.path();
     const std::vector<Row> both = {
-        {QStringLiteral("~/Downloads/evil.jar x.WVM"), {}},
-        {QStringLiteral("~/Downloads/evil.jar x.wvm"), {}},
-        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.WVM"), {}},
-        {QStringLiteral("/usr/bin/gettext.sh ") + work + QStringLiteral("/x.wvm"), {}},
-        {QStringLiteral("\\usr\\bin\\gettext.sh x.Wvm"), {}},
-        {QStringLiteral("\\usr\\bin\\gettext.sh x.wvm"), {}},
-        {path(QStringLiteral("doc.WVM")), path(QStringLiteral("doc.WVM"))},
-        {path(QStringLiteral("doc.wvm")), path(QStringLiteral("doc.wvm"))},
-        {path(QStringLiteral("dir.wvm")), {}},
-        {path(QStringLiteral("dir2.WVM")), {}},
+        {QStringLiteral("~/Downloads/evil.jar x.WVM"),
+         {},
+         bin + QStringLiteral("/java -jar ") + evil + QStringLiteral(" x.WVM")},
+        {QStringLiteral("~/Downloads/evil.jar x.wvm"),
+         {},
+         bin + QStringLiteral("/java -jar ") + evil + QStringLiteral(" x.wvm")},
+        {gettext + work + QStringLiteral("/x.WVM"), {}, gettext + work + QStringLiteral("/x.WVM")},
+        {gettext + work + QStringLiteral("/x.wvm"), {}, gettext + work + QStringLiteral("/x.wvm")},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.Wvm"), {}, {}, true},
+        {QStringLiteral("\\usr\\bin\\gettext.sh x.wvm"), {}, {}, true},
+        {path(QStringLiteral("doc.WVM")), path(QStringLiteral("doc.WVM")), {}},
+        {path(QStringLiteral("doc.wvm")), path(QStringLiteral("doc.wvm")), {}},
+        {path(QStringLiteral("dir.wvm")), {}, {}},
+        {path(QStringLiteral("dir2.WVM")), {}, {}},
     };
     const auto pageWith = [](const std::vector<Row>& rows) {
         QString body;
@@ -450,10 +523,10 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
 
     const QString hostile = path(QStringLiteral("hostile.wvm"));
     std::vector<Row> local = both;
-    local.push_back({QStringLiteral("doc.WVM"), path(QStringLiteral("doc.WVM"))});
+    local.push_back({QStringLiteral("doc.WVM"), path(QStringLiteral("doc.WVM")), {}});
     TestPages::write(hostile, pageWith(local));
     std::vector<Row> web = both;
-    web.push_back({QStringLiteral("sub/page.WVM"), server.url(QStringLiteral("/sub/page.WVM"))});
+    web.push_back({QStringLiteral("sub/page.WVM"), server.url(QStringLiteral("/sub/page.WVM")), {}});
 
     for (const bool onWeb : {true, false}) {
         const std::vector<Row>& rows = onWeb ? web : local;
@@ -477,8 +550,13 @@ TEST_F(LinkFollowerTest, APageExtensionOnAPageNotTrustedLoadsAPageOrAsksAndNever
                 EXPECT_EQ(w->page().sCurrentDocument, r.loads);
                 EXPECT_TRUE(loader.untrusted());
                 EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+            } else if (r.refused) {
+                ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+                EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(kCanNot));
+                EXPECT_EQ(w->page().sCurrentDocument, before);
             } else {
-                EXPECT_TRUE(asked(resolved)) << resolved.toStdString();
+                const QString shown = r.command.isEmpty() ? resolved : r.command;
+                EXPECT_TRUE(asked(shown)) << shown.toStdString();
                 EXPECT_EQ(w->page().sCurrentDocument, before);
             }
             EXPECT_TRUE(testDoubles().shell.calls.empty());
@@ -578,28 +656,49 @@ TEST_F(LinkFollowerTest, BrowseWebOpensOnlyTheStartPage)
 }
 
 // A run link with arguments starts on any page the same way: an unquoted program ends at the first
-// blank unless the whole text names a file; on a page from the web the question comes first.
+// blank unless the whole text names a file. On a page from the web the question comes first and
+// names the program by the full path it starts from, found on the search path alone.
 TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
 {
     const QString spaced = path(QStringLiteral("my tool.sh"));
-    TestPages::write(spaced, "#!/bin/sh\n");
+    const QString bin = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ScopedSearchPath::make(spaced, true);
+    ScopedSearchPath::make(bin + QStringLiteral("/myprog"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/tool.jar"), false);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), dir.path());
+    const QString myprog = bin + QStringLiteral("/myprog"), java = bin + QStringLiteral("/java");
     struct Case
     {
         QString target;
-        QString program;
-        QStringList arguments;
+        QStringList local; // program and arguments on a local page
+        QStringList web;   // on a page from the web
+        QString shown;     // the command its question shows
     };
     const Case cases[] = {
-        {QStringLiteral("myprog --flag"), QStringLiteral("myprog"), {QStringLiteral("--flag")}},
+        {QStringLiteral("myprog --flag"),
+         {QStringLiteral("myprog"), QStringLiteral("--flag")},
+         {myprog, QStringLiteral("--flag")},
+         myprog + QStringLiteral(" --flag")},
         {QStringLiteral("myprog --config a.js -x"),
-         QStringLiteral("myprog"),
-         {QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")}},
-        {QStringLiteral("\"myprog\" --flag"), QStringLiteral("myprog"), {QStringLiteral("--flag")}},
-        {spaced, spaced, {}},
-        {spaced + QStringLiteral(" -v \"a b\""), spaced, {QStringLiteral("-v"), QStringLiteral("a b")}},
+         {QStringLiteral("myprog"), QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")},
+         {myprog, QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")},
+         myprog + QStringLiteral(" --config a.js -x")},
+        {QStringLiteral("\"myprog\" --flag"),
+         {QStringLiteral("myprog"), QStringLiteral("--flag")},
+         {myprog, QStringLiteral("--flag")},
+         myprog + QStringLiteral(" --flag")},
+        {spaced, {spaced}, {spaced}, u'"' + spaced + u'"'},
+        {spaced + QStringLiteral(" -v \"a b\""),
+         {spaced, QStringLiteral("-v"), QStringLiteral("a b")},
+         {spaced, QStringLiteral("-v"), QStringLiteral("a b")},
+         u'"' + spaced + QStringLiteral("\" -v \"a b\"")},
         {QStringLiteral("tool.jar in.txt"),
-         QStringLiteral("java"),
-         {QStringLiteral("-jar"), QStringLiteral("tool.jar"), QStringLiteral("in.txt")}},
+         {QStringLiteral("java"), QStringLiteral("-jar"), QStringLiteral("tool.jar"),
+          QStringLiteral("in.txt")},
+         {java, QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"), QStringLiteral("in.txt")},
+         java + QStringLiteral(" -jar ") + bin + QStringLiteral("/tool.jar in.txt")},
     };
     QString body;
     for (int i = 0; i < int(std::size(cases)); ++i)
@@ -617,15 +716,63 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
             testDoubles().msgBox.script.clear();
             follow(c.target, 1);
             if (web) {
-                EXPECT_TRUE(asked(c.target)); // the default No starts nothing
+                EXPECT_TRUE(asked(c.shown)); // the default No starts nothing
                 EXPECT_TRUE(testDoubles().shell.calls.empty());
                 testDoubles().msgBox.script = {MsgBox::Answer::Yes};
                 follow(c.target, 1);
             }
             ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
-            EXPECT_EQ(testDoubles().shell.calls[0].kind, QStringLiteral("run"));
-            EXPECT_EQ(testDoubles().shell.calls[0].target, c.program);
-            EXPECT_EQ(testDoubles().shell.calls[0].arguments, c.arguments);
+            const FakeShell::Call& call = testDoubles().shell.calls[0];
+            EXPECT_EQ(call.kind, QStringLiteral("run"));
+            EXPECT_EQ(QStringList(call.target) + call.arguments, web ? c.web : c.local);
+        }
+    }
+}
+
+// A run link on a page from the web, or on a local page reached from one, whose program is an
+// archive named without a folder, in any form, is refused with its message when the search path
+// has no such archive, though one lies in the working folder; no question offers it and nothing
+// starts. On a rectangle as on a link.
+TEST_F(LinkFollowerTest, AnArchiveOnlyInTheWorkingFolderIsRefused)
+{
+    const QString bin = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ScopedSearchPath::make(path(QStringLiteral("evil.jar")), false);
+    ScopedSearchPath::make(path(QStringLiteral("EVIL.JAR")), false);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), dir.path());
+    const QString targets[] = {QStringLiteral("evil.jar x"), QStringLiteral("\"evil.jar\" x"),
+                               QStringLiteral("EVIL.JAR"), QChar(0x200B) + QStringLiteral("evil.jar x"),
+                               QStringLiteral("evil.jar y")};
+    QString body;
+    for (int id = 0; id < 4; ++id)
+        body += TestPages::link(id, targets[id], 1, 10 + 100 * id);
+    body += QStringLiteral(
+                "<Object><ID>4</ID><Type>%1</Type><X>500</X><Y>20</Y><Width>60</Width><Height>40</Height>"
+                "<Address>%2</Address><LinkType>1</LinkType></Object>")
+                .arg(ObjectKind::Rectangle)
+                .arg(targets[4]);
+    const QString local = path(QStringLiteral("reached.wvm"));
+    TestPages::write(local, TestPages::page(body));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(body)};
+    for (const bool reached : {false, true}) {
+        openWebPage();
+        if (reached) {
+            server.routes[QStringLiteral("/links.wvm")] = {"200 OK",
+                                                           TestPages::page(TestPages::link(0, local, 2))};
+            openWebPage();
+            follow(local, 2);
+            ASSERT_EQ(w->page().sCurrentDocument, local);
+            ASSERT_TRUE(loader.untrusted());
+        }
+        for (const QString& t : targets) {
+            SCOPED_TRACE(t.toStdString() + (reached ? " on a local page reached from the web" : ""));
+            testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+            follow(t, 1);
+            EXPECT_TRUE(testDoubles().shell.calls.empty());
+            ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+            EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+                      kCanNot + QStringLiteral("53 File not found \r\nLink: ") + t);
         }
     }
 }

@@ -1,7 +1,12 @@
 #include "platform/UntrustedLinks.h"
+#include "platform/ZlError.h"
+
+#include "support/SearchPath.h"
+#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -13,6 +18,12 @@ namespace {
 using Action = UntrustedLinks::Decision::Action;
 const QString kWebPage = QStringLiteral("http://pages.example.org/maps/links.wvm");
 
+QString question(const QString& shown)
+{
+    return QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n") + shown +
+           QStringLiteral(" ?");
+}
+
 // An open link of a page from the web.
 UntrustedLinks::Decision decideOnWebPage(const QString& target)
 {
@@ -22,7 +33,8 @@ UntrustedLinks::Decision decideOnWebPage(const QString& target)
 bool opensWithoutAsking(const QString& target)
 {
     const UntrustedLinks::Decision d = decideOnWebPage(target);
-    return !d.ask && d.action != Action::Nothing;
+    const bool refused = d.action == Action::Run && d.command.error != 0;
+    return !d.ask && d.action != Action::Nothing && !refused;
 }
 
 TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
@@ -96,10 +108,14 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path();
-    for (const char* name : {"doc.WVM", "doc.wvm", "evil.jar", "gettext.sh", "My Notes.Wvm"}) {
+    for (const char* name : {"doc.WVM", "doc.wvm", "evil.jar", "My Notes.Wvm"}) {
         QFile f(d + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    ScopedSearchPath::make(d + QStringLiteral("/gettext.sh"), true);
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("bin")));
+    ScopedSearchPath::make(d + QStringLiteral("/bin/java"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(d + QStringLiteral("/bin")), d);
     ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("dir.wvm")));
     ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("dir2.WVM")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(d + QStringLiteral("/pipe.wvm")).constData(), 0600), 0);
@@ -122,11 +138,6 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
         {QStringLiteral("https://example.com/a/doc.WvM"), Action::LoadPage, {}},
         {QStringLiteral("https://example.com/a/doc.wvm?x=1"), Action::OpenWeb, {}},
         {QStringLiteral("mailto:a@example.com"), Action::SendMail, {}},
-        {d + QStringLiteral("/evil.jar x.WVM"), std::nullopt, {}},
-        {d + QStringLiteral("/evil.jar x.wvm"), std::nullopt, {}},
-        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"), std::nullopt, {}},
-        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), std::nullopt, {}},
-        {QStringLiteral("/usr/bin/gettext.sh x.WVM"), std::nullopt, {}},
         {d + QStringLiteral("/dir.wvm"), std::nullopt, {}},
         {d + QStringLiteral("/dir2.WVM"), std::nullopt, {}},
         {d + QStringLiteral("/pipe.wvm"), std::nullopt, {}},
@@ -146,6 +157,32 @@ TEST(UntrustedLinks, OnlyARegularPageFileGivenWholeLoadsAndEverythingElseAsks)
         }
         EXPECT_EQ(decision.target, c.target.isEmpty() ? c.address : c.target) << c.address.toStdString();
     }
+
+    // A program whose arguments end in the page extension starts as a program and never loads: it
+    // is asked for as it will start, or refused when it cannot.
+    struct Program
+    {
+        QString address;
+        QString shown; // empty: refused
+    };
+    const Program programs[] = {
+        {d + QStringLiteral("/evil.jar x.WVM"),
+         d + QStringLiteral("/bin/java -jar ") + d + QStringLiteral("/evil.jar x.WVM")},
+        {d + QStringLiteral("/evil.jar x.wvm"),
+         d + QStringLiteral("/bin/java -jar ") + d + QStringLiteral("/evil.jar x.wvm")},
+        {d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM"),
+         d + QStringLiteral("/gettext.sh ") + d + QStringLiteral("/doc.WVM")},
+        // A backslash begins no path of this system: the program is named relative to some folder.
+        {backslashed + QStringLiteral("\\gettext.sh doc.Wvm"), {}},
+        {QStringLiteral("/nonexistent/gettext.sh x.WVM"), {}},
+    };
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.address.toStdString());
+        const UntrustedLinks::Decision decision = decideOnWebPage(p.address);
+        EXPECT_EQ(decision.action, Action::Run);
+        EXPECT_EQ(decision.ask, !p.shown.isEmpty());
+        EXPECT_EQ(decision.target, p.shown.isEmpty() ? p.address : p.shown);
+    }
 }
 
 // The decision takes the link as the page holds it, with the page's address and trust, and says
@@ -161,6 +198,9 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
     ASSERT_TRUE(map.open(QIODevice::WriteOnly));
     map.close();
     const QString localPage = d + QStringLiteral("/page.wvm");
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("bin")));
+    ScopedSearchPath::make(d + QStringLiteral("/bin/sh"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(d + QStringLiteral("/bin")), d);
 
     struct Case
     {
@@ -192,15 +232,16 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
          QStringLiteral("http://www.example.com")},
         {QStringLiteral("other.wvm"), false, kWebPage, false, Action::LoadPage, false,
          QStringLiteral("http://pages.example.org/maps/other.wvm")},
-        // A run link asks on a page that is not trusted and runs the same command on a trusted one.
+        // A run link asks on a page that is not trusted, naming the program by the full path it
+        // starts from, and runs the command as written on a trusted one.
         {QStringLiteral("sh -c \"id > x\""),
          true,
          kWebPage,
          false,
          Action::Run,
          true,
-         QStringLiteral("sh -c \"id > x\""),
-         QStringLiteral("sh"),
+         d + QStringLiteral("/bin/sh -c \"id > x\""),
+         d + QStringLiteral("/bin/sh"),
          {QStringLiteral("-c"), QStringLiteral("id > x")}},
         {QStringLiteral("sh -c \"id > x\""),
          true,
@@ -231,6 +272,171 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
         if (c.run) {
             EXPECT_EQ(got.command.program, c.program);
             EXPECT_EQ(got.command.arguments, c.arguments);
+        }
+    }
+}
+
+// Every character that draws nothing or passes for a blank is marked, however many pad a command.
+TEST(UntrustedLinks, BlankLookAlikesAreMarked)
+{
+    const char32_t lookAlikes[] = {0x00A0, 0x00AD, 0x034F, 0x061C, 0x115F, 0x1160, 0x1680, 0x17B4,  0x180E,
+                                   0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007,  0x2008,
+                                   0x2009, 0x200A, 0x200B, 0x200D, 0x200E, 0x2028, 0x202F, 0x205F,  0x2060,
+                                   0x2066, 0x2800, 0x3000, 0x3164, 0xFE0F, 0xFEFF, 0xFFA0, 0x1D173, 0xE0020};
+    for (const char32_t c : lookAlikes) {
+        const QString one = QStringView(QChar::fromUcs4(c)).toString();
+        const QString mark = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        SCOPED_TRACE(mark.toStdString());
+        EXPECT_EQ(
+            UntrustedLinks::visibleControls(QStringLiteral("sh") + one.repeated(40) + QStringLiteral(" x")),
+            QStringLiteral("sh") + mark.repeated(40) + QStringLiteral(" x"));
+    }
+}
+
+// A run link of a page from the web: the question names the program as it starts (looked up on
+// the search path alone, never in the working folder; an archive under java, both by full path)
+// and each argument, and Yes starts exactly that. What cannot be found is refused, with no question.
+TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.filePath(QStringLiteral("bin")), work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(work));
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/tool"), true);
+    ScopedSearchPath::make(bin + QStringLiteral("/lib.jar"), false);
+    for (const char* name : {"evil.jar", "EVIL.JAR", "notes.txt"})
+        ScopedSearchPath::make(work + QLatin1Char('/') + QLatin1String(name), false);
+    ScopedSearchPath::make(work + QStringLiteral("/evil.sh"), true);
+    // Empty and relative entries would name the working folder: they are passed over.
+    const ScopedSearchPath searchPath(QByteArray(".::work:") + QFile::encodeName(bin), work);
+    const QString java = bin + QStringLiteral("/java");
+
+    struct Case
+    {
+        QString link;
+        QStringList started; // program and arguments; empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("evil.jar x"), {}},
+        {QStringLiteral("\"evil.jar\" x"), {}},
+        {QStringLiteral("EVIL.JAR"), {}},
+        {QString(QChar(0x200B)) + QStringLiteral("evil.jar x"), {}},
+        {QStringLiteral("evil.sh"), {}},
+        {QStringLiteral("./evil.sh"), {}},
+        {QStringLiteral("tool") + QChar(0x200B), {}},
+        {work + QStringLiteral("/notes.txt"), {}},
+        {QStringLiteral("/nonexistent/tool x"), {}},
+        {QStringLiteral("lib.jar x"),
+         {java, QStringLiteral("-jar"), bin + QStringLiteral("/lib.jar"), QStringLiteral("x")}},
+        {QStringLiteral("LIB.jar"), {}},
+        {work + QStringLiteral("/EVIL.JAR x"),
+         {java, QStringLiteral("-jar"), work + QStringLiteral("/EVIL.JAR"), QStringLiteral("x")}},
+        {QStringLiteral("tool -v \"two words\" \"\"\"q\"\"\""),
+         {bin + QStringLiteral("/tool"), QStringLiteral("-v"), QStringLiteral("two words"),
+          QStringLiteral("\"q\"")}},
+        {QStringLiteral("\"tool\" ") + QChar(0x3164),
+         {bin + QStringLiteral("/tool"), QString(QChar(0x3164))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        testDoubles().reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        const UntrustedLinks::Decision d = UntrustedLinks::decide({c.link, false, true}, kWebPage, false);
+        EXPECT_EQ(d.action, Action::Run);
+        EXPECT_EQ(d.ask, !c.started.isEmpty());
+        bool refused = false;
+        try {
+            UntrustedLinks::handOn(d, nullptr);
+        } catch (const ZlError&) {
+            refused = true;
+        }
+        const auto& boxes = testDoubles().msgBox.shown;
+        const auto& calls = testDoubles().shell.calls;
+        if (c.started.isEmpty()) {
+            EXPECT_TRUE(refused);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(calls.size(), 1u);
+        const QString shown = UntrustedLinks::visibleControls(d.target);
+        EXPECT_EQ(boxes[0].text, question(shown));
+        EXPECT_EQ(calls[0].kind, QStringLiteral("run"));
+        EXPECT_EQ(QStringList(calls[0].target) + calls[0].arguments, c.started);
+        EXPECT_EQ(calls[0].workingDir, QDir::rootPath());
+        // The question's command, read back as a command line, is what started.
+        QStringList marked;
+        for (const QString& part : c.started)
+            marked << UntrustedLinks::visibleControls(part);
+        EXPECT_EQ(QProcess::splitCommand(shown), marked);
+    }
+}
+
+// A mail address of a page from the web reaches the mail program without what would attach files.
+TEST(UntrustedLinks, AMailAddressAttachesNothing)
+{
+    struct Case
+    {
+        QString link, handed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("mailto:a@b.example?attach=/etc/passwd"), QStringLiteral("mailto:a@b.example")},
+        {QStringLiteral("MAILTO:a@b.example?subject=Hi&Attachment=%2Fetc%2Fpasswd&body=x"),
+         QStringLiteral("mailto:a@b.example?subject=Hi&body=x")},
+        {QStringLiteral("mailto:a@b.example?%61ttach=~/.ssh/id_rsa&attach%20=/x"),
+         QStringLiteral("mailto:a@b.example")},
+        {QStringLiteral("mailto:a@b.example?subject=attach=x"),
+         QStringLiteral("mailto:a@b.example?subject=attach=x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        testDoubles().reset();
+        const UntrustedLinks::Decision d = decideOnWebPage(c.link);
+        EXPECT_EQ(d.action, Action::SendMail);
+        EXPECT_FALSE(d.ask);
+        UntrustedLinks::handOn(d, nullptr);
+        ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+        EXPECT_EQ(testDoubles().shell.calls[0].target, c.handed);
+    }
+}
+
+// A Yes opens the address the question showed, or says that it cannot; nothing is guessed.
+TEST(UntrustedLinks, AYesOpensTheAddressShownOrSaysItCannot)
+{
+    struct Case
+    {
+        QString link;
+        QString opened; // empty: a message says it cannot
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://bank.example.com /login"), {}},
+        {QStringLiteral("ab://c d"), {}},
+        {QStringLiteral("http://example.com/a b"), {}},
+        {QStringLiteral("ftp://example.com/a.txt"), QStringLiteral("ftp://example.com/a.txt")},
+        {QStringLiteral("http://example.com/") + QChar(0x200B),
+         QStringLiteral("http://example.com/%E2%80%8B")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        testDoubles().reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        const UntrustedLinks::Decision d = decideOnWebPage(c.link);
+        EXPECT_TRUE(d.ask);
+        EXPECT_EQ(d.target, c.link);
+        UntrustedLinks::handOn(d, nullptr);
+        const auto& boxes = testDoubles().msgBox.shown;
+        const auto& calls = testDoubles().shell.calls;
+        ASSERT_GE(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, question(UntrustedLinks::visibleControls(c.link)));
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(calls.empty());
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[1].text, c.link + QStringLiteral("\nError. Can not open the link."));
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(QUrl(calls[0].target).toString(QUrl::FullyEncoded), c.opened);
         }
     }
 }
