@@ -31,4 +31,5 @@ public:
 
 private:
     static Runner& current();
+    static void giveKeyboardBack(const QDialog& dialog);
 };

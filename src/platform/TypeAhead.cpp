@@ -33,13 +33,14 @@ bool hasKeyboard(const QWindow* window)
 
 // The key events of the X connection (X11 only). The toolkit turns every event waiting on the
 // connection into its own events at once and delivers them later, so a key that opens a dialog
-// may have keys behind it already on their way to the page, which the dialog then blocks.
+// may have keys behind it already on their way to the page, which the dialog then blocks; and a
+// key that closes the dialog may have keys behind it on their way to the dialog.
 //
 // Each key passes the native filter once: let through (kept in m_passed until the toolkit
-// delivers it), held (m_held, waiting for the window it is due to to have the keyboard) or, once
+// delivers it), held (m_held, waiting until the window it is due to has the keyboard) or, once
 // sent back through the server, in flight (m_inFlight, in the order sent; the server returns them
-// in that order). Every key keeps the place it was typed in, so however often it is held again,
-// the keys reach their window in the order typed.
+// in that order). Every key keeps its place among the keys typed, so however often it is held
+// again, the keys reach their window in the order typed.
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -53,7 +54,10 @@ public:
     {
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, &X11KeyHold::moveOn);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+            noteDialogWindow();
+            moveOn();
+        });
     }
     // The native filter removes itself from the application.
     ~X11KeyHold() override { instance() = nullptr; }
@@ -65,6 +69,7 @@ public:
     void begin(const QDialog& dialog, QWindow* page)
     {
         m_dialog = &dialog;
+        m_dialogWindow = XCB_NONE;
         if (page)
             m_page = page;
         m_holding = true;
@@ -78,12 +83,18 @@ public:
         }
     }
 
-    // The dialog has closed: what is still held goes to the page.
+    // The dialog has closed: what is still held, and what still comes for it, goes to the page.
     void end(const QDialog& dialog)
     {
         if (m_dialog != &dialog)
             return;
+        noteDialogWindow();
+        // Keys typed before the server saw it close still come addressed to its window, which the
+        // toolkit may have destroyed by then.
+        if (m_dialogWindow != XCB_NONE)
+            m_closed.push_back(m_dialogWindow);
         m_dialog = nullptr;
+        m_dialogWindow = XCB_NONE;
         moveOn();
     }
 
@@ -98,6 +109,7 @@ public:
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool sent = key.response_type & 0x80;
         key.response_type &= 0x7f;
+        noteDialogWindow();
         if (sent) {
             if (m_inFlight.empty() || !sameKey(m_inFlight.front().event, key))
                 return false; // another program's
@@ -114,14 +126,17 @@ public:
             return true;
         }
         const Key typed{key, m_next++, false};
-        if (m_holding) {
-            const QWindow* to = windowOf(key.event);
-            // A key for the page waits for its turn; so does a key for the dialog while earlier
-            // ones are still on their way to it. Keys for any other window are not ours to hold.
-            if (to && (to == m_page || (to == target() && pending()))) {
-                hold(typed);
-                return true;
-            }
+        const QWindow* to = windowOf(key.event);
+        const bool forClosed = closedDialog(key.event);
+        if (!forClosed && to && to->isVisible())
+            m_closed.clear(); // the server has moved on from the closed dialogs
+        // A key for a dialog that has closed goes to the page. While holding, a key for the page
+        // waits for its turn, and so does a key for the dialog while earlier ones are still on
+        // their way to it. Keys for any other window are not ours to hold.
+        if (forClosed || (m_holding && to && (to == m_page || (to == target() && pending())))) {
+            hold(typed);
+            moveOn();
+            return true;
         }
         m_passed.push_back(typed);
         if (m_passed.size() > kPassedLimit)
@@ -131,8 +146,8 @@ public:
 
 protected:
     // The toolkit delivers a key to a window: it has left m_passed, with every key before it (those
-    // the toolkit dropped). A key reaching a window that has just closed (the dialog, cancelled by
-    // an Escape before it) is held for the next window instead.
+    // the toolkit dropped). A key reaching the dialog after it closed (an Escape just before it
+    // cancelled the dialog) would be lost there: it goes to the page instead.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
@@ -153,7 +168,7 @@ protected:
             return false;
         const Key delivered = *it;
         m_passed.erase(m_passed.begin(), it + 1);
-        if (m_holding && !static_cast<const QWindow*>(watched)->isVisible()) {
+        if (closedDialog(*static_cast<const QWindow*>(watched))) {
             hold(delivered);
             moveOn();
             return true;
@@ -175,8 +190,7 @@ private:
 
     static bool sameKey(const xcb_key_press_event_t& a, const xcb_key_press_event_t& b)
     {
-        return (a.response_type & 0x7f) == (b.response_type & 0x7f) && a.detail == b.detail &&
-               a.time == b.time;
+        return a.response_type == b.response_type && a.detail == b.detail && a.time == b.time;
     }
 
     // The top-level window of an X window of this program, if it is one.
@@ -191,6 +205,32 @@ private:
             return w;
         }
         return nullptr;
+    }
+
+    // The X window of the dialog, once it has one; kept for when the toolkit has destroyed it.
+    void noteDialogWindow()
+    {
+        const QWindow* window = m_dialog ? m_dialog->windowHandle() : nullptr;
+        if (window && window->handle() && m_dialog->isVisible())
+            m_dialogWindow = static_cast<xcb_window_t>(window->winId());
+    }
+
+    // A window of a dialog opened by a typed key that has closed.
+    bool closedDialog(xcb_window_t id) const
+    {
+        if (m_dialog && !m_dialog->isVisible() && id == m_dialogWindow && id != XCB_NONE)
+            return true;
+        return std::find(m_closed.begin(), m_closed.end(), id) != m_closed.end();
+    }
+
+    // The toolkit may have destroyed the X window of a dialog that has closed.
+    bool closedDialog(const QWindow& window) const
+    {
+        if (window.isVisible())
+            return false;
+        if (m_dialog && &window == m_dialog->windowHandle())
+            return true;
+        return window.handle() && closedDialog(static_cast<xcb_window_t>(window.winId()));
     }
 
     // Where the held keys go: the dialog while it is open, the page once it has closed.
@@ -213,6 +253,7 @@ private:
         const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
                                          [](const Key& a, const Key& b) { return a.typed < b.typed; });
         m_held.insert(at, key);
+        m_holding = true;
     }
 
     // Once the window the keys are due to has the keyboard and none of ours is still on its way,
@@ -255,8 +296,10 @@ private:
     std::vector<Key> m_held; // in the order typed
     std::deque<Key> m_inFlight;
     QPointer<const QDialog> m_dialog; // the dialog opened by a typed key, while it runs
-    QPointer<QWindow> m_page;         // the window the keys were typed into
-    bool m_holding = false;           // from the dialog's opening until the held keys are delivered
+    xcb_window_t m_dialogWindow = XCB_NONE;
+    std::vector<xcb_window_t> m_closed; // such dialogs closed, while keys may still come for them
+    QPointer<QWindow> m_page;           // the window the keys were typed into
+    bool m_holding = false;             // keys are held for the dialog or, once it has closed, the page
 };
 
 #endif
