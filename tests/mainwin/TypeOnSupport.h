@@ -155,7 +155,7 @@ protected:
         poll.stop();
         if (next < steps.size())
             return ::testing::AssertionFailure()
-                   << "waited in vain for: " << steps[next].what << " (" << windowsNow().toStdString() << ")";
+                   << "waited in vain for: " << steps[next].what << " (" << seen.toStdString() << ")";
         if (!ended)
             return ::testing::AssertionFailure() << "a modal window stayed open";
         return ::testing::AssertionSuccess();
