@@ -17,9 +17,10 @@ class QWidget;
 //   the dialog has the keyboard are held, then sent to the dialog through the server, ahead of
 //   every key typed after them. The hold ends for good once the dialog has the keyboard and the
 //   held keys have reached it. Keys for any window other than the page (the dialog itself once
-//   nothing is held, a window opened from it, another program's window) are never taken. Keys that
-//   were on their way to the dialog when it closed (an Escape among the held keys cancelled it)
-//   go back to the page once it has the keyboard again, as if typed after a pause.
+//   nothing is held, a window opened from it, another program's window) are never taken. Keys
+//   still on their way to the dialog when it closed, typed right after an Escape that cancelled
+//   it, would be lost there: they go to the page once it has the keyboard again, as if typed
+//   after a pause, so that the next one may open the dialog again.
 // - Key events sent straight to a widget (QTest, on any platform; the offscreen platform of the
 //   tests has no other keys): they bypass the toolkit's modal block, so those sent to the page's
 //   widgets are passed to the dialog's text box at once, until the dialog has the keyboard.
