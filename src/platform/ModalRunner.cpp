@@ -14,8 +14,20 @@ ModalRunner::Runner& ModalRunner::current()
     return runner;
 }
 
+int& ModalRunner::count()
+{
+    static int runs = 0;
+    return runs;
+}
+
+int ModalRunner::runs()
+{
+    return count();
+}
+
 void ModalRunner::run(QDialog& dialog, QWidget* typedInto)
 {
+    ++count();
     std::optional<TypeAhead> typedOn;
     if (typedInto)
         typedOn.emplace(dialog, *typedInto);
