@@ -12,6 +12,7 @@
 
 #include "PageLines.h"
 #include "objects/Objects.h"
+#include "platform/ModalRunner.h"
 #include "platform/MouseCodes.h"
 #include "platform/TypeAhead.h"
 #include "selection/Select.h"
@@ -87,11 +88,12 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
     const MainWinState& s = m_p.state;
     const bool pageTab = objectTab(*key) && !(key->modifiers() & Qt::AltModifier) &&
                          !m_p.window.isMinimized() && s.bUserInterfaceEnabled && !s.bTextBoxHasFocus;
+    const int dialogs = ModalRunner::runs();
     KeyDown(*key);
-    // A command of the key may have moved the keyboard: a window it opened has closed, and the
-    // system gives the keyboard back only later. The key is done then; on its way up through the
-    // parents it would reach the window a second time and run again.
-    const bool moved = QApplication::focusWidget() != focus;
+    // A command of the key may have moved the keyboard, or shown a dialog that has closed again
+    // (the system may have given the keyboard back already, or not yet). The key is done then; on
+    // its way up through the parents it would reach the window a second time and run again.
+    const bool moved = QApplication::focusWidget() != focus || ModalRunner::runs() != dialogs;
     return pageTab || moved;
 }
 

@@ -3,6 +3,8 @@
 #include "TypeAhead.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QWindow>
 #include <optional>
 #include <utility>
 
@@ -12,8 +14,20 @@ ModalRunner::Runner& ModalRunner::current()
     return runner;
 }
 
+int& ModalRunner::count()
+{
+    static int runs = 0;
+    return runs;
+}
+
+int ModalRunner::runs()
+{
+    return count();
+}
+
 void ModalRunner::run(QDialog& dialog, QWidget* typedInto)
 {
+    ++count();
     std::optional<TypeAhead> typedOn;
     if (typedInto)
         typedOn.emplace(dialog, *typedInto);
@@ -22,6 +36,17 @@ void ModalRunner::run(QDialog& dialog, QWidget* typedInto)
         return;
     }
     dialog.exec();
+    giveKeyboardBack(dialog);
+}
+
+// The window the dialog was opened from takes the keyboard again. A window manager does so too;
+// without one the keyboard would stay with no window and the keys typed on would go nowhere.
+void ModalRunner::giveKeyboardBack(const QDialog& dialog)
+{
+    QWidget* from = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (from && from->isVisible() && (!focus || focus == dialog.windowHandle()))
+        from->activateWindow();
 }
 
 ModalRunner::Scope::Scope(Runner runner) : m_previous(std::exchange(current(), std::move(runner))) {}

@@ -16,6 +16,9 @@ public:
     // go to that text box, in order.
     static void run(QDialog& dialog, QWidget* typedInto = nullptr);
 
+    // How many dialogs have run so far: a caller learns whether a command showed one.
+    static int runs();
+
     // Installs a runner for the life of the scope.
     class Scope
     {
@@ -31,4 +34,6 @@ public:
 
 private:
     static Runner& current();
+    static int& count();
+    static void giveKeyboardBack(const QDialog& dialog);
 };

@@ -2,6 +2,7 @@
 
 #include "EditingTestSupport.h"
 #include "FocusKeys.h"
+#include "support/ModalGuard.h"
 
 #include "lines/frmLineStyle.h"
 #include "mainwin/DrawPlane.h"
@@ -9,12 +10,14 @@
 #include "objects/frmObjectStyle.h"
 
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 // Type-to-edit as a user does it: a fresh window, an object or line selected, and keys typed a few
 // milliseconds apart from the first one on, which opens the style window. The keys run from
@@ -86,25 +89,98 @@ protected:
     }
 
     // Sends key i of n from a timer gapMs after key i-1; once the window's text box shows
-    // `expected`, or a generous time has passed, OK closes the window. Returns when it is closed.
-    static bool typeOn(int n, int gapMs, const std::function<void(int)>& send, const QString& expected)
+    // `expected`, or a generous time has passed, OK closes the window. Every wait is bounded: a
+    // window still open at the bound is closed, with every modal window above it.
+    static ::testing::AssertionResult typeOn(int n, int gapMs, const std::function<void(int)>& send,
+                                             const QString& expected)
     {
-        bool closed = false;
+        ModalGuard guard(kWindowBoundMs);
+        QObject keys; // the keys not yet sent end with the call
         for (int i = 0; i < n; ++i)
-            QTimer::singleShot(i * gapMs, [=] { send(i); });
-        QDeadlineTimer deadline(10000);
+            QTimer::singleShot(i * gapMs, &keys, [=] { send(i); });
+        QString shown;
+        bool closing = false;
+        const QDeadlineTimer deadline(kTypingBoundMs);
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             if (typedText() != expected && !deadline.hasExpired())
                 return;
             closer.stop();
+            shown = typedText();
+            closing = true;
             if (QPushButton* ok = okButton())
                 QTest::mouseClick(ok, Qt::LeftButton);
-            closed = true;
+            else
+                ModalGuard::closeAll();
         });
-        QTimer::singleShot(n * gapMs, [&] { closer.start(5); });
-        return QTest::qWaitFor([&] { return closed; }, 20000);
+        QTimer::singleShot(n * gapMs, &keys, [&] { closer.start(5); });
+        const bool closed =
+            QTest::qWaitFor([&] { return (closing || guard.fired()) && !QApplication::activeModalWidget(); },
+                            kWindowBoundMs + 5000);
+        if (!closed)
+            return ::testing::AssertionFailure() << "a modal window stayed open";
+        if (shown != expected)
+            return ::testing::AssertionFailure() << "the window showed \"" << shown.toStdString()
+                                                 << "\", not \"" << expected.toStdString() << '"';
+        return ::testing::AssertionSuccess();
     }
+
+    // A user's steps in the windows that keys open: each step waits until it is ready (looked at
+    // every few milliseconds, also inside a window's own event loop) and then acts from a timer of
+    // its own, so that a window the act opens runs its loop while the next steps wait. All of it
+    // is bounded: at the bound every modal window is closed and the step waited for is named.
+    struct Step
+    {
+        const char* what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    static ::testing::AssertionResult runSteps(const std::vector<Step>& steps)
+    {
+        ModalGuard guard(kWindowBoundMs);
+        QObject acts;
+        std::size_t next = 0;
+        QString seen; // the windows while the last step waited
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!guard.fired())
+                seen = windowsNow();
+            if (next < steps.size() && steps[next].ready())
+                QTimer::singleShot(0, &acts, steps[next++].act);
+        });
+        poll.start(5);
+        const bool ended = QTest::qWaitFor(
+            [&] { return (next == steps.size() || guard.fired()) && !QApplication::activeModalWidget(); },
+            kWindowBoundMs + 5000);
+        poll.stop();
+        if (next < steps.size())
+            return ::testing::AssertionFailure()
+                   << "waited in vain for: " << steps[next].what << " (" << seen.toStdString() << ")";
+        if (!ended)
+            return ::testing::AssertionFailure() << "a modal window stayed open";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The modal window open and the window with the keyboard, as a failure names them.
+    static QString windowsNow()
+    {
+        const auto name = [](const QObject* o) {
+            return o ? QString::fromLatin1(o->metaObject()->className()) : QStringLiteral("none");
+        };
+        return QStringLiteral("modal: %1, active: %2, keyboard: %3")
+            .arg(name(QApplication::activeModalWidget()), name(QApplication::activeWindow()),
+                 QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->title()
+                                                : QStringLiteral("none"));
+    }
+
+    static bool hasKeyboard(const QWidget* window)
+    {
+        return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+    }
+
+    // Generous on a loaded machine, and bounded.
+    static constexpr int kTypingBoundMs = 15000;
+    static constexpr int kWindowBoundMs = 25000;
 
     std::vector<Case> cases;
 };

@@ -7,6 +7,8 @@
 namespace {
 
 const QString kTyped = QStringLiteral("Hello world");
+const char* const kNeedsX = "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
+constexpr xcb_keysym_t kEscape = 0xff1b;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
 // was still being built, before it had the keyboard or after.
@@ -47,9 +49,14 @@ public:
     XKeyboard& operator=(const XKeyboard&) = delete;
 
     // Presses and releases the key of a Latin-1 character, with Shift where the keyboard needs it.
-    void type(char c)
+    void type(char c) { key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c))); }
+    void type(const char* text)
     {
-        const auto sym = static_cast<xcb_keysym_t>(static_cast<unsigned char>(c));
+        for (; *text; ++text)
+            type(*text);
+    }
+    void key(xcb_keysym_t sym)
+    {
         const int shift = code(0xffe1, 0); // Shift_L
         for (int level : {0, 1}) {
             const int key = code(sym, level);
@@ -64,7 +71,7 @@ public:
             xcb_flush(m_c);
             return;
         }
-        ADD_FAILURE() << "no key for " << c;
+        ADD_FAILURE() << "no key for keysym " << sym;
     }
 
 private:
@@ -91,7 +98,7 @@ private:
 TEST_F(TypeOnTest, KeysTypedAtAnX11KeyboardWhileTheWindowOpensAllArrive)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
+        GTEST_SKIP() << kNeedsX;
     XKeyboard keyboard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +109,82 @@ TEST_F(TypeOnTest, KeysTypedAtAnX11KeyboardWhileTheWindowOpensAllArrive)
             const QString expected = c.text() + kTyped;
             const auto send = [&](int i) { keyboard.type(kTyped.at(i).toLatin1()); };
             ASSERT_TRUE(typeOn(kTyped.size(), gap, send, expected));
+            EXPECT_EQ(c.text(), expected);
+        }
+    }
+}
+
+// Type-to-edit, then a window opened from the one the key opened: the keys typed there are its
+// own, Escape closes it alone, and the first window takes keys again.
+TEST_F(TypeOnTest, AWindowOpenedFromTheTypedOnWindowTakesItsOwnKeys)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    const Case& rectangle = cases.at(0);
+    ASSERT_TRUE(pageHasKeyboard());
+    rectangle.select();
+    const QString before = rectangle.text();
+    QPointer<frmObjectStyle> object;
+    QPointer<frmLink> address;
+    const auto objectText = [&] { return object ? object->txtLineText->toPlainText() : QString(); };
+    keyboard.type('Q');
+    ASSERT_TRUE(runSteps({
+        {"the object window holding the key",
+         [&] {
+             object = dynamic_cast<frmObjectStyle*>(QApplication::activeModalWidget());
+             return hasKeyboard(object) && objectText() == before + "Q";
+         },
+         [&] {
+             object->tabObject->setCurrentIndex(frmObjectStyle::TabAdvanced);
+             QTest::mouseClick(object->cmdLinkProperties, Qt::LeftButton);
+         }},
+        {"the address window with the keyboard",
+         [&] {
+             address = dynamic_cast<frmLink*>(QApplication::activeModalWidget());
+             return hasKeyboard(address);
+         },
+         [&] {
+             QTest::mouseClick(address->txtLink, Qt::LeftButton);
+             keyboard.type("Serif");
+         }},
+        {"the keys in the address window", [&] { return address && address->txtLink->text() == "Serif"; },
+         [&] { keyboard.key(kEscape); }},
+        {"the object window alone, with the keyboard",
+         [&] {
+             return address && !address->isVisible() && object && object->isVisible() &&
+                    hasKeyboard(object) && objectText() == before + "Q";
+         },
+         [&] {
+             // Back on the page with the text, at its end.
+             object->tabObject->setCurrentIndex(frmObjectStyle::TabTextAndColor);
+             object->txtLineText->setFocus();
+             object->txtLineText->moveCursor(QTextCursor::End);
+             keyboard.type('Z');
+         }},
+        {"the key in the object window", [&] { return objectText() == before + "QZ"; },
+         [&] { QTest::mouseClick(object->cmdOk, Qt::LeftButton); }},
+    }));
+    EXPECT_EQ(rectangle.text(), before + "QZ");
+}
+
+// A key opens the window and Escape, typed right after it, cancels it while it opens: the keys
+// after the Escape go to the page as after a pause, so the next one opens the window again.
+TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    const std::vector<xcb_keysym_t> keys = {'a', kEscape, 'b', 'c'};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int gap : {0, 30}) {
+            SCOPED_TRACE(gap);
+            ASSERT_TRUE(pageHasKeyboard());
+            c.select();
+            const QString expected = c.text() + "bc";
+            const auto send = [&](int i) { keyboard.key(keys.at(static_cast<std::size_t>(i))); };
+            ASSERT_TRUE(typeOn(static_cast<int>(keys.size()), gap, send, expected));
             EXPECT_EQ(c.text(), expected);
         }
     }
