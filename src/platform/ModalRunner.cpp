@@ -14,20 +14,14 @@ ModalRunner::Runner& ModalRunner::current()
     return runner;
 }
 
-int& ModalRunner::count()
-{
-    static int runs = 0;
-    return runs;
-}
-
 int ModalRunner::runs()
 {
-    return count();
+    return s_runs;
 }
 
 void ModalRunner::run(QDialog& dialog, QWidget* typedInto)
 {
-    ++count();
+    ++s_runs;
     std::optional<TypeAhead> typedOn;
     if (typedInto)
         typedOn.emplace(dialog, *typedInto);

@@ -34,6 +34,6 @@ public:
 
 private:
     static Runner& current();
-    static int& count();
+    static inline int s_runs = 0;
     static void giveKeyboardBack(const QDialog& dialog);
 };

@@ -302,7 +302,8 @@ TEST(MainWinDocuments, AWindowKeptTinyOrOffTheScreenOpensUsable)
         EXPECT_GE(w.DrawBase()->width(), 200);
         EXPECT_GE(w.DrawBase()->height(), 150);
     };
-    {
+    // The next start, from what the last one kept, opens a usable window on the screen.
+    const auto startsUsable = [&] {
         SettingsDocuments settings;
         auto w = makeWindow(&settings);
         ASSERT_TRUE(w->Load());
@@ -310,19 +311,15 @@ TEST(MainWinDocuments, AWindowKeptTinyOrOffTheScreenOpensUsable)
         expectUsable(*w);
         w->state().bStartupFailed = true;
         w->close();
-    }
+    };
+    startsUsable();
     // A frame 1 pixel wide from an older version, left of and below the screen.
     GeneralOptions kept;
     kept.ShowSplashScreen = false;
     kept.WindowState = 0;
     kept.WindowTwips = {-90000, 90000, 15, 285};
     kept.XMLSaveGeneralOptions();
-    SettingsDocuments settings;
-    auto w = makeWindow(&settings);
-    ASSERT_TRUE(w->Load());
-    w->show();
-    expectUsable(*w);
-    w->state().bStartupFailed = true;
+    startsUsable();
 }
 
 TEST(MainWinDocuments, BringToFrontRewritesThePageInItsNewOrder)
