@@ -9,12 +9,14 @@
 #include "mainwin/StatusLamp.h"
 #include "objects/Objects.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // An HTTP server on the loopback interface, in the test's own thread: each path answers as its
@@ -30,7 +32,7 @@ public:
         qint64 declaredLength = -1; // -1: the body's own length; -2: no length given
         bool hang = false;
         // A body without end: after the body this piece goes out every streamEveryMs until the
-        // client goes away, framed as chunks when chunked.
+        // client goes away. Chunked, the body and each piece go out as chunks.
         QByteArray stream = {};
         int streamEveryMs = 0;
         bool chunked = false;
@@ -80,7 +82,7 @@ private:
             head += "Content-Length: " +
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        s->write(head + r.body);
+        s->write(head + (r.chunked && !r.body.isEmpty() ? chunk(r.body) : r.body));
         if (!r.stream.isEmpty()) {
             streamTo(s, r);
             return;
@@ -89,10 +91,14 @@ private:
             s->disconnectFromHost();
     }
 
+    static QByteArray chunk(const QByteArray& data)
+    {
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    }
+
     static void streamTo(QTcpSocket* s, const Route& r)
     {
-        const QByteArray piece =
-            r.chunked ? QByteArray::number(r.stream.size(), 16) + "\r\n" + r.stream + "\r\n" : r.stream;
+        const QByteArray piece = r.chunked ? chunk(r.stream) : r.stream;
         auto* timer = new QTimer(s);
         QObject::connect(timer, &QTimer::timeout, s, [s, timer, piece] {
             if (s->state() != QAbstractSocket::ConnectedState)
@@ -128,6 +134,54 @@ inline QByteArray gzip(const QByteArray& data)
     return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10) + z.mid(6, z.size() - 10) + le32(crc) +
            le32(quint32(data.size()));
 }
+
+// An endless body that inflates a thousandfold: gzip members of a megabyte of blanks, one after
+// another, each in a chunk of its own.
+inline LoopbackServer::Route endlessGzipBomb()
+{
+    LoopbackServer::Route bomb{"200 OK", {}};
+    bomb.stream = gzip(QByteArray(1024 * 1024, ' '));
+    bomb.chunked = true;
+    bomb.contentEncoding = "gzip";
+    return bomb;
+}
+
+// A gzip body that cannot be inflated, followed by pieces without end: only the failure can end it
+// before the limits do.
+inline LoopbackServer::Route endlessBrokenGzip(const QByteArray& start)
+{
+    LoopbackServer::Route broken{"200 OK", start};
+    broken.stream = QByteArray(512, 'x');
+    broken.streamEveryMs = 5;
+    broken.chunked = true;
+    broken.contentEncoding = "gzip";
+    return broken;
+}
+
+// The longest time the event loop went without a turn while this lives: a timer due every 10 ms
+// keeps the longest wait between its ticks.
+class LongestPause
+{
+public:
+    LongestPause()
+    {
+        m_clock.start();
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_tick.start(10);
+    }
+    qint64 ms() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
 
 // Pages for the tests, as UTF-8 documents.
 namespace TestPages {
