@@ -10,17 +10,54 @@
 #include "objects/Objects.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
-// An HTTP server on the loopback interface, in the test's own thread: each path answers as its
-// route says; a route that hangs never answers.
+// The fixture's certificate for 127.0.0.1 with its key, for an encrypting loopback server.
+inline QSslConfiguration loopbackTls()
+{
+    const auto read = [](const char* name) {
+        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
+    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
+    return tls;
+}
+
+// While this lives, new requests trust the fixture's certificate, as if a known authority had
+// signed it.
+class TrustedLoopbackCertificate
+{
+public:
+    TrustedLoopbackCertificate() : m_was(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = m_was;
+        trusting.addCaCertificate(loopbackTls().localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedLoopbackCertificate() { QSslConfiguration::setDefaultConfiguration(m_was); }
+    TrustedLoopbackCertificate(const TrustedLoopbackCertificate&) = delete;
+    TrustedLoopbackCertificate& operator=(const TrustedLoopbackCertificate&) = delete;
+
+private:
+    QSslConfiguration m_was;
+};
+
+// An HTTP server on the loopback interface, in the test's own thread, encrypted when it has a TLS
+// configuration: each path answers as its route says; a route that hangs never answers.
 class LoopbackServer : public QObject
 {
 public:
@@ -43,17 +80,26 @@ public:
     QHash<QString, Route> routes;
     QStringList requested;
 
-    LoopbackServer()
+    explicit LoopbackServer(const std::optional<QSslConfiguration>& tls = std::nullopt)
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection())
+        if (tls) {
+            auto* server = new QSslServer(this);
+            server->setSslConfiguration(*tls);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost);
+        // An encrypted connection is pending once its handshake is done.
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = m_server->nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
         });
+        m_scheme = tls ? QStringLiteral("https") : QStringLiteral("http");
     }
     QString url(const QString& path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path);
     }
 
 private:
@@ -109,7 +155,8 @@ private:
         timer->start(r.streamEveryMs);
     }
 
-    QTcpServer m_server;
+    QTcpServer* m_server = nullptr;
+    QString m_scheme;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 

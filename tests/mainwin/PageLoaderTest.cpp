@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSslKey>
 #include <QSslServer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -278,13 +277,20 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
 
 TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
 {
+    const TrustedLoopbackCertificate trust;
+    LoopbackServer secure(loopbackTls());
     const auto movedTo = [](const QString& location) {
         LoopbackServer::Route r{"302 Found", {}};
         r.location = location.toUtf8();
         return r;
     };
+    const QString page = server.url(QStringLiteral("/page.wvm"));
+    const QString securePage = secure.url(QStringLiteral("/page.wvm"));
     server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Moved"))};
+    secure.routes[QStringLiteral("/page.wvm")] = server.routes[QStringLiteral("/page.wvm")];
     server.routes[QStringLiteral("/moved.wvm")] = movedTo(QStringLiteral("page.wvm"));
+    server.routes[QStringLiteral("/up.wvm")] = movedTo(securePage);
+    secure.routes[QStringLiteral("/down.wvm")] = movedTo(page);
     server.routes[QStringLiteral("/loop.wvm")] = movedTo(server.url(QStringLiteral("/loop.wvm")));
     server.routes[QStringLiteral("/local.wvm")] = movedTo(QStringLiteral("file:///etc/passwd"));
     // A redirect that names no address is the final answer: not a page.
@@ -292,29 +298,35 @@ TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
     const auto accessError = [](QNetworkReply::NetworkError e, const char* text) {
         return QStringLiteral("Can not access data:\r\n%1 %2").arg(int(e)).arg(QLatin1String(text));
     };
+    const QString insecure = accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect");
     struct Case
     {
-        QString path;
-        QString box; // empty: loaded
+        QString address;
+        QString at;  // where the page opened, or empty
+        QString box; // the message when it did not
     };
     const Case cases[] = {
-        {QStringLiteral("/moved.wvm"), {}},
-        {QStringLiteral("/loop.wvm"),
+        {server.url(QStringLiteral("/moved.wvm")), page, {}},
+        {server.url(QStringLiteral("/up.wvm")), securePage, {}},
+        {secure.url(QStringLiteral("/down.wvm")), {}, insecure},
+        {server.url(QStringLiteral("/local.wvm")), {}, insecure},
+        {server.url(QStringLiteral("/loop.wvm")),
+         {},
          accessError(QNetworkReply::TooManyRedirectsError, "Too many redirects")},
-        {QStringLiteral("/local.wvm"),
-         accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect")},
-        {QStringLiteral("/nowhere.wvm"), kNotAPage + server.url(QStringLiteral("/nowhere.wvm"))},
+        {server.url(QStringLiteral("/nowhere.wvm")),
+         {},
+         kNotAPage + server.url(QStringLiteral("/nowhere.wvm"))},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.address.toStdString());
         testDoubles().msgBox.reset();
         LoadResult r(loader);
-        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait());
-        EXPECT_EQ(r.loaded, c.box.isEmpty());
-        if (c.box.isEmpty()) {
+        EXPECT_EQ(r.loaded, !c.at.isEmpty());
+        if (!c.at.isEmpty()) {
             // The page has the address it came from.
-            EXPECT_EQ(w->page().sCurrentDocument, server.url(QStringLiteral("/page.wvm")));
+            EXPECT_EQ(w->page().sCurrentDocument, c.at);
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Moved - zenLattice [Browser Mode]"));
         } else {
             ASSERT_EQ(shown().size(), 1u);
@@ -454,15 +466,8 @@ TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
 
 TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
 {
-    const auto read = [](const char* name) {
-        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
-    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
     QSslServer https;
-    https.setSslConfiguration(tls);
+    https.setSslConfiguration(loopbackTls());
     ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
     LoadResult r(loader);
     loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()),

@@ -219,38 +219,44 @@ TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
 
 TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
 {
+    const TrustedLoopbackCertificate trust;
     LoopbackServer server;
+    LoopbackServer secure(loopbackTls());
     const QString document = QStringLiteral("/LatestZenLatticeVersion.xml");
-    const auto movedTo = [](const QByteArray& location) {
+    const auto movedTo = [](const QString& location) {
         LoopbackServer::Route r{"302 Found", {}};
-        r.location = location;
+        r.location = location.toUtf8();
         return r;
     };
     server.routes[QStringLiteral("/bomb") + document] = endlessGzipBomb();
     server.routes[QStringLiteral("/broken") + document] =
         endlessBrokenGzip(QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03\x07garbage", 18));
     server.routes[QStringLiteral("/here") + document] = {"200 OK", updateDocument(ProgramVersion::text())};
-    server.routes[QStringLiteral("/moved") + document] = movedTo("/here" + document.toLatin1());
+    server.routes[QStringLiteral("/moved") + document] = movedTo(QStringLiteral("/here") + document);
+    secure.routes[QStringLiteral("/down") + document] =
+        movedTo(server.url(QStringLiteral("/here") + document));
     server.routes[QStringLiteral("/nowhere") + document] = movedTo({});
-    server.routes[QStringLiteral("/loop") + document] = movedTo("/loop" + document.toLatin1());
-    server.routes[QStringLiteral("/local") + document] = movedTo("file:///etc/passwd");
+    server.routes[QStringLiteral("/loop") + document] = movedTo(QStringLiteral("/loop") + document);
+    server.routes[QStringLiteral("/local") + document] = movedTo(QStringLiteral("file:///etc/passwd"));
     const QString failed = QStringLiteral("Check for updates failed.");
     struct Case
     {
+        const LoopbackServer& at;
         const char* folder;
         QString box;
         int requests;
     };
     const Case cases[] = {
-        {"/bomb", failed, 1},
-        {"/broken", failed, 1},
-        {"/moved",
+        {server, "/bomb", failed, 1},
+        {server, "/broken", failed, 1},
+        {server, "/moved",
          QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
              ProgramVersion::text(),
          1},
-        {"/nowhere", failed, 1},
-        {"/loop", failed, 21},
-        {"/local", failed, 1},
+        {secure, "/down", failed, 1},
+        {server, "/nowhere", failed, 1},
+        {server, "/loop", failed, 21},
+        {server, "/local", failed, 1},
     };
     QWidget owner;
     UpdateCheck u(&owner);
@@ -261,11 +267,11 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         SCOPED_TRACE(c.folder);
         testDoubles().msgBox.shown.clear();
         const LongestPause pause;
-        u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(server.url(QLatin1String(c.folder))));
+        u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(c.at.url(QLatin1String(c.folder))));
         ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.shown.empty(); }, 20000));
         EXPECT_FALSE(u.isRunning());
         EXPECT_EQ(testDoubles().msgBox.shown.back().text, c.box);
-        EXPECT_EQ(server.requested.count(QLatin1String(c.folder) + document), c.requests);
+        EXPECT_EQ(c.at.requested.count(QLatin1String(c.folder) + document), c.requests);
         EXPECT_LT(pause.ms(), 500);
     }
 }
