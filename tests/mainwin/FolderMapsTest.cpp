@@ -43,6 +43,22 @@ protected:
                 out.push_back(w->ObjectStorage().Slot(i).Obj.Pos);
         return out;
     }
+    // Empty files under names given as their bytes, which Qt cannot spell every one of; the folder
+    // is emptied of them by their bytes when the guard given back goes.
+    [[nodiscard]] auto filesNamed(const QList<QByteArray>& names) const
+    {
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+        for (const QByteArray& n : names) {
+            const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
+            EXPECT_GE(fd, 0) << n.toStdString();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return qScopeGuard([folder, names] {
+            for (const QByteArray& n : names)
+                ::unlink((folder + n).constData());
+        });
+    }
     QByteArray mapBytes() const
     {
         QFile f(map());
@@ -323,17 +339,7 @@ TEST_F(FolderMapsTest, RefreshKeepsTheLinksWhereTheUserPlacedThem)
 // is, also once the map has been read again.
 TEST_F(FolderMapsTest, ALineBreakInANameStaysTheNamesOwnInItsLabel)
 {
-    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
-    const QList<QByteArray> names = {"line\nbreak", "carriage\rreturn"};
-    for (const QByteArray& n : names) {
-        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << n.toStdString();
-        ::close(fd);
-    }
-    const auto unlinkAll = qScopeGuard([&] {
-        for (const QByteArray& n : names)
-            ::unlink((folder + n).constData());
-    });
+    const auto removeFiles = filesNamed({"line\nbreak", "carriage\rreturn"});
     const auto labels = [&] {
         QStringList out;
         for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
@@ -390,15 +396,7 @@ TEST_F(FolderMapsTest, NamesWithBackslashesOrStrayBytesAreShownOpenedAndKept)
 {
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     const QList<QByteArray> names = {"back\\slash.txt", "ok.txt", "caf\xe9.txt"};
-    for (const QByteArray& n : names) {
-        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << n.toStdString();
-        ::close(fd);
-    }
-    const auto unlinkAll = qScopeGuard([&] {
-        for (const QByteArray& n : names)
-            ::unlink((folder + n).constData());
-    });
+    const auto removeFiles = filesNamed(names);
     ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(w->page().sCurrentDocument, map());
     Objects& store = w->ObjectStorage();
@@ -461,11 +459,7 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         "notes.md",
         "www.x",
     };
-    for (const QByteArray& n : names) {
-        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << n.toStdString();
-        ::close(fd);
-    }
+    const auto removeFiles = filesNamed(names);
     ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     const QStringList made = sortedTargets();
     ASSERT_EQ(made.size(), names.size());
@@ -490,9 +484,6 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         openedNames.insert(opened.mid(7 + folder.size()));
     }
     EXPECT_EQ(openedNames, QSet<QByteArray>(names.begin(), names.end()));
-    // Qt cannot name every one of them: the folder is emptied by their bytes.
-    for (const QByteArray& n : names)
-        ::unlink((folder + n).constData());
 }
 
 } // namespace
