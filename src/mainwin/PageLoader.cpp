@@ -180,15 +180,17 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, Folder
     return end(bRead, source);
 }
 
-// A folder map gets the folder's new entries and loses the links whose targets are gone; a page that
-// is not trusted is only marked.
+// A folder map shows its entries' names, gets the folder's new entries and loses the links whose
+// targets are gone; a page that is not trusted is only marked.
 void PageLoader::updateFolderMap(FolderMaps::Result Mode)
 {
     MapPageDocuments& page = m_p.documents.page();
     const QString& current = page.sCurrentDocument;
     const bool browser = m_p.state.bBrowserMode();
-    if ((Mode == FolderMaps::Created || Mode == FolderMaps::Existing) && !m_untrusted) {
-        if (m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
+    if (Mode == FolderMaps::Created || Mode == FolderMaps::Existing) {
+        m_maps.labelsAsNamed(current);
+        if (!m_untrusted &&
+            m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
             page.WriteMapPageXml(current, true, false, nullptr, true);
     }
     if (Mode != FolderMaps::Existing && Mode != FolderMaps::NotApplicable)
