@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <functional>
@@ -125,6 +124,8 @@ TEST(NamesInPages, ALinkOpensThePageThatExistsUnderEitherReading)
 {
     for (const char* folder : {"x/y", "x\\y"}) {
         SCOPED_TRACE(folder);
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
         auto w = startedWindow();
         const auto leave = qScopeGuard([&] { w->state().bStartupFailed = true; });
         QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -97,10 +98,14 @@ TEST_F(SlashedLinks, AMissingPageBesideSaysTheFileIsNotFound)
         int link;
         const char* file;
     } cases[] = {{3, "sub/gone.wvm"}, {4, "nowhere/gone.wvm"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+    const auto closeNotice = [] {
         if (frmOpenError* n = frmOpenError::current())
             n->close();
+    };
+    const auto closedAtTheEnd = qScopeGuard(closeNotice);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        closeNotice();
         doubleClickOnPlane(*w, linkCentre(c.link));
         const frmOpenError* notice = frmOpenError::current();
         ASSERT_NE(notice, nullptr);
