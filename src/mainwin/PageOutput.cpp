@@ -16,6 +16,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/SystemInfo.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
@@ -202,12 +203,15 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     const QString text = d.EndDraw(iTargetDst == 1);
 
     if (iTargetDst == 0) {
-        const QString path = LocalFs::nativePath(sFileName);
+        // A name typed or chosen for the export, or made beside the page's own file: a name of
+        // this system, written exactly as it stands.
+        const QString path = LocalFs::systemPath(sFileName);
         if (path.isEmpty() || CPath::IsUrl(sFileName))
             throw ZlError(52, QStringLiteral("Bad file name or number"));
         QString error;
-        if (!d.docSVG.save(path, &error))
-            throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + error);
+        int number = 0;
+        if (!d.docSVG.save(path, &error, &number))
+            throw SafeFileWrite::writeError(number, error);
         const QFileInfo written(path);
         m_written.insert(written.absoluteFilePath(), Written{written.lastModified(), written.size()});
     } else if (iTargetDst == 1) {
@@ -238,7 +242,9 @@ void PageOutput::reportExportFailure(const QString& what, const QString& descrip
 void PageOutput::mnuExportSVG_Click()
 {
     frmSingleExport dlg(&m_p.window.widget());
-    const QString& current = m_p.state.sCurrentDocument();
+    // Beside the file the page was read from or saved to; a page from the web offers its address.
+    const QString file = m_p.page.pageFile();
+    const QString current = file.isEmpty() ? m_p.state.sCurrentDocument() : file;
     if (!current.isEmpty())
         dlg.setFileName(CPath::ResolveHTMLSVGExportName(current, 6));
     dlg.move(m_p.window.widget().pos() + QPoint(1400 / Tpp, 1500 / Tpp));

@@ -106,7 +106,15 @@ bool CPath::IsUrlFromPage(const QString& sPageAddress, const QString& sLink)
         startsCI(sLink.trimmed(), QStringLiteral("www.")) || hasSchemeName(sLink))
         return true;
     const QString beside = GetAbsolutePath(sPageAddress, sLink);
-    return beside.isEmpty() || !(LocalFs::fileExists(beside) || LocalFs::folderExists(beside));
+    if (beside.isEmpty())
+        return true;
+    if (LocalFs::fileExists(beside) || LocalFs::folderExists(beside))
+        return false;
+    if (!hasPageExtension(sLink))
+        return true;
+    const QString first = sLink.section(QLatin1Char('/'), 0, 0);
+    const bool hostless = !first.contains(QLatin1Char('.')) && !first.contains(QLatin1Char(':'));
+    return !(hostless || LocalFs::folderExists(GetAbsolutePath(sPageAddress, first)));
 }
 
 bool CPath::FileExists(const QString& sFile)

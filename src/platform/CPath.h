@@ -23,7 +23,9 @@ public:
     static bool IsUrl(const QString& sFileLink);
     // IsUrl as seen from a page: a relative name without a scheme and not beginning with "www."
     // that names an existing file or folder beside a local page is that file, whatever its dots or
-    // slashes (backup.tar.gz, sub/b.wvm); IsUrl decides only for names found nowhere there.
+    // slashes (backup.tar.gz, sub/b.wvm). A page's name (".wvm") whose first part names a folder
+    // there, or could name no host on the web (a host has a dot: sub/gone.wvm), is a page beside it
+    // too, even when it is missing. IsUrl decides for the other names found nowhere there.
     static bool IsUrlFromPage(const QString& sPageAddress, const QString& sLink);
     static bool FileExists(const QString& sFile);
     static bool IsPathRelative(const QString& sPath);

@@ -20,13 +20,16 @@ QString systemError(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// Qt spells every file name in UTF-8, so a name holding other bytes is written here as QSaveFile
-// would: a temporary file beside the target, checked, synced and renamed over it.
-bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
+// Written through the name's own bytes, which need not be UTF-8, and with the system's own calls,
+// so that every failure keeps its error number: a write that comes back short (the disk filled up
+// part-way) is followed by one that says why.
+bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     const auto fail = [&](int err) {
         if (error)
             *error = systemError(err);
+        if (errorNumber)
+            *errorNumber = err;
         return false;
     };
     // A link is followed: the file it names is replaced, the link stays.
@@ -37,6 +40,9 @@ bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
     {
     };
     const bool existed = ::stat(target.constData(), &old) == 0;
+    // A file the user may not change is not replaced, even where its folder takes new files.
+    if (existed && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -62,6 +68,7 @@ bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
             return abandon(n < 0 ? errno : ENOSPC);
         done += n;
     }
+    // Some file systems report a full disk only when the data is synced.
     if (::fsync(fd) != 0)
         return abandon(errno);
     if (::close(fd) != 0) {
@@ -88,34 +95,16 @@ bool needsBytes(const QString& path, QByteArray& bytes)
 
 namespace SafeFileWrite {
 
-bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
-    if (QByteArray name; needsBytes(path, name))
-        return replaceByName(name, bytes, error);
-    QSaveFile file(path);
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        // Dropping the unfinished file leaves the target untouched.
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // A buffered write reports success before anything reaches the disk, and a failed flush inside
-    // commit() does not stop the rename: each step is checked here before the commit.
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.flush())
-        return fail(file.errorString());
-    // Some file systems report a full disk only when the data is synced.
-    if (::fsync(file.handle()) != 0) {
-        const int err = errno;
-        return fail(QString::fromLocal8Bit(std::strerror(err)));
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return replaceByName(LocalFs::encodeName(path), bytes, error, errorNumber);
+}
+
+ZlError writeError(int errorNumber, const QString& error)
+{
+    if (errorNumber == ENOSPC)
+        return ZlError(61, QStringLiteral("Disk full"));
+    return ZlError(75, QStringLiteral("Path/File access error: ") + error);
 }
 
 bool canReplace(const QString& path)
