@@ -54,12 +54,11 @@ QString seconds(int ms)
     return QString::number(ms / 1000.0);
 }
 
-// The address of a web page to download, absolute against the open page and with a scheme.
+// The address of a web page to download, absolute against the open page and with a scheme: its
+// own, or "http://" where it names none.
 QString webSource(const QString& current, const QString& address)
 {
-    QString source = CPath::GetAbsolutePathToFileWeb(current, address);
-    if (!source.contains(QLatin1String("://")))
-        source.prepend(QStringLiteral("http://"));
+    const QString source = CPath::withWebScheme(CPath::GetAbsolutePathToFileWeb(current, address));
     const QString canonical = CPath::CanonicalizeUrl(source, 0x20000000);
     return canonical.isEmpty() ? source : canonical;
 }
