@@ -253,7 +253,8 @@ void follow(const QString& target, bool run, const QString& page)
         std::abort(); // no file of this computer goes with a mail
     if (d.opensUnasked() != (!d.ask && !refused && d.action != Action::Nothing))
         std::abort();
-    // The SVG anchor: only what opens unasked, at the absolute address judged.
+    // The SVG anchor: only what opens unasked, at the absolute address judged, written as a URL goes
+    // out (fully encoded).
     const QString anchor = SvgLink::decidedAddress(d, true, 6, 1);
     if (anchor.isEmpty() == d.opensUnasked())
         std::abort();
@@ -261,16 +262,13 @@ void follow(const QString& target, bool run, const QString& page)
         const QUrl href(anchor, QUrl::StrictMode);
         if (!href.isValid() || href.isRelative() || href.toString(QUrl::FullyEncoded) != anchor)
             std::abort();
-        if (d.action == Action::LoadPage) {
-            const QString exported = CPath::ResolveHTMLSVGExportName(d.target, 6);
-            const bool same = d.target.startsWith(QLatin1Char('/'))
-                                  ? href.isLocalFile() && LocalFs::localFile(href) == exported
-                                  : href == QUrl(exported, QUrl::StrictMode);
-            if (!same)
-                std::abort();
-        } else if (href != QUrl(d.target, QUrl::StrictMode)) {
+        const QString judged =
+            d.action == Action::LoadPage ? CPath::ResolveHTMLSVGExportName(d.target, 6) : d.target;
+        const bool same = judged.startsWith(QLatin1Char('/'))
+                              ? href.isLocalFile() && LocalFs::localFile(href) == judged
+                              : QUrl(judged, QUrl::StrictMode).toString(QUrl::FullyEncoded) == anchor;
+        if (!same)
             std::abort();
-        }
     }
     const QString scheme =
         AddressForms::namesScheme(target) ? target.section(QLatin1Char(':'), 0, 0).toLower() : QString();
