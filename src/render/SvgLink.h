@@ -28,8 +28,8 @@ enum LinkTargetType : int {
 QString rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget);
 
 // The anchor's address for a link's decision: empty unless following the link opens without a
-// question, else the absolute address the decision judged, fully encoded (a path of this system as
-// its file URL), a map page's as its export name.
+// question or an error, else the absolute address the decision judged, fully encoded (a path of
+// this system as its file URL), a map page's as its export name.
 QString decidedAddress(const UntrustedLinks::Decision& decision, bool bChangeExtension, int target,
                        int subTarget);
 
