@@ -54,13 +54,11 @@ QString canonicalWeb(const QString& source)
     return canonical.isEmpty() ? source : canonical;
 }
 
-// The address of a web page to download, absolute against the open page and with a scheme.
+// The address of a web page to download, absolute against the open page and with a scheme: its
+// own, or "http://" where it names none.
 QString webSource(const QString& current, const QString& address)
 {
-    QString source = CPath::GetAbsolutePathToFileWeb(current, address);
-    if (!source.contains(QLatin1String("://")))
-        source.prepend(QStringLiteral("http://"));
-    return canonicalWeb(source);
+    return canonicalWeb(CPath::withWebScheme(CPath::GetAbsolutePathToFileWeb(current, address)));
 }
 
 } // namespace

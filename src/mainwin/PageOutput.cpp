@@ -189,12 +189,10 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
     if (untrusted()) {
         // Only the links that the page would follow without a question stay live in its SVG, as
-        // the one decision of link following judges them.
+        // the one decision of link following judges them, each to the address it judged.
         const QString page = m_p.state.sCurrentDocument();
-        d.LinkAnchored = [page](const QString& sAddress, bool bOpen, bool bRun) {
-            const UntrustedLinks::Decision decision =
-                UntrustedLinks::decide({sAddress, bOpen, bRun}, page, false);
-            return !decision.ask && decision.action != UntrustedLinks::Decision::Action::Nothing;
+        d.LinkDecision = [page](const QString& sAddress, bool bOpen, bool bRun) {
+            return UntrustedLinks::decide({sAddress, bOpen, bRun}, page, false);
         };
     }
     objects.PrintObjects(d, false, {}, 0, 0, false);
@@ -276,7 +274,7 @@ void PageOutput::mnuWebViewSVG_Click()
     // A page that is not trusted may name a file beside it that this program never wrote: it opens
     // without a question only an export written here or what the page's own links would open so.
     if (untrusted() && !wroteExport(name) &&
-        UntrustedLinks::decide({name, true, false}, current, false).ask &&
+        !UntrustedLinks::decide({name, true, false}, current, false).opensUnasked() &&
         !UntrustedLinks::confirm(name, &m_p.window.widget()))
         return;
     emit ShowBusyPointer();

@@ -63,6 +63,9 @@ public:
     // The folder ShowWindowsExplorer shows for the same arguments.
     static QString ExplorerFolder(const QString& sPathOrPath, bool bSelect);
     static void StartDefaultBrowser(QWidget* hWnd, const QString& address);
+    // A web address written without a scheme ("www.example.com", "host:8080/a.htm") as the http
+    // address it names; any other text, one that names a scheme of its own included, as it stands.
+    static QString withWebScheme(const QString& address);
 
     // A command line as it is started: the program (a path of this system or a name looked up on
     // the search path) and its arguments. error is 5 for a program named relative to some folder
@@ -79,6 +82,9 @@ public:
     // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
     // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
     static Command SplitCommandLine(const QString& sCommandLine);
+    // The program that reading names: a ".jar" archive itself rather than the java that runs it.
+    // Empty when it names none.
+    static QString commandProgram(const QString& sCommandLine);
     // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
     // cannot start.
     static void StartCommand(const Command& command);

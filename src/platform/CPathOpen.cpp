@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -59,22 +58,15 @@ QString shellMessage(int result)
     }
 }
 
-// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
-bool namesScheme(const QString& address)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
-    return scheme.match(address).hasMatch();
-}
-
 // The address exactly as written, never a guess: one naming its own scheme as it stands, any other
-// as an http address with a host. Nothing is trimmed or repaired; what does not parse strictly is
-// invalid and opens nothing.
+// as an http address. Nothing is trimmed or repaired; what does not parse strictly, or is a web
+// address without a host ("https:/bank.example.com"), is invalid and opens nothing.
 QUrl webUrl(const QString& address)
 {
-    if (address.contains(QLatin1String("://")) || namesScheme(address))
-        return QUrl(address, QUrl::StrictMode);
-    const QUrl web(QStringLiteral("http://") + address, QUrl::StrictMode);
-    return web.host().isEmpty() ? QUrl() : web;
+    const QUrl url(CPath::withWebScheme(address), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return web && url.host().isEmpty() ? QUrl() : url;
 }
 
 // Hands an address to the desktop's default program. Linux gives no reasons for a failure, so
@@ -109,17 +101,10 @@ void CPath::OpenFile(const QString& sFileName)
         ShellOpenLink(sFileName);
 }
 
+// A program is never started here: an open link to one is a command of the link's decision.
 int CPath::ShellOpenLink(const QString& address)
 {
     const bool url = IsUrl(address);
-    if (IsExecutableCode(address) && !url) {
-        try {
-            StartCommand(SplitCommandLine(address));
-        } catch (const ZlError&) {
-            // A program opened as a file says nothing when it does not start.
-        }
-        return 0;
-    }
     const QString trimmed = address.trimmed();
     if (StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".html")) ||
         StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".htm"))) {
@@ -175,6 +160,11 @@ QString CPath::ExplorerFolder(const QString& sPathOrPath, bool bSelect)
 void CPath::ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect)
 {
     Shell::get().explore(ExplorerFolder(sPathOrPath, bSelect));
+}
+
+QString CPath::withWebScheme(const QString& address)
+{
+    return IsUrl(address) && !namesScheme(address) ? QStringLiteral("http://") + address : address;
 }
 
 void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
@@ -394,4 +384,9 @@ QString CPath::ConvertSpecialCharactersToNormal(const QString& sText)
     s.replace(QChar(0xE5), QLatin1Char('o')); // å
     s.replace(QChar(0xC5), QLatin1Char('O')); // Å
     return s;
+}
+
+QString CPath::commandProgram(const QString& sCommandLine)
+{
+    return splitProgram(sCommandLine).program;
 }

@@ -5,9 +5,9 @@
 #include "LocalFs.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "ZlError.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace UntrustedLinks {
@@ -52,17 +52,7 @@ bool isLocalForm(const QString& a)
 // Whatever names a scheme of its own is judged by that scheme.
 QString withScheme(const QString& resolved)
 {
-    if (isLocalForm(resolved) || resolved.contains(QLatin1String("://")) ||
-        resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || !CPath::IsUrl(resolved))
-        return resolved;
-    return QStringLiteral("http://") + resolved;
-}
-
-// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
-bool namesScheme(const QString& address)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
-    return scheme.match(address).hasMatch();
+    return isLocalForm(resolved) ? resolved : CPath::withWebScheme(resolved);
 }
 
 bool hasHiddenParts(const QString& address)
@@ -110,30 +100,32 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
-// A mail address without the parameters that would attach files of this computer to the mail.
-QString withoutAttachments(const QString& address, const QUrl& mail)
+// The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
+// not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
+// dropped, and each kept value is encoded anew, so the program reads exactly these fields.
+QString allowedMail(const QUrl& mail)
 {
-    if (!mail.hasQuery())
-        return address;
-    QStringList kept;
-    bool dropped = false;
-    for (const QString& item : mail.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
-        const QString key =
-            QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
-        if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
-            dropped = true;
-        else
-            kept << item;
+    static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
+    QByteArrayList fields;
+    if (mail.hasQuery()) {
+        for (const QByteArray& item : mail.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+            const qsizetype equals = item.indexOf('=');
+            const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
+            if (allowed.contains(name))
+                fields << name + '=' +
+                              QByteArray::fromPercentEncoding(equals < 0 ? QByteArray()
+                                                                         : item.mid(equals + 1))
+                                  .toPercentEncoding();
+        }
     }
-    if (!dropped)
-        return address;
-    QUrl stripped = mail;
-    stripped.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
-    return stripped.toString(QUrl::FullyEncoded);
+    QString address = mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    if (!fields.isEmpty())
+        address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
+    return address;
 }
 
-// Whether opening the address starts it as a program (CPath::OpenFile does so for a program's name
-// with or without arguments).
+// Whether the address names a program, with or without arguments: opening it starts that program,
+// which only a Run does.
 bool startsAsProgram(const QString& address)
 {
     return !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
@@ -163,9 +155,13 @@ Decision decideTrusted(const Link& link, const QString& resolved)
         return to(Action::LoadPage, resolved);
     if (link.open) {
         if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-            return to(Action::OpenWeb, resolved.contains(QLatin1String("://"))
-                                           ? resolved
-                                           : QStringLiteral("http://") + resolved);
+            return to(Action::OpenWeb, CPath::withWebScheme(resolved));
+        if (startsAsProgram(resolved)) {
+            Decision d = to(Action::Run, resolved);
+            d.command = CPath::SplitCommandLine(resolved);
+            d.quiet = true;
+            return d;
+        }
         return to(Action::Open, resolved);
     }
     if (link.run) {
@@ -199,7 +195,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
             if (link.open)
                 return to(Action::OpenWeb, address);
         } else if (isMail(url) && link.open) {
-            return to(Action::SendMail, withoutAttachments(address, url));
+            return to(Action::SendMail, allowedMail(url));
         }
     }
     // Everything else is only asked for, showing exactly what a Yes opens, explores or runs.
@@ -207,7 +203,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
     asked.ask = true;
     if (link.open) {
         asked.target = resolved;
-        if (url.isValid() && isWebScheme(url)) {
+        if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
             asked.action = Action::OpenWeb;
             asked.target = address;
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
@@ -222,7 +218,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         } else {
             asked.action = Action::Open;
             if (isMail(url))
-                asked.target = withoutAttachments(address, url);
+                asked.target = allowedMail(url);
         }
         return asked;
     }
@@ -239,7 +235,8 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
         return {};
     // On a page that is not trusted, a link naming its own scheme, or one with hidden parts, is taken
     // as it stands: resolved against a web page, "file:///etc/x" would read as an address of that site.
-    const bool asItStands = !pageTrusted && (namesScheme(link.target) || hasHiddenParts(link.target));
+    const bool asItStands =
+        !pageTrusted && (AddressForms::namesScheme(link.target) || hasHiddenParts(link.target));
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
@@ -271,7 +268,12 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
         CPath::OpenFile(decision.target);
         break;
     case Action::Run:
-        CPath::StartCommand(decision.command);
+        try {
+            CPath::StartCommand(decision.command);
+        } catch (const ZlError&) {
+            if (!decision.quiet)
+                throw;
+        }
         break;
     default:
         break;

@@ -235,13 +235,11 @@ namespace TestPages {
 
 inline QString link(int id, const QString& address, int type, int x = 10, const QString& text = {})
 {
+    // In one pass: an address may hold "%0" or "%1" of its own.
     return QStringLiteral("<Link><ID>%1</ID><X>%2</X><Y>10</Y><Width>81</Width><Height>69</Height>"
                           "<Address>%3</Address><LinkType>%4</LinkType><Text>%5</Text></Link>")
-        .arg(id)
-        .arg(x)
-        .arg(address.toHtmlEscaped())
-        .arg(type)
-        .arg(text.toHtmlEscaped());
+        .arg(QString::number(id), QString::number(x), address.toHtmlEscaped(), QString::number(type),
+             text.toHtmlEscaped());
 }
 
 inline QByteArray page(const QString& body = {}, const QString& description = {})

@@ -69,6 +69,8 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
         // The prefix is stripped only as written: in capitals it stays and the file is not there.
         {QStringLiteral("FILE://") + path(QStringLiteral("a.wvm")), {}},
         {QStringLiteral("C:\\Maps\\a.wvm"), {}},
+        // A scheme is never read as a host: this names no web page at all.
+        {QStringLiteral("https:/bank.example.com/login.wvm"), {}},
         {path(QStringLiteral("broken.wvm")), kNotAPage + path(QStringLiteral("broken.wvm"))},
         {path(QStringLiteral("other.xml")), kNotAPage + path(QStringLiteral("other.xml"))},
     };

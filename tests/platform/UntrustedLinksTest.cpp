@@ -30,13 +30,6 @@ UntrustedLinks::Decision decideOnWebPage(const QString& target)
     return UntrustedLinks::decide({target, true, false}, kWebPage, false);
 }
 
-bool opensWithoutAsking(const QString& target)
-{
-    const UntrustedLinks::Decision d = decideOnWebPage(target);
-    const bool refused = d.action == Action::Run && d.command.error != 0;
-    return !d.ask && d.action != Action::Nothing && !refused;
-}
-
 TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
 {
     struct Case
@@ -70,13 +63,17 @@ TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
         {"data:text/html,<b>x</b>", false},
         {"http:", false},
         {"http:///etc/passwd", false},
+        // A scheme is never read as a host.
+        {"https:/bank.example.com/login", false},
+        {"https:/bank.example.com/login.wvm", false},
+        {"evil:/x", false},
         {"", false},
         {" http://example.com", false},
         {"http://example.com/\nx", false},
         {"http://exa\xE2\x80\xAEmple.com", false}, // a right-to-left override
     };
     for (const Case& c : cases)
-        EXPECT_EQ(opensWithoutAsking(QString::fromUtf8(c.address)), c.free) << c.address;
+        EXPECT_EQ(decideOnWebPage(QString::fromUtf8(c.address)).opensUnasked(), c.free) << c.address;
 }
 
 TEST(UntrustedLinks, ControlCharactersBecomeVisibleMarks)
@@ -374,8 +371,9 @@ TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
     }
 }
 
-// A mail address of a page from the web reaches the mail program without what would attach files.
-TEST(UntrustedLinks, AMailAddressAttachesNothing)
+// A mail address of a page from the web reaches the mail program rebuilt from its recipients and
+// the allowed fields alone, without a fragment.
+TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
 {
     struct Case
     {
@@ -388,7 +386,15 @@ TEST(UntrustedLinks, AMailAddressAttachesNothing)
         {QStringLiteral("mailto:a@b.example?%61ttach=~/.ssh/id_rsa&attach%20=/x"),
          QStringLiteral("mailto:a@b.example")},
         {QStringLiteral("mailto:a@b.example?subject=attach=x"),
-         QStringLiteral("mailto:a@b.example?subject=attach=x")},
+         QStringLiteral("mailto:a@b.example?subject=attach%3Dx")},
+        {QStringLiteral("mailto:a@example.com#?attach=/etc/passwd"), QStringLiteral("mailto:a@example.com")},
+        {QStringLiteral("mailto:a@example.com?subject=x&attach%00=/etc/passwd"),
+         QStringLiteral("mailto:a@example.com?subject=x")},
+        {QStringLiteral("mailto:a@example.com?subject=x?attach=/etc/passwd&X-Mailer=y&Body=%E2%9C%93"),
+         QStringLiteral("mailto:a@example.com?subject=x%3Fattach%3D%2Fetc%2Fpasswd&body=%E2%9C%93")},
+        {QStringLiteral("mailto:?To=a@example.com&CC=b@example.com&bcc=c@example.com&In-Reply-To=%3Cm%3E"),
+         QStringLiteral(
+             "mailto:?to=a%40example.com&cc=b%40example.com&bcc=c%40example.com&in-reply-to=%3Cm%3E")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -396,9 +402,54 @@ TEST(UntrustedLinks, AMailAddressAttachesNothing)
         const UntrustedLinks::Decision d = decideOnWebPage(c.link);
         EXPECT_EQ(d.action, Action::SendMail);
         EXPECT_FALSE(d.ask);
+        EXPECT_EQ(d.target, c.handed);
         UntrustedLinks::handOn(d, nullptr);
         ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
-        EXPECT_EQ(testDoubles().shell.calls[0].target, c.handed);
+        EXPECT_EQ(testDoubles().shell.calls[0].target, QUrl(c.handed).toString());
+    }
+}
+
+// On any page, an address that names a scheme keeps it, and one without a host opens nothing;
+// "http://" goes only before an address that names none, and that address is what opens.
+TEST(UntrustedLinks, NoSchemeIsGuessed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString localPage = dir.filePath(QStringLiteral("page.wvm"));
+    struct Case
+    {
+        QString link;
+        QString opened; // empty: nothing opens
+    };
+    const Case cases[] = {
+        {QStringLiteral("https:/bank.example.com/login"), {}},
+        {QStringLiteral("https:/bank.example.com/login.wvm"), {}},
+        {QStringLiteral("http:x.htm"), {}},
+        {QStringLiteral("evil:/x"), QStringLiteral("evil:/x")},
+        {QStringLiteral("www.example.org/login?next=https://x.example/"),
+         QStringLiteral("http://www.example.org/login?next=https://x.example/")},
+        {QStringLiteral("host:8080/a.htm"), QStringLiteral("http://host:8080/a.htm")},
+    };
+    for (const Case& c : cases) {
+        for (const bool trusted : {false, true}) {
+            SCOPED_TRACE(c.link.toStdString() + (trusted ? " trusted" : " not trusted"));
+            testDoubles().reset();
+            testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+            const UntrustedLinks::Decision d =
+                UntrustedLinks::decide({c.link, true, false}, localPage, trusted);
+            // A trusted page's link to a page goes to the loader, which downloads only web addresses.
+            if (!trusted) {
+                EXPECT_NE(d.action, Action::LoadPage);
+            }
+            UntrustedLinks::handOn(d, nullptr);
+            const auto& calls = testDoubles().shell.calls;
+            if (c.opened.isEmpty()) {
+                EXPECT_TRUE(calls.empty());
+            } else {
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_EQ(calls[0].target, c.opened);
+            }
+        }
     }
 }
 
