@@ -20,9 +20,9 @@ QString systemError(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// Written through the name's own bytes, which need not be UTF-8, and with the system's own calls,
-// so that every failure keeps its error number: a write that comes back short (the disk filled up
-// part-way) is followed by one that says why.
+// Qt spells every file name in UTF-8, so a name holding other bytes is written here as QSaveFile
+// would: a temporary file beside the target, checked, synced and renamed over it. Every failure
+// keeps its error number.
 bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     const auto fail = [&](int err) {
@@ -97,7 +97,41 @@ namespace SafeFileWrite {
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
-    return replaceByName(LocalFs::encodeName(path), bytes, error, errorNumber);
+    if (QByteArray name; needsBytes(path, name))
+        return replaceByName(name, bytes, error, errorNumber);
+    QSaveFile file(path);
+    const auto fail = [&](const QString& why, int err) {
+        if (error)
+            *error = why;
+        if (errorNumber)
+            *errorNumber = err;
+        // Dropping the unfinished file leaves the target untouched.
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString(), 0);
+    // Written through the handle rather than QSaveFile's buffer: a write that comes back short
+    // (the disk filled up part-way) is followed by one whose error number says why, which the
+    // buffered path loses.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            return fail(systemError(err), err);
+        }
+        done += n;
+    }
+    // Some file systems report a full disk only when the data is synced.
+    if (::fsync(file.handle()) != 0) {
+        const int err = errno;
+        return fail(systemError(err), err);
+    }
+    if (!file.commit())
+        return fail(file.errorString(), 0);
+    return true;
 }
 
 ZlError writeError(int errorNumber, const QString& error)
