@@ -246,6 +246,12 @@ bool PageLoader::end(bool bResult, const QString& source)
     return bResult;
 }
 
+void PageLoader::ReportMissing(const QString& source)
+{
+    begin();
+    fail(ZlError(kFileMissing, QString()), source);
+}
+
 bool PageLoader::fail(const ZlError& e, const QString& source)
 {
     m_p.plane.show();

@@ -63,6 +63,8 @@ public:
     // folder-map result. True when the page is open now. Every load ends with LoadFinished, a web
     // address once its download has ended (it returns false at once).
     bool LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode);
+    // A load that found no file of that name, reported and ended as one.
+    void ReportMissing(const QString& source);
 
     // Stop: ends a running download at its next turn; a page being read from a file is too quick to
     // stop. A Stop while nothing loads is forgotten by the next load.
