@@ -458,31 +458,27 @@ TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
 // nothing, and a file renamed over or changed meanwhile is refused with a message; nothing starts.
 TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
 {
-    enum class Change {
-        None,
-        PointToolElsewhere,
-        PointArchiveElsewhere,
-        RenameOverTool,
-        RenameOverArchive,
-        AppendToTool
-    };
+    // What happens to a file while the question is on screen.
+    enum class Change { None, PointLinkTo, RenameOver, Append };
     struct Case
     {
         QString link; // "@" stands for the test's folder
         Change whileAsked;
+        const char* file;    // the link pointed elsewhere, the file renamed over or appended to
+        const char* other;   // where the link points now, or what is renamed over the file
         QStringList started; // in the test's folder; empty: refused
     };
     const QStringList tool = {QStringLiteral("real/tool"), QStringLiteral("x")};
     const QStringList archive = {QStringLiteral("bin/java"), QStringLiteral("-jar"),
                                  QStringLiteral("real/app.jar"), QStringLiteral("x")};
     const Case cases[] = {
-        {QStringLiteral("tool x"), Change::None, tool},
-        {QStringLiteral("tool x"), Change::PointToolElsewhere, tool},
-        {QStringLiteral("@/bin/tool"), Change::RenameOverTool, {}},
-        {QStringLiteral("tool"), Change::AppendToTool, {}},
-        {QStringLiteral("app.jar x"), Change::None, archive},
-        {QStringLiteral("app.jar x"), Change::PointArchiveElsewhere, archive},
-        {QStringLiteral("app.jar x"), Change::RenameOverArchive, {}},
+        {QStringLiteral("tool x"), Change::None, nullptr, nullptr, tool},
+        {QStringLiteral("tool x"), Change::PointLinkTo, "bin/tool", "real/other", tool},
+        {QStringLiteral("@/bin/tool"), Change::RenameOver, "real/tool", "real/other", {}},
+        {QStringLiteral("tool"), Change::Append, "real/tool", nullptr, {}},
+        {QStringLiteral("app.jar x"), Change::None, nullptr, nullptr, archive},
+        {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", archive},
+        {QStringLiteral("app.jar x"), Change::RenameOver, "real/app.jar", "real/other.jar", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -498,14 +494,6 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         ASSERT_TRUE(QFile::link(at("real/tool"), at("bin/tool")));
         ASSERT_TRUE(QFile::link(at("real/app.jar"), at("bin/app.jar")));
         const ScopedSearchPath searchPath(QFile::encodeName(at("bin")), root);
-        const auto pointElsewhere = [&](const char* link, const char* target) {
-            ASSERT_TRUE(QFile::remove(at(link)));
-            ASSERT_TRUE(QFile::link(at(target), at(link)));
-        };
-        const auto renameOver = [&](const char* from, const char* to) {
-            ASSERT_EQ(
-                ::rename(QFile::encodeName(at(from)).constData(), QFile::encodeName(at(to)).constData()), 0);
-        };
 
         testDoubles().reset();
         testDoubles().msgBox.script = {MsgBox::Answer::Yes};
@@ -513,22 +501,19 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
             switch (c.whileAsked) {
             case Change::None:
                 break;
-            case Change::PointToolElsewhere:
-                pointElsewhere("bin/tool", "real/other");
+            case Change::PointLinkTo:
+                ASSERT_TRUE(QFile::remove(at(c.file)));
+                ASSERT_TRUE(QFile::link(at(c.other), at(c.file)));
                 break;
-            case Change::PointArchiveElsewhere:
-                pointElsewhere("bin/app.jar", "real/other.jar");
+            case Change::RenameOver:
+                ASSERT_EQ(::rename(QFile::encodeName(at(c.other)).constData(),
+                                   QFile::encodeName(at(c.file)).constData()),
+                          0);
                 break;
-            case Change::RenameOverTool:
-                renameOver("real/other", "real/tool");
-                break;
-            case Change::RenameOverArchive:
-                renameOver("real/other.jar", "real/app.jar");
-                break;
-            case Change::AppendToTool: {
-                QFile tool(at("real/tool"));
-                ASSERT_TRUE(tool.open(QIODevice::Append));
-                tool.write("reboot\n");
+            case Change::Append: {
+                QFile file(at(c.file));
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("reboot\n");
                 break;
             }
             }
