@@ -87,6 +87,22 @@ bool hidden(char32_t c)
            c == 0x3164 || c == 0xFFA0 || in(0xFE00, 0xFE0F) || in(0xE0000, 0xE0FFF);
 }
 
+// A question shows every character as itself or as a mark: none stands for an object that is not
+// there, and no character carries more combining marks than a question keeps as they are.
+bool showsEveryCharacter(const QString& text)
+{
+    int marks = 0;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        const QChar::Category k = QChar::category(c);
+        const bool mark =
+            k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+        marks = mark ? marks + 1 : 0;
+        if (c == 0xFFFC || marks > UntrustedLinks::kMostCombiningMarks)
+            return false;
+    }
+    return true;
+}
+
 const QString kQuestion =
     QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n");
 
@@ -106,6 +122,8 @@ public:
                 if (hidden(c) && c != '\r' && c != '\n')
                     std::abort();
             if (!r.text.endsWith(QLatin1String(" ?")))
+                std::abort();
+            if (!showsEveryCharacter(r.text))
                 std::abort();
             shown = r.text.mid(kQuestion.size(), r.text.size() - kQuestion.size() - 2);
             return m_answer;

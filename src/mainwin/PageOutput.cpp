@@ -25,12 +25,17 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -208,10 +213,14 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
             throw ZlError(52, QStringLiteral("Bad file name or number"));
         QString error;
         int number = 0;
-        if (!d.docSVG.save(path, &error, &number))
+        const QByteArray bytes = d.docSVG.toBytes(&error);
+        if (bytes.isEmpty() && !error.isEmpty())
+            throw SafeFileWrite::writeError(0, error);
+        if (!SafeFileWrite::replaceFile(path, bytes, &error, &number))
             throw SafeFileWrite::writeError(number, error);
-        const QFileInfo written(path);
-        m_written.insert(written.absoluteFilePath(), Written{written.lastModified(), written.size()});
+        // What was written is kept as its digest: a file of the same size and time is not the same.
+        m_written.insert(QFileInfo(path).absoluteFilePath(),
+                         Written{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
     } else if (iTargetDst == 1) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard)
@@ -286,10 +295,26 @@ bool PageOutput::wroteExport(const QString& sFileName) const
     const QString path = LocalFs::nativePath(sFileName);
     if (path.isEmpty())
         return false;
-    const QFileInfo file(path);
-    const auto it = m_written.constFind(file.absoluteFilePath());
-    return it != m_written.constEnd() && file.isFile() && file.lastModified() == it->modified &&
-           file.size() == it->size;
+    const auto it = m_written.constFind(QFileInfo(path).absoluteFilePath());
+    if (it == m_written.constEnd())
+        return false;
+    // Read where the name stands, following no link: a link, even to the export, is another file.
+    const int fd =
+        ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != it->size)
+        return false;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    return digest.addData(&file) && digest.result() == it->digest;
 }
 
 QString PageOutput::newPreviewFile(const QString& prefix, const QString& suffix)

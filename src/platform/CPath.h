@@ -67,6 +67,14 @@ public:
     // address it names; any other text, one that names a scheme of its own included, as it stands.
     static QString withWebScheme(const QString& address);
 
+    // A file as it was when a question named it.
+    struct FileIdentity
+    {
+        QString path; // every link followed
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, modifiedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
     // A command line as it is started: the program (a path of this system or a name looked up on
     // the search path) and its arguments. error is 5 for a program named relative to some folder
     // or nothing at all, 53 for a path of another system.
@@ -76,6 +84,9 @@ public:
         QStringList arguments;
         long error = 0;
         QString workingFolder; // empty: the program's own
+        // The files that start, as the question named them: the command starts only while each is
+        // still that file.
+        QList<FileIdentity> files;
     };
     // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
     // the program is the whole text when a file of that name is there, or runs to a program ending
@@ -86,14 +97,15 @@ public:
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);
     // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
-    // cannot start.
+    // cannot start, 75 when one of its files is no longer the one the question named.
     static void StartCommand(const Command& command);
     // The same reading resolved once, so that what a question shows is exactly what a Yes starts: a
     // program named without a folder is the executable file of that name in the first absolute
     // folder of the search path (never the working folder), a rooted one must be an executable file,
     // a ".jar" archive (found the same way, but only readable) runs under the full path of "java"
     // with "-jar" and the archive's full path, and the program starts in the root folder, so no
-    // relative argument names a file of the user's. error 53 when something is not found.
+    // relative argument names a file of the user's. Program and archive are named with every link
+    // followed, and their identities are kept in files. error 53 when something is not found.
     static Command resolvedCommand(const QString& sCommandLine);
     // The command as one line: the program and each argument, in quotes when it holds a blank or
     // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.

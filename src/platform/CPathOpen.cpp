@@ -16,6 +16,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -282,6 +284,24 @@ bool usableFile(const QString& path, bool executable)
            ::access(native.constData(), executable ? X_OK : R_OK) == 0;
 }
 
+// The file a path names as it is now, every link followed; none when it is not a regular file.
+std::optional<CPath::FileIdentity> identityOf(const QString& path)
+{
+    char* real = ::realpath(LocalFs::encodeName(path).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QByteArray resolved(real);
+    std::free(real);
+    struct stat st
+    {
+    };
+    if (::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return CPath::FileIdentity{LocalFs::decodeName(resolved), quint64(st.st_dev), quint64(st.st_ino),
+                               qint64(st.st_size),
+                               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
@@ -305,15 +325,21 @@ CPath::Command CPath::resolvedCommand(const QString& sCommandLine)
                                 ? (usableFile(c.program, !jar) ? c.program : QString())
                                 : findOnSearchPath(c.program, !jar);
     const QString java = jar ? findOnSearchPath(QStringLiteral("java"), true) : QString();
-    if (program.isEmpty() || (jar && java.isEmpty())) {
+    // What the question names and a Yes starts is the file itself, every link followed, so a link
+    // pointed elsewhere meanwhile changes nothing.
+    const auto programFile = program.isEmpty() ? std::nullopt : identityOf(program);
+    const auto javaFile = jar && !java.isEmpty() ? identityOf(java) : std::nullopt;
+    if (!programFile || (jar && !javaFile)) {
         c.error = 53;
         return c;
     }
-    c.program = program;
+    c.program = programFile->path;
+    c.files = {*programFile};
     if (jar) {
-        c.arguments.prepend(program);
+        c.arguments.prepend(programFile->path);
         c.arguments.prepend(QStringLiteral("-jar"));
-        c.program = java;
+        c.program = javaFile->path;
+        c.files.prepend(*javaFile);
     }
     c.workingFolder = QDir::rootPath();
     return c;
@@ -354,6 +380,11 @@ void CPath::StartCommand(const Command& command)
 {
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
+    // A file replaced, renamed over or changed since the question is not the one the user agreed to.
+    for (const FileIdentity& file : command.files)
+        if (identityOf(file.path) != file)
+            throw ZlError(75, QStringLiteral("Path/File access error: ") + file.path +
+                                  QStringLiteral(" changed after the question; nothing was started."));
     if (command.error != 0 || !Shell::get().run(command.program, command.arguments, command.workingFolder))
         throw ZlError(53, QStringLiteral("File not found"));
 }

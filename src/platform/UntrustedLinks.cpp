@@ -15,8 +15,9 @@ namespace UntrustedLinks {
 namespace {
 
 // A character that draws nothing or looks like a blank: controls, format characters (bidi controls,
-// zero-width ones), separators other than the plain blank, unassigned code points, and
-// the letters and symbols that draw as empty space (fillers, the braille blank, variation selectors).
+// zero-width ones), separators other than the plain blank, unassigned code points, the letters and
+// symbols that draw as empty space (fillers, the braille blank, variation selectors) and the object
+// replacement character, which stands for something that is not there.
 bool isHidden(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -35,7 +36,32 @@ bool isHidden(char32_t c)
     const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
     return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
            within(0x180B, 0x180F) || c == 0x2800 || c == 0x3164 || c == 0xFFA0 || within(0xFE00, 0xFE0F) ||
-           c == 0x1D159 || within(0xE0000, 0xE0FFF);
+           c == 0xFFFC || c == 0x1D159 || within(0xE0000, 0xE0FFF);
+}
+
+bool isCombiningMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+void appendMark(QString& out, char32_t c)
+{
+    switch (c) {
+    case '\n':
+        out += QLatin1String("<LF>");
+        break;
+    case '\r':
+        out += QLatin1String("<CR>");
+        break;
+    case '\t':
+        out += QLatin1String("<TAB>");
+        break;
+    default:
+        out += QStringLiteral("<U+%1>").arg(
+            QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        break;
+    }
 }
 
 // Windows forms kept in stored addresses: a drive path or a path with backslashes is local.
@@ -296,28 +322,21 @@ bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)
 
 QString visibleControls(const QString& text)
 {
+    // By code point, so a character outside the basic plane stays whole.
+    const QList<uint> points = QStringView(text).toUcs4();
     QString out;
     out.reserve(text.size());
-    // By code point, so a character outside the basic plane stays whole.
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        if (!isHidden(c)) {
-            out += QChar::fromUcs4(c);
-            continue;
-        }
-        switch (c) {
-        case '\n':
-            out += QLatin1String("<LF>");
-            break;
-        case '\r':
-            out += QLatin1String("<CR>");
-            break;
-        case '\t':
-            out += QLatin1String("<TAB>");
-            break;
-        default:
-            out += QStringLiteral("<U+%1>").arg(
-                QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-            break;
+    for (qsizetype at = 0; at < points.size();) {
+        qsizetype marks = 0;
+        while (at + marks < points.size() && isCombiningMark(points[at + marks]))
+            ++marks;
+        // One character, or the whole run of marks it carries.
+        const bool piled = marks > kMostCombiningMarks;
+        for (const qsizetype end = at + qMax<qsizetype>(marks, 1); at < end; ++at) {
+            if (piled || isHidden(points[at]))
+                appendMark(out, points[at]);
+            else
+                out += QChar::fromUcs4(points[at]);
         }
     }
     return out;

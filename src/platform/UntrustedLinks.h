@@ -85,10 +85,16 @@ bool confirm(const QString& target, QWidget* parent);
 // asks first, showing the folder.
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent);
 
+// The most combining marks a character of a question keeps as they are; drawn, more would pile up
+// over the lines around it.
+inline constexpr int kMostCombiningMarks = 4;
+
 // The one preparation of a question's text: line breaks and every other character that draws
 // nothing or looks like a blank (controls, format and bidi characters, separators but the plain
-// blank, fillers such as U+2800 and U+3164, variation selectors) written as a visible mark, so a
-// question shows the whole command and no part can hide or pass for empty space.
+// blank, fillers such as U+2800 and U+3164, variation selectors, the object replacement character)
+// written as a visible mark, and so is every mark of a character that carries more than
+// kMostCombiningMarks of them, so a question shows the whole command and no part can hide, pass
+// for empty space or cover another.
 QString visibleControls(const QString& text);
 
 } // namespace UntrustedLinks

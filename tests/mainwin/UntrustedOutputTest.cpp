@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // What the SVG and the exported file of a page from the web may hand on: a web page links to a local
@@ -105,6 +108,53 @@ TEST_F(OutputFromTheWeb, ViewExportedSvgOpensUnaskedOnlyTheSvgThisWindowWrote)
     viewExportedSvg();
     EXPECT_TRUE(doubles.msgBox.shown.empty());
     EXPECT_EQ(doubles.shell.calls.size(), 1u);
+}
+
+// The export counts as this window's only while it holds the bytes written there: other bytes of
+// the same size and time, or a link in its place (even to the export itself), ask first.
+TEST_F(OutputFromTheWeb, ViewExportedSvgAsksForOtherBytesOrALinkInTheExportsPlace)
+{
+    TestPages::write(local, TestPages::page({}, QStringLiteral("Evil")));
+    reachLocalPageFromTheWeb();
+    const QByteArray native = QFile::encodeName(svg);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to the export" : "other bytes of the same size and time");
+        exportSvg();
+        viewExportedSvg();
+        ASSERT_TRUE(doubles.msgBox.shown.empty());
+        ASSERT_EQ(doubles.shell.calls.size(), 1u);
+        if (link) {
+            const QString kept = path(QStringLiteral("kept.svg"));
+            QFile::remove(kept);
+            ASSERT_TRUE(QFile::rename(svg, kept));
+            ASSERT_TRUE(QFile::link(kept, svg));
+        } else {
+            struct stat before
+            {
+            };
+            ASSERT_EQ(::stat(native.constData(), &before), 0);
+            QFile file(svg);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray written = file.readAll();
+            // The export is UTF-16: its root's name, in capitals.
+            const auto utf16 = [](const QString& text) {
+                return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            };
+            QByteArray bytes = written;
+            bytes.replace(utf16(QStringLiteral("svg-root")), utf16(QStringLiteral("SVG-ROOT")));
+            ASSERT_NE(bytes, written);
+            ASSERT_TRUE(file.seek(0));
+            ASSERT_EQ(file.write(bytes), before.st_size);
+            file.close();
+            const timespec times[] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        }
+        viewExportedSvg();
+        ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+        EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(QStringLiteral("WWW SECURITY WARNING")));
+        EXPECT_TRUE(doubles.shell.calls.empty());
+        QFile::remove(svg);
+    }
 }
 
 // Every SVG of a page from the web (File > Export SVG, Preview SVG, Auto Export after Save As)
