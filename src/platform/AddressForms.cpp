@@ -31,7 +31,8 @@ bool isRootedPath(const QString& s)
 
 bool namesScheme(const QString& s)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
+    // "host:8080/a.htm" is a host and its port; "mailto:2x@example.com" is a scheme all the same.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9]+(?:[/?#]|$))"));
     return scheme.match(s).hasMatch();
 }
 

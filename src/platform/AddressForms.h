@@ -19,8 +19,9 @@ bool isLocalRootedPath(const QString& s);
 bool isRootedPath(const QString& s);
 
 // The text begins with a scheme of its own ("https:", "mailto:", "evil:"): two characters or more
-// (one is a drive, "C:\..."), and no digit after the colon ("host:8080/a.htm" names a port). The one
-// test of a scheme: a text that has one is taken as that scheme, never given another.
+// (one is a drive, "C:\..."), and not only digits after the colon ("host:8080/a.htm" names a port,
+// "mailto:2x@example.com" a scheme). The one test of a scheme: a text that has one is taken as that
+// scheme, never given another.
 bool namesScheme(const QString& s);
 
 // The name ends in the map page extension ".wvm", in any letter case. The one test the program

@@ -568,6 +568,8 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
         {QStringLiteral("mailto:a@b.example?subject=attach=x"),
          QStringLiteral("mailto:a@b.example?subject=attach%3Dx")},
         {QStringLiteral("mailto:a@example.com#?attach=/etc/passwd"), QStringLiteral("mailto:a@example.com")},
+        // A recipient beginning with a digit is no port of a host called "mailto".
+        {QStringLiteral("mailto:2x@example.com?attach=/etc/passwd"), QStringLiteral("mailto:2x@example.com")},
         {QStringLiteral("mailto:a@example.com?subject=x&attach%00=/etc/passwd"),
          QStringLiteral("mailto:a@example.com?subject=x")},
         {QStringLiteral("mailto:a@example.com?subject=x?attach=/etc/passwd&X-Mailer=y&Body=%E2%9C%93"),
