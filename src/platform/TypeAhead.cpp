@@ -237,7 +237,7 @@ private:
     {
         xcb_key_press_event_t event;
         quint64 typed;           // its place among the keys typed
-        qint64 received;         // when it reached the program, on m_clock
+        qint64 since;            // when it began to wait, held or sent back, on m_clock
         bool ours = false;       // sent back through the server by the hold
         bool handled = false;    // the toolkit is handling it: a shortcut may take it
         bool forModal = false;   // typed at a window that a modal window blocks
@@ -250,7 +250,8 @@ private:
         xcb_window_t id;
     };
 
-    // A key is never delivered later than this after it reached the program.
+    // A key never waits longer than this for the window it is due to; the time the program itself
+    // takes to open the windows the keys ask for does not count.
     static constexpr qint64 kLatestMs = 1000;
     static constexpr std::size_t kPassedLimit = 256;
 
@@ -364,6 +365,7 @@ private:
     {
         key.ours = false;
         key.handled = false;
+        key.since = m_clock.elapsed();
         const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
                                          [](const Key& a, const Key& b) { return a.typed < b.typed; });
         m_held.insert(at, key);
@@ -392,13 +394,13 @@ private:
         return blocked(to) ? QGuiApplication::modalWindow() : to;
     }
 
-    // One of ours the toolkit has not delivered yet. One older than a second will not be delivered
-    // now (the toolkit dropped it) and holds up nothing.
+    // One of ours the toolkit has not delivered yet. One sent more than a second ago will not be
+    // delivered now (the toolkit dropped it) and holds up nothing.
     bool oursUndelivered() const
     {
         const qint64 now = m_clock.elapsed();
         return std::any_of(m_passed.begin(), m_passed.end(),
-                           [&](const Key& k) { return k.ours && now - k.received <= kLatestMs; });
+                           [&](const Key& k) { return k.ours && now - k.since <= kLatestMs; });
     }
     bool pending() const { return !m_held.empty() || !m_inFlight.empty() || oursUndelivered(); }
     // The window the keys held or on their way are due to, if it is known yet.
@@ -410,8 +412,8 @@ private:
     }
 
     // Once the window the held keys are due to has the keyboard and none of ours is still on its
-    // way, they go to it. A key held for a modal window that closed before it got there, or held
-    // for longer than a second, is dropped.
+    // way, they go to it. A key held for a modal window that closed before it got there, or that
+    // waited longer than a second, is dropped.
     void moveOn()
     {
         const qint64 now = m_clock.elapsed();
@@ -421,7 +423,7 @@ private:
                 k.modal = QGuiApplication::modalWindow();
             }
         std::erase_if(m_held, [&](const Key& k) {
-            return now - k.received > kLatestMs || (k.forModal && (!k.modal || !k.modal->isVisible()));
+            return now - k.since > kLatestMs || (k.forModal && (!k.modal || !k.modal->isVisible()));
         });
         if (m_held.empty() || !m_inFlight.empty() || oursUndelivered())
             return;
@@ -434,6 +436,7 @@ private:
             key.event.event = id;
             key.event.child = XCB_NONE;
             key.ours = true;
+            key.since = now;
             xcb_send_event(m_connection, false, id, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&key.event));
             m_inFlight.push_back(key);

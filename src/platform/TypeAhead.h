@@ -3,7 +3,8 @@
 // Keys typed while a modal window opens reach that window. A key typed at a window that a newly
 // opened modal window blocks goes, in the order typed, to the modal window on top once it holds
 // the keyboard (its focus widget: the first box, or the text box of type-to-edit), or is dropped:
-// it never lands later in the blocked window or on the page, and never more than a second late.
+// it never lands later in the blocked window or on the page, and it waits at most a second for a
+// window to take the keyboard.
 // The same holds for every modal window of the program, the property windows as well as the
 // font, colour and file windows and the message boxes, also for a window opened from another.
 // Two paths, by where the keys come from:
