@@ -301,8 +301,11 @@ private:
     void shortcutCheck(const QKeyEvent& key)
     {
         const auto it = handling(key, XCB_KEY_PRESS);
-        if (it != m_passed.end())
-            it->handled = true;
+        if (it == m_passed.end())
+            return;
+        it->handled = true;
+        if (it->ours)
+            moveOn();
     }
 
     // The toolkit delivers a key to a window: it has left m_passed.
@@ -400,7 +403,7 @@ private:
     {
         const qint64 now = m_clock.elapsed();
         return std::any_of(m_passed.begin(), m_passed.end(),
-                           [&](const Key& k) { return k.ours && now - k.since <= kLatestMs; });
+                           [&](const Key& k) { return k.ours && !k.handled && now - k.since <= kLatestMs; });
     }
     bool pending() const { return !m_held.empty() || !m_inFlight.empty() || oursUndelivered(); }
     // The window the keys held or on their way are due to, if it is known yet.
