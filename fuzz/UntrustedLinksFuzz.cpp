@@ -6,18 +6,23 @@
 // address named with the page extension and without query or fragment); a question holds no
 // character that could hide part of what it shows. After Yes what is started or handed on is
 // exactly what the question's text names: the program by its full path and each argument, the
-// address or the folder shown.
+// address or the folder shown. Whatever the answer, a mail carries only the allowed fields and no
+// fragment, and an address that names a scheme reaches the shell with that scheme. The link's
+// anchor in an exported SVG is there exactly when the decision opens without a question or an
+// error, and then it is the absolute address judged (a map page's export name), the one handed on.
 //
 // An input beginning with byte 1 names an entry of a prepared folder ("/<folder>/" + the rest),
 // byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs. The
 // prepared folder is the working folder, and the search path holds relative entries and a folder
 // of programs ("java", "tool"), so a bare name that found the working folder's files would show.
+#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
+#include "render/SvgLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +87,22 @@ bool hidden(char32_t c)
            c == 0x3164 || c == 0xFFA0 || in(0xFE00, 0xFE0F) || in(0xE0000, 0xE0FFF);
 }
 
+// A question shows every character as itself or as a mark: none stands for an object that is not
+// there, and no character carries more combining marks than a question keeps as they are.
+bool showsEveryCharacter(const QString& text)
+{
+    int marks = 0;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        const QChar::Category k = QChar::category(c);
+        const bool mark =
+            k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+        marks = mark ? marks + 1 : 0;
+        if (c == 0xFFFC || marks > UntrustedLinks::kMostCombiningMarks)
+            return false;
+    }
+    return true;
+}
+
 const QString kQuestion =
     QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n");
 
@@ -101,6 +122,8 @@ public:
                 if (hidden(c) && c != '\r' && c != '\n')
                     std::abort();
             if (!r.text.endsWith(QLatin1String(" ?")))
+                std::abort();
+            if (!showsEveryCharacter(r.text))
                 std::abort();
             shown = r.text.mid(kQuestion.size(), r.text.size() - kQuestion.size() - 2);
             return m_answer;
@@ -122,15 +145,37 @@ struct Call
     QString workingFolder;
 };
 
-// Records what is handed on. Before any Yes only web and mail addresses may arrive here.
+// A mail handed on: only the fields a page may fill in, and no fragment.
+bool allowedMail(const QUrl& url)
+{
+    static const QStringList allowed = {QStringLiteral("to"),   QStringLiteral("cc"),
+                                        QStringLiteral("bcc"),  QStringLiteral("subject"),
+                                        QStringLiteral("body"), QStringLiteral("in-reply-to")};
+    if (url.hasFragment())
+        return false;
+    if (!url.hasQuery())
+        return true;
+    for (const QString& item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&')))
+        if (!allowed.contains(item.section(QLatin1Char('='), 0, 0)))
+            return false;
+    return true;
+}
+
+// Records what is handed on. Before any Yes only web and mail addresses may arrive here; an
+// address that names a scheme arrives with that scheme.
 class RecordingShell : public Shell
 {
 public:
-    explicit RecordingShell(bool yes) : m_yes(yes) {}
+    RecordingShell(bool yes, const QString& scheme) : m_yes(yes), m_scheme(scheme) {}
     std::vector<Call> calls;
     bool openUrl(const QUrl& url) override
     {
-        if (!m_yes && !webWithHost(url) && url.scheme().toLower() != QLatin1String("mailto"))
+        const bool mail = url.scheme().toLower() == QLatin1String("mailto");
+        if (!m_yes && !webWithHost(url) && !mail)
+            std::abort();
+        if (mail && !allowedMail(url))
+            std::abort();
+        if (!m_scheme.isEmpty() && url.scheme().toLower() != m_scheme)
             std::abort();
         calls.push_back({QStringLiteral("open"), url, {}, {}, {}});
         return true;
@@ -152,6 +197,7 @@ public:
 
 private:
     bool m_yes;
+    QString m_scheme; // of the link's own text, lower case; empty: it names none
 };
 
 // The address a question showed, read as the program reads addresses: as written, a web name
@@ -159,7 +205,8 @@ private:
 bool namesAddress(const QUrl& url, const QString& target)
 {
     if (url == QUrl(target, QUrl::StrictMode) ||
-        url == QUrl(QStringLiteral("http://") + target, QUrl::StrictMode))
+        (!AddressForms::namesScheme(target) &&
+         url == QUrl(QStringLiteral("http://") + target, QUrl::StrictMode)))
         return true;
     const QString local = LocalFs::nativePath(target);
     return !local.isEmpty() && url == LocalFs::fileUrl(local);
@@ -215,23 +262,38 @@ void follow(const QString& target, bool run, const QString& page)
         if (d.ask)
             std::abort();
     }
-    const bool refused = d.action == Action::Run && d.command.error != 0;
+    const bool refused = d.refused();
     if (refused && d.ask)
         std::abort(); // nothing is offered that cannot start
     if (run && d.action != Action::LoadPage && d.action != Action::Nothing && !d.ask && !refused)
         std::abort(); // a run link always asks
-    if (d.action == Action::SendMail) {
-        const QUrl mail(d.target, QUrl::StrictMode);
-        for (const QString& item : mail.query(QUrl::FullyDecoded).split(QLatin1Char('&'))) {
-            const QString key = item.section(QLatin1Char('='), 0, 0).trimmed().toLower();
-            if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
-                std::abort(); // no file of this computer goes with a mail
-        }
+    if (d.action == Action::SendMail && !allowedMail(QUrl(d.target, QUrl::StrictMode)))
+        std::abort(); // no file of this computer goes with a mail
+    if (d.opensUnasked() != (!d.ask && !refused && d.action != Action::Nothing))
+        std::abort();
+    // The SVG anchor: only what opens unasked, at the absolute address judged, written as a URL goes
+    // out (fully encoded).
+    const QString anchor = SvgLink::decidedAddress(d, true, 6, 1);
+    if (anchor.isEmpty() == d.opensUnasked())
+        std::abort();
+    if (!anchor.isEmpty()) {
+        const QUrl href(anchor, QUrl::StrictMode);
+        if (!href.isValid() || href.isRelative() || href.toString(QUrl::FullyEncoded) != anchor)
+            std::abort();
+        const QString judged =
+            d.action == Action::LoadPage ? CPath::ResolveHTMLSVGExportName(d.target, 6) : d.target;
+        const bool same = judged.startsWith(QLatin1Char('/'))
+                              ? href.isLocalFile() && LocalFs::localFile(href) == judged
+                              : QUrl(judged, QUrl::StrictMode).toString(QUrl::FullyEncoded) == anchor;
+        if (!same)
+            std::abort();
     }
+    const QString scheme =
+        AddressForms::namesScheme(target) ? target.section(QLatin1Char(':'), 0, 0).toLower() : QString();
     for (const MsgBox::Answer answer : {MsgBox::Answer::No, MsgBox::Answer::Yes}) {
         const bool yes = answer == MsgBox::Answer::Yes;
         AnsweringBox box(answer);
-        RecordingShell shell(yes);
+        RecordingShell shell(yes, scheme);
         const ScopedService<MsgBox> boxes(box);
         const ScopedService<Shell> shells(shell);
         bool threw = false;
@@ -248,6 +310,10 @@ void follow(const QString& target, bool run, const QString& page)
             checkHandedOn(d, box, shell);
         if (d.ask && !yes && !shell.calls.empty())
             std::abort(); // nothing after a No
+        // What opens unasked outside the program is what its anchor names.
+        if (!yes && (d.action == Action::OpenWeb || d.action == Action::SendMail) && d.opensUnasked() &&
+            (shell.calls.size() != 1 || shell.calls[0].url.toString(QUrl::FullyEncoded) != anchor))
+            std::abort();
     }
 }
 

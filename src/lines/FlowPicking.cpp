@@ -208,8 +208,8 @@ void Flow::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     for (const Marker& m : all) {
-        painter.setPen(
-            QPen(Colors::toQColor(MarkerColor), std::max(1, m.BorderWidth), Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(Colors::onLightGround(MarkerColor), std::max(1, m.BorderWidth), Qt::SolidLine,
+                            Qt::RoundCap));
         painter.drawLine(m.pixels);
     }
 }

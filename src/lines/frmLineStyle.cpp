@@ -39,9 +39,11 @@ QLabel* sample(QWidget* parent, int width, Qt::PenStyle style, int heads = 0, bo
     QPixmap pm(64, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(QPen(Qt::black, width, style));
+    // In the ink of the window it is shown in.
+    const QColor ink = parent->palette().color(QPalette::WindowText);
+    p.setPen(QPen(ink, width, style));
     p.drawLine(4, 8, 60, 8);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(ink, 1));
     for (int h = 0; h < heads; ++h) {
         const int tip = atRight ? 60 - 10 * h : 4 + 10 * h;
         const int back = atRight ? tip - 10 : tip + 10;
@@ -125,7 +127,7 @@ QWidget* frmLineStyle::buildTextTab()
     lblBackColor = new QLabel(QStringLiteral("Background Color:"), page);
     lblBackColor->setFont(uiFont(8.25));
     picTextBackColor = new ColorSwatch(page);
-    picTextBackColor->setColor(Colors::fromQColor(palette().color(QPalette::Base)));
+    picTextBackColor->setColor(Colors::White);
     cmdTextBackColor = button(QStringLiteral("P&alette..."), page, 8.25);
     Label3 = new QLabel(QStringLiteral("Line Color:"), page);
     LineColor = new ColorSwatch(page);
@@ -354,8 +356,8 @@ void frmLineStyle::applyPreview()
 {
     QPalette p = txtLineText->palette();
     if (chkPreviewColor->isChecked()) {
-        p.setColor(QPalette::Base, Colors::toQColor(picTextBackColor->color()));
-        p.setColor(QPalette::Text, Colors::toQColor(picTextForeColor->color()));
+        p.setColor(QPalette::Base, Colors::onLightGround(picTextBackColor->color()));
+        p.setColor(QPalette::Text, Colors::onLightGround(picTextForeColor->color()));
     } else {
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);

@@ -166,9 +166,9 @@ void DropTargets::PageDrop(const QMimeData* data, float x, float Y)
     QString text = droppedText(data);
     if (!text.isEmpty()) {
         const bool isUrl = CPath::IsUrl(text);
-        if (isUrl && !text.toLower().startsWith(QStringLiteral("https://")) &&
-            !text.toLower().startsWith(QStringLiteral("http://")))
-            text.prepend(QStringLiteral("http://"));
+        // A scheme of its own is kept: "http://" only goes before an address that names none.
+        if (isUrl)
+            text = CPath::withWebScheme(text);
 
         ObjectRef hit;
         if (objects.GetObjectOnXY(x, Y, hit) >= 0) {

@@ -8,7 +8,11 @@
 
 QString FileDates::GetFileDateLastModified(const QString& sFile)
 {
-    const QString path = LocalFs::nativePath(sFile);
+    return fileDate(LocalFs::nativePath(sFile));
+}
+
+QString FileDates::fileDate(const QString& path)
+{
     struct stat st
     {
     };

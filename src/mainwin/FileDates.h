@@ -6,4 +6,6 @@ namespace FileDates {
 // A file's last modification as text, to the millisecond, so that two writes within one second
 // still differ; empty when the file cannot be found or read. Never throws.
 QString GetFileDateLastModified(const QString& sFile);
+// The same for a path of this system, taken exactly as given.
+QString fileDate(const QString& path);
 } // namespace FileDates

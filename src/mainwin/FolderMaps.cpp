@@ -2,6 +2,7 @@
 
 #include "BusySwitch.h"
 #include "CommandState.h"
+#include "FolderMapPlaces.h"
 #include "MainMenus.h"
 #include "MainWinState.h"
 #include "MapPageDocuments.h"
@@ -12,10 +13,10 @@
 #include "PaintSuspender.h"
 #include "StatusLamp.h"
 
+#include "objects/ObjectXml.h"
 #include "objects/Objects.h"
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/ZlError.h"
@@ -31,10 +32,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
-#include <set>
-#include <tuple>
-
-using GeneralFunctions::roundHalfEven;
 
 namespace {
 
@@ -186,10 +183,42 @@ bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, R
         return false;
     const int h = PageMediator::LinkIconHeight();
     const bool created = MapFolderInfo == Created;
-    CreateLinksToFiles(paths, 780.0f, created ? float(2 * h) : float(0.8 * h), bSelectObjects,
-                       created && paths.size() > 85);
+    keepPlacesOfMadeLinks(CreateLinksToFiles(paths, 780.0f, created ? float(2 * h) : float(0.8 * h),
+                                             bSelectObjects, created && paths.size() > 85));
     m_p.mediator.ChangeToolToPointerIfNeeded();
     return true;
+}
+
+void FolderMaps::keepPlacesOfMadeLinks(const std::vector<ObjectRef>& made)
+{
+    std::vector<ObjectRecord> records;
+    m_p.objects.GetFullCopyOfData(records);
+    QString& custom = m_p.page.PageGeneralData.Custom;
+    FolderMapPlaces places = FolderMapPlaces::fromCustom(custom);
+    places.keepOnlyTargetsOf(records);
+    for (const ObjectRef& ref : made) {
+        const ObjectRecord& r = m_p.objects.Slot(ref.Bs.Index);
+        places.add(r.LinkInfo.Target, r.Obj.Pos);
+    }
+    custom = places.intoCustom(custom);
+}
+
+void FolderMaps::labelsAsNamed(const QString& sMap)
+{
+    Objects& objects = m_p.objects;
+    const bool wasModified = objects.modified;
+    const QString folder = CPath::GetPath(sMap);
+    for (int i = 0; i < objects.SlotCount(); ++i) {
+        const ObjectRecord& r = objects.Slot(i);
+        if (r.State != SlotState::Live || r.Obj.Bs.ObjectType != ObjectKind::Link ||
+            !r.Text.contains(QLatin1Char('\r')))
+            continue;
+        // Only a label the map made: one that reads back as its name's would.
+        const QString named = linkText(CPath::PathBesideFolder(folder, r.LinkInfo.Target));
+        if (named != r.Text && ObjectXml::textAsRead(named) == r.Text)
+            objects.SetText(ObjectKind::Link, i, named);
+    }
+    objects.modified = wasModified;
 }
 
 void FolderMaps::setPaintSuppressed(bool bSuppressed)
@@ -197,8 +226,8 @@ void FolderMaps::setPaintSuppressed(bool bSuppressed)
     m_p.state.bPaintSuppressed = bSuppressed;
 }
 
-void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
-                                    bool bUseWidePositioning)
+std::vector<ObjectRef> FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
+                                                      bool bSelectObjects, bool bUseWidePositioning)
 {
     MainWinState& s = m_p.state;
     // A Stop given before this started is not meant for it.
@@ -258,41 +287,7 @@ void FolderMaps::CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
     }
     m_p.lamp.stopPulse();
     setPaintSuppressed(false);
-}
-
-bool FolderMaps::standsAsGenerated() const
-{
-    std::vector<ObjectRecord> records;
-    m_p.objects.GetFullCopyOfData(records);
-    std::vector<ObjectPos> placed;
-    for (const ObjectRecord& r : records)
-        if (r.State == SlotState::Live)
-            placed.push_back(r.Obj.Pos);
-    if (placed.empty())
-        return false;
-    // Every grid the generation lays links out on: a new map's, the one of entries added to a map
-    // and the one of a map laid out afresh, narrow or wide, in each cell size, as far as this many
-    // links reach. A grid's first cells are the same for any number of links of one cell size.
-    const int n = int(placed.size());
-    const int w = PageMediator::LinkIconWidth(), h = PageMediator::LinkIconHeight();
-    // A page keeps its places in whole pixels: a cell is compared as the page keeps it.
-    const auto kept = [](const ObjectPos& p) {
-        const auto px = [](int twips) { return roundHalfEven(twips / double(MainWinState::TwipsPerPixel)); };
-        return std::tuple(px(p.Left), px(p.Top), px(p.Width), px(p.Height));
-    };
-    std::set<std::tuple<int, int, int, int>> cells;
-    for (const float top : {float(2 * h), float(0.8 * h)})
-        for (const bool wide : {false, true})
-            for (const int count : {n, std::min(n, 90), std::min(n, 157), std::min(n, 181)}) {
-                QList<ObjectPos> grid;
-                Select::CalculateArrangePositionForObjects(count - 2, 780.0f, top, grid,
-                                                           MainWinState::PlaneWidth,
-                                                           MainWinState::PlaneHeight, w, h, wide);
-                for (const ObjectPos& c : std::as_const(grid))
-                    cells.insert(kept(c));
-            }
-    return std::all_of(placed.begin(), placed.end(),
-                       [&](const ObjectPos& p) { return cells.count(kept(p)) != 0; });
+    return made;
 }
 
 void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
@@ -304,16 +299,20 @@ void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
     if (!sMap.contains(kFolderMapName, Qt::CaseInsensitive) || m_p.lines.GetNumberOfLines() != 0 ||
         CPath::IsUrl(sMap) || page.isModified() || m_p.state.bBrowserMode())
         return;
-    QStringList names;
-    listFolder(CPath::GetPath(sMap), names);
-    names.removeAll(kFolderMapName);
-    // A map whose links the user has placed keeps their places.
-    if (names.isEmpty() || names.size() != m_p.objects.GetNumberOfObjects() || !standsAsGenerated())
+    std::vector<ObjectRecord> records;
+    m_p.objects.GetFullCopyOfData(records);
+    QString& custom = page.PageGeneralData.Custom;
+    // A map whose links the user has placed keeps their places, also on the cells of a grid.
+    if (!FolderMapPlaces::fromCustom(custom).holdEvery(records))
         return;
     m_p.menus.items().mnuSelectAll->trigger();
     m_p.select.ArrangeObjects(MainWinState::PlaneWidth, MainWinState::PlaneHeight,
                               PageMediator::LinkIconWidth(), PageMediator::LinkIconHeight(), false, true);
-    if (page.isModified())
+    m_p.objects.GetFullCopyOfData(records);
+    const QString made = FolderMapPlaces::of(records).intoCustom(custom);
+    if (page.isModified() || made != custom) {
+        custom = made;
         page.WriteMapPageXml(page.sCurrentDocument, true, false, nullptr, true);
+    }
     m_p.renderer.RenderPage();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "objects/ObjectTypes.h"
 #include "platform/AddressForms.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class BusySwitch;
 struct MainWinState;
@@ -53,11 +56,15 @@ public:
     bool AutoGenerateMap(const QString& sAddress, bool bSelectObjects, Result MapFolderInfo);
     // One link object per path, in a grid whose first cell is centred on (x, Y) in twips. The window
     // is left busy (hourglass, interface off, link tool): the caller ends that and renders the page.
-    void CreateLinksToFiles(const QStringList& sFiles, float x, float Y, bool bSelectObjects,
-                            bool bUseWidePositioning);
+    // Gives the links made.
+    std::vector<ObjectRef> CreateLinksToFiles(const QStringList& sFiles, float x, float Y,
+                                              bool bSelectObjects, bool bUseWidePositioning);
+    // The labels of the open folder map at sMap show their entries' names as they are: a line feed
+    // or carriage return of a name, which a page read back gives as CR LF, is the name's again.
+    // The page stays as unchanged as the read left it.
+    void labelsAsNamed(const QString& sMap);
     // The open folder map at sMap laid out afresh and saved quietly when it is untouched: as saved,
-    // no lines, as many objects as entries it would link, and every object where the map's
-    // generation put it.
+    // no lines, and every object a link standing exactly where the map's making last put it.
     void ArrangeUntouchedMap(const QString& sMap);
 
     // The names in a folder, byte for byte (see LocalFs::decodeName), without "." and "..". False
@@ -74,8 +81,8 @@ public:
     QString templateFile;
 
 private:
-    // Every object of the page stands on a cell where making or laying out a folder map puts links.
-    bool standsAsGenerated() const;
+    // The page keeps where its links were made: the links given, added to what it kept.
+    void keepPlacesOfMadeLinks(const std::vector<ObjectRef>& made);
     // While links to files are made, the page is not painted.
     void setPaintSuppressed(bool bSuppressed);
     Parts m_p;

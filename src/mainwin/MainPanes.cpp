@@ -4,6 +4,7 @@
 #include "MainWinState.h"
 #include "PageView.h"
 
+#include "platform/Colors.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/ZlError.h"
 #include "selection/Select.h"
@@ -24,6 +25,8 @@
 using GeneralFunctions::roundHalfEven;
 
 namespace {
+constexpr ColorValue kLabelText = Colors::SystemFlag | 7; // the palette's window text
+
 int px(int twips)
 {
     return roundHalfEven(double(twips) / MainWinState::TwipsPerPixel);
@@ -34,6 +37,16 @@ void fillColor(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+}
+
+// A pane of the window's own light grey, whatever the desktop's palette: its labels take the
+// text colour of a light ground with it, so that they stay readable on a dark desktop.
+void lightPane(QWidget* w)
+{
+    fillColor(w, QColor(0xF8, 0xF8, 0xF8));
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, Colors::onLightGround(kLabelText));
     w->setPalette(pal);
 }
 // The picture that lies over the direction pad while it is disabled: it greys the pad and takes
@@ -79,11 +92,11 @@ void MainPanes::build(QWidget* window, MainWinState& state, PageRenderer& render
 
     picToolBar = new QWidget(client);
     picToolBar->setObjectName(QStringLiteral("picToolBar"));
-    fillColor(picToolBar, QColor(0xF8, 0xF8, 0xF8));
+    lightPane(picToolBar);
 
     picToolBox = new QWidget(client);
     picToolBox->setObjectName(QStringLiteral("picToolBox"));
-    fillColor(picToolBox, QColor(0xF8, 0xF8, 0xF8));
+    lightPane(picToolBox);
     ToolBox1 = new ToolBox(picToolBox);
     ToolBox1->setObjectName(QStringLiteral("ToolBox1"));
     ToolBox1->InitProperties();

@@ -31,6 +31,15 @@ namespace {
 
 using ProgramTexts::kCrLf;
 
+// A file, not a folder, stands at that path of this system.
+bool existsAsFile(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::stat(LocalFs::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 // Line ends name their objects by the identity the document gave them; they are pointed at the
 // objects just made, the first object read with that identity winning. Done here in one pass so
 // that the lines control gets ends that need no further matching. Identities are nearly always
@@ -116,12 +125,13 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     XmlDocument doc = GeneralXMLElements::CreateXMLDocument();
     bStopLoading = false;
     QString fileDate;
+    QString path; // the file read, none for a text
     bool loaded = false;
     if (!sXml.isEmpty()) {
         loaded = doc.loadXml(sXml);
     } else {
-        fileDate = GetFileDateLastModified(sFileName);
-        const QString path = LocalFs::nativePath(sFileName);
+        path = LocalFs::nativePath(sFileName);
+        fileDate = FileDates::fileDate(path);
         loaded = !path.isEmpty() && doc.loadFile(path);
     }
     // The load is synchronous: a Stop can only have come before it.
@@ -155,8 +165,11 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
 
     host().PageRead(sFileName, m_objects.GetNumberOfObjects());
     m_objects.NotifyLastFileName(sFileName);
-    if (!bKeepFileDate)
+    if (!bKeepFileDate) {
         sDocumentFileDate = fileDate;
+        m_fileAddress = sFileName;
+        m_file = path;
+    }
     return true;
 }
 
@@ -176,9 +189,9 @@ void MapPageDocuments::GenerateXMLGeneralData(XmlDocument& doc, XmlNode root)
 
 // Asks until Yes stands for the date shown; then the old file is kept as <name>.bak. False with
 // the result to return when the user declines.
-bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int& result)
+bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, const QString& path, int& result)
 {
-    QString date = GetFileDateLastModified(sFileName);
+    QString date = FileDates::fileDate(path);
     if (sDocumentFileDate.isEmpty() || date == sDocumentFileDate)
         return true;
     MsgBox::Icon icon = MsgBox::Icon::Exclamation;
@@ -198,13 +211,12 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
             result = kNotWritten;
             return false;
         }
-        const QString now = GetFileDateLastModified(sFileName);
+        const QString now = FileDates::fileDate(path);
         if (now == date)
             break;
         date = now;
         icon = MsgBox::Icon::Critical;
     }
-    const QString path = LocalFs::nativePath(sFileName);
     const QString backup = path + QStringLiteral(".bak");
     // Through the names' own bytes, which need not be UTF-8.
     const QByteArray backupName = LocalFs::encodeName(backup);
@@ -222,13 +234,30 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, int
         throw ZlError(75, QStringLiteral("Path/File access error"));
     }
     const QByteArray bytes = original.readAll();
-    if (original.error() != QFileDevice::NoError || !SafeFileWrite::replaceFile(backup, bytes))
+    if (original.error() != QFileDevice::NoError)
         throw ZlError(75, QStringLiteral("Path/File access error"));
+    QString error;
+    int number = 0;
+    if (!SafeFileWrite::replaceFile(backup, bytes, &error, &number))
+        throw SafeFileWrite::writeError(number, error);
     return true;
+}
+
+QString MapPageDocuments::fileOf(const QString& sFileName) const
+{
+    if (!m_file.isEmpty() && sFileName == m_fileAddress)
+        return m_file;
+    return LocalFs::nativePath(sFileName);
 }
 
 int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                                       QString* vXml, bool bQuiet)
+{
+    return write(sFileName, fileOf(sFileName), bCheckModifiedElsewhere, bCopyOnly, vXml, bQuiet);
+}
+
+int MapPageDocuments::write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere,
+                            bool bCopyOnly, QString* vXml, bool bQuiet)
 {
     const BusyPointer busy; // the hourglass for the length of the write
     const bool objectsModified = m_objects.modified;
@@ -238,9 +267,9 @@ int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModif
         m_flow.modified = linesModified;
     };
     try {
-        if (bCheckModifiedElsewhere && LocalFs::fileExists(sFileName)) {
+        if (bCheckModifiedElsewhere && existsAsFile(path)) {
             int result = kWritten;
-            if (!askReplaceModifiedElsewhere(sFileName, result))
+            if (!askReplaceModifiedElsewhere(sFileName, path, result))
                 return result;
         }
         XmlDocument doc =
@@ -252,22 +281,27 @@ int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModif
         if (vXml) {
             *vXml = doc.xml();
         } else {
-            const QString path = LocalFs::nativePath(sFileName);
             QString error;
+            int number = 0;
             if (path.isEmpty())
                 throw ZlError(52, QStringLiteral("Bad file name or number"));
-            if (!doc.save(path, &error))
-                throw ZlError(75, QStringLiteral("Path/File access error: ") + error);
+            if (!doc.save(path, &error, &number))
+                throw SafeFileWrite::writeError(number, error);
         }
         if (!bCopyOnly) {
-            sDocumentFileDate = GetFileDateLastModified(sFileName);
+            sDocumentFileDate = FileDates::fileDate(path);
+            if (!vXml) {
+                m_fileAddress = sFileName;
+                m_file = path;
+            }
             if (!m_options.AlwaysBrowserMode) {
                 // The window switches its own part first, while it still sees the mode it leaves.
                 host().SetBrowserMode(false);
                 bBrowserMode = false;
             }
             if (m_options.AutoExportSVG) {
-                const QString svg = CPath::ResolveHTMLSVGExportName(sFileName, 6);
+                // Beside the file just written, whatever else its address could name.
+                const QString svg = CPath::ResolveHTMLSVGExportName(path, 6);
                 // The page is saved whatever becomes of its export; a failed export says so itself.
                 try {
                     host().ExportSVG(svg);
@@ -313,7 +347,8 @@ bool MapPageDocuments::SaveAs(const QString& sFileName)
     if (!chosen || chosen->isEmpty())
         return false;
     const QString previous = sCurrentDocument;
-    const int result = WriteMapPageXml(*chosen, false, false, nullptr, false);
+    // The name the user gave is the file, as it stands: a "\\" in it is part of a name.
+    const int result = write(*chosen, LocalFs::systemPath(*chosen), false, false, nullptr, false);
     if (result == kWritten) {
         sCurrentDocument = *chosen;
         host().ShowAddress(sCurrentDocument);

@@ -35,7 +35,8 @@ public:
     static QString GetFileDateLastModified(const QString& sFile);
 
     // Writes the page to sFileName, or into *vXml when given. A copy (bCopyOnly) leaves the page's
-    // own state alone: file date, modified flags, browser mode, the export.
+    // own state alone: file date, modified flags, browser mode, the export. The address the page
+    // was last read or saved under names the file it was read from or saved to.
     int WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                         QString* vXml = nullptr, bool bQuiet = false);
     void GenerateXMLGeneralData(XmlDocument& doc, XmlNode root);
@@ -51,6 +52,9 @@ public:
     bool AutoSaveOrAsk(bool bAskWhenOff);
 
     bool isModified() const;
+    // The file of this system the open page was read from or saved to; empty for a page from the
+    // web or one never saved.
+    QString pageFile() const { return fileOf(sCurrentDocument); }
 
     MapPageGeneralData PageGeneralData;
     MapPageGeneralData StagingGeneralData;
@@ -62,7 +66,12 @@ public:
 
 private:
     MapPageDocumentsEvents& host() { return m_host ? *m_host : m_noHost; }
-    bool askReplaceModifiedElsewhere(const QString& sFileName, int& result);
+    // The file a write under this address goes to.
+    QString fileOf(const QString& sFileName) const;
+    // Writes to path, the file of this system that sFileName names.
+    int write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere, bool bCopyOnly,
+              QString* vXml, bool bQuiet);
+    bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path, int& result);
     void showAutoSaveNote();
 
     Objects& m_objects;
@@ -70,4 +79,8 @@ private:
     const GeneralOptions& m_options;
     MapPageDocumentsEvents* m_host;
     MapPageDocumentsEvents m_noHost;
+    // The address the page was last read or saved under, and the file that was: a later save under
+    // that address goes to that same file, however else the address could be read.
+    QString m_fileAddress;
+    QString m_file;
 };

@@ -124,9 +124,11 @@ void Navigation::LoadFinished(const QString& sAddress, bool bLoaded, PageTrust t
     if (bLoaded)
         m_recentFiles->AddRecentFile(sAddress, trust);
     const std::optional<Step> step = std::exchange(m_visitWhenLoaded, std::nullopt);
-    // The step keeps the trust the page has now: a page from the web is never trusted.
+    // The step keeps the trust the page has now: a page from the web is never trusted. A page that a
+    // server sent elsewhere is recorded where it came from.
     if (bLoaded && step && !step->address.isEmpty())
-        VisitStep(step->address, trust == PageTrust::Untrusted ? trust : step->trust);
+        VisitStep(m_p.loader.movedTo().isEmpty() ? step->address : m_p.loader.movedTo(),
+                  trust == PageTrust::Untrusted ? trust : step->trust);
     if (std::exchange(m_keysToPageWhenLoaded, false) && bLoaded && m_p.plane.isVisible())
         m_p.plane.setFocus(Qt::OtherFocusReason);
 }

@@ -40,7 +40,7 @@ public:
         MainWinState& state;
         MainMenus& menus;
         MapPageDocuments& page;
-        // Asked for the trust of the open page.
+        // Asked for the trust of the open page and where a server sent it.
         const PageLoader& loader;
         PageView& view;
         DrawPlane& plane;

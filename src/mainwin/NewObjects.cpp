@@ -21,9 +21,10 @@
 namespace {
 using ProgramTexts::kProgram;
 
+// The target is the name given in the save dialog, a name of this system as it stands.
 bool copyTemplate(const QString& target)
 {
-    const QString path = LocalFs::nativePath(target);
+    const QString path = LocalFs::systemPath(target);
     if (path.isEmpty())
         return false;
     QFile source(NewObjects::templatePath());

@@ -25,7 +25,6 @@
 #include "selection/Select.h"
 
 #include <QAction>
-#include <QNetworkReply>
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <utility>
@@ -40,13 +39,7 @@ using ProgramTexts::kProgram;
 constexpr long kAccessFailed = -1;
 constexpr long kTooLarge = -2;
 constexpr long kTimedOut = -3;
-// What the reply holds before the loader takes it, as it came over the wire. Kept small because a
-// compressed piece is inflated whole, once, to count what it holds before anything is read.
-constexpr qint64 kReadChunk = 64 * 1024;
-// The most that deflate turns one byte into.
-constexpr qint64 kDeflateMostRatio = 1032;
-// How many times one download may be sent elsewhere.
-constexpr int kMaxRedirects = 20;
+constexpr long kUndecodable = -4;
 
 // A limit in milliseconds as seconds for a message: 60000 is "60", 300 is "0.3".
 QString seconds(int ms)
@@ -54,44 +47,33 @@ QString seconds(int ms)
     return QString::number(ms / 1000.0);
 }
 
-// The address of a web page to download, absolute against the open page and with a scheme.
-QString webSource(const QString& current, const QString& address)
+// A web address in the form the window shows and keeps, unsafe characters left as they are.
+QString canonicalWeb(const QString& source)
 {
-    QString source = CPath::GetAbsolutePathToFileWeb(current, address);
-    if (!source.contains(QLatin1String("://")))
-        source.prepend(QStringLiteral("http://"));
     const QString canonical = CPath::CanonicalizeUrl(source, 0x20000000);
     return canonical.isEmpty() ? source : canonical;
 }
 
-// The server answered, but not with a document: the page is not there.
-bool isMissingDocument(QNetworkReply* reply)
+// The address of a web page to download, absolute against the open page and with a scheme: its
+// own, or "http://" where it names none.
+QString webSource(const QString& current, const QString& address)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError e = reply->error();
-    return status >= 400 ||
-           (e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError);
+    return canonicalWeb(CPath::withWebScheme(CPath::GetAbsolutePathToFileWeb(current, address)));
 }
 
 } // namespace
 
 PageLoader::PageLoader(const Parts& parts) : m_p(parts), m_lamp(parts.lamp), m_maps(parts.maps)
 {
-    m_poll.setInterval(50);
-    connect(&m_poll, &QTimer::timeout, this, &PageLoader::pollDownload);
+    connect(&m_download, &WebDownload::finished, this, &PageLoader::downloadFinished);
 }
 
-PageLoader::~PageLoader()
-{
-    if (m_reply) {
-        m_reply->abort();
-        delete m_reply;
-    }
-}
+PageLoader::~PageLoader() = default;
 
 void PageLoader::mnuStop_Click()
 {
     m_p.documents.page().bStopLoading = true;
+    m_download.stop();
 }
 
 void PageLoader::begin()
@@ -104,11 +86,12 @@ void PageLoader::begin()
 bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode)
 {
     // One load at a time: the window is busy until a download has ended.
-    if (m_reply) {
+    if (m_download.isRunning()) {
         emit LoadFinished(sFileLink, false, this->trust());
         return false;
     }
     const bool bUntrusted = trust == PageTrust::Untrusted;
+    m_movedTo.clear();
     begin();
     QString address = sFileLink;
     if (address.startsWith(QLatin1String("file://")))
@@ -195,15 +178,17 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, Folder
     return end(bRead, source);
 }
 
-// A folder map gets the folder's new entries and loses the links whose targets are gone; a page that
-// is not trusted is only marked.
+// A folder map shows its entries' names, gets the folder's new entries and loses the links whose
+// targets are gone; a page that is not trusted is only marked.
 void PageLoader::updateFolderMap(FolderMaps::Result Mode)
 {
     MapPageDocuments& page = m_p.documents.page();
     const QString& current = page.sCurrentDocument;
     const bool browser = m_p.state.bBrowserMode();
-    if ((Mode == FolderMaps::Created || Mode == FolderMaps::Existing) && !m_untrusted) {
-        if (m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
+    if (Mode == FolderMaps::Created || Mode == FolderMaps::Existing) {
+        m_maps.labelsAsNamed(current);
+        if (!m_untrusted &&
+            m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
             page.WriteMapPageXml(current, true, false, nullptr, true);
     }
     if (Mode != FolderMaps::Existing && Mode != FolderMaps::NotApplicable)
@@ -261,6 +246,12 @@ bool PageLoader::end(bool bResult, const QString& source)
     return bResult;
 }
 
+void PageLoader::ReportMissing(const QString& source)
+{
+    begin();
+    fail(ZlError(kFileMissing, QString()), source);
+}
+
 bool PageLoader::fail(const ZlError& e, const QString& source)
 {
     m_p.plane.show();
@@ -275,6 +266,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
     case kAccessFailed:
     case kTooLarge:
     case kTimedOut:
+    case kUndecodable:
         MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
                     &m_p.window.widget());
         break;
@@ -294,177 +286,68 @@ void PageLoader::startDownload(const QString& url)
     m_p.documents.page().bStopLoading = false;
     m_p.state.bDownloading = true;
     m_pending = Pending{url};
-    m_largestBodyHeld = 0;
-    m_redirects = 0;
-    m_deadline.setRemainingTime(transferDeadlineMs);
-    request(QUrl(url));
-    m_poll.start();
+    m_download.start(QUrl(url), {transferTimeoutMs, transferDeadlineMs, maxPageBytes});
 }
 
-void PageLoader::request(const QUrl& url)
+void PageLoader::downloadFinished(const WebDownload::Result& result)
 {
-    m_body.clear();
-    m_tooLarge = false;
-    QNetworkRequest request{url};
-    // Silence only: a server sending a byte now and then is ended by the deadline.
-    request.setTransferTimeout(transferTimeoutMs);
-    // Redirects are followed by the loader, each with the read buffer below; the library's own
-    // following drops the buffer's size for the next server's answer.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // The loader's own limit ends an inflated body: a piece of the read buffer, however far it
-    // inflates, takes the count past the limit before the library's ratio check could call a page
-    // within the limit broken. That check stays as a backstop for encodings that inflate further
-    // than deflate, so no piece is ever inflated without end (twice the margin: the buffer may take
-    // one piece more than its size).
-    request.setDecompressedSafetyCheckThreshold(maxPageBytes + 2 * kReadChunk * kDeflateMostRatio);
-    m_reply = m_nam.get(request);
-    // The body moves into m_body as it arrives; past the limit nothing more is taken, the reply's
-    // small buffer fills and the transfer waits for the next poll to end it.
-    m_reply->setReadBufferSize(kReadChunk);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxPageBytes)
-            m_tooLarge = true;
-    });
-    connect(m_reply, &QNetworkReply::readyRead, this, &PageLoader::readDownload);
-}
-
-void PageLoader::readDownload()
-{
-    if (!m_reply || m_tooLarge || !m_reply->isOpen())
-        return;
-    // What is available is asked before anything is read: of a compressed body it is what has been
-    // inflated and counted so far, so a body past the limit is refused without being held, and
-    // nothing past the limit is ever taken.
-    while (!m_tooLarge) {
-        const qint64 available = m_reply->bytesAvailable();
-        if (available <= 0)
-            break;
-        const qint64 room = maxPageBytes - m_body.size();
-        const QByteArray piece = available > room ? QByteArray() : m_reply->read(available);
-        if (available > room || m_body.size() + piece.size() > maxPageBytes) {
-            m_tooLarge = true;
-            break;
-        }
-        if (piece.isEmpty())
-            break;
-        m_body += piece;
-        m_largestBodyHeld = std::max(m_largestBodyHeld, qint64(m_body.size()));
-    }
-    if (m_tooLarge)
-        m_body = QByteArray();
-}
-
-void PageLoader::pollDownload()
-{
-    if (!m_reply) {
-        m_poll.stop();
-        return;
-    }
-    if (m_p.documents.page().bStopLoading)
-        endDownload(Cut::Stopped);
-    else if (m_tooLarge)
-        endDownload(Cut::TooLarge);
-    // A body that could not be inflated is an error before the transfer has ended.
-    else if (m_reply->isFinished() || m_reply->error() != QNetworkReply::NoError)
-        endDownload(Cut::None);
-    else if (m_deadline.hasExpired())
-        endDownload(Cut::Deadline);
-}
-
-QNetworkReply::NetworkError PageLoader::redirect()
-{
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant location = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (m_reply->error() != QNetworkReply::NoError || status < 300 || status > 399 || !location.isValid())
-        return QNetworkReply::NoError;
-    const QUrl from = m_reply->url();
-    const QUrl to = from.resolved(location.toUrl());
-    const QString scheme = to.scheme().toLower();
-    // Only to web pages, and never from an encrypted connection to a plain one.
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || to.host().isEmpty() ||
-        (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
-         scheme == QLatin1String("http")))
-        return QNetworkReply::InsecureRedirectError;
-    if (++m_redirects > kMaxRedirects)
-        return QNetworkReply::TooManyRedirectsError;
-    QNetworkReply* done = std::exchange(m_reply, nullptr);
-    done->disconnect(this);
-    done->deleteLater();
-    request(to);
-    return QNetworkReply::NoError;
-}
-
-void PageLoader::endDownload(Cut cut)
-{
-    QNetworkReply::NetworkError refused = QNetworkReply::NoError;
-    if (cut == Cut::None) {
-        readDownload(); // what came with the end
-        if (m_tooLarge)
-            cut = Cut::TooLarge;
-        else if ((refused = redirect()) == QNetworkReply::NoError && !m_reply->isFinished())
-            return; // the next server's answer is awaited
-    }
-    m_poll.stop();
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
+    using End = WebDownload::End;
     m_p.state.bDownloading = false;
-    const Pending pending = std::move(m_pending);
-    m_pending = {};
-    const QByteArray downloaded = std::exchange(m_body, QByteArray());
-    const QNetworkReply::NetworkError error = refused != QNetworkReply::NoError ? refused : reply->error();
-    const QString errorText =
-        refused == QNetworkReply::InsecureRedirectError   ? QStringLiteral("Insecure redirect")
-        : refused == QNetworkReply::TooManyRedirectsError ? QStringLiteral("Too many redirects")
-                                                          : reply->errorString();
-    const bool missing = refused == QNetworkReply::NoError && isMissingDocument(reply);
-    if (cut != Cut::None || !reply->isFinished())
-        reply->abort();
-    const QByteArray body =
-        cut != Cut::None || missing || error != QNetworkReply::NoError ? QByteArray() : downloaded;
-    reply->deleteLater();
-
-    if (cut == Cut::Stopped) {
+    // Messages name the address that was asked for; a page that opens has the one it came from.
+    const QString asked = std::exchange(m_pending, {}).url;
+    if (result.end == End::Stopped) {
         // Stop ends a download without a word.
         m_lamp.success();
-        end(false, pending.url);
+        end(false, asked);
         return;
     }
     try {
-        if (cut == Cut::TooLarge)
+        switch (result.end) {
+        case End::TooLarge:
             throw ZlError(kTooLarge, QStringLiteral("The page is larger than %1 MB and was not loaded:")
                                              .arg(maxPageBytes / (1024 * 1024)) +
-                                         kCrLf + pending.url);
-        if (cut == Cut::Deadline)
+                                         kCrLf + asked);
+        case End::Deadline:
             throw ZlError(kTimedOut,
                           QStringLiteral("The page took longer than %1 seconds and was not loaded:")
                                   .arg(seconds(transferDeadlineMs)) +
-                              kCrLf + pending.url);
-        // Only the silence timeout cancels a transfer the loader did not end itself.
-        if (error == QNetworkReply::OperationCanceledError)
+                              kCrLf + asked);
+        case End::Silence:
             throw ZlError(
                 kTimedOut,
                 QStringLiteral("The server sent nothing for %1 seconds and the page was not loaded:")
                         .arg(seconds(transferTimeoutMs)) +
-                    kCrLf + pending.url);
-        if (error != QNetworkReply::NoError && !missing)
+                    kCrLf + asked);
+        case End::Undecodable:
+            throw ZlError(kUndecodable,
+                          QStringLiteral("The page could not be decompressed and was not loaded:") + kCrLf +
+                              asked);
+        case End::Failed:
             throw ZlError(kAccessFailed, QStringLiteral("Can not access data:") + kCrLf +
-                                             QString::number(int(error)) + QLatin1Char(' ') + errorText);
+                                             QString::number(int(result.error)) + QLatin1Char(' ') +
+                                             result.errorText);
+        case End::Stopped:
+        case End::Answered:
+            break;
+        }
         // What is not a well-formed document reads as nothing, as a missing page does.
         QString text;
         XmlDocument doc;
-        if (!body.isEmpty() && doc.loadBytes(body))
+        if (result.status < 400 && !result.body.isEmpty() && doc.loadBytes(result.body))
             text = doc.xml();
         if (text.isEmpty())
             throw ZlError(MapPageReader::kNotValid, QString());
-        const bool read = m_p.documents.page().ReadMapPageXml(pending.url, text, false);
+        const QString source = result.url == QUrl(asked) ? asked : canonicalWeb(result.url.toString());
+        const bool read = m_p.documents.page().ReadMapPageXml(source, text, false);
         m_lamp.success();
-        if (read)
+        if (read) {
+            if (source != asked)
+                m_movedTo = source;
             emit BrowserModeWanted(true);
-        finishRead(read, pending.url, true, FolderMaps::NotApplicable, true);
+        }
+        finishRead(read, source, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
-        fail(e, pending.url);
+        fail(e, asked);
     }
 }
 

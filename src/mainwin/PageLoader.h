@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 
 #include "FolderMaps.h"
 #include "PageTrust.h"
 #include "PaintSuspender.h"
+#include "WebDownload.h"
 
 #include <optional>
 
@@ -67,13 +63,18 @@ public:
     // folder-map result. True when the page is open now. Every load ends with LoadFinished, a web
     // address once its download has ended (it returns false at once).
     bool LoadAddress(const QString& sFileLink, PageTrust trust, FolderMaps::Result Mode);
+    // A load that found no file of that name, reported and ended as one.
+    void ReportMissing(const QString& source);
 
-    // Stop: ends a running download at its next poll; a page being read from a file is too quick to
+    // Stop: ends a running download at its next turn; a page being read from a file is too quick to
     // stop. A Stop while nothing loads is forgotten by the next load.
     void mnuStop_Click();
     void mnuNewDocument_Click();
 
-    bool isDownloading() const { return m_reply != nullptr; }
+    bool isDownloading() const { return m_download.isRunning(); }
+    // Where a server sent the last download that opened a page; empty when it came from the address
+    // asked for. The page's address is this one.
+    const QString& movedTo() const { return m_movedTo; }
     // The open page came from the web, from a page that did, or through the program's own scheme.
     bool untrusted() const { return m_untrusted; }
     PageTrust trust() const { return m_untrusted ? PageTrust::Untrusted : PageTrust::Trusted; }
@@ -85,7 +86,7 @@ public:
     qint64 maxPageBytes = kMaxPageBytes;
     // The most bytes of its body the last download held at once: never more than the limit, however
     // far a compressed body inflates.
-    qint64 largestBodyHeld() const { return m_largestBodyHeld; }
+    qint64 largestBodyHeld() const { return m_download.largestBodyHeld(); }
 
 signals:
     // A load ended; when it succeeded the address is the page now open and trust is its trust.
@@ -102,17 +103,8 @@ private:
     };
     void begin();
     bool readLocal(QString& source, FolderMaps::Result& Mode, bool bUntrusted);
-    // What ended a download: nothing but its own end, Stop, the size limit or the deadline.
-    enum class Cut { None, Stopped, TooLarge, Deadline };
     void startDownload(const QString& url);
-    // Asks for one address of the download: the page's own, or where a server sent it.
-    void request(const QUrl& url);
-    // A finished answer that sends the download elsewhere is followed by a new request; an error
-    // when that may not be followed.
-    QNetworkReply::NetworkError redirect();
-    void readDownload();
-    void pollDownload();
-    void endDownload(Cut cut);
+    void downloadFinished(const WebDownload::Result& result);
     bool finishRead(bool bRead, const QString& source, bool bWeb, FolderMaps::Result Mode, bool bUntrusted);
     bool fail(const ZlError& e, const QString& source);
     bool end(bool bResult, const QString& source);
@@ -125,15 +117,8 @@ private:
     FolderMaps& m_maps;
     // Rendering waits from the start of a load to its end, a download's too.
     std::optional<PaintSuspender> m_noPaint;
-    QNetworkAccessManager m_nam;
-    QPointer<QNetworkReply> m_reply;
-    QTimer m_poll;
+    WebDownload m_download;
     Pending m_pending;
-    // The body read so far: taken from the reply as it comes, so its size is known at every chunk.
-    QByteArray m_body;
-    qint64 m_largestBodyHeld = 0;
-    int m_redirects = 0;
-    QDeadlineTimer m_deadline;
-    bool m_tooLarge = false;
+    QString m_movedTo;
     bool m_untrusted = false;
 };

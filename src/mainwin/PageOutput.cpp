@@ -16,6 +16,7 @@
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/SafeFileWrite.h"
 #include "platform/SystemInfo.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
@@ -24,12 +25,17 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using GeneralFunctions::roundHalfEven;
 
@@ -188,12 +194,10 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     d.DefaultTargetFrame = data.DefaultFrameTarget.trimmed();
     if (untrusted()) {
         // Only the links that the page would follow without a question stay live in its SVG, as
-        // the one decision of link following judges them.
+        // the one decision of link following judges them, each to the address it judged.
         const QString page = m_p.state.sCurrentDocument();
-        d.LinkAnchored = [page](const QString& sAddress, bool bOpen, bool bRun) {
-            const UntrustedLinks::Decision decision =
-                UntrustedLinks::decide({sAddress, bOpen, bRun}, page, false);
-            return !decision.ask && decision.action != UntrustedLinks::Decision::Action::Nothing;
+        d.LinkDecision = [page](const QString& sAddress, bool bOpen, bool bRun) {
+            return UntrustedLinks::decide({sAddress, bOpen, bRun}, page, false);
         };
     }
     objects.PrintObjects(d, false, {}, 0, 0, false);
@@ -202,14 +206,21 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
     const QString text = d.EndDraw(iTargetDst == 1);
 
     if (iTargetDst == 0) {
-        const QString path = LocalFs::nativePath(sFileName);
+        // A name typed or chosen for the export, or made beside the page's own file: a name of
+        // this system, written exactly as it stands.
+        const QString path = LocalFs::systemPath(sFileName);
         if (path.isEmpty() || CPath::IsUrl(sFileName))
             throw ZlError(52, QStringLiteral("Bad file name or number"));
         QString error;
-        if (!d.docSVG.save(path, &error))
-            throw ZlError(kFileAccessError, QStringLiteral("Path/File access error: ") + error);
-        const QFileInfo written(path);
-        m_written.insert(written.absoluteFilePath(), Written{written.lastModified(), written.size()});
+        int number = 0;
+        const QByteArray bytes = d.docSVG.toBytes(&error);
+        if (bytes.isEmpty() && !error.isEmpty())
+            throw SafeFileWrite::writeError(0, error);
+        if (!SafeFileWrite::replaceFile(path, bytes, &error, &number))
+            throw SafeFileWrite::writeError(number, error);
+        // What was written is kept as its digest: a file of the same size and time is not the same.
+        m_written.insert(QFileInfo(path).absoluteFilePath(),
+                         Written{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
     } else if (iTargetDst == 1) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard)
@@ -238,7 +249,9 @@ void PageOutput::reportExportFailure(const QString& what, const QString& descrip
 void PageOutput::mnuExportSVG_Click()
 {
     frmSingleExport dlg(&m_p.window.widget());
-    const QString& current = m_p.state.sCurrentDocument();
+    // Beside the file the page was read from or saved to; a page from the web offers its address.
+    const QString file = m_p.page.pageFile();
+    const QString current = file.isEmpty() ? m_p.state.sCurrentDocument() : file;
     if (!current.isEmpty())
         dlg.setFileName(CPath::ResolveHTMLSVGExportName(current, 6));
     dlg.move(m_p.window.widget().pos() + QPoint(1400 / Tpp, 1500 / Tpp));
@@ -270,7 +283,7 @@ void PageOutput::mnuWebViewSVG_Click()
     // A page that is not trusted may name a file beside it that this program never wrote: it opens
     // without a question only an export written here or what the page's own links would open so.
     if (untrusted() && !wroteExport(name) &&
-        UntrustedLinks::decide({name, true, false}, current, false).ask &&
+        !UntrustedLinks::decide({name, true, false}, current, false).opensUnasked() &&
         !UntrustedLinks::confirm(name, &m_p.window.widget()))
         return;
     emit ShowBusyPointer();
@@ -282,10 +295,26 @@ bool PageOutput::wroteExport(const QString& sFileName) const
     const QString path = LocalFs::nativePath(sFileName);
     if (path.isEmpty())
         return false;
-    const QFileInfo file(path);
-    const auto it = m_written.constFind(file.absoluteFilePath());
-    return it != m_written.constEnd() && file.isFile() && file.lastModified() == it->modified &&
-           file.size() == it->size;
+    const auto it = m_written.constFind(QFileInfo(path).absoluteFilePath());
+    if (it == m_written.constEnd())
+        return false;
+    // Read where the name stands, following no link: a link, even to the export, is another file.
+    const int fd =
+        ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != it->size)
+        return false;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    return digest.addData(&file) && digest.result() == it->digest;
 }
 
 QString PageOutput::newPreviewFile(const QString& prefix, const QString& suffix)

@@ -2,7 +2,7 @@
 
 #include "PageTrust.h"
 
-#include <QDateTime>
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QSize>
@@ -90,15 +90,17 @@ private:
     void browse(const QString& address);
     void reportExportFailure(const QString& what, const QString& description);
     bool untrusted() const { return pageTrust && pageTrust() == PageTrust::Untrusted; }
-    // Whether the file is an SVG this window wrote and nobody has changed since.
+    // Whether the file of that name, not followed through a link, holds exactly the bytes this
+    // window wrote there.
     bool wroteExport(const QString& sFileName) const;
 
     Parts m_p;
-    // Every SVG file this window wrote, by its absolute path, with what it looked like then.
+    // Every SVG file this window wrote, by its absolute path, with the size and SHA-256 digest of
+    // the bytes written.
     struct Written
     {
-        QDateTime modified;
         qint64 size = 0;
+        QByteArray digest;
     };
     QHash<QString, Written> m_written;
     std::unique_ptr<QPrinter> m_printer;

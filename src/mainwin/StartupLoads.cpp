@@ -106,6 +106,13 @@ void StartupLoads::timerLoad(const QString& sCommandLine)
 {
     const CommandLine c = commandLineAddress(sCommandLine);
     m_p.documents.ShowAddress(c.address);
+    // A name given here is one of this system: when it names nothing as written, it is missing,
+    // even where its backslashes read as separators would name another file.
+    if (const QString exact = LocalFs::systemPath(c.address);
+        !c.ownScheme && !exact.isEmpty() && LocalFs::nativePath(c.address) != exact) {
+        m_p.loader.ReportMissing(exact);
+        return;
+    }
     // An address handed over through the program's own scheme comes from a web page.
     emit OpenAddress(c.address, c.ownScheme ? PageTrust::Untrusted : PageTrust::Trusted,
                      FolderMaps::NotApplicable);

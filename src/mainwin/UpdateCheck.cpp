@@ -5,11 +5,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QWidget>
-#include <utility>
 
 namespace {
 using ProgramTexts::kCrLf;
@@ -18,20 +14,10 @@ using ProgramTexts::kProgram;
 
 UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner)
 {
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        if (m_reply)
-            m_reply->abort(); // ends in replyFinished as a failed fetch
-    });
+    connect(&m_download, &WebDownload::finished, this, &UpdateCheck::fetched);
 }
 
-UpdateCheck::~UpdateCheck()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+UpdateCheck::~UpdateCheck() = default;
 
 QUrl UpdateCheck::documentUrl(const QString& server)
 {
@@ -45,41 +31,14 @@ void UpdateCheck::mnuCheckForUpdates_Click(const QUrl& document)
 {
     if (isRunning())
         return;
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(document);
-    request.setTransferTimeout(timeoutMs);
-    m_document.clear();
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateCheck::replyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::replyFinished);
-    m_deadline.start(deadlineMs);
+    m_download.start(document, {timeoutMs, deadlineMs, maxDocumentBytes});
 }
 
-void UpdateCheck::replyRead()
+void UpdateCheck::fetched(const WebDownload::Result& result)
 {
-    if (!m_reply)
-        return;
-    m_document += m_reply->readAll();
-    if (m_document.size() > maxDocumentBytes)
-        m_reply->abort(); // ends in replyFinished as a failed fetch
-}
-
-void UpdateCheck::replyFinished()
-{
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    m_deadline.stop();
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    reply->deleteLater();
-    QByteArray bytes = std::exchange(m_document, QByteArray());
-    if (reply->error() == QNetworkReply::NoError && reply->isOpen())
-        bytes += reply->readAll();
-    else
-        bytes.clear();
-    report(bytes);
+    // Whatever ended the fetch early, and an answer that is not the document, is a failed check.
+    const bool got = result.end == WebDownload::End::Answered && result.status < 400;
+    report(got ? result.body : QByteArray());
     emit finished();
 }
 

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "WebDownload.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QWidget;
 
-// Help > Check For Updates: fetches the update information document in the background, with a
-// time limit, and compares its LatestVersion with the program's version. The window keeps
-// working meanwhile; the answer comes as a message box when the document is there or the fetch
-// failed.
+// Help > Check For Updates: fetches the update information document in the background, with the
+// bounds of every download, and compares its LatestVersion with the program's version. The window
+// keeps working meanwhile; the answer comes as a message box when the document is there or the
+// fetch failed.
 class UpdateCheck : public QObject
 {
     Q_OBJECT
@@ -35,7 +33,7 @@ public:
 
     // Starts a check; a check already running is left to finish and no second one starts.
     void mnuCheckForUpdates_Click(const QUrl& document);
-    bool isRunning() const { return !m_reply.isNull(); }
+    bool isRunning() const { return m_download.isRunning(); }
     // The answer to a document that was fetched; empty bytes when the fetch failed.
     void report(const QByteArray& document);
 
@@ -45,12 +43,8 @@ signals:
     void OpenWebSite();
 
 private:
-    void replyRead();
-    void replyFinished();
+    void fetched(const WebDownload::Result& result);
 
     QWidget* m_owner;
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_document;
-    QTimer m_deadline;
+    WebDownload m_download;
 };

@@ -659,4 +659,9 @@ ObjectRecord readElement(const XmlNode& element, ElementKind kind)
     return r;
 }
 
+QString textAsRead(const QString& text)
+{
+    return normalisedLines(text);
+}
+
 } // namespace ObjectXml

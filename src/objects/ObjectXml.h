@@ -18,5 +18,7 @@ void readChildren(const XmlNode& element, ObjectRecord& record);
 // A whole element of the given kind (anything but Link reads as Object): the starting values of
 // its kind, then its children.
 ObjectRecord readElement(const XmlNode& element, ElementKind kind);
+// An object's text as a page gives it back: every line end, a lone CR or LF too, as CR LF.
+QString textAsRead(const QString& text);
 
 } // namespace ObjectXml

@@ -215,8 +215,8 @@ void frmObjectStyle::applyTile(int n)
 void frmObjectStyle::applyColorPreview()
 {
     if (chkPreviewColor->isChecked())
-        setBoxColors(txtLineText, Colors::toQColor(picTextBackColor->color()),
-                     Colors::toQColor(picTextForeColor->color()));
+        setBoxColors(txtLineText, Colors::onLightGround(picTextBackColor->color()),
+                     Colors::onLightGround(picTextForeColor->color()));
     else
         setBoxColors(txtLineText, Qt::white, Qt::black);
 }

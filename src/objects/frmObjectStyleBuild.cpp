@@ -37,10 +37,10 @@ QIcon lookIcon(const ObjectLooks::Look& look, QSize size)
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(QPen(Colors::toQColor(look.border), look.width > 1 ? 2 : 1));
-    p.setBrush(Colors::toQColor(look.fill));
+    p.setPen(QPen(Colors::onLightGround(look.border), look.width > 1 ? 2 : 1));
+    p.setBrush(Colors::onLightGround(look.fill));
     p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
-    p.setPen(Colors::toQColor(look.text));
+    p.setPen(Colors::onLightGround(look.text));
     QFont f = p.font();
     f.setBold(look.bold == 1);
     f.setPixelSize(size.height() / 2);
@@ -49,7 +49,8 @@ QIcon lookIcon(const ObjectLooks::Look& look, QSize size)
     return QIcon(pm);
 }
 
-QIcon shapeIcon(int kind)
+// The shapes are white with a black outline; the text sample takes the ink of what it is shown on.
+QIcon shapeIcon(int kind, const QColor& ink)
 {
     QPixmap pm(34, 34);
     pm.fill(Qt::transparent);
@@ -69,6 +70,7 @@ QIcon shapeIcon(int kind)
         p.drawEllipse(r);
         break;
     case 50:
+        p.setPen(ink);
         p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("Abc"));
         break;
     default: {
@@ -93,7 +95,7 @@ QLabel* sampleLine(int width, Qt::PenStyle style, QWidget* parent)
     QPixmap pm(70, 12);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(QPen(Qt::black, width, style));
+    p.setPen(QPen(parent->palette().color(QPalette::WindowText), width, style));
     p.drawLine(2, 6, 68, 6);
     auto* l = new QLabel(parent);
     l->setPixmap(pm);
@@ -164,7 +166,7 @@ QWidget* frmObjectStyle::buildTextTab()
     cmdTextForeColor = plainButton(QStringLiteral("&Palette..."), page);
     lblBackColor = new QLabel(QStringLiteral("Background Color:"), page);
     picTextBackColor = new ColorSwatch(page);
-    picTextBackColor->setColor(Colors::fromQColor(palette().color(QPalette::Base)));
+    picTextBackColor->setColor(Colors::White);
     cmdTextBackColor = plainButton(QStringLiteral("P&alette..."), page);
     lblLineColor = new QLabel(QStringLiteral("Line Color:"), page);
     LineColor = new ColorSwatch(page);
@@ -244,7 +246,7 @@ QWidget* frmObjectStyle::buildShapesTab()
         const int kind = kShapes[i];
         m_tools[i] = new QToolButton(tools);
         m_tools[i]->setCheckable(true);
-        m_tools[i]->setIcon(shapeIcon(kind));
+        m_tools[i]->setIcon(shapeIcon(kind, m_tools[i]->palette().color(QPalette::ButtonText)));
         m_tools[i]->setIconSize(QSize(34, 34));
         m_tools[i]->setFixedSize(41, 41); // 615 x 615 twips
         toolColumn->addWidget(m_tools[i]);
@@ -312,7 +314,7 @@ QWidget* frmObjectStyle::buildTilesTab()
     const auto& colors = ObjectLooks::tileColors();
     for (int n = 0; n < 48; ++n) {
         QPixmap pm(40, 40);
-        pm.fill(Colors::toQColor(colors[n]));
+        pm.fill(Colors::onLightGround(colors[n]));
         picTileColors[n] = new QToolButton(page);
         picTileColors[n]->setCheckable(true);
         picTileColors[n]->setAutoRaise(true);

@@ -29,6 +29,12 @@ bool isRootedPath(const QString& s)
     return isDriveLetterPath(s) || isServerPath(s) || isLocalRootedPath(s);
 }
 
+bool namesScheme(const QString& s)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
+    return scheme.match(s).hasMatch();
+}
+
 bool hasPageExtension(const QString& s)
 {
     return s.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive);

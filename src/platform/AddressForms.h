@@ -18,6 +18,11 @@ bool isLocalRootedPath(const QString& s);
 // Any of the three above: a path that does not depend on a page's folder.
 bool isRootedPath(const QString& s);
 
+// The text begins with a scheme of its own ("https:", "mailto:", "evil:"): two characters or more
+// (one is a drive, "C:\..."), and no digit after the colon ("host:8080/a.htm" names a port). The one
+// test of a scheme: a text that has one is taken as that scheme, never given another.
+bool namesScheme(const QString& s);
+
 // The name ends in the map page extension ".wvm", in any letter case. The one test the program
 // makes for the extension; whether an address is a page that may be loaded is judged elsewhere.
 bool hasPageExtension(const QString& s);

@@ -3,7 +3,6 @@
 #include "AddressForms.h"
 #include "LocalFs.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 using namespace AddressForms;
@@ -33,13 +32,6 @@ bool isLocalForm(const QString& s)
 {
     return s.contains(QLatin1Char('\\')) || isDriveLetterPath(s) || isLocalRootedPath(s) ||
            s.startsWith(QLatin1String("./")) || s.startsWith(QLatin1String("../"));
-}
-
-// "http:x", "ftp:host": a scheme name before a colon (a port after a host is no scheme).
-bool hasSchemeName(const QString& s)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
-    return scheme.match(s.trimmed()).hasMatch();
 }
 
 QString withBackslashes(QString s)
@@ -103,10 +95,18 @@ bool CPath::IsUrlFromPage(const QString& sPageAddress, const QString& sLink)
     if (!IsUrl(sLink))
         return false;
     if (IsUrl(sPageAddress) || sLink.contains(QLatin1String("://")) ||
-        startsCI(sLink.trimmed(), QStringLiteral("www.")) || hasSchemeName(sLink))
+        startsCI(sLink.trimmed(), QStringLiteral("www.")) || namesScheme(sLink.trimmed()))
         return true;
     const QString beside = GetAbsolutePath(sPageAddress, sLink);
-    return beside.isEmpty() || !(LocalFs::fileExists(beside) || LocalFs::folderExists(beside));
+    if (beside.isEmpty())
+        return true;
+    if (LocalFs::fileExists(beside) || LocalFs::folderExists(beside))
+        return false;
+    if (!hasPageExtension(sLink))
+        return true;
+    const QString first = sLink.section(QLatin1Char('/'), 0, 0);
+    const bool hostless = !first.contains(QLatin1Char('.')) && !first.contains(QLatin1Char(':'));
+    return !(hostless || LocalFs::folderExists(GetAbsolutePath(sPageAddress, first)));
 }
 
 bool CPath::FileExists(const QString& sFile)

@@ -23,7 +23,9 @@ public:
     static bool IsUrl(const QString& sFileLink);
     // IsUrl as seen from a page: a relative name without a scheme and not beginning with "www."
     // that names an existing file or folder beside a local page is that file, whatever its dots or
-    // slashes (backup.tar.gz, sub/b.wvm); IsUrl decides only for names found nowhere there.
+    // slashes (backup.tar.gz, sub/b.wvm). A page's name (".wvm") whose first part names a folder
+    // there, or could name no host on the web (a host has a dot: sub/gone.wvm), is a page beside it
+    // too, even when it is missing. IsUrl decides for the other names found nowhere there.
     static bool IsUrlFromPage(const QString& sPageAddress, const QString& sLink);
     static bool FileExists(const QString& sFile);
     static bool IsPathRelative(const QString& sPath);
@@ -61,7 +63,18 @@ public:
     // The folder ShowWindowsExplorer shows for the same arguments.
     static QString ExplorerFolder(const QString& sPathOrPath, bool bSelect);
     static void StartDefaultBrowser(QWidget* hWnd, const QString& address);
+    // A web address written without a scheme ("www.example.com", "host:8080/a.htm") as the http
+    // address it names; any other text, one that names a scheme of its own included, as it stands.
+    static QString withWebScheme(const QString& address);
 
+    // A file as it was when a question named it.
+    struct FileIdentity
+    {
+        QString path; // every link followed
+        quint64 device = 0, inode = 0;
+        qint64 size = 0, modifiedNs = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
     // A command line as it is started: the program (a path of this system or a name looked up on
     // the search path) and its arguments. error is 5 for a program named relative to some folder
     // or nothing at all, 53 for a path of another system.
@@ -71,21 +84,28 @@ public:
         QStringList arguments;
         long error = 0;
         QString workingFolder; // empty: the program's own
+        // The files that start, as the question named them: the command starts only while each is
+        // still that file.
+        QList<FileIdentity> files;
     };
     // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
     // the program is the whole text when a file of that name is there, or runs to a program ending
     // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
     // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
     static Command SplitCommandLine(const QString& sCommandLine);
+    // The program that reading names: a ".jar" archive itself rather than the java that runs it.
+    // Empty when it names none.
+    static QString commandProgram(const QString& sCommandLine);
     // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
-    // cannot start.
+    // cannot start, 75 when one of its files is no longer the one the question named.
     static void StartCommand(const Command& command);
     // The same reading resolved once, so that what a question shows is exactly what a Yes starts: a
     // program named without a folder is the executable file of that name in the first absolute
     // folder of the search path (never the working folder), a rooted one must be an executable file,
     // a ".jar" archive (found the same way, but only readable) runs under the full path of "java"
     // with "-jar" and the archive's full path, and the program starts in the root folder, so no
-    // relative argument names a file of the user's. error 53 when something is not found.
+    // relative argument names a file of the user's. Program and archive are named with every link
+    // followed, and their identities are kept in files. error 53 when something is not found.
     static Command resolvedCommand(const QString& sCommandLine);
     // The command as one line: the program and each argument, in quotes when it holds a blank or
     // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.

@@ -13,10 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,22 +60,15 @@ QString shellMessage(int result)
     }
 }
 
-// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
-bool namesScheme(const QString& address)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
-    return scheme.match(address).hasMatch();
-}
-
 // The address exactly as written, never a guess: one naming its own scheme as it stands, any other
-// as an http address with a host. Nothing is trimmed or repaired; what does not parse strictly is
-// invalid and opens nothing.
+// as an http address. Nothing is trimmed or repaired; what does not parse strictly, or is a web
+// address without a host ("https:/bank.example.com"), is invalid and opens nothing.
 QUrl webUrl(const QString& address)
 {
-    if (address.contains(QLatin1String("://")) || namesScheme(address))
-        return QUrl(address, QUrl::StrictMode);
-    const QUrl web(QStringLiteral("http://") + address, QUrl::StrictMode);
-    return web.host().isEmpty() ? QUrl() : web;
+    const QUrl url(CPath::withWebScheme(address), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    return web && url.host().isEmpty() ? QUrl() : url;
 }
 
 // Hands an address to the desktop's default program. Linux gives no reasons for a failure, so
@@ -109,17 +103,10 @@ void CPath::OpenFile(const QString& sFileName)
         ShellOpenLink(sFileName);
 }
 
+// A program is never started here: an open link to one is a command of the link's decision.
 int CPath::ShellOpenLink(const QString& address)
 {
     const bool url = IsUrl(address);
-    if (IsExecutableCode(address) && !url) {
-        try {
-            StartCommand(SplitCommandLine(address));
-        } catch (const ZlError&) {
-            // A program opened as a file says nothing when it does not start.
-        }
-        return 0;
-    }
     const QString trimmed = address.trimmed();
     if (StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".html")) ||
         StringEndsWithNotCaseSensitive(trimmed, QStringLiteral(".htm"))) {
@@ -175,6 +162,11 @@ QString CPath::ExplorerFolder(const QString& sPathOrPath, bool bSelect)
 void CPath::ShowWindowsExplorer(const QString& sPathOrPath, bool bSelect)
 {
     Shell::get().explore(ExplorerFolder(sPathOrPath, bSelect));
+}
+
+QString CPath::withWebScheme(const QString& address)
+{
+    return IsUrl(address) && !namesScheme(address) ? QStringLiteral("http://") + address : address;
 }
 
 void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
@@ -292,6 +284,24 @@ bool usableFile(const QString& path, bool executable)
            ::access(native.constData(), executable ? X_OK : R_OK) == 0;
 }
 
+// The file a path names as it is now, every link followed; none when it is not a regular file.
+std::optional<CPath::FileIdentity> identityOf(const QString& path)
+{
+    char* real = ::realpath(LocalFs::encodeName(path).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QByteArray resolved(real);
+    std::free(real);
+    struct stat st
+    {
+    };
+    if (::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return CPath::FileIdentity{LocalFs::decodeName(resolved), quint64(st.st_dev), quint64(st.st_ino),
+                               qint64(st.st_size),
+                               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 } // namespace
 
 CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
@@ -315,15 +325,21 @@ CPath::Command CPath::resolvedCommand(const QString& sCommandLine)
                                 ? (usableFile(c.program, !jar) ? c.program : QString())
                                 : findOnSearchPath(c.program, !jar);
     const QString java = jar ? findOnSearchPath(QStringLiteral("java"), true) : QString();
-    if (program.isEmpty() || (jar && java.isEmpty())) {
+    // What the question names and a Yes starts is the file itself, every link followed, so a link
+    // pointed elsewhere meanwhile changes nothing.
+    const auto programFile = program.isEmpty() ? std::nullopt : identityOf(program);
+    const auto javaFile = jar && !java.isEmpty() ? identityOf(java) : std::nullopt;
+    if (!programFile || (jar && !javaFile)) {
         c.error = 53;
         return c;
     }
-    c.program = program;
+    c.program = programFile->path;
+    c.files = {*programFile};
     if (jar) {
-        c.arguments.prepend(program);
+        c.arguments.prepend(programFile->path);
         c.arguments.prepend(QStringLiteral("-jar"));
-        c.program = java;
+        c.program = javaFile->path;
+        c.files.prepend(*javaFile);
     }
     c.workingFolder = QDir::rootPath();
     return c;
@@ -364,6 +380,11 @@ void CPath::StartCommand(const Command& command)
 {
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
+    // A file replaced, renamed over or changed since the question is not the one the user agreed to.
+    for (const FileIdentity& file : command.files)
+        if (identityOf(file.path) != file)
+            throw ZlError(75, QStringLiteral("Path/File access error: ") + file.path +
+                                  QStringLiteral(" changed after the question; nothing was started."));
     if (command.error != 0 || !Shell::get().run(command.program, command.arguments, command.workingFolder))
         throw ZlError(53, QStringLiteral("File not found"));
 }
@@ -394,4 +415,9 @@ QString CPath::ConvertSpecialCharactersToNormal(const QString& sText)
     s.replace(QChar(0xE5), QLatin1Char('o')); // å
     s.replace(QChar(0xC5), QLatin1Char('O')); // Å
     return s;
+}
+
+QString CPath::commandProgram(const QString& sCommandLine)
+{
+    return splitProgram(sCommandLine).program;
 }

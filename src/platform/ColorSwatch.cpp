@@ -21,14 +21,14 @@ void ColorSwatch::setColor(ColorValue color)
 {
     m_color = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, Colors::toQColor(color));
+    p.setColor(QPalette::Window, Colors::onLightGround(color));
     setPalette(p);
 }
 
 bool ColorSwatch::pickColor(QWidget* dialogParent)
 {
     const std::optional<QColor> chosen =
-        CommonDialog::get().chooseColor(Colors::toQColor(m_color), dialogParent);
+        CommonDialog::get().chooseColor(Colors::onLightGround(m_color), dialogParent);
     if (!chosen || !chosen->isValid())
         return false;
     const ColorValue c = Colors::fromQColor(*chosen);

@@ -5,9 +5,8 @@
 
 namespace {
 
-QColor systemColor(int index)
+QColor systemColor(int index, const QPalette& pal)
 {
-    const QPalette pal = QGuiApplication::palette();
     switch (index) {
     case 0:
         return pal.color(QPalette::Button); // scroll bar
@@ -64,14 +63,54 @@ QColor systemColor(int index)
     }
 }
 
+// The palette of a light desktop: Qt's own colours where no theme gives others.
+QPalette lightDesktop()
+{
+    const QColor window(0xEF, 0xEF, 0xEF);
+    QPalette p(Qt::black, window, Qt::white, QColor(0x9F, 0x9F, 0x9F), QColor(0xB8, 0xB8, 0xB8), Qt::black,
+               Qt::white, Qt::white, window);
+    p.setColor(QPalette::Midlight, QColor(0xCA, 0xCA, 0xCA));
+    p.setColor(QPalette::Shadow, QColor(0x76, 0x76, 0x76));
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0x30, 0x8C, 0xC6));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0xBE, 0xBE, 0xBE));
+    return p;
+}
+
+// Light: its texts are darker than the grounds they are written on.
+bool isLight(const QPalette& pal)
+{
+    const auto darker = [&pal](QPalette::ColorRole text, QPalette::ColorRole ground) {
+        return qGray(pal.color(text).rgb()) < qGray(pal.color(ground).rgb());
+    };
+    return darker(QPalette::Text, QPalette::Base) && darker(QPalette::WindowText, QPalette::Window);
+}
+
+QColor plain(ColorValue c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
 } // namespace
 
 QColor Colors::toQColor(ColorValue c)
 {
     if (isSystem(c))
-        return systemColor(static_cast<int>(c & 0xFF));
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+        return systemColor(static_cast<int>(c & 0xFF), QGuiApplication::palette());
+    return plain(c);
+}
+
+QColor Colors::onLightGround(ColorValue c)
+{
+    if (!isSystem(c))
+        return plain(c);
+    static const QPalette light = lightDesktop();
+    const QPalette pal = QGuiApplication::palette();
+    return systemColor(static_cast<int>(c & 0xFF), isLight(pal) ? pal : light);
 }
 
 ColorValue Colors::fromQColor(const QColor& c)

@@ -5,7 +5,9 @@
 #include <QDir>
 
 #include <algorithm>
+#include <tuple>
 
+#include <climits>
 #include <sys/stat.h>
 
 namespace {
@@ -44,33 +46,80 @@ bool nameExists(const QString& path)
 }
 
 // A rooted path holding backslashes. On this system a backslash is an ordinary character of a name,
-// while pages written elsewhere use it as the separator. Each part between slashes is read from
-// the left: the longest run of its backslash-separated pieces that exists as written is one name,
-// and once nothing exists the rest is read with the backslash as the separator.
-QString withBackslashesRead(const QString& rooted)
+// while pages written elsewhere use it as the separator, so such a path can be read several ways.
+// The reading taken is the first under which the whole path exists, trying at each step the longest
+// run of backslash-separated pieces that exists as one name. When no reading reaches the end, the
+// one that found the most of the path is taken and the rest read with the backslash as the separator.
+class BackslashReading
 {
-    QString out;
-    bool found = true;
-    for (const QString& part : rooted.mid(1).split(QLatin1Char('/'))) {
-        const QStringList pieces = part.split(QLatin1Char('\\'));
-        const auto name = [&](qsizetype from, qsizetype to) {
-            return QStringList(pieces.mid(from, to - from)).join(QLatin1Char('\\'));
-        };
-        for (qsizetype i = 0; i < pieces.size();) {
-            qsizetype end = i + 1; // one past the last piece of the next name
-            if (found && pieces.size() > 1) {
-                qsizetype k = pieces.size();
-                while (k > i && !nameExists(out + QLatin1Char('/') + name(i, k)))
-                    --k;
-                found = k > i;
-                end = found ? k : i + 1;
-            }
-            out += QLatin1Char('/') + name(i, end);
-            i = end;
-        }
+public:
+    explicit BackslashReading(const QString& rooted)
+    {
+        for (const QString& part : rooted.mid(1).split(QLatin1Char('/')))
+            m_parts << part.split(QLatin1Char('\\'));
     }
-    return out;
-}
+
+    QString path()
+    {
+        if (!walk(0, 0, QString()))
+            m_found = m_best.out + rest(m_best.part, m_best.piece);
+        return m_found;
+    }
+
+private:
+    // A page may hold any address: past this many look-ups the best reading so far is taken.
+    static constexpr int kMaxLookups = 4096;
+
+    struct Place
+    {
+        qsizetype part = 0;
+        qsizetype piece = 0;
+        QString out;
+    };
+
+    // The path from the next piece on, every backslash a separator.
+    QString rest(qsizetype part, qsizetype piece) const
+    {
+        QString out;
+        for (; part < m_parts.size(); ++part, piece = 0)
+            for (qsizetype i = piece; i < m_parts.at(part).size(); ++i)
+                out += QLatin1Char('/') + m_parts.at(part).at(i);
+        return out;
+    }
+
+    bool walk(qsizetype part, qsizetype piece, const QString& out)
+    {
+        if (piece == m_parts.at(part).size()) {
+            ++part;
+            piece = 0;
+        }
+        if (part == m_parts.size()) {
+            m_found = out;
+            return true;
+        }
+        if (std::tie(part, piece) > std::tie(m_best.part, m_best.piece))
+            m_best = {part, piece, out};
+        const QStringList& pieces = m_parts.at(part);
+        // No name of this system is longer than NAME_MAX bytes, and none has fewer bytes than characters.
+        qsizetype end = piece;
+        for (qsizetype length = -1; end < pieces.size() && length + 1 + pieces.at(end).size() <= NAME_MAX;
+             ++end)
+            length += 1 + pieces.at(end).size();
+        for (; end > piece && m_lookups < kMaxLookups; --end) {
+            const QString name =
+                out + QLatin1Char('/') + QStringList(pieces.mid(piece, end - piece)).join(u'\\');
+            ++m_lookups;
+            if (nameExists(name) && walk(part, end, name))
+                return true;
+        }
+        return false;
+    }
+
+    QList<QStringList> m_parts; // between slashes, split at every backslash
+    Place m_best;
+    QString m_found;
+    int m_lookups = 0;
+};
 
 bool statPath(const QString& address, struct stat& st)
 {
@@ -90,7 +139,12 @@ QString LocalFs::nativePath(const QString& address)
     if (path.isEmpty() || !isSeparator(path.at(0)) || (path.size() > 1 && isSeparator(path.at(1))))
         return {};
     path[0] = QLatin1Char('/');
-    return path.contains(QLatin1Char('\\')) ? withBackslashesRead(path) : path;
+    return path.contains(QLatin1Char('\\')) ? BackslashReading(path).path() : path;
+}
+
+QString LocalFs::systemPath(const QString& name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name : QString();
 }
 
 QFileInfo LocalFs::info(const QString& address)

@@ -6,18 +6,24 @@
 #include <QStringList>
 #include <QUrl>
 
-// The one way from a stored address to the local file system. Stored addresses keep the forms of
-// the pages that hold them (backslashes, drive letters); here a "\" that no existing name holds
-// becomes "/" and only an absolute local path survives, so nothing is ever looked up relative to
-// the current directory.
+// The one way from a stored address to the local file system. Stored and typed addresses keep the
+// forms of the pages that hold them (backslashes, drive letters); here a "\" may become "/" and only
+// an absolute local path survives, so nothing is ever looked up relative to the current directory.
+// Names of this system (a file dialog's, the command line's) are no such addresses: systemPath
+// takes them as they are.
 namespace LocalFs {
 
-// The local path of an address, a leading "~/" turned into the home folder. A "\" is part of a
-// name that exists as written (a file of this system may be called "a\b.txt"); elsewhere it is a
-// separator, as in the pages written on other systems. Empty for anything that is not an absolute
-// path of this system (relative names, drive letters of another system, server paths, web
-// addresses).
+// The local path of an address, a leading "~/" turned into the home folder. A "\" may be part of a
+// name (a file of this system may be called "a\b.txt") or a separator, as in the pages written on
+// other systems: the first reading under which the whole path exists is taken, names that exist as
+// written first; when there is none, the one that finds the most of it. Empty for anything that is
+// not an absolute path of this system (relative names, drive letters of another system, server
+// paths, web addresses).
 QString nativePath(const QString& address);
+
+// A name of this system, chosen in a file dialog, typed as a file's name or given on the command
+// line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path.
+QString systemPath(const QString& name);
 
 // Information on the local path of the address; an empty QFileInfo when there is none.
 QFileInfo info(const QString& address);

@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace {
 
@@ -50,34 +53,52 @@ QMessageBox::Icon iconOf(MsgBox::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-// A label wraps only between words and is as wide as the box allows: a longer word or a text
-// taller than a screen would be cut.
-bool needsScrolling(const QString& text)
+// The width beside the label in its row: the margins, the icon and whatever spaces them.
+int besideLabel(const QGridLayout& grid, int labelAt)
 {
-    constexpr qsizetype kLongestWord = 48, kLongestText = 1200;
-    constexpr qsizetype kMostLines = 24;
-    if (text.size() > kLongestText || text.count(QLatin1Char('\n')) > kMostLines)
-        return true;
-    qsizetype word = 0;
-    for (const QChar c : text) {
-        word = c.isSpace() ? 0 : word + 1;
-        if (word > kLongestWord)
-            return true;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid.getItemPosition(labelAt, &row, &column, &rows, &columns);
+    const QMargins margins = grid.contentsMargins();
+    int width = margins.left() + margins.right();
+    for (int i = 0; i < grid.count(); ++i) {
+        int r = 0, c = 0, rs = 1, cs = 1;
+        grid.getItemPosition(i, &r, &c, &rs, &cs);
+        if (i != labelAt && r <= row && row < r + rs)
+            width += grid.itemAt(i)->sizeHint().width() + qMax(0, grid.horizontalSpacing());
     }
-    return false;
+    return width;
+}
+
+// Whether the label shows the whole text. It breaks lines only where a line may break (never inside
+// a word, nor at a no-break space), so a part wider than the label, or a text taller than the
+// screen allows, would be cut. Measured with the label's own font at the narrowest width the box
+// gives a text that wraps: half the screen, at most 420 pixels, less what stands beside the label.
+bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const QString& text)
+{
+    const QScreen* shownOn = box.screen();
+    if (!shownOn)
+        return false;
+    box.ensurePolished();
+    label.ensurePolished();
+    const QRect screen = shownOn->availableGeometry();
+    const int width = qMin(screen.width() / 2, 420) - besideLabel(grid, grid.indexOf(&label));
+    QTextDocument laidOut;
+    laidOut.setDocumentMargin(0);
+    laidOut.setDefaultFont(label.font());
+    QTextOption option = laidOut.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    laidOut.setDefaultTextOption(option);
+    laidOut.setPlainText(text);
+    laidOut.setTextWidth(width);
+    return width > 0 && laidOut.idealWidth() <= width && laidOut.size().height() <= screen.height() / 2;
 }
 
 // The text moves into a read-only box in the label's place, wrapping at any character and
 // scrolling, so every part of it can be read.
-void showScrolling(QMessageBox& box, const QString& text)
+void showScrolling(QMessageBox& box, QLabel& label, QGridLayout& grid, const QString& text)
 {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const int at = grid && label ? grid->indexOf(label) : -1;
-    if (at < 0)
-        return;
     int row = 0, column = 0, rows = 1, columns = 1;
-    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
     auto* whole = new QPlainTextEdit(&box);
     whole->setObjectName(QStringLiteral("msgBoxWholeText"));
     whole->setReadOnly(true);
@@ -86,9 +107,9 @@ void showScrolling(QMessageBox& box, const QString& text)
     // A message's line ends are CR LF; the box breaks lines at LF alone.
     whole->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     whole->setMinimumSize(480, 220);
-    label->clear();
-    label->hide();
-    grid->addWidget(whole, row, column, rows, columns);
+    label.clear();
+    label.hide();
+    grid.addWidget(whole, row, column, rows, columns);
 }
 
 class QtMsgBox : public MsgBox
@@ -132,7 +153,9 @@ std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
     box->setStandardButtons(all);
     if (r.defaultButton >= 0 && r.defaultButton < buttons.size())
         box->setDefaultButton(buttons[r.defaultButton].first);
-    if (needsScrolling(r.text))
-        showScrolling(*box, r.text);
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid && label && grid->indexOf(label) >= 0 && !fitsLabel(*box, *label, *grid, r.text))
+        showScrolling(*box, *label, *grid, r.text);
     return box;
 }

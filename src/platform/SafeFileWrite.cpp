@@ -21,12 +21,15 @@ QString systemError(int err)
 }
 
 // Qt spells every file name in UTF-8, so a name holding other bytes is written here as QSaveFile
-// would: a temporary file beside the target, checked, synced and renamed over it.
-bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
+// would: a temporary file beside the target, checked, synced and renamed over it. Every failure
+// keeps its error number.
+bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     const auto fail = [&](int err) {
         if (error)
             *error = systemError(err);
+        if (errorNumber)
+            *errorNumber = err;
         return false;
     };
     // A link is followed: the file it names is replaced, the link stays.
@@ -37,6 +40,9 @@ bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
     {
     };
     const bool existed = ::stat(target.constData(), &old) == 0;
+    // A file the user may not change is not replaced, even where its folder takes new files.
+    if (existed && ::access(target.constData(), W_OK) != 0)
+        return fail(errno);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -62,6 +68,7 @@ bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error)
             return abandon(n < 0 ? errno : ENOSPC);
         done += n;
     }
+    // Some file systems report a full disk only when the data is synced.
     if (::fsync(fd) != 0)
         return abandon(errno);
     if (::close(fd) != 0) {
@@ -88,34 +95,50 @@ bool needsBytes(const QString& path, QByteArray& bytes)
 
 namespace SafeFileWrite {
 
-bool replaceFile(const QString& path, const QByteArray& bytes, QString* error)
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     if (QByteArray name; needsBytes(path, name))
-        return replaceByName(name, bytes, error);
+        return replaceByName(name, bytes, error, errorNumber);
     QSaveFile file(path);
-    const auto fail = [&](const QString& why) {
+    const auto fail = [&](const QString& why, int err) {
         if (error)
             *error = why;
+        if (errorNumber)
+            *errorNumber = err;
         // Dropping the unfinished file leaves the target untouched.
         file.cancelWriting();
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // A buffered write reports success before anything reaches the disk, and a failed flush inside
-    // commit() does not stop the rename: each step is checked here before the commit.
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.flush())
-        return fail(file.errorString());
+        return fail(file.errorString(), 0);
+    // Written through the handle rather than QSaveFile's buffer: a write that comes back short
+    // (the disk filled up part-way) is followed by one whose error number says why, which the
+    // buffered path loses.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            return fail(systemError(err), err);
+        }
+        done += n;
+    }
     // Some file systems report a full disk only when the data is synced.
     if (::fsync(file.handle()) != 0) {
         const int err = errno;
-        return fail(QString::fromLocal8Bit(std::strerror(err)));
+        return fail(systemError(err), err);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(file.errorString(), 0);
     return true;
+}
+
+ZlError writeError(int errorNumber, const QString& error)
+{
+    if (errorNumber == ENOSPC)
+        return ZlError(61, QStringLiteral("Disk full"));
+    return ZlError(75, QStringLiteral("Path/File access error: ") + error);
 }
 
 bool canReplace(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZlError.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,9 +11,14 @@
 // (or stays missing) and no temporary file is left behind.
 namespace SafeFileWrite {
 
-// True when the file at path now holds exactly the bytes; otherwise false with the system's reason
-// in error.
-bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// True when the file at path (a name of this system, taken exactly) now holds exactly the bytes;
+// otherwise false with the system's reason in error and its error number in errorNumber.
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                 int* errorNumber = nullptr);
+
+// The error to report for a file that could not be written, from what replaceFile gave: a full disk
+// says so, anything else is a path or file access error in the system's words.
+ZlError writeError(int errorNumber, const QString& error);
 
 // True when a file of that name can be made now (its folder exists and takes new files); for
 // writers that collect their bytes first and want to know early. Changes nothing.

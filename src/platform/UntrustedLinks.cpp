@@ -5,9 +5,9 @@
 #include "LocalFs.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "ZlError.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace UntrustedLinks {
@@ -15,8 +15,9 @@ namespace UntrustedLinks {
 namespace {
 
 // A character that draws nothing or looks like a blank: controls, format characters (bidi controls,
-// zero-width ones), separators other than the plain blank, unassigned code points, and
-// the letters and symbols that draw as empty space (fillers, the braille blank, variation selectors).
+// zero-width ones), separators other than the plain blank, unassigned code points, the letters and
+// symbols that draw as empty space (fillers, the braille blank, variation selectors) and the object
+// replacement character, which stands for something that is not there.
 bool isHidden(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -35,7 +36,32 @@ bool isHidden(char32_t c)
     const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
     return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
            within(0x180B, 0x180F) || c == 0x2800 || c == 0x3164 || c == 0xFFA0 || within(0xFE00, 0xFE0F) ||
-           c == 0x1D159 || within(0xE0000, 0xE0FFF);
+           c == 0xFFFC || c == 0x1D159 || within(0xE0000, 0xE0FFF);
+}
+
+bool isCombiningMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+void appendMark(QString& out, char32_t c)
+{
+    switch (c) {
+    case '\n':
+        out += QLatin1String("<LF>");
+        break;
+    case '\r':
+        out += QLatin1String("<CR>");
+        break;
+    case '\t':
+        out += QLatin1String("<TAB>");
+        break;
+    default:
+        out += QStringLiteral("<U+%1>").arg(
+            QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        break;
+    }
 }
 
 // Windows forms kept in stored addresses: a drive path or a path with backslashes is local.
@@ -52,17 +78,7 @@ bool isLocalForm(const QString& a)
 // Whatever names a scheme of its own is judged by that scheme.
 QString withScheme(const QString& resolved)
 {
-    if (isLocalForm(resolved) || resolved.contains(QLatin1String("://")) ||
-        resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || !CPath::IsUrl(resolved))
-        return resolved;
-    return QStringLiteral("http://") + resolved;
-}
-
-// "scheme:" of two letters or more (one is a drive), not "host:8080", which names a port.
-bool namesScheme(const QString& address)
-{
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9])"));
-    return scheme.match(address).hasMatch();
+    return isLocalForm(resolved) ? resolved : CPath::withWebScheme(resolved);
 }
 
 bool hasHiddenParts(const QString& address)
@@ -110,30 +126,32 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
-// A mail address without the parameters that would attach files of this computer to the mail.
-QString withoutAttachments(const QString& address, const QUrl& mail)
+// The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
+// not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
+// dropped, and each kept value is encoded anew, so the program reads exactly these fields.
+QString allowedMail(const QUrl& mail)
 {
-    if (!mail.hasQuery())
-        return address;
-    QStringList kept;
-    bool dropped = false;
-    for (const QString& item : mail.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
-        const QString key =
-            QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
-        if (key == QLatin1String("attach") || key == QLatin1String("attachment"))
-            dropped = true;
-        else
-            kept << item;
+    static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
+    QByteArrayList fields;
+    if (mail.hasQuery()) {
+        for (const QByteArray& item : mail.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+            const qsizetype equals = item.indexOf('=');
+            const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
+            if (allowed.contains(name))
+                fields << name + '=' +
+                              QByteArray::fromPercentEncoding(equals < 0 ? QByteArray()
+                                                                         : item.mid(equals + 1))
+                                  .toPercentEncoding();
+        }
     }
-    if (!dropped)
-        return address;
-    QUrl stripped = mail;
-    stripped.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
-    return stripped.toString(QUrl::FullyEncoded);
+    QString address = mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    if (!fields.isEmpty())
+        address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
+    return address;
 }
 
-// Whether opening the address starts it as a program (CPath::OpenFile does so for a program's name
-// with or without arguments).
+// Whether the address names a program, with or without arguments: opening it starts that program,
+// which only a Run does.
 bool startsAsProgram(const QString& address)
 {
     return !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
@@ -163,9 +181,13 @@ Decision decideTrusted(const Link& link, const QString& resolved)
         return to(Action::LoadPage, resolved);
     if (link.open) {
         if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
-            return to(Action::OpenWeb, resolved.contains(QLatin1String("://"))
-                                           ? resolved
-                                           : QStringLiteral("http://") + resolved);
+            return to(Action::OpenWeb, CPath::withWebScheme(resolved));
+        if (startsAsProgram(resolved)) {
+            Decision d = to(Action::Run, resolved);
+            d.command = CPath::SplitCommandLine(resolved);
+            d.quiet = true;
+            return d;
+        }
         return to(Action::Open, resolved);
     }
     if (link.run) {
@@ -199,7 +221,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
             if (link.open)
                 return to(Action::OpenWeb, address);
         } else if (isMail(url) && link.open) {
-            return to(Action::SendMail, withoutAttachments(address, url));
+            return to(Action::SendMail, allowedMail(url));
         }
     }
     // Everything else is only asked for, showing exactly what a Yes opens, explores or runs.
@@ -207,7 +229,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
     asked.ask = true;
     if (link.open) {
         asked.target = resolved;
-        if (url.isValid() && isWebScheme(url)) {
+        if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
             asked.action = Action::OpenWeb;
             asked.target = address;
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
@@ -222,7 +244,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         } else {
             asked.action = Action::Open;
             if (isMail(url))
-                asked.target = withoutAttachments(address, url);
+                asked.target = allowedMail(url);
         }
         return asked;
     }
@@ -239,7 +261,8 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
         return {};
     // On a page that is not trusted, a link naming its own scheme, or one with hidden parts, is taken
     // as it stands: resolved against a web page, "file:///etc/x" would read as an address of that site.
-    const bool asItStands = !pageTrusted && (namesScheme(link.target) || hasHiddenParts(link.target));
+    const bool asItStands =
+        !pageTrusted && (AddressForms::namesScheme(link.target) || hasHiddenParts(link.target));
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
@@ -271,7 +294,12 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
         CPath::OpenFile(decision.target);
         break;
     case Action::Run:
-        CPath::StartCommand(decision.command);
+        try {
+            CPath::StartCommand(decision.command);
+        } catch (const ZlError&) {
+            if (!decision.quiet)
+                throw;
+        }
         break;
     default:
         break;
@@ -294,28 +322,21 @@ bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)
 
 QString visibleControls(const QString& text)
 {
+    // By code point, so a character outside the basic plane stays whole.
+    const QList<uint> points = QStringView(text).toUcs4();
     QString out;
     out.reserve(text.size());
-    // By code point, so a character outside the basic plane stays whole.
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        if (!isHidden(c)) {
-            out += QChar::fromUcs4(c);
-            continue;
-        }
-        switch (c) {
-        case '\n':
-            out += QLatin1String("<LF>");
-            break;
-        case '\r':
-            out += QLatin1String("<CR>");
-            break;
-        case '\t':
-            out += QLatin1String("<TAB>");
-            break;
-        default:
-            out += QStringLiteral("<U+%1>").arg(
-                QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-            break;
+    for (qsizetype at = 0; at < points.size();) {
+        qsizetype marks = 0;
+        while (at + marks < points.size() && isCombiningMark(points[at + marks]))
+            ++marks;
+        // One character, or the whole run of marks it carries.
+        const bool piled = marks > kMostCombiningMarks;
+        for (const qsizetype end = at + qMax<qsizetype>(marks, 1); at < end; ++at) {
+            if (piled || isHidden(points[at]))
+                appendMark(out, points[at]);
+            else
+                out += QChar::fromUcs4(points[at]);
         }
     }
     return out;

@@ -30,7 +30,10 @@ struct Decision
         // which is made when it is missing; where no map can be made the folder is explored.
         LoadFolder,
         // `target` goes to the browser, the mail program, the file manager or the desktop's
-        // default program.
+        // default program. A web address written without a scheme is given "http://"; one that
+        // names a scheme keeps it. A mail address of a page that is not trusted is rebuilt from its
+        // recipients and the fields "to", "cc", "bcc", "subject", "body" and "in-reply-to" alone,
+        // without a fragment.
         OpenWeb,
         SendMail,
         Explore,
@@ -38,7 +41,8 @@ struct Decision
         // `command` runs; `target` is the command as shown. On a page that is not trusted the
         // command is resolved (CPath::resolvedCommand) and `target` is its CPath::commandText, so the
         // question names exactly what a Yes starts; one that cannot be resolved carries its error,
-        // asks nothing and is refused when handed on. An open link to a program is such a command.
+        // asks nothing and is refused when handed on. An open link to a program is such a command,
+        // on any page: nothing but a Run starts a program.
         Run,
         // The link neither opens nor runs anything.
         Nothing,
@@ -50,13 +54,22 @@ struct Decision
     bool folderMap = false;
     // Nothing happens unless the user says Yes to the question showing `target`.
     bool ask = false;
+    // A Run of an open link on a trusted page: a start that fails says nothing, as opening a
+    // document does not.
+    bool quiet = false;
+
+    // A command that cannot start: nothing is asked, and handing it on throws.
+    bool refused() const { return action == Action::Run && command.error != 0; }
+    // Following the link opens its target without a question and without an error: what may be
+    // live where the page's links are shown outside the program.
+    bool opensUnasked() const { return action != Action::Nothing && !ask && !refused(); }
 };
 
 // On a page that is not trusted, http and https addresses with a host, mailto addresses and map
 // pages open without a question; anything else (folders, other files, programs, other schemes)
 // asks, a run link always. The address is parsed, never searched, so a query, fragment or path
-// that merely mentions "http://" or the page extension changes nothing. A mail address of such a
-// page loses the parameters that would attach files ("attach=", "attachment=").
+// that merely mentions "http://" or the page extension changes nothing. On any page, a link that
+// names a scheme keeps it: "http://" is given only to a web address written without one.
 Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 
 // Carries out a decision that leaves the program (OpenWeb, SendMail, Explore, Open, Run), after the
@@ -72,10 +85,16 @@ bool confirm(const QString& target, QWidget* parent);
 // asks first, showing the folder.
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent);
 
+// The most combining marks a character of a question keeps as they are; drawn, more would pile up
+// over the lines around it.
+inline constexpr int kMostCombiningMarks = 4;
+
 // The one preparation of a question's text: line breaks and every other character that draws
 // nothing or looks like a blank (controls, format and bidi characters, separators but the plain
-// blank, fillers such as U+2800 and U+3164, variation selectors) written as a visible mark, so a
-// question shows the whole command and no part can hide or pass for empty space.
+// blank, fillers such as U+2800 and U+3164, variation selectors, the object replacement character)
+// written as a visible mark, and so is every mark of a character that carries more than
+// kMostCombiningMarks of them, so a question shows the whole command and no part can hide, pass
+// for empty space or cover another.
 QString visibleControls(const QString& text);
 
 } // namespace UntrustedLinks

@@ -763,7 +763,7 @@ QByteArray XmlDocument::toBytes(QString* error) const
     return documentBytes(*m_doc, e, encName, error);
 }
 
-bool XmlDocument::save(const QString& path, QString* error) const
+bool XmlDocument::save(const QString& path, QString* error, int* errorNumber) const
 {
     QString why;
     const QByteArray bytes = toBytes(&why);
@@ -772,5 +772,5 @@ bool XmlDocument::save(const QString& path, QString* error) const
             *error = why;
         return false;
     }
-    return SafeFileWrite::replaceFile(path, bytes, error);
+    return SafeFileWrite::replaceFile(path, bytes, error, errorNumber);
 }

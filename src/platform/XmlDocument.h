@@ -177,8 +177,9 @@ public:
     // character references), else UTF-8. Empty, with the reason in error, when a character that
     // the encoding cannot hold stands where no reference is possible (a name, a comment).
     QByteArray toBytes(QString* error = nullptr) const;
-    // Writes through a temporary file so a failed write leaves any old file as it was.
-    bool save(const QString& path, QString* error = nullptr) const;
+    // Writes through a temporary file so a failed write leaves any old file as it was; a failure
+    // gives the reason and, when the system gave one, its error number.
+    bool save(const QString& path, QString* error = nullptr, int* errorNumber = nullptr) const;
 
 private:
     bool parseBytes(const QByteArray& bytes);

@@ -88,10 +88,12 @@ FileIcons::Choice FileIcons::choose(const QString& strEXEName, bool bBrokenLink,
     }
     if (CPath::IsPathNetPath(strEXEName))
         return {Kind::NetworkPath, {}};
-    QString program, arguments;
-    if (CPath::IsExecutableCode(strEXEName) &&
-        CPath::ExtractExecutableAndArgs(strEXEName, program, arguments))
-        return {Kind::FileType, program.isEmpty() ? trimmed : program};
+    // A program with arguments shows its program's type, read as a start reads the command.
+    if (CPath::IsExecutableCode(strEXEName)) {
+        const QString program = CPath::commandProgram(strEXEName);
+        if (!program.isEmpty() && program != trimmed)
+            return {Kind::FileType, program};
+    }
     return pathIcon(strEXEName);
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
+#include "platform/LocalFs.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -20,17 +23,11 @@ bool hasExtension(const QString& s)
     return (n >= 4 && s.at(n - 4) == QLatin1Char('.')) || (n >= 5 && s.at(n - 5) == QLatin1Char('.'));
 }
 
-} // namespace
-
-QString SvgLink::rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget)
+// A link to a map page leads to that page's export: the export writes each page under its
+// plain-letter name.
+QString exportedPage(QString a, bool bChangeExtension, int target, int subTarget)
 {
-    QString a = sAddress.trimmed();
-    if (!CPath::GetPath(a).isEmpty())
-        a.replace(QLatin1String("%20"), QLatin1String(" "));
-    else
-        a.replace(QLatin1Char(' '), QLatin1String("%20"));
     if (a.size() > 4 && AddressForms::hasPageExtension(a)) {
-        // The export writes each page under its plain-letter name; links follow it there.
         const QString folder = CPath::GetPath(a);
         a = folder + CPath::ConvertSpecialCharactersToNormal(folder.isEmpty() ? a : CPath::GetFileName(a));
         if (bChangeExtension && target == 6) {
@@ -42,6 +39,36 @@ QString SvgLink::rewrittenAddress(const QString& sAddress, bool bChangeExtension
         }
     }
     return a;
+}
+
+} // namespace
+
+QString SvgLink::rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget)
+{
+    QString a = sAddress.trimmed();
+    if (!CPath::GetPath(a).isEmpty())
+        a.replace(QLatin1String("%20"), QLatin1String(" "));
+    else
+        a.replace(QLatin1Char(' '), QLatin1String("%20"));
+    return exportedPage(a, bChangeExtension, target, subTarget);
+}
+
+QString SvgLink::decidedAddress(const UntrustedLinks::Decision& decision, bool bChangeExtension, int target,
+                                int subTarget)
+{
+    using Action = UntrustedLinks::Decision::Action;
+    // A command is no address a browser could follow.
+    if (!decision.opensUnasked() || decision.action == Action::Run)
+        return {};
+    const QString a = decision.action == Action::LoadPage
+                          ? exportedPage(decision.target, bChangeExtension, target, subTarget)
+                          : decision.target;
+    if (AddressForms::isLocalRootedPath(a)) {
+        const QString path = LocalFs::nativePath(a);
+        return path.isEmpty() ? QString() : LocalFs::fileUrl(path).toString(QUrl::FullyEncoded);
+    }
+    const QUrl url(a, QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() ? url.toString(QUrl::FullyEncoded) : QString();
 }
 
 bool SvgLink::isWebAddress(const QString& sAddress)

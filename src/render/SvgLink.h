@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/UntrustedLinks.h"
 
 #include <QString>
 #include <vector>
@@ -25,6 +26,12 @@ enum LinkTargetType : int {
 // The address rewritten for the exported page: blanks and "%20" as a browser needs them, links to
 // map pages pointing to their exported files. Separators stay as stored.
 QString rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget);
+
+// The anchor's address for a link's decision: empty unless following the link opens without a
+// question or an error, else the absolute address the decision judged, fully encoded (a path of
+// this system as its file URL), a map page's as its export name.
+QString decidedAddress(const UntrustedLinks::Decision& decision, bool bChangeExtension, int target,
+                       int subTarget);
 
 // True for a web or mail address, whose "#" and "?" mark a fragment or a query; false for a file
 // path, whose "#" and "?" are part of a name.

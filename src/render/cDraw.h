@@ -4,6 +4,7 @@
 #include "TextSink.h"
 #include "platform/Colors.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/UntrustedLinks.h"
 #include "platform/XmlDocument.h"
 
 #include <QFont>
@@ -58,11 +59,12 @@ public:
     int CurrentSubTarget = 0;
     // The encoding part of the SVG declaration, from the program's options.
     QString XmlEncoding = QStringLiteral("encoding=\"UTF-16\"");
-    // Whether a link becomes an anchor of the SVG, asked with the link as its page holds it: its
-    // address and whether it opens or runs its target. Unset, every link does; a page that is not
-    // trusted keeps only the links it would follow without a question, the others are drawn
-    // without an anchor.
-    std::function<bool(const QString& sAddress, bool bOpen, bool bRun)> LinkAnchored;
+    // How following a link is decided, asked with the link as its page holds it: its address and
+    // whether it opens or runs its target. Unset, every link is an anchor to its address as
+    // stored. Set (a page that is not trusted), a link is an anchor only where its decision opens
+    // without a question, and then to the absolute address that decision judged; the others are
+    // drawn without an anchor.
+    std::function<UntrustedLinks::Decision(const QString& sAddress, bool bOpen, bool bRun)> LinkDecision;
 
     // Lifecycle. ScreenHDC is the device of targets 3 to 6 (target 6 may go without one);
     // sMetaFileName, lWidth, lHeight and hWnd serve target 1, lWidth and lHeight target 6.
@@ -144,7 +146,7 @@ public:
 
     // Links: on the SVG target an anchor holding the icon and the object's elements drawn with the
     // link flag since the last link; a line of the parameter file on target 5; nothing elsewhere.
-    // bOpen and bRun say what following the link does, for LinkAnchored.
+    // bOpen and bRun say what following the link does, for LinkDecision.
     void CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, const QString& sDescription,
                     bool bChangeExtension, bool bDrawIcon, const QString& sTargetFrame, int TargetFrameAction,
                     bool bOpen = true, bool bRun = false);

@@ -22,7 +22,7 @@ void cDraw::DrawFileIcon(const QString& strEXEName, int X1, int Y1, int X2, int 
         if (CurrentTarget == DrawTargetPrinter || CurrentTarget == DrawTargetMetafile) {
             // Paper and pictures get the icon as a block on the window colour, as on the screen.
             QImage block(size, size, QImage::Format_RGB32);
-            block.fill(Colors::toQColor(Colors::SystemFlag | 5));
+            block.fill(qColor(Colors::SystemFlag | 5));
             QPainter(&block).drawPixmap(0, 0, icon);
             if (CurrentTarget == DrawTargetPrinter) {
                 // Its natural size on paper: 32 pixels of the screen.

@@ -37,7 +37,8 @@ constexpr int kMaxFaceNameLength = 31;
 
 QColor cDraw::qColor(ColorValue c) const
 {
-    return Colors::toQColor(c);
+    // Whatever the target, a page is drawn on its own light ground.
+    return Colors::onLightGround(c);
 }
 
 void cDraw::setDrawWidth(int vNewValue)

@@ -65,9 +65,11 @@ void cDraw::CreateLink(int X1, int Y1, int X2, int Y2, const QString& sAddress, 
         if (!SvgLink::isWebAddress(sAddress))
             address.replace(QLatin1Char('#'), QLatin1String("%23"))
                 .replace(QLatin1Char('?'), QLatin1String("%3F"));
-        // A link that may not be an anchor keeps its icon and elements, without an address.
-        if (LinkAnchored && !LinkAnchored(sAddress, bOpen, bRun))
-            address.clear();
+        // A decided link leads where its decision would, wherever the SVG file lies; one that may
+        // not be an anchor keeps its icon and elements, without an address.
+        if (LinkDecision)
+            address = SvgLink::decidedAddress(LinkDecision(sAddress, bOpen, bRun), bChangeExtension,
+                                              CurrentTarget, CurrentSubTarget);
         GenerateSVGLink(TToPX(X1), TToPY(Y1), TToPX(X2), TToPY(Y2), address, sDescription, type, sTargetFrame,
                         TargetFrameAction);
         return;

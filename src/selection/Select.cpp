@@ -211,8 +211,9 @@ void Select::paintEvent(QPaintEvent* event)
 
     const QRect dirty = event->rect();
     const int mark = px(MarkSize);
-    const QColor markFill = Colors::toQColor(WindowBackground);
-    const QColor caption = Colors::toQColor(ActiveCaption);
+    // The marks lie on the page, whose ground stays light on a dark desktop too.
+    const QColor markFill = Colors::onLightGround(WindowBackground);
+    const QColor caption = Colors::onLightGround(ActiveCaption);
     // Each mark is filled and outlined; drawn in one call, a selection of thousands stays cheap.
     QList<QRect> marks;
     for (int set = 0; m_handlesOnScreen && set < m_visuals.markSetCount(); ++set) {
@@ -238,7 +239,7 @@ void Select::paintEvent(QPaintEvent* event)
     }
 
     if (m_visuals.barsShown()) {
-        const QColor highlight = Colors::toQColor(Highlight);
+        const QColor highlight = Colors::onLightGround(Highlight);
         for (int i = 0; i < 4; ++i) {
             const ObjectPos b = m_visuals.bar(i);
             const QRect r(px(b.Left), px(b.Top), px(qMax(0, b.Width)), px(qMax(0, b.Height)));

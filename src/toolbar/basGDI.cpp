@@ -31,7 +31,7 @@ int basGDI::TranslateColor(ColorValue Colour)
         const int index = static_cast<int>(Colour & 0x7FFFFFFFu);
         if (index > kLastSystemColor)
             return -1;
-        return static_cast<int>(Colors::fromQColor(Colors::toQColor(Colour)));
+        return static_cast<int>(Colors::fromQColor(Colors::onLightGround(Colour)));
     }
     const unsigned kind = Colour >> 24;
     if (kind != 0 && kind != 2)
@@ -133,6 +133,6 @@ void basGDI::DrawTextInRect(QImage& hDC, const QFont& font, ColorValue colour, c
         return;
     QPainter p(&hDC);
     p.setFont(font);
-    p.setPen(Colors::toQColor(colour));
+    p.setPen(Colors::onLightGround(colour));
     p.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignCenter | Qt::TextSingleLine, Text);
 }

@@ -503,7 +503,7 @@ void qvtToolbar::paintEvent(QPaintEvent*)
     QPainter p(this);
     // The image is as large as the control after every pass; until then the rest is back colour.
     if (m_surface.size() != size())
-        p.fillRect(rect(), Colors::toQColor(m_backColor));
+        p.fillRect(rect(), Colors::onLightGround(m_backColor));
     p.drawImage(0, 0, m_surface);
 }
 

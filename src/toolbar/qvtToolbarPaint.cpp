@@ -278,7 +278,7 @@ void qvtToolbar::drawCaptionOnce(const clsBSButton& b, const QFont& font, ColorV
     const int y = px(T + H + off + o - (bt + ph + 6));
     QPainter p(&m_surface);
     p.setFont(built->font);
-    p.setPen(Colors::toQColor(colour));
+    p.setPen(Colors::onLightGround(colour));
     p.translate(x, y);
     p.rotate(-built->escapement / 10.0);
     p.drawText(QPointF(0, QFontMetrics(built->font).ascent()), b.Caption);

@@ -125,8 +125,10 @@ TEST_F(DropTest, WebAddressOnAnEmptySpotBecomesALink)
     const struct
     {
         QString dropped, address;
-    } cases[] = {{QStringLiteral("www.example.org/notes"), QStringLiteral("http://www.example.org/notes")},
-                 {QStringLiteral("HTTPS://X.ORG"), QStringLiteral("HTTPS://X.ORG")}};
+    } cases[] = {
+        {QStringLiteral("www.example.org/notes"), QStringLiteral("http://www.example.org/notes")},
+        {QStringLiteral("HTTPS://X.ORG"), QStringLiteral("HTTPS://X.ORG")},
+        {QStringLiteral("https:/bank.example.com/login"), QStringLiteral("https:/bank.example.com/login")}};
     QPoint at(300, 200);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dropped.toStdString());
@@ -144,7 +146,7 @@ TEST_F(DropTest, WebAddressOnAnEmptySpotBecomesALink)
         expectCleanedUp();
         at += QPoint(300, 0);
     }
-    EXPECT_EQ(live().size(), 2u);
+    EXPECT_EQ(live().size(), 3u);
 }
 
 TEST_F(DropTest, PlainTextBecomesASelectedTextObjectOfTheLinkCellSize)

@@ -43,6 +43,22 @@ protected:
                 out.push_back(w->ObjectStorage().Slot(i).Obj.Pos);
         return out;
     }
+    // Empty files under names given as their bytes, which Qt cannot spell every one of; the folder
+    // is emptied of them by their bytes when the guard given back goes.
+    [[nodiscard]] auto filesNamed(const QList<QByteArray>& names) const
+    {
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+        for (const QByteArray& n : names) {
+            const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
+            EXPECT_GE(fd, 0) << n.toStdString();
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return qScopeGuard([folder, names] {
+            for (const QByteArray& n : names)
+                ::unlink((folder + n).constData());
+        });
+    }
     QByteArray mapBytes() const
     {
         QFile f(map());
@@ -194,8 +210,8 @@ TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePa
 
 // F5 lays an untouched map out afresh (here one that gained two entries since it was made); the
 // layout is written back at once, as the map's other updates are, so a second F5 (or leaving the
-// page) has no changes to ask about. Once the user has placed a link, the map keeps its places.
-TEST_F(FolderMapsTest, RefreshLaysOutAnUntouchedMapAndKeepsAHandArrangedOne)
+// page) has no changes to ask about.
+TEST_F(FolderMapsTest, RefreshLaysOutAnUntouchedMapAfresh)
 {
     for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"})
         touch(QString::fromLatin1(n));
@@ -226,29 +242,121 @@ TEST_F(FolderMapsTest, RefreshLaysOutAnUntouchedMapAndKeepsAHandArrangedOne)
     EXPECT_FALSE(w->page().isModified());
     EXPECT_EQ(positions(), arranged);
     EXPECT_EQ(mapBytes(), arrangedBytes);
+}
 
-    // The user drags a link elsewhere and saves: F5 keeps the place (the page keeps whole pixels),
-    // and the file.
-    const auto inPixels = [&] {
-        std::vector<QRect> out;
-        for (const ObjectPos& p : positions())
-            out.push_back(QRect(qRound(p.Left / 15.0), qRound(p.Top / 15.0), qRound(p.Width / 15.0),
-                                qRound(p.Height / 15.0)));
+// Once the user has placed links and saved, F5 keeps every place, also when two links swapped
+// places on the grid the map was made on: it only adds new entries and drops gone ones, and
+// writes the map only when it did.
+TEST_F(FolderMapsTest, RefreshKeepsTheLinksWhereTheUserPlacedThem)
+{
+    // Each link's place in whole pixels, as the page keeps it, by its address.
+    const auto places = [&] {
+        QHash<QString, QRect> out;
+        for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i) {
+            const ObjectRecord& r = w->ObjectStorage().Slot(i);
+            if (r.State == SlotState::Live)
+                out.insert(r.LinkInfo.Target,
+                           QRect(qRound(r.Obj.Pos.Left / 15.0), qRound(r.Obj.Pos.Top / 15.0),
+                                 qRound(r.Obj.Pos.Width / 15.0), qRound(r.Obj.Pos.Height / 15.0)));
+        }
         return out;
     };
-    const ObjectPos first = arranged[0];
-    dragOnPlane(*w, pixel(first.Left + 300, first.Top + 300), QPoint(500, 350));
-    ASSERT_NE(positions()[0], first);
-    const std::vector<QRect> placed = inPixels();
-    w->items().mnuSave->trigger(); // File > Save
-    ASSERT_FALSE(w->page().isModified());
-    const QByteArray placedBytes = mapBytes();
+    // The user drags a link by its middle and lets it go at the pixel given.
+    const auto dragLink = [&](const QString& target, QPoint to) {
+        dragOnPlane(*w, places().value(target).center(), to);
+    };
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Arrangement
+    {
+        const char* name;
+        bool swapOnTheGrid; // else one link is put elsewhere
+    };
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    for (const Arrangement& c : {Arrangement{"moved", false}, Arrangement{"swapped", true}}) {
+        SCOPED_TRACE(c.name);
+        testDoubles().msgBox.reset();
+        const QString folder = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(c.name)));
+        // Two rows: the second lines the columns up, so a link let go near a cell settles on it.
+        for (char n = 'a'; n <= 'n'; ++n)
+            TestPages::write(folder + QLatin1Char('/') + QLatin1Char(n), "x");
+        ASSERT_TRUE(w->navigation().NavigateTo(folder, PageTrust::Trusted, FolderMaps::NotApplicable));
+        const QString file = folder + QLatin1Char('/') + FolderMaps::kFolderMapName;
+        ASSERT_EQ(w->page().sCurrentDocument, file);
+        const QHash<QString, QRect> made = places();
+        // The first two links of the top row.
+        QStringList byPlace = made.keys();
+        std::sort(byPlace.begin(), byPlace.end(), [&](const QString& x, const QString& y) {
+            return std::pair(made[x].top(), made[x].left()) < std::pair(made[y].top(), made[y].left());
+        });
+        const QString first = byPlace[0], second = byPlace[1];
+        if (c.swapOnTheGrid) {
+            dragLink(first, QPoint(450, 330));
+            dragLink(second, made[first].center());
+            dragLink(first, made[second].center());
+            ASSERT_EQ(places().value(first), made[second]);
+            ASSERT_EQ(places().value(second), made[first]);
+        } else {
+            dragLink(first, QPoint(450, 330));
+            ASSERT_NE(places().value(first), made[first]);
+        }
+        const QHash<QString, QRect> placed = places();
+        w->items().mnuSave->trigger(); // File > Save
+        ASSERT_FALSE(w->page().isModified());
+        const QByteArray saved = bytesOf(file);
+
+        FocusKeys::click(Qt::Key_F5);
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+        EXPECT_FALSE(w->page().isModified());
+        EXPECT_EQ(places(), placed);
+        EXPECT_EQ(bytesOf(file), saved);
+
+        // The folder changes: the new entry comes, the gone one goes, the others stay where they
+        // are, and the map is written.
+        TestPages::write(folder + QStringLiteral("/new"), "x");
+        const QString gone = byPlace.back();
+        ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + gone));
+        FocusKeys::click(Qt::Key_F5);
+        EXPECT_FALSE(w->page().isModified());
+        QHash<QString, QRect> kept = placed;
+        kept.remove(gone);
+        const auto withoutNew = [&] {
+            QHash<QString, QRect> now = places();
+            EXPECT_EQ(now.take(QStringLiteral("new")).size(), made[first].size());
+            return now;
+        };
+        EXPECT_EQ(withoutNew(), kept);
+        // So it is on disk.
+        ASSERT_TRUE(w->page().ReadMapPageXml(file, QString(), false));
+        EXPECT_EQ(withoutNew(), kept);
+    }
+}
+
+// A name may hold a line feed or a carriage return of its own: its label shows the name as it
+// is, also once the map has been read again.
+TEST_F(FolderMapsTest, ALineBreakInANameStaysTheNamesOwnInItsLabel)
+{
+    const auto removeFiles = filesNamed({"line\nbreak", "carriage\rreturn"});
+    const auto labels = [&] {
+        QStringList out;
+        for (int i = 0; i < w->ObjectStorage().SlotCount(); ++i)
+            if (w->ObjectStorage().Slot(i).State == SlotState::Live)
+                out << w->ObjectStorage().Slot(i).Text;
+        out.sort();
+        return out;
+    };
+    const QStringList named = {QStringLiteral("carriage\rreturn"), QStringLiteral("line\nbreak")};
+    ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(labels(), named);
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    QTest::mouseClick(w->drawPlane(), Qt::LeftButton, {}, QPoint(600, 400));
     FocusKeys::click(Qt::Key_F5);
-    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_EQ(labels(), named);
     EXPECT_FALSE(w->page().isModified());
-    EXPECT_EQ(inPixels(), placed);
-    EXPECT_EQ(mapBytes(), placedBytes);
-    EXPECT_EQ(w->page().sCurrentDocument, map());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 }
 
 TEST_F(FolderMapsTest, AStopGivenBeforeLinkCreationDoesNotCutItShort)
@@ -288,15 +396,7 @@ TEST_F(FolderMapsTest, NamesWithBackslashesOrStrayBytesAreShownOpenedAndKept)
 {
     const QByteArray folder = QFile::encodeName(dir.path()) + '/';
     const QList<QByteArray> names = {"back\\slash.txt", "ok.txt", "caf\xe9.txt"};
-    for (const QByteArray& n : names) {
-        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << n.toStdString();
-        ::close(fd);
-    }
-    const auto unlinkAll = qScopeGuard([&] {
-        for (const QByteArray& n : names)
-            ::unlink((folder + n).constData());
-    });
+    const auto removeFiles = filesNamed(names);
     ASSERT_TRUE(w->navigation().NavigateTo(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(w->page().sCurrentDocument, map());
     Objects& store = w->ObjectStorage();
@@ -359,11 +459,7 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         "notes.md",
         "www.x",
     };
-    for (const QByteArray& n : names) {
-        const int fd = ::open((folder + n).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0) << n.toStdString();
-        ::close(fd);
-    }
+    const auto removeFiles = filesNamed(names);
     ASSERT_TRUE(loader.LoadAddress(dir.path(), PageTrust::Trusted, FolderMaps::NotApplicable));
     const QStringList made = sortedTargets();
     ASSERT_EQ(made.size(), names.size());
@@ -388,9 +484,6 @@ TEST_F(FolderMapsTest, OddNamesSaveReadBackAndOpenExactlyTheirFiles)
         openedNames.insert(opened.mid(7 + folder.size()));
     }
     EXPECT_EQ(openedNames, QSet<QByteArray>(names.begin(), names.end()));
-    // Qt cannot name every one of them: the folder is emptied by their bytes.
-    for (const QByteArray& n : names)
-        ::unlink((folder + n).constData());
 }
 
 } // namespace

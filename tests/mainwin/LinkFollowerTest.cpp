@@ -17,6 +17,7 @@
 #include "support/SearchPath.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,8 +114,9 @@ protected:
              QStringLiteral("openUrl:") + fileNotes},
             {QStringLiteral("tool.sh"), 2, QStringLiteral("run:") + path(QStringLiteral("tool.sh")), true,
              QStringLiteral("run:") + path(QStringLiteral("tool.sh"))},
+            // The question names the program with every link followed; so does what starts.
             {QStringLiteral("/bin/true"), 1, QStringLiteral("run:/bin/true"), true,
-             QStringLiteral("run:/bin/true")},
+             QStringLiteral("run:") + QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()},
             // A program named relative to some folder is refused, with no question first.
             {QStringLiteral("bin\\tool"), 1,
              QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool"), false,
@@ -230,7 +232,10 @@ TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
             testDoubles().msgBox.script = {answer};
             follow(target, r.type);
             const bool yes = answer == MsgBox::Answer::Yes;
-            EXPECT_EQ(asked(target), r.webAsks) << target.toStdString();
+            // A run link's question names the program with every link followed.
+            const QString shown =
+                r.type == 1 && QFileInfo::exists(target) ? QFileInfo(target).canonicalFilePath() : target;
+            EXPECT_EQ(asked(shown), r.webAsks) << target.toStdString();
             const QString expected =
                 r.type == 0 ? QStringLiteral("box:") + kCanNot +
                                   QStringLiteral("-2147221381 NOT IMPLEMENTED \r\nLink: ") + target
@@ -265,7 +270,7 @@ TEST_F(LinkFollowerTest, WithoutTheSecurityWarningAWebPageStillAsksBeforeFilesAn
     EXPECT_TRUE(testDoubles().shell.calls.empty());
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     follow(QStringLiteral("/bin/true"), 1);
-    EXPECT_TRUE(asked(QStringLiteral("/bin/true")));
+    EXPECT_TRUE(asked(QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()));
     EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
@@ -320,6 +325,9 @@ TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
 {
     // Line breaks between the parts only separate them: the question names the parts that start.
     const QString pwned = path(QStringLiteral("pwned"));
+    // The programs as the question names them, every link followed.
+    const QString touch = QFileInfo(QStringLiteral("/usr/bin/touch")).canonicalFilePath();
+    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
     const QString broken = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) + u' ' + pwned;
     // A word far wider than the box, with the end that matters at its far end.
     const QString word =
@@ -329,15 +337,15 @@ TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
     {
         QString command, shown;
     };
-    std::vector<Case> cases = {{broken, QStringLiteral("/usr/bin/touch ") + pwned},
-                               {longWord, QStringLiteral("/bin/sh -c \"") + word + u'"'}};
+    std::vector<Case> cases = {{broken, touch + u' ' + pwned},
+                               {longWord, sh + QStringLiteral(" -c \"") + word + u'"'}};
     // Padding of every character that draws nothing or passes for a blank is marked where it stands.
     for (const char32_t c : {0x00A0, 0x115F, 0x1160, 0x180E, 0x2000, 0x2007, 0x200A, 0x200B, 0x202E, 0x205F,
                              0x2800, 0x3000, 0x3164, 0xFEFF, 0xFFA0}) {
         const QString pad = QStringView(QChar::fromUcs4(c)).toString().repeated(30);
         const QString mark = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
         cases.push_back({QStringLiteral("/bin/sh -c \"") + pad + QStringLiteral("touch x\""),
-                         QStringLiteral("/bin/sh -c \"") + mark.repeated(30) + QStringLiteral("touch x\"")});
+                         sh + QStringLiteral(" -c \"") + mark.repeated(30) + QStringLiteral("touch x\"")});
     }
     QString body;
     for (int i = 0; i < int(cases.size()); ++i)

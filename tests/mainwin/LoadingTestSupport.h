@@ -9,16 +9,55 @@
 #include "mainwin/StatusLamp.h"
 #include "objects/Objects.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
-// An HTTP server on the loopback interface, in the test's own thread: each path answers as its
-// route says; a route that hangs never answers.
+// The fixture's certificate for 127.0.0.1 with its key, for an encrypting loopback server.
+inline QSslConfiguration loopbackTls()
+{
+    const auto read = [](const char* name) {
+        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
+    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
+    return tls;
+}
+
+// While this lives, new requests trust the fixture's certificate, as if a known authority had
+// signed it.
+class TrustedLoopbackCertificate
+{
+public:
+    TrustedLoopbackCertificate() : m_was(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = m_was;
+        trusting.addCaCertificate(loopbackTls().localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustedLoopbackCertificate() { QSslConfiguration::setDefaultConfiguration(m_was); }
+    TrustedLoopbackCertificate(const TrustedLoopbackCertificate&) = delete;
+    TrustedLoopbackCertificate& operator=(const TrustedLoopbackCertificate&) = delete;
+
+private:
+    QSslConfiguration m_was;
+};
+
+// An HTTP server on the loopback interface, in the test's own thread, encrypted when it has a TLS
+// configuration: each path answers as its route says; a route that hangs never answers.
 class LoopbackServer : public QObject
 {
 public:
@@ -30,7 +69,7 @@ public:
         qint64 declaredLength = -1; // -1: the body's own length; -2: no length given
         bool hang = false;
         // A body without end: after the body this piece goes out every streamEveryMs until the
-        // client goes away, framed as chunks when chunked.
+        // client goes away. Chunked, the body and each piece go out as chunks.
         QByteArray stream = {};
         int streamEveryMs = 0;
         bool chunked = false;
@@ -41,17 +80,26 @@ public:
     QHash<QString, Route> routes;
     QStringList requested;
 
-    LoopbackServer()
+    explicit LoopbackServer(const std::optional<QSslConfiguration>& tls = std::nullopt)
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection())
+        if (tls) {
+            auto* server = new QSslServer(this);
+            server->setSslConfiguration(*tls);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost);
+        // An encrypted connection is pending once its handshake is done.
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = m_server->nextPendingConnection())
                 connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
         });
+        m_scheme = tls ? QStringLiteral("https") : QStringLiteral("http");
     }
     QString url(const QString& path) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_server->serverPort()).arg(path);
     }
 
 private:
@@ -80,7 +128,7 @@ private:
             head += "Content-Length: " +
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        s->write(head + r.body);
+        s->write(head + (r.chunked && !r.body.isEmpty() ? chunk(r.body) : r.body));
         if (!r.stream.isEmpty()) {
             streamTo(s, r);
             return;
@@ -89,10 +137,14 @@ private:
             s->disconnectFromHost();
     }
 
+    static QByteArray chunk(const QByteArray& data)
+    {
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    }
+
     static void streamTo(QTcpSocket* s, const Route& r)
     {
-        const QByteArray piece =
-            r.chunked ? QByteArray::number(r.stream.size(), 16) + "\r\n" + r.stream + "\r\n" : r.stream;
+        const QByteArray piece = r.chunked ? chunk(r.stream) : r.stream;
         auto* timer = new QTimer(s);
         QObject::connect(timer, &QTimer::timeout, s, [s, timer, piece] {
             if (s->state() != QAbstractSocket::ConnectedState)
@@ -103,7 +155,8 @@ private:
         timer->start(r.streamEveryMs);
     }
 
-    QTcpServer m_server;
+    QTcpServer* m_server = nullptr;
+    QString m_scheme;
     QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 
@@ -129,18 +182,64 @@ inline QByteArray gzip(const QByteArray& data)
            le32(quint32(data.size()));
 }
 
+// An endless body that inflates a thousandfold: gzip members of a megabyte of blanks, one after
+// another, each in a chunk of its own.
+inline LoopbackServer::Route endlessGzipBomb()
+{
+    LoopbackServer::Route bomb{"200 OK", {}};
+    bomb.stream = gzip(QByteArray(1024 * 1024, ' '));
+    bomb.chunked = true;
+    bomb.contentEncoding = "gzip";
+    return bomb;
+}
+
+// A gzip body that cannot be inflated, followed by pieces without end: only the failure can end it
+// before the limits do.
+inline LoopbackServer::Route endlessBrokenGzip(const QByteArray& start)
+{
+    LoopbackServer::Route broken{"200 OK", start};
+    broken.stream = QByteArray(512, 'x');
+    broken.streamEveryMs = 5;
+    broken.chunked = true;
+    broken.contentEncoding = "gzip";
+    return broken;
+}
+
+// The longest time the event loop went without a turn while this lives: a timer due every 10 ms
+// keeps the longest wait between its ticks.
+class LongestPause
+{
+public:
+    LongestPause()
+    {
+        m_clock.start();
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_tick.start(10);
+    }
+    qint64 ms() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 // Pages for the tests, as UTF-8 documents.
 namespace TestPages {
 
 inline QString link(int id, const QString& address, int type, int x = 10, const QString& text = {})
 {
+    // In one pass: an address may hold "%0" or "%1" of its own.
     return QStringLiteral("<Link><ID>%1</ID><X>%2</X><Y>10</Y><Width>81</Width><Height>69</Height>"
                           "<Address>%3</Address><LinkType>%4</LinkType><Text>%5</Text></Link>")
-        .arg(id)
-        .arg(x)
-        .arg(address.toHtmlEscaped())
-        .arg(type)
-        .arg(text.toHtmlEscaped());
+        .arg(QString::number(id), QString::number(x), address.toHtmlEscaped(), QString::number(type),
+             text.toHtmlEscaped());
 }
 
 inline QByteArray page(const QString& body = {}, const QString& description = {})

@@ -1,5 +1,6 @@
 #include "DocumentsTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/FullDisk.h"
 
 #include "platform/frmAutoSave.h"
 
@@ -338,6 +339,39 @@ TEST_F(DocumentsTest, ASaveOnAFullDiskLeavesTheOldFileWholeAndSaysSo)
         EXPECT_EQ(code, 0);
         EXPECT_EQ(readAll(file), old);
         EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("page.wvm")}) << "no half backup";
+    }
+}
+
+// A disk with no room left says so, for the page and for the backup made before it.
+TEST_F(DocumentsTest, ASaveOnAFullDiskSaysTheDiskIsFull)
+{
+    for (const bool modifiedElsewhere : {false, true}) {
+        SCOPED_TRACE(modifiedElsewhere ? "replace with backup" : "save");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("page.wvm"));
+        const QByteArray old = "<MapPage/>";
+        openPage();
+        // Far more than the disk holds.
+        docs.PageGeneralData.Description = QString(20000, u'd');
+        docs.sCurrentDocument = file;
+        testDoubles().msgBox.script = {Answer::Yes};
+        // The child answers with a bit for each thing it got wrong.
+        const int code = runOnSmallDisk(folder.path(), [&] {
+            if (!putFileBytes(file, old))
+                return 64;
+            docs.sDocumentFileDate = modifiedElsewhere ? QStringLiteral("2001-01-01T00:00:00.000")
+                                                       : MapPageDocuments::GetFileDateLastModified(file);
+            docs.mnuSave_Click();
+            const auto& shown = testDoubles().msgBox.shown;
+            const bool said = !shown.empty() && shown.back().text == QStringLiteral("Can not save file: ") +
+                                                                         file +
+                                                                         QStringLiteral("\r\nDisk full");
+            return (said ? 0 : 1) | (objects.modified ? 0 : 2) | (fileBytes(file) == old ? 0 : 4) |
+                   (folderEntries(folder.path()) == QStringList{QStringLiteral("page.wvm")} ? 0 : 8);
+        });
+        if (code == kNoSmallDisk)
+            GTEST_SKIP() << "no small disk of its own allowed here";
+        EXPECT_EQ(code, 0);
     }
 }
 

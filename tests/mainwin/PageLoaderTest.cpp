@@ -5,6 +5,7 @@
 #include "mainwin/MainWinDocuments.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/RecentFiles.h"
 #include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSslKey>
 #include <QSslServer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,6 +69,8 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
         // The prefix is stripped only as written: in capitals it stays and the file is not there.
         {QStringLiteral("FILE://") + path(QStringLiteral("a.wvm")), {}},
         {QStringLiteral("C:\\Maps\\a.wvm"), {}},
+        // A scheme is never read as a host: this names no web page at all.
+        {QStringLiteral("https:/bank.example.com/login.wvm"), {}},
         {path(QStringLiteral("broken.wvm")), kNotAPage + path(QStringLiteral("broken.wvm"))},
         {path(QStringLiteral("other.xml")), kNotAPage + path(QStringLiteral("other.xml"))},
     };
@@ -277,40 +279,56 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
 
 TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
 {
+    const TrustedLoopbackCertificate trust;
+    LoopbackServer secure(loopbackTls());
     const auto movedTo = [](const QString& location) {
         LoopbackServer::Route r{"302 Found", {}};
         r.location = location.toUtf8();
         return r;
     };
+    const QString page = server.url(QStringLiteral("/page.wvm"));
+    const QString securePage = secure.url(QStringLiteral("/page.wvm"));
     server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Moved"))};
+    secure.routes[QStringLiteral("/page.wvm")] = server.routes[QStringLiteral("/page.wvm")];
     server.routes[QStringLiteral("/moved.wvm")] = movedTo(QStringLiteral("page.wvm"));
+    server.routes[QStringLiteral("/up.wvm")] = movedTo(securePage);
+    secure.routes[QStringLiteral("/down.wvm")] = movedTo(page);
     server.routes[QStringLiteral("/loop.wvm")] = movedTo(server.url(QStringLiteral("/loop.wvm")));
     server.routes[QStringLiteral("/local.wvm")] = movedTo(QStringLiteral("file:///etc/passwd"));
+    // A redirect that names no address is the final answer: not a page.
+    server.routes[QStringLiteral("/nowhere.wvm")] = movedTo({});
     const auto accessError = [](QNetworkReply::NetworkError e, const char* text) {
         return QStringLiteral("Can not access data:\r\n%1 %2").arg(int(e)).arg(QLatin1String(text));
     };
+    const QString insecure = accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect");
     struct Case
     {
-        QString path;
-        QString box; // empty: loaded
+        QString address;
+        QString at;  // where the page opened, or empty
+        QString box; // the message when it did not
     };
     const Case cases[] = {
-        {QStringLiteral("/moved.wvm"), {}},
-        {QStringLiteral("/loop.wvm"),
+        {server.url(QStringLiteral("/moved.wvm")), page, {}},
+        {server.url(QStringLiteral("/up.wvm")), securePage, {}},
+        {secure.url(QStringLiteral("/down.wvm")), {}, insecure},
+        {server.url(QStringLiteral("/local.wvm")), {}, insecure},
+        {server.url(QStringLiteral("/loop.wvm")),
+         {},
          accessError(QNetworkReply::TooManyRedirectsError, "Too many redirects")},
-        {QStringLiteral("/local.wvm"),
-         accessError(QNetworkReply::InsecureRedirectError, "Insecure redirect")},
+        {server.url(QStringLiteral("/nowhere.wvm")),
+         {},
+         kNotAPage + server.url(QStringLiteral("/nowhere.wvm"))},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
+        SCOPED_TRACE(c.address.toStdString());
         testDoubles().msgBox.reset();
         LoadResult r(loader);
-        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        loader.LoadAddress(c.address, PageTrust::Trusted, FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait());
-        EXPECT_EQ(r.loaded, c.box.isEmpty());
-        if (c.box.isEmpty()) {
-            // The page keeps the address it was asked for.
-            EXPECT_EQ(w->page().sCurrentDocument, server.url(c.path));
+        EXPECT_EQ(r.loaded, !c.at.isEmpty());
+        if (!c.at.isEmpty()) {
+            // The page has the address it came from.
+            EXPECT_EQ(w->page().sCurrentDocument, c.at);
             EXPECT_EQ(w->windowTitle(), QStringLiteral("Moved - zenLattice [Browser Mode]"));
         } else {
             ASSERT_EQ(shown().size(), 1u);
@@ -318,6 +336,73 @@ TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
         }
     }
     EXPECT_EQ(server.requested.count(QStringLiteral("/loop.wvm")), 21);
+    EXPECT_EQ(server.requested.count(QStringLiteral("/nowhere.wvm")), 1);
+}
+
+TEST_F(PageLoaderTest, ARedirectedPageIsWhereItWasSentEverywhere)
+{
+    LoopbackServer::Route moved{"301 Moved Permanently", {}};
+    moved.location = "/new/start.wvm";
+    server.routes[QStringLiteral("/old/start.wvm")] = moved;
+    server.routes[QStringLiteral("/new/start.wvm")] = {
+        "200 OK",
+        TestPages::page(TestPages::link(0, QStringLiteral("next.wvm"), 2), QStringLiteral("Start"))};
+    server.routes[QStringLiteral("/new/next.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Next"))};
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    LoadResult start(loader);
+    w->navigation().NavigateTo(server.url(QStringLiteral("/old/start.wvm")), PageTrust::Trusted,
+                               FolderMaps::NotApplicable);
+    ASSERT_TRUE(start.wait());
+    ASSERT_TRUE(start.loaded);
+    const QString at = server.url(QStringLiteral("/new/start.wvm"));
+    EXPECT_EQ(w->page().sCurrentDocument, at);
+    EXPECT_EQ(w->LinkAddress()->currentText(), at);
+    EXPECT_EQ(w->navigation().history().BackList.last()->sLink, at);
+    EXPECT_EQ(w->navigation().recentFiles().caption(0), at);
+    // Its relative link is beside it there.
+    LoadResult next(loader);
+    doubleClickOnPlane(*w, QPoint(50, 44));
+    ASSERT_TRUE(next.wait());
+    EXPECT_TRUE(next.loaded);
+    EXPECT_EQ(w->page().sCurrentDocument, server.url(QStringLiteral("/new/next.wvm")));
+}
+
+TEST_F(PageLoaderTest, ACompressedBodyEndsAtTheLimitOrAtItsFaultWithTheWindowAnswering)
+{
+    server.routes[QStringLiteral("/bomb")] = endlessGzipBomb();
+    // A gzip member whose first block is of no known type, alone or after a sound member.
+    const QByteArray broken("\x1f\x8b\x08\0\0\0\0\0\0\x03\x07garbage", 18);
+    server.routes[QStringLiteral("/broken")] = endlessBrokenGzip(broken);
+    server.routes[QStringLiteral("/broken-later")] = endlessBrokenGzip(gzip(TestPages::page()) + broken);
+    const QString undecodable = QStringLiteral("The page could not be decompressed and was not loaded:\r\n");
+    struct Case
+    {
+        QString path;
+        QString box;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/bomb"), QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n")},
+        {QStringLiteral("/broken"), undecodable},
+        {QStringLiteral("/broken-later"), undecodable},
+    };
+    // Far beyond what any case takes: only its body can end it.
+    loader.transferTimeoutMs = 60000;
+    loader.transferDeadlineMs = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testDoubles().msgBox.reset();
+        LoadResult r(loader);
+        const LongestPause pause;
+        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait(20000));
+        EXPECT_FALSE(r.loaded);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, c.box + server.url(c.path));
+        // Each turn inflates a few megabytes at most; the bound leaves room for a busy machine.
+        EXPECT_LT(pause.ms(), 500);
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+    }
 }
 
 // The blanks of a gigabyte in about a megabyte, gzip members one after another.
@@ -383,15 +468,8 @@ TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
 
 TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
 {
-    const auto read = [](const char* name) {
-        QFile f(QStringLiteral(ZL_FIXTURES "/") + QLatin1String(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(read("loopback-self-signed-cert.pem")));
-    tls.setPrivateKey(QSslKey(read("loopback-self-signed-key.pem"), QSsl::Ec));
     QSslServer https;
-    https.setSslConfiguration(tls);
+    https.setSslConfiguration(loopbackTls());
     ASSERT_TRUE(https.listen(QHostAddress::LocalHost));
     LoadResult r(loader);
     loader.LoadAddress(QStringLiteral("https://127.0.0.1:%1/page.wvm").arg(https.serverPort()),

@@ -9,6 +9,7 @@
 #include "mainwin/PrintableArea.h"
 #include "platform/TextMeasurer.h"
 #include "selection/Select.h"
+#include "support/DesktopPalettes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -153,6 +154,38 @@ TEST(RenderPage, PlanePaintsTheBackBuffer)
     w->state().bPaintSuppressed = true;
     w->RenderPage(); // rendering still happens; the page copies nothing
     w->state().bPaintSuppressed = false;
+}
+
+// On a dark desktop the texts in the window text colour that objects have unless they store one,
+// and the toolbar's "Address" label, stand out from what they are drawn on as on a light one.
+TEST(RenderPage, SystemColoursStayReadableOnDarkDesktops)
+{
+    struct Contrasts
+    {
+        int textObject, rectangle, addressLabel;
+    };
+    const auto measure = [] {
+        auto w = startedWindow();
+        addObject(*w, ObjectKind::Text, {1500, 1500, 1425, 630}, QStringLiteral("Text"));
+        addObject(*w, ObjectKind::Rectangle, {4500, 1500, 1425, 630}, QStringLiteral("Box"));
+        w->RenderPage();
+        const QImage& page = w->renderer().backBuffer();
+        // Inside each box (100 to 195, 100 to 142 pixels; the next one 200 on), clear of the
+        // border and of the connector handle at the bottom.
+        const QImage label = w->findChild<QLabel*>(QStringLiteral("lblAddress"))->grab().toImage();
+        return Contrasts{contrastIn(page, QRect(103, 103, 89, 30), QPoint(103, 103)),
+                         contrastIn(page, QRect(303, 103, 89, 30), QPoint(303, 103)),
+                         contrastIn(label, label.rect(), QPoint(0, 0))};
+    };
+    const Contrasts light = measure();
+    ASSERT_GT(light.textObject, 128);
+    for (const DesktopPalette& desktop : darkDesktopPalettes()) {
+        ScopedPalette palette(desktop.palette);
+        const Contrasts dark = measure();
+        EXPECT_GE(dark.textObject, light.textObject) << desktop.name;
+        EXPECT_GE(dark.rectangle, light.rectangle) << desktop.name;
+        EXPECT_GE(dark.addressLabel, light.addressLabel) << desktop.name;
+    }
 }
 
 TEST(PrintableArea, GuideLinesAtThePrinterPageSize)

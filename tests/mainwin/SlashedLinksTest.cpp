@@ -2,10 +2,13 @@
 #include "PlaneTestSupport.h"
 
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/frmOpenError.h"
 #include "selection/Select.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -26,7 +29,8 @@ protected:
         page = path(QStringLiteral("links.wvm"));
         QString body;
         int id = 0;
-        for (const char* target : {"sub/b.wvm", "docs/x.txt", "docs/y.txt"}) {
+        for (const char* target :
+             {"sub/b.wvm", "docs/x.txt", "docs/y.txt", "sub/gone.wvm", "nowhere/gone.wvm"}) {
             body += QStringLiteral("<Link><ID>%1</ID><X>%2</X><Y>40</Y><Width>80</Width><Height>60</Height>"
                                    "<Address>%3</Address><LinkType>2</LinkType><Text>%3</Text></Link>")
                         .arg(id)
@@ -83,6 +87,33 @@ TEST_F(SlashedLinks, AFileBesideOpensThroughTheShellAndAMissingOneIsAWebAddress)
     EXPECT_EQ(shellCalls(), QStringLiteral("openUrl:http://docs/y.txt"));
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+// A page named beside the page is looked for there, also when its folder is missing: that it is not
+// found is said as for any missing page, never by a web address that names no host.
+TEST_F(SlashedLinks, AMissingPageBesideSaysTheFileIsNotFound)
+{
+    const struct
+    {
+        int link;
+        const char* file;
+    } cases[] = {{3, "sub/gone.wvm"}, {4, "nowhere/gone.wvm"}};
+    const auto closeNotice = [] {
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+    };
+    const auto closedAtTheEnd = qScopeGuard(closeNotice);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        closeNotice();
+        doubleClickOnPlane(*w, linkCentre(c.link));
+        const frmOpenError* notice = frmOpenError::current();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->lblAddress()->text(), path(QString::fromLatin1(c.file)));
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+        EXPECT_FALSE(w->state().bDownloading);
+        EXPECT_EQ(w->page().sCurrentDocument, page);
+    }
 }
 
 } // namespace

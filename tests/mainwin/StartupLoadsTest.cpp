@@ -67,9 +67,19 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
     const QString literal = dir.filePath(QStringLiteral("a%20b.wvm"));
     TestPages::write(literal, TestPages::page({}, QStringLiteral("Literal")));
     TestPages::write(dir.filePath(QStringLiteral("a b.wvm")), TestPages::page({}, QStringLiteral("Blank")));
+    // A name of this system is taken as written: a backslash in it is never read as a separator.
+    QDir(dir.path()).mkpath(QStringLiteral("a"));
+    QDir(dir.path()).mkpath(QStringLiteral("c"));
+    TestPages::write(dir.filePath(QStringLiteral("a/b.wvm")), TestPages::page({}, QStringLiteral("Slashed")));
+    TestPages::write(dir.filePath(QStringLiteral("c/d.wvm")), TestPages::page({}, QStringLiteral("Other")));
+    const QString backslashName = dir.filePath(QStringLiteral("c\\d.wvm"));
+    TestPages::write(backslashName, TestPages::page({}, QStringLiteral("Backslashed")));
+    const QString missingBackslashName = dir.filePath(QStringLiteral("a\\b.wvm"));
     const Case cases[] = {
         {spaced, page, false, false},
         {literal, literal, false, false},
+        {backslashName, backslashName, false, false},
+        {missingBackslashName, QString(), false, false},
         {QStringLiteral("zenlattice:") + page, page, true, false},
         {QStringLiteral("zenlattice:") + backslashed, web, true, true},
         // Given as it is, the scheme's address looks like a web address: browser mode from the start.
@@ -86,7 +96,12 @@ TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)
         EXPECT_EQ(w->page().sCurrentDocument, c.opened) << c.commandLine.toStdString();
         EXPECT_EQ(w->loader().untrusted(), c.untrusted && !c.opened.isEmpty());
         EXPECT_EQ(w->state().bBrowserMode(), c.browserMode) << c.commandLine.toStdString();
-        if (c.opened.isEmpty()) {
+        if (c.commandLine == missingBackslashName) {
+            // It names no file, whatever another reading of its backslash would find.
+            ASSERT_NE(frmOpenError::current(), nullptr);
+            EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+            frmOpenError::current()->close();
+        } else if (c.opened.isEmpty()) {
             // A folder reached through the scheme gets no folder map; the file manager shows it only
             // when the user says so, and the default No opens nothing.
             EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("folder/zenLattice.wvm"))));

@@ -6,6 +6,8 @@
 #include "mainwin/MainMenus.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "mainwin/PageOutput.h"
+#include "objects/ObjectTypes.h"
 #include "platform/ModalRunner.h"
 
 #include <QAction>
@@ -14,6 +16,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,23 +110,104 @@ TEST_F(OutputFromTheWeb, ViewExportedSvgOpensUnaskedOnlyTheSvgThisWindowWrote)
     EXPECT_EQ(doubles.shell.calls.size(), 1u);
 }
 
-TEST_F(OutputFromTheWeb, TheSvgOfAnUntrustedPageAnchorsOnlyWhatItsLinksOpenUnasked)
+// The export counts as this window's only while it holds the bytes written there: other bytes of
+// the same size and time, or a link in its place (even to the export itself), ask first.
+TEST_F(OutputFromTheWeb, ViewExportedSvgAsksForOtherBytesOrALinkInTheExportsPlace)
 {
-    TestPages::write(path(QStringLiteral("other.wvm")), TestPages::page());
-    const QByteArray links = TestPages::page(
-        TestPages::link(0, QStringLiteral("javascript:alert(document.domain)"), 2, 10) +
-        TestPages::link(1, QStringLiteral("file:///usr/share/applications/app.desktop"), 2, 200) +
-        TestPages::link(2, QStringLiteral("https://example.com/a.htm"), 2, 390) +
-        TestPages::link(3, QStringLiteral("mailto:a@example.com"), 2, 580) +
-        TestPages::link(4, QStringLiteral("other.wvm"), 2, 770) +
-        TestPages::link(5, QStringLiteral("/bin/true"), 1, 960));
-    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", links};
-    TestPages::write(path(QStringLiteral("links.wvm")), links);
-    const QString file = path(QStringLiteral("out.svg"));
+    TestPages::write(local, TestPages::page({}, QStringLiteral("Evil")));
+    reachLocalPageFromTheWeb();
+    const QByteArray native = QFile::encodeName(svg);
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to the export" : "other bytes of the same size and time");
+        exportSvg();
+        viewExportedSvg();
+        ASSERT_TRUE(doubles.msgBox.shown.empty());
+        ASSERT_EQ(doubles.shell.calls.size(), 1u);
+        if (link) {
+            const QString kept = path(QStringLiteral("kept.svg"));
+            QFile::remove(kept);
+            ASSERT_TRUE(QFile::rename(svg, kept));
+            ASSERT_TRUE(QFile::link(kept, svg));
+        } else {
+            struct stat before
+            {
+            };
+            ASSERT_EQ(::stat(native.constData(), &before), 0);
+            QFile file(svg);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray written = file.readAll();
+            // The export is UTF-16: its root's name, in capitals.
+            const auto utf16 = [](const QString& text) {
+                return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            };
+            QByteArray bytes = written;
+            bytes.replace(utf16(QStringLiteral("svg-root")), utf16(QStringLiteral("SVG-ROOT")));
+            ASSERT_NE(bytes, written);
+            ASSERT_TRUE(file.seek(0));
+            ASSERT_EQ(file.write(bytes), before.st_size);
+            file.close();
+            const timespec times[] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        }
+        viewExportedSvg();
+        ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+        EXPECT_TRUE(doubles.msgBox.shown[0].text.startsWith(QStringLiteral("WWW SECURITY WARNING")));
+        EXPECT_TRUE(doubles.shell.calls.empty());
+        QFile::remove(svg);
+    }
+}
+
+// Every SVG of a page from the web (File > Export SVG, Preview SVG, Auto Export after Save As)
+// anchors only what its links open without a question or an error, each to the absolute address
+// that was judged: a relative link leads to its web address, never to a file beside the SVG.
+TEST_F(OutputFromTheWeb, EverySvgOfAWebPageAnchorsOnlyWhatOpensUnaskedAtTheAddressJudged)
+{
+    const QString site = server.url(QStringLiteral("/maps/"));
+    struct Case
+    {
+        QString link;
+        int type;
+        QString anchor; // empty: none
+    };
+    const Case cases[] = {
+        // Run links that are refused or asked, open links that ask or open nothing.
+        {QStringLiteral("javascript:alert(document.domain)"), LinkType::Run, {}},
+        {QStringLiteral("data:text/html,<script>alert(1)</script>"), LinkType::Run, {}},
+        {QStringLiteral("file:///usr/share/applications/app.desktop"), LinkType::Run, {}},
+        {QStringLiteral("tool.sh x"), LinkType::Run, {}},
+        {QStringLiteral("/bin/true"), LinkType::Run, {}},
+        {QStringLiteral("javascript:alert(document.domain)"), LinkType::Open, {}},
+        {QStringLiteral("file:///usr/share/applications/app.desktop"), LinkType::Open, {}},
+        {QStringLiteral("https:/bank.example.com/login"), LinkType::Open, {}},
+        {QStringLiteral("evil:/x"), LinkType::Open, {}},
+        // What opens unasked.
+        {QStringLiteral("https://example.com/a.htm"), LinkType::Open,
+         QStringLiteral("https://example.com/a.htm")},
+        {QStringLiteral("../../../../../../etc/passwd"), LinkType::Open,
+         site + QStringLiteral("../../../../../../etc/passwd")},
+        {QStringLiteral("evil.desktop"), LinkType::Open, site + QStringLiteral("evil.desktop")},
+        {QStringLiteral("Downloads/"), LinkType::Open, site + QStringLiteral("Downloads/")},
+        {QStringLiteral("other.wvm"), LinkType::Open, site + QStringLiteral("other.svg")},
+        {QStringLiteral("mailto:a@example.com#?attach=/etc/passwd"), LinkType::Open,
+         QStringLiteral("mailto:a@example.com")},
+        {QStringLiteral("mailto:a@example.com?subject=x&attach%00=/etc/passwd"), LinkType::Open,
+         QStringLiteral("mailto:a@example.com?subject=x")},
+    };
+    QString body;
+    QStringList expected;
+    int id = 0;
+    for (const Case& c : cases) {
+        body += TestPages::link(id, c.link, c.type, 10 + 115 * id);
+        ++id;
+        if (!c.anchor.isEmpty())
+            expected << c.anchor;
+    }
+    const QByteArray links = TestPages::page(body);
+    server.routes[QStringLiteral("/maps/links.wvm")] = {"200 OK", links};
     // The anchors' addresses, and how many elements are drawn.
-    const auto exported = [&] {
+    const auto exported = [&](const QString& file) {
         QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         const QByteArray bytes = f.readAll();
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                                 (bytes.size() - 2) / 2);
@@ -132,27 +218,33 @@ TEST_F(OutputFromTheWeb, TheSvgOfAnUntrustedPageAnchorsOnlyWhatItsLinksOpenUnask
         static const QRegularExpression drawn(QStringLiteral("<(rect|ellipse|line|text|path) "));
         return std::pair{hrefs, int(text.count(drawn))};
     };
-    // From the web: only web and mail addresses and map pages stay live.
-    open(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted);
+
+    open(site + QStringLiteral("links.wvm"), PageTrust::Trusted);
     ASSERT_TRUE(loader.untrusted());
+    const QString file = path(QStringLiteral("out.svg"));
     exportSvg(file);
-    const auto [untrustedAnchors, untrustedDrawn] = exported();
-    EXPECT_EQ(untrustedAnchors,
-              (QStringList{QStringLiteral("https://example.com/a.htm"),
-                           QStringLiteral("mailto:a@example.com"), QStringLiteral("other.svg")}));
-    // A trusted page keeps every anchor.
+    const auto [anchors, drawn] = exported(file);
+    EXPECT_EQ(anchors, expected);
+
+    w->items().mnuWebPreviewSVG->trigger();
+    ASSERT_FALSE(w->output().previewFiles().isEmpty());
+    EXPECT_EQ(exported(w->output().previewFiles().constLast()).first, expected);
+
+    // Auto Export writes beside the copy while the page is still the web page.
+    w->options().AutoExportSVG = true;
+    doubles.dialogs.saveFiles = {path(QStringLiteral("saved.wvm"))};
+    w->items().mnuSaveAs->trigger();
+    EXPECT_EQ(exported(path(QStringLiteral("saved.svg"))).first, expected);
+
+    // A trusted page keeps every anchor, and a link without one is drawn all the same.
+    TestPages::write(path(QStringLiteral("links.wvm")), links);
     open(path(QStringLiteral("links.wvm")), PageTrust::Trusted);
     ASSERT_FALSE(loader.untrusted());
     exportSvg(file);
-    const auto [trustedAnchors, trustedDrawn] = exported();
-    EXPECT_EQ(trustedAnchors, (QStringList{QStringLiteral("javascript:alert(document.domain)"),
-                                           QStringLiteral("file:///usr/share/applications/app.desktop"),
-                                           QStringLiteral("https://example.com/a.htm"),
-                                           QStringLiteral("mailto:a@example.com"),
-                                           QStringLiteral("other.svg"), QStringLiteral("/bin/true")}));
-    // A link without an anchor is drawn all the same, icon and text.
-    EXPECT_GT(trustedDrawn, 6);
-    EXPECT_EQ(untrustedDrawn, trustedDrawn);
+    const auto [trustedAnchors, trustedDrawn] = exported(file);
+    EXPECT_EQ(trustedAnchors.size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(trustedAnchors.first(), QStringLiteral("javascript:alert(document.domain)"));
+    EXPECT_EQ(drawn, trustedDrawn);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "LoadingTestSupport.h"
 #include "MainWinTestSupport.h"
 
 #include "dialogs/ProgramVersion.h"
@@ -35,7 +36,7 @@ QByteArray updateDocument(const QString& latest, const char* message = nullptr,
 // A web server on the loopback interface that answers every request with one document, or with
 // 404 when there is none, or never when told to stay silent, or with a body that never ends: a
 // piece every streamEveryMs.
-class LoopbackServer
+class UpdateServer
 {
 public:
     std::optional<QByteArray> document;
@@ -44,7 +45,7 @@ public:
     int streamEveryMs = 0;
     int requests = 0;
 
-    LoopbackServer()
+    UpdateServer()
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
@@ -91,7 +92,7 @@ private:
 };
 
 // Runs one check against the server and returns the box it ended in.
-MsgBox::Request check(UpdateCheck& u, const LoopbackServer& server)
+MsgBox::Request check(UpdateCheck& u, const UpdateServer& server)
 {
     testDoubles().msgBox.shown.clear();
     u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(server.server()));
@@ -107,7 +108,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 TEST(UpdateCheckTest, EqualVersionSaysUpToDate)
 {
-    LoopbackServer server;
+    UpdateServer server;
     QWidget owner;
     UpdateCheck u(&owner);
     server.document = updateDocument(ProgramVersion::text(), "ignored");
@@ -121,7 +122,7 @@ TEST(UpdateCheckTest, EqualVersionSaysUpToDate)
 
 TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
 {
-    LoopbackServer server;
+    UpdateServer server;
     QWidget owner;
     UpdateCheck u(&owner);
     u.versionText = QStringLiteral("10.0.85");
@@ -157,7 +158,7 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
 
 TEST(UpdateCheckTest, MissingOrUnreadableDocumentsFail)
 {
-    LoopbackServer server;
+    UpdateServer server;
     QWidget owner;
     UpdateCheck u(&owner);
     const std::optional<QByteArray> documents[] = {
@@ -177,7 +178,7 @@ TEST(UpdateCheckTest, MissingOrUnreadableDocumentsFail)
 
 TEST(UpdateCheckTest, AServerThatNeverAnswersEndsAtTheTimeLimit)
 {
-    LoopbackServer server;
+    UpdateServer server;
     server.silent = true;
     QWidget owner;
     UpdateCheck u(&owner);
@@ -204,7 +205,7 @@ TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackServer server;
+        UpdateServer server;
         server.stream = c.piece;
         server.streamEveryMs = c.everyMs;
         QWidget owner;
@@ -216,9 +217,68 @@ TEST(UpdateCheckTest, ADocumentWithoutEndIsCutOffBySizeOrDeadline)
     }
 }
 
+TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
+{
+    const TrustedLoopbackCertificate trust;
+    LoopbackServer server;
+    LoopbackServer secure(loopbackTls());
+    const QString document = QStringLiteral("/LatestZenLatticeVersion.xml");
+    const auto movedTo = [](const QString& location) {
+        LoopbackServer::Route r{"302 Found", {}};
+        r.location = location.toUtf8();
+        return r;
+    };
+    server.routes[QStringLiteral("/bomb") + document] = endlessGzipBomb();
+    server.routes[QStringLiteral("/broken") + document] =
+        endlessBrokenGzip(QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03\x07garbage", 18));
+    server.routes[QStringLiteral("/here") + document] = {"200 OK", updateDocument(ProgramVersion::text())};
+    server.routes[QStringLiteral("/moved") + document] = movedTo(QStringLiteral("/here") + document);
+    secure.routes[QStringLiteral("/down") + document] =
+        movedTo(server.url(QStringLiteral("/here") + document));
+    server.routes[QStringLiteral("/nowhere") + document] = movedTo({});
+    server.routes[QStringLiteral("/loop") + document] = movedTo(QStringLiteral("/loop") + document);
+    server.routes[QStringLiteral("/local") + document] = movedTo(QStringLiteral("file:///etc/passwd"));
+    const QString failed = QStringLiteral("Check for updates failed.");
+    struct Case
+    {
+        const LoopbackServer& at;
+        const char* folder;
+        QString box;
+        int requests;
+    };
+    const Case cases[] = {
+        {server, "/bomb", failed, 1},
+        {server, "/broken", failed, 1},
+        {server, "/moved",
+         QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
+             ProgramVersion::text(),
+         1},
+        {secure, "/down", failed, 1},
+        {server, "/nowhere", failed, 1},
+        {server, "/loop", failed, 21},
+        {server, "/local", failed, 1},
+    };
+    QWidget owner;
+    UpdateCheck u(&owner);
+    // Far beyond what any case takes: only the body or the redirect ends it.
+    u.timeoutMs = 60000;
+    u.deadlineMs = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        testDoubles().msgBox.shown.clear();
+        const LongestPause pause;
+        u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(c.at.url(QLatin1String(c.folder))));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.shown.empty(); }, 20000));
+        EXPECT_FALSE(u.isRunning());
+        EXPECT_EQ(testDoubles().msgBox.shown.back().text, c.box);
+        EXPECT_EQ(c.at.requested.count(QLatin1String(c.folder) + document), c.requests);
+        EXPECT_LT(pause.ms(), 500);
+    }
+}
+
 TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
 {
-    LoopbackServer server;
+    UpdateServer server;
     server.document = updateDocument(ProgramVersion::text());
     auto w = startedWindow();
     HelpLinks& links = w->dialogCommands().helpLinks();
@@ -253,7 +313,7 @@ TEST(HelpLinksTest, MenuItemsOpenTheirAddressesAndTheCheckRunsInTheBackground)
 
 TEST(HelpLinksTest, YesToANewVersionOpensTheWebSite)
 {
-    LoopbackServer server;
+    UpdateServer server;
     server.document = updateDocument(QStringLiteral("999.0.0"));
     auto w = startedWindow();
     HelpLinks& links = w->dialogCommands().helpLinks();

@@ -6,6 +6,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/ModalRunner.h"
 #include "platform/StyleWindowPlacement.h"
+#include "support/DesktopPalettes.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>
@@ -247,6 +248,29 @@ TEST_F(StyleWindow, CancelChangesNothingButTheRememberedPreviewBoxes)
     EXPECT_EQ(store.PreviewFont, 1);
     script.steps.push_back([](QDialog& d) { EXPECT_FALSE(objectDialog(d).chkPreviewColor->isChecked()); });
     show(i);
+}
+
+// The text preview shows an object's window text colour on its fill as the page does: on a dark
+// desktop as readable as on a light one.
+TEST_F(StyleWindow, TextPreviewStaysReadableOnDarkDesktops)
+{
+    const auto measure = [this] {
+        const int i = create(ObjectKind::Rectangle);
+        store.SetText(ObjectKind::Rectangle, i, QStringLiteral("Sample"));
+        int contrast = -1;
+        script.steps.push_back([&contrast](QDialog& d) {
+            const QImage box = objectDialog(d).txtLineText->viewport()->grab().toImage();
+            contrast = contrastIn(box, box.rect(), QPoint(box.width() - 1, box.height() - 1));
+        });
+        show(i);
+        return contrast;
+    };
+    const int light = measure();
+    ASSERT_GT(light, 128);
+    for (const DesktopPalette& desktop : darkDesktopPalettes()) {
+        ScopedPalette palette(desktop.palette);
+        EXPECT_GE(measure(), light) << desktop.name;
+    }
 }
 
 TEST_F(StyleWindow, SeveralObjectsKeepTheirDifferingColoursUnlessOneIsPicked)

@@ -116,6 +116,33 @@ TEST(LocalFsNames, ABackslashIsPartOfAnExistingNameElseASeparator)
               QDir::homePath() + QStringLiteral("/maps/a.wvm"));
 }
 
+// Of the readings of the backslashes, the first under which the whole path exists is taken, names as
+// written tried first; where none exists whole, the one that finds the most of it.
+TEST(LocalFsNames, TheReadingUnderWhichTheWholePathExistsIsTaken)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("x/y/z")));
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("x\\y")));
+    for (const char* name : {"x/y/p.wvm", "x\\y/q.wvm", "x/y/r.wvm", "x\\y/r.wvm"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    struct Case
+    {
+        const char* address; // below the folder
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/x\\y\\p.wvm", "/x/y/p.wvm"},          {"/x\\y\\q.wvm", "/x\\y/q.wvm"},
+        {"/x\\y\\r.wvm", "/x\\y/r.wvm"},         {"/x\\y\\new.wvm", "/x\\y/new.wvm"},
+        {"/x\\y\\z\\new.wvm", "/x/y/z/new.wvm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalFs::nativePath(d + QString::fromLatin1(c.address)), d + QString::fromLatin1(c.path))
+            << c.address;
+}
+
 // Names kept as escapes show as what a file manager shows: their characters, and U+FFFD for bytes
 // that make none.
 TEST(LocalFsNames, ShownNamesReadTheirBytesAsText)

@@ -6,10 +6,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 
@@ -28,13 +36,6 @@ QString question(const QString& shown)
 UntrustedLinks::Decision decideOnWebPage(const QString& target)
 {
     return UntrustedLinks::decide({target, true, false}, kWebPage, false);
-}
-
-bool opensWithoutAsking(const QString& target)
-{
-    const UntrustedLinks::Decision d = decideOnWebPage(target);
-    const bool refused = d.action == Action::Run && d.command.error != 0;
-    return !d.ask && d.action != Action::Nothing && !refused;
 }
 
 TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
@@ -70,13 +71,17 @@ TEST(UntrustedLinks, OnlyWebAndMailAddressesAndMapPagesOpenWithoutAsking)
         {"data:text/html,<b>x</b>", false},
         {"http:", false},
         {"http:///etc/passwd", false},
+        // A scheme is never read as a host.
+        {"https:/bank.example.com/login", false},
+        {"https:/bank.example.com/login.wvm", false},
+        {"evil:/x", false},
         {"", false},
         {" http://example.com", false},
         {"http://example.com/\nx", false},
         {"http://exa\xE2\x80\xAEmple.com", false}, // a right-to-left override
     };
     for (const Case& c : cases)
-        EXPECT_EQ(opensWithoutAsking(QString::fromUtf8(c.address)), c.free) << c.address;
+        EXPECT_EQ(decideOnWebPage(QString::fromUtf8(c.address)).opensUnasked(), c.free) << c.address;
 }
 
 TEST(UntrustedLinks, ControlCharactersBecomeVisibleMarks)
@@ -279,10 +284,11 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
 // Every character that draws nothing or passes for a blank is marked, however many pad a command.
 TEST(UntrustedLinks, BlankLookAlikesAreMarked)
 {
-    const char32_t lookAlikes[] = {0x00A0, 0x00AD, 0x034F, 0x061C, 0x115F, 0x1160, 0x1680, 0x17B4,  0x180E,
-                                   0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007,  0x2008,
-                                   0x2009, 0x200A, 0x200B, 0x200D, 0x200E, 0x2028, 0x202F, 0x205F,  0x2060,
-                                   0x2066, 0x2800, 0x3000, 0x3164, 0xFE0F, 0xFEFF, 0xFFA0, 0x1D173, 0xE0020};
+    const char32_t lookAlikes[] = {0x00A0, 0x00AD, 0x034F, 0x061C,  0x115F, 0x1160, 0x1680, 0x17B4,
+                                   0x180E, 0x2000, 0x2001, 0x2002,  0x2003, 0x2004, 0x2005, 0x2006,
+                                   0x2007, 0x2008, 0x2009, 0x200A,  0x200B, 0x200D, 0x200E, 0x2028,
+                                   0x202F, 0x205F, 0x2060, 0x2066,  0x2800, 0x3000, 0x3164, 0xFE0F,
+                                   0xFEFF, 0xFFA0, 0xFFFC, 0x1D173, 0xE0020};
     for (const char32_t c : lookAlikes) {
         const QString one = QStringView(QChar::fromUcs4(c)).toString();
         const QString mark = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
@@ -291,6 +297,76 @@ TEST(UntrustedLinks, BlankLookAlikesAreMarked)
             UntrustedLinks::visibleControls(QStringLiteral("sh") + one.repeated(40) + QStringLiteral(" x")),
             QStringLiteral("sh") + mark.repeated(40) + QStringLiteral(" x"));
     }
+}
+
+// A character keeps a few combining marks as they are; every mark of one that carries more is
+// written out, so they cannot pile up over the lines around it.
+TEST(UntrustedLinks, PiledCombiningMarksAreWrittenOut)
+{
+    const QString acute(QChar(0x0301)), ring(QChar(0x20DD)), visarga(QChar(0x0903));
+    const QString musical = QString::fromUcs4(U"\U0001D167");
+    const auto marks = [](const QString& text) {
+        QString out;
+        for (const char32_t c : QStringView(text).toUcs4())
+            out += QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        return out;
+    };
+    const QString pile = (acute + ring + visarga + musical).repeated(10);
+    struct Case
+    {
+        QString text, shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("e") + acute.repeated(4) + QStringLiteral("x"), {}},
+        {QStringLiteral("T") + acute.repeated(3) + QStringLiteral("e") + ring.repeated(4), {}},
+        {QStringLiteral("e") + acute.repeated(5) + QStringLiteral("x"),
+         QStringLiteral("e") + marks(acute.repeated(5)) + QStringLiteral("x")},
+        {QStringLiteral("sh -c \"x") + pile + QStringLiteral(";reboot\""),
+         QStringLiteral("sh -c \"x") + marks(pile) + QStringLiteral(";reboot\"")},
+        {pile + QStringLiteral(" a"), marks(pile) + QStringLiteral(" a")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(UntrustedLinks::visibleControls(c.text), c.shown.isEmpty() ? c.text : c.shown);
+    }
+}
+
+// Whether the character leaves ink where the font, or the font that stands in for it, draws it.
+bool drawsInk(char32_t c, const QFont& font)
+{
+    QTextLayout layout(QStringView(QChar::fromUcs4(c)).toString(), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        for (const quint32 glyph : run.glyphIndexes())
+            if (!face.boundingRect(glyph).isEmpty())
+                return true;
+    }
+    return false;
+}
+
+// No assigned character that the message box draws as nothing stays in a question as it is: each is
+// written as a mark. The plain blank alone, which parts the words, stays.
+TEST(UntrustedLinks, EveryCharacterThatDrawsNothingIsMarked)
+{
+    MsgBox::Request request;
+    request.text = QStringLiteral("x");
+    const std::unique_ptr<QMessageBox> box = MsgBox::createRealBox(request);
+    QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    label->ensurePolished();
+    QStringList unmarked;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const QChar::Category k = QChar::category(c);
+        if (k == QChar::Other_NotAssigned || k == QChar::Other_Surrogate || c == ' ')
+            continue;
+        const QString one = QStringView(QChar::fromUcs4(c)).toString();
+        if (UntrustedLinks::visibleControls(one) == one && !drawsInk(c, label->font()))
+            unmarked << QString::number(uint(c), 16);
+    }
+    EXPECT_TRUE(unmarked.isEmpty()) << unmarked.join(u' ').toStdString();
 }
 
 // A run link of a page from the web: the question names the program as it starts (looked up on
@@ -374,8 +450,110 @@ TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
     }
 }
 
-// A mail address of a page from the web reaches the mail program without what would attach files.
-TEST(UntrustedLinks, AMailAddressAttachesNothing)
+// The question of a run link names the program and archive with every link followed, and a Yes
+// starts exactly those files: a link pointed elsewhere while the question is on screen changes
+// nothing, and a file renamed over or changed meanwhile is refused with a message; nothing starts.
+TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
+{
+    // What happens to a file while the question is on screen.
+    enum class Change { None, PointLinkTo, RenameOver, Append };
+    struct Case
+    {
+        QString link; // "@" stands for the test's folder
+        Change whileAsked;
+        const char* file;    // the link pointed elsewhere, the file renamed over or appended to
+        const char* other;   // where the link points now, or what is renamed over the file
+        QStringList started; // in the test's folder; empty: refused
+    };
+    const QStringList tool = {QStringLiteral("real/tool"), QStringLiteral("x")};
+    const QStringList archive = {QStringLiteral("bin/java"), QStringLiteral("-jar"),
+                                 QStringLiteral("real/app.jar"), QStringLiteral("x")};
+    const Case cases[] = {
+        {QStringLiteral("tool x"), Change::None, nullptr, nullptr, tool},
+        {QStringLiteral("tool x"), Change::PointLinkTo, "bin/tool", "real/other", tool},
+        {QStringLiteral("@/bin/tool"), Change::RenameOver, "real/tool", "real/other", {}},
+        {QStringLiteral("tool"), Change::Append, "real/tool", nullptr, {}},
+        {QStringLiteral("app.jar x"), Change::None, nullptr, nullptr, archive},
+        {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", archive},
+        {QStringLiteral("app.jar x"), Change::RenameOver, "real/app.jar", "real/other.jar", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("bin")) && QDir(root).mkdir(QStringLiteral("real")));
+        const auto at = [&](const char* name) { return root + QLatin1Char('/') + QLatin1String(name); };
+        for (const char* program : {"bin/java", "real/tool", "real/other"})
+            ScopedSearchPath::make(at(program), true);
+        for (const char* archive : {"real/app.jar", "real/other.jar"})
+            ScopedSearchPath::make(at(archive), false);
+        ASSERT_TRUE(QFile::link(at("real/tool"), at("bin/tool")));
+        ASSERT_TRUE(QFile::link(at("real/app.jar"), at("bin/app.jar")));
+        const ScopedSearchPath searchPath(QFile::encodeName(at("bin")), root);
+
+        testDoubles().reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        testDoubles().msgBox.whileShown = [&](const MsgBox::Request&) {
+            switch (c.whileAsked) {
+            case Change::None:
+                break;
+            case Change::PointLinkTo:
+                ASSERT_TRUE(QFile::remove(at(c.file)));
+                ASSERT_TRUE(QFile::link(at(c.other), at(c.file)));
+                break;
+            case Change::RenameOver:
+                ASSERT_EQ(::rename(QFile::encodeName(at(c.other)).constData(),
+                                   QFile::encodeName(at(c.file)).constData()),
+                          0);
+                break;
+            case Change::Append: {
+                QFile file(at(c.file));
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                file.write("reboot\n");
+                break;
+            }
+            }
+        };
+        const UntrustedLinks::Decision d = UntrustedLinks::decide(
+            {QString(c.link).replace(QLatin1Char('@'), root), false, true}, kWebPage, false);
+        ASSERT_TRUE(d.ask);
+        // The question names the files the links lead to.
+        const bool jar = c.link.contains(QLatin1String(".jar"));
+        CPath::Command named;
+        named.program = jar ? at("bin/java") : at("real/tool");
+        named.arguments = jar ? QStringList{QStringLiteral("-jar"), at("real/app.jar"), QStringLiteral("x")}
+                          : c.link.endsWith(QLatin1String(" x")) ? QStringList{QStringLiteral("x")}
+                                                                 : QStringList{};
+        EXPECT_EQ(d.target, CPath::commandText(named));
+
+        std::optional<ZlError> refusal;
+        try {
+            UntrustedLinks::handOn(d, nullptr);
+        } catch (const ZlError& e) {
+            refusal = e;
+        }
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        const auto& calls = testDoubles().shell.calls;
+        if (c.started.isEmpty()) {
+            EXPECT_TRUE(calls.empty());
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_TRUE(refusal->description.contains(QLatin1String("changed after the question")))
+                << refusal->description.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(refusal.has_value());
+        ASSERT_EQ(calls.size(), 1u);
+        QStringList started;
+        for (const QString& part : c.started)
+            started << (part.contains(QLatin1Char('/')) ? root + QLatin1Char('/') + part : part);
+        EXPECT_EQ(QStringList(calls[0].target) + calls[0].arguments, started);
+    }
+}
+
+// A mail address of a page from the web reaches the mail program rebuilt from its recipients and
+// the allowed fields alone, without a fragment.
+TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
 {
     struct Case
     {
@@ -388,7 +566,15 @@ TEST(UntrustedLinks, AMailAddressAttachesNothing)
         {QStringLiteral("mailto:a@b.example?%61ttach=~/.ssh/id_rsa&attach%20=/x"),
          QStringLiteral("mailto:a@b.example")},
         {QStringLiteral("mailto:a@b.example?subject=attach=x"),
-         QStringLiteral("mailto:a@b.example?subject=attach=x")},
+         QStringLiteral("mailto:a@b.example?subject=attach%3Dx")},
+        {QStringLiteral("mailto:a@example.com#?attach=/etc/passwd"), QStringLiteral("mailto:a@example.com")},
+        {QStringLiteral("mailto:a@example.com?subject=x&attach%00=/etc/passwd"),
+         QStringLiteral("mailto:a@example.com?subject=x")},
+        {QStringLiteral("mailto:a@example.com?subject=x?attach=/etc/passwd&X-Mailer=y&Body=%E2%9C%93"),
+         QStringLiteral("mailto:a@example.com?subject=x%3Fattach%3D%2Fetc%2Fpasswd&body=%E2%9C%93")},
+        {QStringLiteral("mailto:?To=a@example.com&CC=b@example.com&bcc=c@example.com&In-Reply-To=%3Cm%3E"),
+         QStringLiteral(
+             "mailto:?to=a%40example.com&cc=b%40example.com&bcc=c%40example.com&in-reply-to=%3Cm%3E")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -396,9 +582,54 @@ TEST(UntrustedLinks, AMailAddressAttachesNothing)
         const UntrustedLinks::Decision d = decideOnWebPage(c.link);
         EXPECT_EQ(d.action, Action::SendMail);
         EXPECT_FALSE(d.ask);
+        EXPECT_EQ(d.target, c.handed);
         UntrustedLinks::handOn(d, nullptr);
         ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
-        EXPECT_EQ(testDoubles().shell.calls[0].target, c.handed);
+        EXPECT_EQ(testDoubles().shell.calls[0].target, QUrl(c.handed).toString());
+    }
+}
+
+// On any page, an address that names a scheme keeps it, and one without a host opens nothing;
+// "http://" goes only before an address that names none, and that address is what opens.
+TEST(UntrustedLinks, NoSchemeIsGuessed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString localPage = dir.filePath(QStringLiteral("page.wvm"));
+    struct Case
+    {
+        QString link;
+        QString opened; // empty: nothing opens
+    };
+    const Case cases[] = {
+        {QStringLiteral("https:/bank.example.com/login"), {}},
+        {QStringLiteral("https:/bank.example.com/login.wvm"), {}},
+        {QStringLiteral("http:x.htm"), {}},
+        {QStringLiteral("evil:/x"), QStringLiteral("evil:/x")},
+        {QStringLiteral("www.example.org/login?next=https://x.example/"),
+         QStringLiteral("http://www.example.org/login?next=https://x.example/")},
+        {QStringLiteral("host:8080/a.htm"), QStringLiteral("http://host:8080/a.htm")},
+    };
+    for (const Case& c : cases) {
+        for (const bool trusted : {false, true}) {
+            SCOPED_TRACE(c.link.toStdString() + (trusted ? " trusted" : " not trusted"));
+            testDoubles().reset();
+            testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+            const UntrustedLinks::Decision d =
+                UntrustedLinks::decide({c.link, true, false}, localPage, trusted);
+            // A trusted page's link to a page goes to the loader, which downloads only web addresses.
+            if (!trusted) {
+                EXPECT_NE(d.action, Action::LoadPage);
+            }
+            UntrustedLinks::handOn(d, nullptr);
+            const auto& calls = testDoubles().shell.calls;
+            if (c.opened.isEmpty()) {
+                EXPECT_TRUE(calls.empty());
+            } else {
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_EQ(calls[0].target, c.opened);
+            }
+        }
     }
 }
 

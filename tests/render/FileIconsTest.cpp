@@ -68,6 +68,9 @@ TEST(FileIcons, ChoicePerAddressKind)
         {"network path", "\\\\server\\share", false, true, false, K::NetworkPath, {}},
         {"program with arguments", "/opt/tools/app.exe /x", false, false, false, K::FileType,
          "/opt/tools/app.exe"},
+        // The program is the one a start would run, not a program named among its arguments.
+        {"program with another program among its arguments", "/opt/tools/run.sh -i a.exe x", false, false,
+         false, K::FileType, "/opt/tools/run.sh"},
     };
     for (const Case& c : cases) {
         const FileIcons::Choice got = FileIcons::choose(c.address, c.broken, c.folder, c.web);

@@ -115,6 +115,44 @@ TEST(SvgLink, AddressesRewrittenForTheWeb)
             << qPrintable(c.address);
 }
 
+// A decided link's anchor: the absolute address its decision judged, fully encoded, and only
+// where following it opens without a question or an error.
+TEST(SvgLink, ADecidedAnchorLeadsWhereItsDecisionJudged)
+{
+    using Action = UntrustedLinks::Decision::Action;
+    struct Case
+    {
+        Action action;
+        QString target;
+        bool ask;
+        long error;
+        QString expected; // empty: no anchor
+    };
+    const Case cases[] = {
+        {Action::OpenWeb, "http://host/maps/../../etc/passwd", false, 0, "http://host/maps/../../etc/passwd"},
+        {Action::OpenWeb, QStringLiteral("http://host/a bä"), false, 0, {}},
+        {Action::OpenWeb, QStringLiteral("http://host/ä?q=1#f"), false, 0, "http://host/%C3%A4?q=1#f"},
+        {Action::LoadPage, QStringLiteral("http://host/maps/Käyttö.wvm"), false, 0,
+         "http://host/maps/Kaytto.svg"},
+        // A path of this system leads to its file wherever the SVG lies, every name character kept.
+        {Action::LoadPage, "/home/me/my maps/a%41#?.wvm", false, 0,
+         "file:///home/me/my%20maps/a%2541%23%3F.svg"},
+        {Action::SendMail, "mailto:a@example.com?subject=x", false, 0, "mailto:a@example.com?subject=x"},
+        {Action::OpenWeb, "http://host/a.htm", true, 0, {}},
+        {Action::Open, "/home/me/evil.desktop", true, 0, {}},
+        {Action::Run, "javascript:alert(document.domain)", false, 53, {}},
+        {Action::Nothing, "", false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        UntrustedLinks::Decision d;
+        d.action = c.action;
+        d.target = c.target;
+        d.ask = c.ask;
+        d.command.error = c.error;
+        EXPECT_EQ(SvgLink::decidedAddress(d, true, 6, 1), c.expected) << qPrintable(c.target);
+    }
+}
+
 TEST(SvgLink, EveryKindHasItsIcon)
 {
     for (int type = 0; type <= 7; ++type)

@@ -315,10 +315,11 @@ TEST(cDrawSvg, TextsWithCharactersXmlForbidsMakeAValidDocument)
 
 TEST(cDrawSvg, ALinkRefusedAsAnAnchorIsDrawnAllTheSameWithoutOne)
 {
-    const auto draw = [](const std::function<bool(const QString&, bool, bool)>& anchored) {
+    using Decision = UntrustedLinks::Decision;
+    const auto draw = [](const std::function<Decision(const QString&, bool, bool)>& decide) {
         cDraw d;
         beginSvg(d);
-        d.LinkAnchored = anchored;
+        d.LinkDecision = decide;
         d.Rectangle(L, T, R, B, true);
         d.CreateLink(L, T, R, B, QStringLiteral("my page.wvm"), {}, true, true, {}, 2, false, true);
         return body(d.EndDraw());
@@ -328,7 +329,10 @@ TEST(cDrawSvg, ALinkRefusedAsAnAnchorIsDrawnAllTheSameWithoutOne)
     QStringList asked;
     const QString refused = draw([&](const QString& address, bool open, bool run) {
         asked << QStringLiteral("%1 open:%2 run:%3").arg(address).arg(int(open)).arg(int(run));
-        return false;
+        Decision refusal;
+        refusal.action = Decision::Action::Run;
+        refusal.command.error = 53;
+        return refusal;
     });
     EXPECT_EQ(asked, QStringList{QStringLiteral("my page.wvm open:0 run:1")});
     const QString anchor = QStringLiteral("<a xlink:href=\"my%20page.svg\" target=\"_blank\">");

@@ -31,6 +31,8 @@ bool takeBool(std::deque<bool>& q)
 MsgBox::Answer FakeMsgBox::show(const Request& request)
 {
     shown.push_back(request);
+    if (whileShown)
+        whileShown(request);
     if (!script.empty()) {
         const Answer a = script.front();
         script.pop_front();

@@ -19,11 +19,14 @@ class FakeMsgBox : public MsgBox
 public:
     std::deque<Answer> script; // answers in order; when empty the default button answers
     std::vector<Request> shown;
+    // What happens while a box is on screen, before it is answered.
+    std::function<void(const Request&)> whileShown;
     Answer show(const Request& request) override;
     void reset()
     {
         script.clear();
         shown.clear();
+        whileShown = nullptr;
     }
 };
 

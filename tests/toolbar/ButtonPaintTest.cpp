@@ -1,4 +1,5 @@
 #include "ToolbarTestSupport.h"
+#include "support/DesktopPalettes.h"
 #include "toolbar/qvpPaintEffects.h"
 
 #include <QtTest/QTest>
@@ -422,6 +423,29 @@ TEST(ButtonPainting, TheWidgetShowsItsImage)
     EXPECT_EQ(pixelAt(shown, 2, 2), Highlight);
     EXPECT_EQ(pixelAt(shown, 12, 12), 0u);
     EXPECT_EQ(pixelAt(shown, 60, 10), Back);
+}
+
+// The shipped toolbars keep a light ground of their own, so their system colours (frames, texts,
+// the greying of a disabled button) resolve as on a light desktop: a dark desktop palette leaves
+// a disabled button looking disabled.
+TEST(ButtonPainting, TheToolbarLooksTheSameUnderADarkDesktopPalette)
+{
+    const auto render = [] {
+        auto tb = std::make_unique<qvtToolbar>();
+        tb->setTextMeasurer(fixedWidthToolbarMeasurer());
+        tb->resize(120, 40);
+        tb->InitProperties(); // the system colours a toolbar starts with
+        tb->setBackColor(0xF8F8F8u);
+        tb->AddButtonEx(QStringLiteral("On"), tbbsButton, maskedPicture());
+        tb->AddButtonEx(QStringLiteral("Off"), tbbsButton, maskedPicture());
+        tb->setButtonEnabled(2, false);
+        return tb->hDC().copy();
+    };
+    const QImage light = render();
+    for (const DesktopPalette& desktop : darkDesktopPalettes()) {
+        const ScopedPalette dark(desktop.palette);
+        EXPECT_EQ(render(), light) << desktop.name;
+    }
 }
 
 } // namespace

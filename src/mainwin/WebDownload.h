@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+// One download from the web with the bounds every download of the program keeps: the longest
+// silence, a deadline for the whole transfer, the largest body (counted after any content encoding
+// is undone) and the redirects it follows (to web pages only, never from https to http, at most 20;
+// an answer that names no new address is the final one). The body is taken a small slice at a time,
+// each in a turn of its own, so the window answers throughout, however far a compressed body
+// inflates.
+class WebDownload : public QObject
+{
+    Q_OBJECT
+public:
+    struct Limits
+    {
+        int silenceMs = 30000;
+        int deadlineMs = 60000;
+        qint64 maxBytes = 64 * 1024 * 1024;
+    };
+    // What ended a download.
+    enum class End {
+        Answered,    // the server's answer came whole: see status and body
+        Stopped,     // stop() was called
+        TooLarge,    // the body passed the size limit
+        Deadline,    // the whole transfer took longer than its deadline
+        Silence,     // nothing came for the longest silence
+        Undecodable, // the body's content encoding could not be undone
+        Failed,      // the connection failed, or a redirect may not be followed: see error
+    };
+    struct Result
+    {
+        End end = End::Failed;
+        // Where the answer came from: after redirects, the last address.
+        QUrl url;
+        int status = 0;
+        // The whole body of an answer; empty after any other end.
+        QByteArray body;
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QString errorText;
+    };
+
+    explicit WebDownload(QObject* parent = nullptr);
+    ~WebDownload() override;
+
+    // Starts a download; one that still runs is ended without a report.
+    void start(const QUrl& url, const Limits& limits);
+    // Ends the running download at its next turn, reported as Stopped.
+    void stop();
+    bool isRunning() const { return m_reply != nullptr; }
+    // The most bytes of its body the last download held at once: never more than the limit.
+    qint64 largestBodyHeld() const { return m_largestBodyHeld; }
+
+signals:
+    // Once for every download started, from a turn of the event loop of its own.
+    void finished(const WebDownload::Result& result);
+
+private:
+    void request(const QUrl& url);
+    void step();
+    bool readSlice();
+    void conclude();
+    // A finished answer that sends the download on: true when it was followed.
+    bool followRedirect(Result& result);
+    void finish(Result result);
+    void drop();
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QPointer<QNetworkReply> m_reply;
+    Limits m_limits;
+    // Work that is waiting: the next slice of the body, or the end.
+    QTimer m_next;
+    // The deadline and Stop are looked at even while nothing arrives.
+    QTimer m_poll;
+    QDeadlineTimer m_deadline;
+    // The body so far, in the slices it came in: one copy at the end, none while it grows.
+    QByteArrayList m_body;
+    qint64 m_bodySize = 0;
+    qint64 m_largestBodyHeld = 0;
+    int m_redirects = 0;
+    bool m_compressed = false;
+    bool m_tooLarge = false;
+    bool m_stop = false;
+};
