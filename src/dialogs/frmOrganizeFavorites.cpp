@@ -19,6 +19,7 @@ frmOrganizeFavorites::frmOrganizeFavorites(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmOrganizeFavorites"));
     setWindowTitle(CFormEffects().GetCaptionPrefix() + QStringLiteral("Organize Favorites"));
     lstFavorites = new QListWidget(this);
+    lstFavorites->setObjectName(QStringLiteral("lstFavorites"));
     lstFavorites->setFont(DialogParts::uiFont(8.25));
     lstFavorites->setSelectionMode(QAbstractItemView::SingleSelection);
     lstFavorites->setMinimumSize(401, 290); // 6015 x 4350 twips
@@ -74,7 +75,8 @@ void frmOrganizeFavorites::setFavorites(const QStringList& names, const QStringL
     lstFavorites->clear();
     lstFavorites->addItems(names);
     AddressList = addresses;
-    lstFavorites->setCurrentRow(-1, QItemSelectionModel::Clear);
+    // The first one selected, so that the keys act on it at once.
+    selectRow(names.isEmpty() ? -1 : 0);
     UpdateButtons();
 }
 

@@ -206,7 +206,7 @@ bool Flow::RunLineStyleDialog(int mode, const std::vector<int>& lines, bool bBro
     dlg.move(toPixels(at.x()), toPixels(at.y()));
 
     dlg.bDialogResultOK = 0;
-    ModalRunner::run(dlg, one && !sAddStr.isEmpty() ? dlg.txtLineText : nullptr);
+    ModalRunner::run(dlg);
     m_colorPreview = dlg.bDialogResultOK != 0 ? (dlg.chkPreviewColor->isChecked() ? 1 : 0) : 1;
     // Browser mode looks but never changes, however the dialog was closed.
     if (dlg.bDialogResultOK == 0 || bBrowserMode)

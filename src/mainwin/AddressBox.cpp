@@ -86,6 +86,9 @@ bool AddressBox::KeyPressEnter()
 {
     // The text and whether the user edited it are taken once, before saving changes what the box shows.
     const QString typed = text();
+    // An empty box names nothing to open.
+    if (typed.trimmed().isEmpty())
+        return true;
     const bool bEdited = edited();
     if (m_state.options.PlaySounds)
         GeneralFunctions::PlayClickSound();

@@ -43,7 +43,7 @@ public:
 
     void ShowAddress(const QString& sAddress);
     // Enter in the box (also Go): false when the save question was cancelled and the key is left
-    // to the box.
+    // to the box. An empty box opens nothing.
     bool KeyPressEnter();
     QTimer& timerAddressComplete() { return m_timerAddressComplete; }
     QString text() const;

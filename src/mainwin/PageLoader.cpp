@@ -373,4 +373,8 @@ void PageLoader::mnuNewDocument_Click()
     m_p.view.VScroll()->setValue(0);
     m_p.view.HScroll()->setValue(0);
     m_p.window.UpdateCaption();
+    // The new page takes the keys, as a loaded one does; left in the emptied address box they
+    // would open nothing.
+    if (m_p.plane.isVisible())
+        m_p.plane.setFocus(Qt::OtherFocusReason);
 }

@@ -124,12 +124,9 @@ public:
             if (s.slotAt(Index).Obj.Bs.ObjectType == ObjectKind::Link) {
                 frmLink& link = *linkWindow();
                 // Opened by a typed key: the keys after it go on into the description.
-                QWidget* typedInto = nullptr;
-                if (!sAddStr.isEmpty()) {
+                if (!sAddStr.isEmpty())
                     link.typeOnInDescription();
-                    typedInto = link.txtDescription;
-                }
-                ModalRunner::run(link, typedInto);
+                ModalRunner::run(link);
                 if (bBrowserMode)
                     return false;
                 return s.ApplyLinkWindowResult(link, Index, bEnableCustomXML);
@@ -368,7 +365,7 @@ private:
         if (Index == -4)
             dlg.tabObject->setCurrentIndex(frmObjectStyle::TabShapes);
 
-        ModalRunner::run(dlg, Index >= 0 && !sAddStr.isEmpty() ? dlg.txtLineText : nullptr);
+        ModalRunner::run(dlg);
         s.PreviewColor = dlg.chkPreviewColor->isChecked() ? 1 : 0;
         s.PreviewFont = dlg.chkPreviewFont->isChecked() ? 1 : 0;
         // Browser mode looks but never changes, however the dialog was closed.

@@ -1,11 +1,17 @@
 #include "DialogParts.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace DialogParts {
@@ -16,6 +22,45 @@ QFont uiFont(double size, bool bold)
     f.setPointSizeF(size);
     f.setBold(bold);
     return f;
+}
+
+namespace {
+
+bool takesText(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w);
+}
+
+} // namespace
+
+void keyboardToFirstBox(QDialog& dialog)
+{
+    const auto usable = [&](const QWidget* w) {
+        return w && w->isVisibleTo(&dialog) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+               !w->focusProxy();
+    };
+    if (usable(dialog.focusWidget()) && !qobject_cast<QTabBar*>(dialog.focusWidget()))
+        return;
+    QWidget* control = nullptr;
+    for (QWidget* w = dialog.nextInFocusChain(); w && w != &dialog; w = w->nextInFocusChain()) {
+        if (!usable(w))
+            continue;
+        if (takesText(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!control && !qobject_cast<QTabBar*>(w))
+            control = w;
+    }
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 QPushButton* plainButton(const QString& caption, QWidget* parent)

@@ -24,6 +24,11 @@ QFont uiFont(double size, bool bold = false);
 // it may resize).
 void fixedFrame(QDialog* dialog, const QSize& size, bool closeBox);
 
+// The keyboard in the dialog's first box, unless the dialog has put it in a box it shows: the
+// first text box, list or choice in Tab order that is shown and enabled, else the first control
+// that takes Tab other than the tab row.
+void keyboardToFirstBox(QDialog& dialog);
+
 // A button that Enter does not press.
 QPushButton* plainButton(const QString& caption, QWidget* parent);
 

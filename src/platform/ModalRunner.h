@@ -3,7 +3,6 @@
 #include <functional>
 
 class QDialog;
-class QWidget;
 
 // Shows the property dialogs modally. Tests install a runner that shows the dialog, works its
 // controls and closes it, so no test waits in a dialog's own event loop.
@@ -12,9 +11,8 @@ class ModalRunner
 public:
     using Runner = std::function<void(QDialog&)>;
 
-    // With typedInto, the dialog was opened by a typed key and the keys typed on while it opens
-    // go to that text box, in order.
-    static void run(QDialog& dialog, QWidget* typedInto = nullptr);
+    // The keys typed on while it opens go to it, in order (see TypeAhead).
+    static void run(QDialog& dialog);
 
     // How many dialogs have run so far: a caller learns whether a command showed one.
     static int runs();
@@ -35,5 +33,4 @@ public:
 private:
     static Runner& current();
     static inline int s_runs = 0;
-    static void giveKeyboardBack(const QDialog& dialog);
 };

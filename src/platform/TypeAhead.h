@@ -1,53 +1,37 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
-class QDialog;
-class QWidget;
-
-// Keeps the keys a user types on while a modal dialog opens and hands them, in order, to the
-// dialog. Until the dialog holds the keyboard the keys still go to the window the user typed into
-// (the page), which the dialog already blocks. Two paths, by where the keys come from:
+// Keys typed while a modal window opens reach that window. A key typed at a window that a newly
+// opened modal window blocks goes, in the order typed, to the modal window on top once it holds
+// the keyboard (its focus widget: the first box, or the text box of type-to-edit), or is dropped:
+// it never lands later in the blocked window or on the page, and it waits at most a second for a
+// window to take the keyboard.
+// The same holds for every modal window of the program, the property windows as well as the
+// font, colour and file windows and the message boxes, also for a window opened from another.
+// Two paths, by where the keys come from:
 //
 // - Keys of an X server (platform xcb, a real display or xvfb): the server sends every key to the
 //   window with the X input focus, and the toolkit drops those for a blocked window before any
-//   widget sees them. watchKeys() therefore reads the key events of the X connection from the
-//   start: the keys still on their way to the page when the dialog opens and those typed until
-//   the dialog has the keyboard are held, then sent to the dialog through the server, ahead of
-//   every key typed after them. The hold ends for good once the dialog has the keyboard and the
-//   held keys have reached it. Keys for any window other than the page (the dialog itself once
-//   nothing is held, a window opened from it, another program's window) are never taken. Keys
-//   still on their way to the dialog when it closed, typed right after an Escape that cancelled
-//   it, would be lost there: they go to the page once it has the keyboard again, as if typed
-//   after a pause, so that the next one may open the dialog again.
+//   widget sees them. The key events of the X connection are read from the start: those still on
+//   their way to a window when a modal window blocks it, and those typed at it until the modal
+//   window has the keyboard, are held and then sent to the modal window through the server, ahead
+//   of every key typed after them. Keys still on their way to a modal window when it closed (typed
+//   right after an Escape that closed it) go to the window that has the keyboard next, as if typed
+//   after a pause. Keys for another program's windows are never taken.
 // - Key events sent straight to a widget (QTest, on any platform; the offscreen platform of the
-//   tests has no other keys): they bypass the toolkit's modal block, so those sent to the page's
-//   widgets are passed to the dialog's text box at once, until the dialog has the keyboard.
+//   tests has no other keys): they bypass the toolkit's modal block, so those sent to a blocked
+//   window's widgets go to the focus widget of the modal window on top.
 //
-// Other window systems (Wayland) drop the keys typed before the dialog has the keyboard; nothing
-// here holds them. Lives for one run of the dialog.
-class TypeAhead : public QObject
+// So that a window is there for the keys typed after the key that opens it, a mnemonic clicks its
+// button at once; and a modal window that closes gives the keyboard back to the window it was
+// opened from, also without a window manager.
+//
+// Other window systems (Wayland) drop the keys typed before the window has the keyboard; nothing
+// here holds them.
+class TypeAhead
 {
-    Q_OBJECT
 public:
-    TypeAhead(QDialog& dialog, QWidget& box);
-    ~TypeAhead() override;
-    TypeAhead(const TypeAhead&) = delete;
-    TypeAhead& operator=(const TypeAhead&) = delete;
-
-    // Starts watching the key events of the X server, once per process; nothing on other
-    // platforms. Called before the first key that may open a dialog.
+    // Starts watching the keys, once per process, and puts the watch ahead of the application's
+    // other event filters, so that a key for a blocked window reaches none of them. Called before
+    // the first key that may open a modal window, and again before each window the program runs.
     static void watchKeys();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool dialogHasKeyboard() const;
-
-    QDialog& m_dialog;
-    QPointer<QWidget> m_box;
-    QPointer<QWidget> m_page; // the window typed into, which the dialog blocks
-    bool m_routing = true;    // keys sent to the page's widgets go to the box
 };

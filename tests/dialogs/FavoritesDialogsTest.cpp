@@ -40,10 +40,12 @@ TEST_F(OrganizeDialog, ButtonsFollowTheSelection)
 {
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Organize Favorites"));
     EXPECT_EQ(dlg.lblAddress->text(), QStringLiteral("Adress:"));
-    EXPECT_TRUE(buttons().isEmpty());
-    select(0);
+    // It opens with the first row selected.
     EXPECT_EQ(buttons(), (QStringList{"Down", "&Delete", "&Properties..."}));
     EXPECT_EQ(dlg.lblSelectedAddress->text(), QStringLiteral("/a.wvm"));
+    select(-1);
+    EXPECT_TRUE(buttons().isEmpty());
+    EXPECT_EQ(dlg.lblSelectedAddress->text(), QStringLiteral("/a.wvm")); // kept without a selection
     select(1);
     EXPECT_EQ(buttons(), (QStringList{"Up", "Down", "&Delete", "&Properties..."}));
     select(2);

@@ -253,6 +253,34 @@ TEST_F(AddressBoxWindow, EnterThatLoadsAPageGivesThePageTheKeysAFailedOneKeepsTh
     EXPECT_EQ(w->DrawBase()->VScroll()->value(), 195);
 }
 
+// New gives the new page the keys, as a load does, wherever they were; Return or Go in an empty box
+// opens nothing: no error, no red lamp, the page stays.
+TEST_F(AddressBoxWindow, NewGivesThePageTheKeysAndAnEmptyBoxOpensNothing)
+{
+    const QString page = folder.page(QStringLiteral("keys.wvm"));
+    const auto go = [&] { FocusKeys::click(Qt::Key_Return); };
+    const auto goButton = [&] { emit w->Toolbar2()->ButtonClick(1, QStringLiteral("Go")); };
+    for (const auto& open : {std::function<void()>(go), std::function<void()>(goButton)}) {
+        clickIntoBox();
+        edit->selectAll();
+        FocusKeys::type(page);
+        FocusKeys::click(Qt::Key_Return);
+        ASSERT_EQ(w->page().sCurrentDocument, page);
+        clickIntoBox();
+        FocusKeys::click(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_TRUE(w->page().sCurrentDocument.isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->drawPlane()));
+        EXPECT_TRUE(box->currentText().isEmpty());
+        const QColor lamp = w->lamp().color();
+        clickIntoBox();
+        open();
+        EXPECT_EQ(frmOpenError::current(), nullptr);
+        EXPECT_EQ(w->lamp().color(), lamp);
+        EXPECT_TRUE(w->page().sCurrentDocument.isEmpty());
+        EXPECT_TRUE(edit->hasFocus());
+    }
+}
+
 TEST_F(AddressBoxWindow, FocusInTheBoxMarksItForTheKeyboardCommands)
 {
     w->activateWindow();

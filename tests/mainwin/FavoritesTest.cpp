@@ -1,3 +1,4 @@
+#include "FocusKeys.h"
 #include "MainWinTestSupport.h"
 #include "support/DialogScript.h"
 
@@ -173,6 +174,20 @@ TEST_F(FavoritesFixture, OrganizeMovesAndDeletesThenWrites)
     EXPECT_FALSE(fav->mnuFavoritesElement(0)->isVisible());
     EXPECT_EQ(fav->mnuFavoritesElement(1), nullptr);
     EXPECT_EQ(fileContent(), QStringList());
+}
+
+// Organize opens with the first favourite selected and the keyboard on the list, so that Alt+D
+// deletes it there and then.
+TEST_F(FavoritesFixture, OrganizeOpensOnTheFirstFavouriteSoAltDDeletesIt)
+{
+    addPage(QStringLiteral("/m/a.wvm"));
+    addPage(QStringLiteral("/m/b.wvm"));
+    dialogs.work = [](QDialog& d) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 5000));
+        FocusKeys::click(Qt::Key_D, Qt::AltModifier);
+    };
+    fav->mnuOrganizeFavorites_Click();
+    EXPECT_EQ(fav->names(), QStringList{"b"});
 }
 
 TEST_F(FavoritesFixture, AnotherWritersFileIsReadWhenTheMenuOpensSkippingEmptyAddresses)

@@ -1,6 +1,10 @@
 #include "TypeOnSupport.h"
 
+#include "platform/Service.h"
+#include "support/TestDoubles.h"
+
 #include <QGuiApplication>
+#include <memory>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -9,6 +13,7 @@ namespace {
 const QString kTyped = QStringLiteral("Hello world");
 const char* const kNeedsX = "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
 constexpr xcb_keysym_t kEscape = 0xff1b;
+constexpr xcb_keysym_t kReturn = 0xff0d;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
 // was still being built, before it had the keyboard or after.
@@ -54,6 +59,15 @@ public:
     {
         for (; *text; ++text)
             type(*text);
+    }
+    // A mnemonic: the key of a letter with Alt held.
+    void alt(char c)
+    {
+        const int alt = code(0xffe9, 0); // Alt_L
+        fake(XCB_KEY_PRESS, alt);
+        type(c);
+        fake(XCB_KEY_RELEASE, alt);
+        xcb_flush(m_c);
     }
     void key(xcb_keysym_t sym)
     {
@@ -188,6 +202,98 @@ TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
             EXPECT_EQ(c.text(), expected);
         }
     }
+}
+
+// The Font window as the program shows it; every other dialog stays scripted.
+class RealFontWindow : public FakeCommonDialog
+{
+public:
+    std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) override
+    {
+        return m_real->chooseFont(initial, parent);
+    }
+
+private:
+    std::unique_ptr<CommonDialog> m_real = CommonDialog::createReal();
+};
+
+// Type-to-edit opens the object window and a key there its Font window: the keys typed on while
+// each window opens reach the window opened last, never the object's text, also when typed at once.
+TEST_F(TypeOnTest, KeysForAWindowThatANewWindowBlocksReachTheNewWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    RealFontWindow fonts;
+    ScopedService<CommonDialog> realFonts(fonts);
+    const Case& rectangle = cases.at(0);
+    for (const auto& [gap, size] : {std::pair{0, "48"}, std::pair{100, "36"}}) {
+        SCOPED_TRACE(gap);
+        ASSERT_TRUE(pageHasKeyboard());
+        rectangle.select();
+        const QString before = rectangle.text();
+        // Q opens the object window, Alt+F its Font window, where Alt+S, the size and Return set
+        // the size.
+        const std::vector<std::function<void()>> strokes = {
+            [&] { keyboard.type('Q'); },     [&] { keyboard.alt('f'); },      [&] { keyboard.alt('s'); },
+            [&] { keyboard.type(size[0]); }, [&] { keyboard.type(size[1]); }, [&] { keyboard.key(kReturn); }};
+        QObject keys; // the keys not yet typed end with the case
+        for (std::size_t i = 0; i < strokes.size(); ++i)
+            QTimer::singleShot(static_cast<int>(i) * gap, &keys, strokes[i]);
+        QPointer<frmObjectStyle> object;
+        ASSERT_TRUE(runSteps({
+            {"the object window with the keyboard again and the size chosen in the Font window",
+             [&] {
+                 object = dynamic_cast<frmObjectStyle*>(QApplication::activeModalWidget());
+                 return hasKeyboard(object) && object->cd.FontSize == QString::fromLatin1(size).toDouble();
+             },
+             [&] { QTest::mouseClick(object->cmdOk, Qt::LeftButton); }},
+        }));
+        EXPECT_EQ(rectangle.text(), before + "Q");
+    }
+}
+
+// Link Properties, opened from the object window, takes the keys typed on as it opens in its
+// Address box.
+TEST_F(TypeOnTest, KeysTypedAsLinkPropertiesOpensReachItsAddressBox)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    const Case& rectangle = cases.at(0);
+    ASSERT_TRUE(pageHasKeyboard());
+    rectangle.select();
+    const QString before = rectangle.text();
+    const std::string address = "x.org";
+    QObject keys;
+    QPointer<frmObjectStyle> object;
+    keyboard.type('Q');
+    ASSERT_TRUE(runSteps({
+        {"the object window with the keyboard",
+         [&] {
+             object = dynamic_cast<frmObjectStyle*>(QApplication::activeModalWidget());
+             return hasKeyboard(object);
+         },
+         [&] {
+             object->tabObject->setCurrentIndex(frmObjectStyle::TabAdvanced);
+             // A key every 100 ms from the click on, then Return, which closes the window.
+             for (std::size_t i = 0; i <= address.size(); ++i)
+                 QTimer::singleShot(static_cast<int>(i) * 100, &keys, [&, i] {
+                     if (i < address.size())
+                         keyboard.type(address[i]);
+                     else
+                         keyboard.key(kReturn);
+                 });
+             QTest::mouseClick(object->cmdLinkProperties, Qt::LeftButton);
+         }},
+        {"the address back in the object window",
+         [&] {
+             return object && hasKeyboard(object) &&
+                    object->txtLink->text() == QLatin1String(address.c_str());
+         },
+         [&] { QTest::mouseClick(object->cmdOk, Qt::LeftButton); }},
+    }));
+    EXPECT_EQ(rectangle.text(), before + "Q");
 }
 
 } // namespace
