@@ -1,5 +1,7 @@
 #include "WebDownload.h"
 
+#include "platform/AddressForms.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
@@ -21,12 +23,6 @@ constexpr qint64 kDeflateMostRatio = 1032;
 // How many times one download may be sent elsewhere.
 constexpr int kMaxRedirects = 20;
 constexpr int kPollMs = 50;
-
-bool isWebScheme(const QString& scheme)
-{
-    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
-           scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -185,7 +181,7 @@ bool WebDownload::followRedirect(Result& result)
     const QUrl& from = result.url;
     const QUrl to = from.resolved(location);
     // Only to web pages, and never from an encrypted connection to a plain one.
-    if (!isWebScheme(to.scheme()) || to.host().isEmpty() ||
+    if (!AddressForms::isWebScheme(to.scheme()) || to.host().isEmpty() ||
         (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
          to.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)) {
         result.error = QNetworkReply::InsecureRedirectError;

@@ -36,6 +36,12 @@ bool namesScheme(const QString& s)
     return scheme.match(s).hasMatch();
 }
 
+bool isWebScheme(const QString& scheme)
+{
+    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+           scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
 bool hasPageExtension(const QString& s)
 {
     return s.endsWith(QLatin1String(".wvm"), Qt::CaseInsensitive);

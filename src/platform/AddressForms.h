@@ -23,6 +23,8 @@ bool isRootedPath(const QString& s);
 // "mailto:2x@example.com" a scheme). The one test of a scheme: a text that has one is taken as that
 // scheme, never given another.
 bool namesScheme(const QString& s);
+// "http" or "https", in any letter case: the schemes of web pages.
+bool isWebScheme(const QString& scheme);
 
 // The name ends in the map page extension ".wvm", in any letter case. The one test the program
 // makes for the extension; whether an address is a page that may be loaded is judged elsewhere.

@@ -66,9 +66,7 @@ QString shellMessage(int result)
 QUrl webUrl(const QString& address)
 {
     const QUrl url(CPath::withWebScheme(address), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    return web && url.host().isEmpty() ? QUrl() : url;
+    return isWebScheme(url.scheme()) && url.host().isEmpty() ? QUrl() : url;
 }
 
 // Hands an address to the desktop's default program. Linux gives no reasons for a failure, so

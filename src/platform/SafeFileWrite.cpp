@@ -20,6 +20,23 @@ QString systemError(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// Writes every byte and syncs them to the disk: 0, or the error number of the step that failed.
+// Written straight through the handle, so that a write coming back short (the disk filled up
+// part-way) is followed by one whose error number says why.
+int writeAndSync(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    // Some file systems report a full disk only when the data is synced.
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
 // Qt spells every file name in UTF-8, so a name holding other bytes is written here as QSaveFile
 // would: a temporary file beside the target, checked, synced and renamed over it. Every failure
 // keeps its error number.
@@ -60,17 +77,8 @@ bool replaceByName(QByteArray target, const QByteArray& bytes, QString* error, i
     };
     if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
         return abandon(errno);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return abandon(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
-    // Some file systems report a full disk only when the data is synced.
-    if (::fsync(fd) != 0)
-        return abandon(errno);
+    if (const int err = writeAndSync(fd, bytes))
+        return abandon(err);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temporary.constData());
@@ -111,24 +119,9 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, i
     };
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString(), 0);
-    // Written through the handle rather than QSaveFile's buffer: a write that comes back short
-    // (the disk filled up part-way) is followed by one whose error number says why, which the
-    // buffered path loses.
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            return fail(systemError(err), err);
-        }
-        done += n;
-    }
-    // Some file systems report a full disk only when the data is synced.
-    if (::fsync(file.handle()) != 0) {
-        const int err = errno;
+    // Through the handle rather than QSaveFile's buffer, which loses the error number of a full disk.
+    if (const int err = writeAndSync(file.handle(), bytes))
         return fail(systemError(err), err);
-    }
     if (!file.commit())
         return fail(file.errorString(), 0);
     return true;

@@ -115,12 +115,6 @@ Decision to(Decision::Action action, const QString& target, bool folderMap = fal
     return d;
 }
 
-bool isWebScheme(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 bool isMail(const QUrl& url)
 {
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
@@ -203,6 +197,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
     using Action = Decision::Action;
     const QString address = withScheme(resolved);
     const QUrl url(address, QUrl::StrictMode);
+    const bool web = url.isValid() && AddressForms::isWebScheme(url.scheme()) && !url.host().isEmpty();
     const QString local = localPathOf(address, url);
     if (!hasHiddenParts(address)) {
         if (!local.isEmpty()) {
@@ -214,7 +209,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
             // exactly that name is there.
             if (AddressForms::hasPageExtension(local) && LocalFs::regularFileExists(local))
                 return to(Action::LoadPage, local);
-        } else if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
+        } else if (web) {
             if (!address.contains(QLatin1Char('?')) && !address.contains(QLatin1Char('#')) &&
                 AddressForms::hasPageExtension(url.path()))
                 return to(Action::LoadPage, address);
@@ -229,7 +224,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
     asked.ask = true;
     if (link.open) {
         asked.target = resolved;
-        if (url.isValid() && isWebScheme(url) && !url.host().isEmpty()) {
+        if (web) {
             asked.action = Action::OpenWeb;
             asked.target = address;
         } else if (!local.isEmpty() && LocalFs::folderExists(local)) {
