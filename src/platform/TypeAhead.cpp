@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -135,10 +136,12 @@ public:
     explicit X11KeyHold(xcb_connection_t* connection) : QObject(qApp), m_connection(connection)
     {
         m_clock.start();
+        m_tick.setInterval(int(kTickMs));
+        connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-            noteModal();
+            noteKeyed();
             moveOn();
         });
     }
@@ -158,7 +161,7 @@ public:
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool sent = key.response_type & 0x80;
         key.response_type &= 0x7f;
-        noteModal();
+        noteKeyed();
         QWindow* to = windowOf(key.event);
         if (sent) {
             if (m_inFlight.empty() || !sameKey(m_inFlight.front().event, key))
@@ -168,7 +171,7 @@ public:
             m_inFlight.pop_front();
             // The window closed, or a modal window opened above it, while the key was on its way;
             // or the window is gone.
-            if (closedModal(key.event))
+            if (closedKeyed(key.event))
                 holdFor(back, nullptr);
             else if (blocked(to))
                 holdForModal(back);
@@ -179,10 +182,8 @@ public:
             moveOn();
             return true;
         }
-        const Key typed{key, m_next++, m_clock.elapsed(), false, false, false, {}, {}};
-        const bool forClosed = closedModal(key.event);
-        if (!forClosed && to && to->isVisible())
-            forgetClosed(); // the server has moved on from the closed windows
+        const Key typed{key, m_next++, m_clock.elapsed(), false, false, false, false, {}, {}};
+        const bool forClosed = closedKeyed(key.event);
         // A key for a modal window that has closed goes to the window that has the keyboard next;
         // a key for a blocked window to the modal window on top. A key for the window that held
         // keys are due to, or for any window while that one is not known yet, waits behind them.
@@ -207,8 +208,20 @@ protected:
             windowBlocked();
             return false;
         }
+        // A menu is noted as it shows: it may close before the toolkit calls it the open one.
+        if (type == QEvent::Show && watched->isWindowType()) {
+            if (auto* shown = static_cast<QWindow*>(watched); shown->type() == Qt::Popup)
+                note(shown);
+            return false;
+        }
         if (!event->spontaneous())
             return false;
+        // A click elsewhere takes the user's mind off what the held keys were typed for.
+        if (type == QEvent::MouseButtonPress && watched->isWindowType() && !m_held.empty() &&
+            watched != m_runTarget.data()) {
+            dropRun();
+            return false;
+        }
         if (type == QEvent::ShortcutOverride) {
             shortcutCheck(*static_cast<const QKeyEvent*>(event));
             return false;
@@ -220,9 +233,12 @@ protected:
             delivered(*key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE);
         if (!done)
             return false;
+        if (done->taken)
+            return true;
         // A key reaching a modal window after it closed (typed right after the Escape that closed
-        // it) would be lost there: it goes to the window that has the keyboard next.
-        if (closedModal(*static_cast<const QWindow*>(watched))) {
+        // it) would be lost there, and one reaching a closed menu would choose its entries: it goes
+        // to the window that has the keyboard next.
+        if (closedKeyed(*static_cast<const QWindow*>(watched))) {
             holdFor(*done, nullptr);
             moveOn();
             return true;
@@ -237,23 +253,27 @@ private:
     {
         xcb_key_press_event_t event;
         quint64 typed;           // its place among the keys typed
-        qint64 since;            // when it began to wait, held or sent back, on m_clock
+        qint64 since;            // when it was sent back through the server, on m_clock
         bool ours = false;       // sent back through the server by the hold
         bool handled = false;    // the toolkit is handling it: a shortcut may take it
         bool forModal = false;   // typed at a window that a modal window blocks
+        bool taken = false;      // let through, then held: the toolkit's copy goes nowhere
         QPointer<QWindow> modal; // that modal window, while forModal
         QPointer<QWindow> at;    // else the window it waits for; none: the one with the keyboard next
     };
-    struct Modal
+    struct Keyed
     {
         QPointer<QWindow> window;
         xcb_window_t id;
     };
 
-    // A key never waits longer than this for the window it is due to; the time the program itself
-    // takes to open the windows the keys ask for does not count.
+    // Held keys never wait longer than this for the window they are due to, counted from when it
+    // is on screen; the time the program itself takes to open the windows the keys ask for does
+    // not count.
     static constexpr qint64 kLatestMs = 1000;
+    static constexpr qint64 kTickMs = 50;
     static constexpr std::size_t kPassedLimit = 256;
+    static constexpr std::size_t kKeyedLimit = 32;
 
     static bool sameKey(const xcb_key_press_event_t& a, const xcb_key_press_event_t& b)
     {
@@ -319,44 +339,67 @@ private:
         return done;
     }
 
-    // The modal window on top and its X window, kept for when the toolkit has destroyed it.
-    void noteModal()
+    // The modal window on top and the open menu, with their X windows, kept for when the toolkit
+    // has hidden or destroyed them: keys still on their way to such a window once it has closed
+    // belong to whatever opens next, never to the closed window (a closed menu would still choose
+    // its entries by their letters).
+    void noteKeyed()
     {
-        QWindow* modal = QGuiApplication::modalWindow();
-        if (!modal || !modal->handle() || !modal->isVisible())
+        note(QGuiApplication::modalWindow());
+        if (const QWidget* menu = QApplication::activePopupWidget())
+            note(menu->windowHandle());
+    }
+    void note(QWindow* w)
+    {
+        if (!w || !w->handle() || !w->isVisible())
             return;
-        const auto id = static_cast<xcb_window_t>(modal->winId());
-        for (Modal& m : m_modals)
-            if (m.window == modal) {
-                m.id = id;
-                return;
-            }
-        m_modals.push_back({modal, id});
+        const auto id = static_cast<xcb_window_t>(w->winId());
+        const auto known =
+            std::find_if(m_keyed.begin(), m_keyed.end(), [&](const Keyed& m) { return m.window == w; });
+        if (known != m_keyed.end()) {
+            known->id = id;
+            return;
+        }
+        // The server sends a closed window no keys typed after it closed, and a menu keys typed
+        // at its window before the menu took the keyboard: a closed window is kept while keys
+        // for it may still come, the oldest forgotten first.
+        if (m_keyed.size() >= kKeyedLimit) {
+            const auto old = std::find_if(m_keyed.begin(), m_keyed.end(), closed);
+            if (old != m_keyed.end())
+                m_keyed.erase(old);
+        }
+        m_keyed.push_back({w, id});
     }
-    static bool closed(const Modal& m) { return !m.window || !m.window->isVisible(); }
-    bool closedModal(xcb_window_t id) const
+    static bool closed(const Keyed& m) { return !m.window || !m.window->isVisible(); }
+    bool closedKeyed(xcb_window_t id) const
     {
-        return std::any_of(m_modals.begin(), m_modals.end(),
-                           [&](const Modal& m) { return m.id == id && closed(m); });
+        return std::any_of(m_keyed.begin(), m_keyed.end(),
+                           [&](const Keyed& m) { return m.id == id && closed(m); });
     }
-    bool closedModal(const QWindow& window) const
+    bool closedKeyed(const QWindow& window) const
     {
-        return !window.isVisible() && std::any_of(m_modals.begin(), m_modals.end(),
-                                                  [&](const Modal& m) { return m.window == &window; });
+        return !window.isVisible() && std::any_of(m_keyed.begin(), m_keyed.end(),
+                                                  [&](const Keyed& m) { return m.window == &window; });
     }
-    void forgetClosed() { std::erase_if(m_modals, closed); }
 
     // A modal window has opened: the keys let through to a window it now blocks and not yet
     // delivered would be dropped: they are held for it, as are the keys waiting for such a window.
+    // Keys let through to a menu that has closed since (the key that chose its entry opened the
+    // window) are held for the window that has the keyboard next.
     void windowBlocked()
     {
-        noteModal();
+        noteKeyed();
         for (auto it = m_passed.begin(); it != m_passed.end();) {
             if (it->handled) {
                 it = m_passed.erase(it);
             } else if (blocked(windowOf(it->event.event))) {
                 holdForModal(*it);
                 it = m_passed.erase(it);
+            } else if (!it->taken && closedKeyed(it->event.event)) {
+                // The toolkit would still hand this one to the closed menu: it is swallowed there.
+                holdFor(*it, nullptr);
+                it->taken = true;
+                ++it;
             } else {
                 ++it;
             }
@@ -368,7 +411,7 @@ private:
     {
         key.ours = false;
         key.handled = false;
-        key.since = m_clock.elapsed();
+        key.taken = false;
         const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
                                          [](const Key& a, const Key& b) { return a.typed < b.typed; });
         m_held.insert(at, key);
@@ -388,13 +431,15 @@ private:
 
     // Where a held key goes: the modal window on top for a key typed at a window it blocks (the one
     // it was held for, or one opened from that); else the window it waits for, or the one that has
-    // the keyboard.
+    // the keyboard. None while that window is not on screen (the toolkit keeps a closed menu as the
+    // window with the keyboard until the next one takes it).
     static QWindow* targetOf(const Key& key)
     {
-        if (key.forModal)
-            return QGuiApplication::modalWindow();
-        QWindow* to = key.at ? key.at.data() : QGuiApplication::focusWindow();
-        return blocked(to) ? QGuiApplication::modalWindow() : to;
+        QWindow* to = key.forModal ? QGuiApplication::modalWindow()
+                                   : (key.at ? key.at.data() : QGuiApplication::focusWindow());
+        if (!key.forModal && blocked(to))
+            to = QGuiApplication::modalWindow();
+        return to && to->isVisible() && to->isExposed() ? to : nullptr;
     }
 
     // One of ours the toolkit has not delivered yet. One sent more than a second ago will not be
@@ -414,9 +459,11 @@ private:
         return !m_inFlight.empty() || oursUndelivered() ? m_sentTo.data() : nullptr;
     }
 
-    // Once the window the held keys are due to has the keyboard and none of ours is still on its
-    // way, they go to it. A key held for a modal window that closed before it got there, or that
-    // waited longer than a second, is dropped.
+    // The held keys are one run: once the window they are due to has the keyboard and none of ours
+    // is still on its way, they all go to it; if it does not take the keyboard within a second of
+    // the program's own time from when it could (it is on screen), or nothing it could be opens
+    // within that time, they are all dropped. Keys held for a modal window that closed before they
+    // got there are dropped with it.
     void moveOn()
     {
         const qint64 now = m_clock.elapsed();
@@ -425,14 +472,28 @@ private:
                 k.forModal = true;
                 k.modal = QGuiApplication::modalWindow();
             }
-        std::erase_if(m_held, [&](const Key& k) {
-            return now - k.since > kLatestMs || (k.forModal && (!k.modal || !k.modal->isVisible()));
-        });
-        if (m_held.empty() || !m_inFlight.empty() || oursUndelivered())
+        std::erase_if(m_held,
+                      [&](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); });
+        if (m_held.empty()) {
+            endRun();
+            return;
+        }
+        if (!m_inFlight.empty() || oursUndelivered())
             return;
         QWindow* to = targetOf(m_held.front());
-        if (!hasKeyboard(to))
+        if (to != m_runTarget) {
+            m_runTarget = to;
+            m_waited = 0;
+        }
+        if (!hasKeyboard(to)) {
+            if (m_waited > kLatestMs)
+                dropRun();
+            else if (!m_tick.isActive()) {
+                m_lastTick = now;
+                m_tick.start();
+            }
             return;
+        }
         // Sent to the window that has the keyboard, so that the toolkit types them there.
         const auto id = static_cast<xcb_window_t>(to->winId());
         for (Key key : m_held) {
@@ -447,6 +508,28 @@ private:
         m_held.clear();
         m_sentTo = to;
         xcb_flush(m_connection);
+        endRun();
+    }
+
+    // Counts the time the held keys wait while the program is free to take them: a turn that comes
+    // late (the program was busy opening a window) adds no more than two ticks.
+    void tick()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_waited += std::min(now - m_lastTick, 2 * kTickMs);
+        m_lastTick = now;
+        moveOn();
+    }
+    void dropRun()
+    {
+        m_held.clear();
+        endRun();
+    }
+    void endRun()
+    {
+        m_tick.stop();
+        m_runTarget = nullptr;
+        m_waited = 0;
     }
 
     xcb_connection_t* m_connection;
@@ -455,8 +538,15 @@ private:
     std::deque<Key> m_passed;
     std::vector<Key> m_held; // in the order typed
     std::deque<Key> m_inFlight;
-    QPointer<QWindow> m_sentTo;  // where the keys in flight go
-    std::vector<Modal> m_modals; // modal windows seen, open or closed while keys may still come for them
+    QPointer<QWindow> m_sentTo; // where the keys in flight go
+    // The held run: the window it is due to once that is on screen, and how long it has waited
+    // for it, on the program's own time.
+    QPointer<QWindow> m_runTarget;
+    qint64 m_waited = 0;
+    qint64 m_lastTick = 0;
+    QTimer m_tick;
+    // Modal windows and menus seen, open or closed while keys may still come for them.
+    std::vector<Keyed> m_keyed;
 };
 
 #endif

@@ -3,8 +3,12 @@
 // Keys typed while a modal window opens reach that window. A key typed at a window that a newly
 // opened modal window blocks goes, in the order typed, to the modal window on top once it holds
 // the keyboard (its focus widget: the first box, or the text box of type-to-edit), or is dropped:
-// it never lands later in the blocked window or on the page, and it waits at most a second for a
-// window to take the keyboard.
+// it never lands later in the blocked window or on the page. Keys typed after the key that opens
+// a menu go to that menu (its entries chosen by their letters), and those typed after the letter
+// that chooses an entry go to the window the entry opens, never to the closed menu.
+// The keys held are one run: delivered whole, in order, or dropped whole, when the window they
+// wait for has not taken the keyboard a second after it could (it is on screen; the time the
+// program takes to open it does not count), when nothing opens for them, or at a click elsewhere.
 // The same holds for every modal window of the program, the property windows as well as the
 // font, colour and file windows and the message boxes, also for a window opened from another.
 // Two paths, by where the keys come from:
@@ -14,9 +18,10 @@
 //   widget sees them. The key events of the X connection are read from the start: those still on
 //   their way to a window when a modal window blocks it, and those typed at it until the modal
 //   window has the keyboard, are held and then sent to the modal window through the server, ahead
-//   of every key typed after them. Keys still on their way to a modal window when it closed (typed
-//   right after an Escape that closed it) go to the window that has the keyboard next, as if typed
-//   after a pause. Keys for another program's windows are never taken.
+//   of every key typed after them. Keys still on their way to a modal window or a menu when it
+//   closed (typed right after the Escape that closed it, or after the letter that chose an entry)
+//   go to the window that has the keyboard next, as if typed after a pause. Keys for another
+//   program's windows are never taken.
 // - Key events sent straight to a widget (QTest, on any platform; the offscreen platform of the
 //   tests has no other keys): they bypass the toolkit's modal block, so those sent to a blocked
 //   window's widgets go to the focus widget of the modal window on top.

@@ -4,7 +4,10 @@
 #include "support/TestDoubles.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QThread>
 #include <memory>
+#include <tuple>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -204,18 +207,90 @@ TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
     }
 }
 
-// The Font window as the program shows it; every other dialog stays scripted.
-class RealFontWindow : public FakeCommonDialog
+// The file and Font windows as the program shows them, on a machine that may take over a second
+// to open each (busy before the window shows, as with a slow first folder listing or font list);
+// every other dialog stays scripted. The file windows start in the given folder.
+class RealWindows : public FakeCommonDialog
 {
 public:
+    RealWindows(int openingMs, const QString& folder = {}) : m_openingMs(openingMs), m_folder(folder) {}
+
+    std::optional<QString> openFile(const FileRequest& r) override { return m_real->openFile(opening(r)); }
+    std::optional<QString> saveFile(const FileRequest& r) override { return m_real->saveFile(opening(r)); }
     std::optional<QFont> chooseFont(const QFont& initial, QWidget* parent) override
     {
+        QThread::msleep(m_openingMs);
         return m_real->chooseFont(initial, parent);
     }
 
 private:
+    FileRequest opening(FileRequest r) const
+    {
+        QThread::msleep(m_openingMs);
+        r.initialDir = m_folder;
+        r.fileName.clear();
+        return r;
+    }
+
+    unsigned long m_openingMs;
+    QString m_folder;
     std::unique_ptr<CommonDialog> m_real = CommonDialog::createReal();
 };
+
+// The window a file window's name box is in, and what it holds.
+QString nameBoxText(QWidget* window)
+{
+    const auto* name = window ? window->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    return name ? name->text() : QStringLiteral("(no name box)");
+}
+
+// Alt+F opens the File menu, a letter chooses an entry that opens a file window, and a word typed
+// on reaches that window's name box whole, typed at once or at speed, however long the window
+// takes to open: never in part, never to the page, and no letter of it chooses another entry.
+TEST_F(TypeOnTest, AWordTypedAfterAMenuEntryReachesTheWindowTheEntryOpensWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    QTemporaryDir folder;
+    RealWindows slow(1200, folder.path());
+    ScopedService<CommonDialog> windows(slow);
+    // With an object selected, a letter reaching the page would open its window and type there.
+    const Case& rectangle = cases.at(0);
+    // "hello" holds the letters of Export, Open and Save As themselves.
+    for (const auto& [entry, title] : {std::pair{'a', "Save As"}, std::pair{'o', "Open"}}) {
+        for (const int gap : {0, 40}) {
+            SCOPED_TRACE(title);
+            SCOPED_TRACE(gap);
+            ASSERT_TRUE(pageHasKeyboard());
+            rectangle.select();
+            const QString before = rectangle.text();
+            // Open first asks whether to save the changed page: not now.
+            testDoubles().msgBox.script = {MsgBox::Answer::No};
+            std::vector<std::function<void()>> strokes = {[&] { keyboard.alt('f'); },
+                                                          [&, entry = entry] { keyboard.type(entry); }};
+            for (const char c : std::string("hello"))
+                strokes.push_back([&, c] { keyboard.type(c); });
+            QObject keys; // the keys not yet typed end with the case
+            for (std::size_t i = 0; i < strokes.size(); ++i)
+                QTimer::singleShot(static_cast<int>(i) * gap, &keys, strokes[i]);
+            QPointer<QWidget> files;
+            QString seen;
+            ASSERT_TRUE(runSteps({
+                {"the word in the name box of the window the entry opened",
+                 [&] {
+                     files = QApplication::activeModalWidget();
+                     seen = nameBoxText(files);
+                     return hasKeyboard(files) && files->windowTitle() == QLatin1String(title) &&
+                            seen == QLatin1String("hello");
+                 },
+                 [&] { ModalGuard::closeAll(); }},
+            })) << "the name box held \""
+                << seen.toStdString() << '"';
+            EXPECT_EQ(rectangle.text(), before);
+        }
+    }
+}
 
 // Type-to-edit opens the object window and a key there its Font window: the keys typed on while
 // each window opens reach the window opened last, never the object's text, also when typed at once.
@@ -224,11 +299,14 @@ TEST_F(TypeOnTest, KeysForAWindowThatANewWindowBlocksReachTheNewWindow)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << kNeedsX;
     XKeyboard keyboard;
-    RealFontWindow fonts;
-    ScopedService<CommonDialog> realFonts(fonts);
     const Case& rectangle = cases.at(0);
-    for (const auto& [gap, size] : {std::pair{0, "48"}, std::pair{100, "36"}}) {
+    // Also when the Font window takes over a second to open.
+    for (const auto& [gap, size, openingMs] : {std::tuple{0, "48", 0}, std::tuple{100, "36", 0},
+                                               std::tuple{0, "24", 1200}, std::tuple{40, "20", 1200}}) {
         SCOPED_TRACE(gap);
+        SCOPED_TRACE(openingMs);
+        RealWindows fonts(openingMs);
+        ScopedService<CommonDialog> realFonts(fonts);
         ASSERT_TRUE(pageHasKeyboard());
         rectangle.select();
         const QString before = rectangle.text();

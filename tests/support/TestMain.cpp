@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     // Settings and documents go to a fresh folder, never to the user's own.
     QTemporaryDir home;
     qputenv("ZENLATTICE_HOME", home.path().toUtf8());
+    // The toolkit's own windows (the file window's history and sidebar) keep theirs there too.
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = home.filePath(QStringLiteral("runtime"));
         QDir().mkpath(runtime);
