@@ -241,7 +241,7 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
     // Something else standing at the backup's name is left alone and the user told; the page is
     // saved all the same.
     if (SafeFileWrite::replaceOwnFile(backup, bytes, host().mainWindow(), &error, &number,
-                                      unsigned(page.st_mode & 07777)) == SafeFileWrite::Outcome::Failed)
+                                      unsigned(page.st_mode & 07777), true) == SafeFileWrite::Outcome::Failed)
         throw SafeFileWrite::writeError(number, error);
     return true;
 }
@@ -285,26 +285,15 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, bool 
             *vXml = doc.xml();
         } else {
             QString error;
-            int number = 0;
             if (path.isEmpty())
                 throw ZlError(52, QStringLiteral("Bad file name or number"));
-            if (namedBy == SafeFileWrite::NamedBy::User) {
-                if (!doc.save(path, &error, &number))
-                    throw SafeFileWrite::writeError(number, error);
-            } else {
-                const QByteArray bytes = doc.toBytes(&error);
-                if (bytes.isEmpty() && !error.isEmpty())
-                    throw SafeFileWrite::writeError(0, error);
-                switch (SafeFileWrite::replaceOwnFile(path, bytes, host().mainWindow(), &error, &number)) {
-                case SafeFileWrite::Outcome::Written:
-                    break;
-                case SafeFileWrite::Outcome::Failed:
-                    throw SafeFileWrite::writeError(number, error);
-                case SafeFileWrite::Outcome::Refused:
-                    // The user has been told what was left alone: the edits are still unsaved.
-                    restoreFlags();
-                    return kNotWritten;
-                }
+            const QByteArray bytes = doc.toBytes(&error);
+            if (bytes.isEmpty() && !error.isEmpty())
+                throw SafeFileWrite::writeError(0, error);
+            if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
+                // The user has been told what was left alone: the edits are still unsaved.
+                restoreFlags();
+                return kNotWritten;
             }
         }
         if (!bCopyOnly) {

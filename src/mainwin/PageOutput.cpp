@@ -213,23 +213,11 @@ bool PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         if (path.isEmpty() || CPath::IsUrl(sFileName))
             throw ZlError(52, QStringLiteral("Bad file name or number"));
         QString error;
-        int number = 0;
         const QByteArray bytes = d.docSVG.toBytes(&error);
         if (bytes.isEmpty() && !error.isEmpty())
             throw SafeFileWrite::writeError(0, error);
-        if (namedBy == SafeFileWrite::NamedBy::User) {
-            if (!SafeFileWrite::replaceFile(path, bytes, &error, &number))
-                throw SafeFileWrite::writeError(number, error);
-        } else {
-            switch (SafeFileWrite::replaceOwnFile(path, bytes, &m_p.window.widget(), &error, &number)) {
-            case SafeFileWrite::Outcome::Written:
-                break;
-            case SafeFileWrite::Outcome::Failed:
-                throw SafeFileWrite::writeError(number, error);
-            case SafeFileWrite::Outcome::Refused:
-                return false; // the user has been told
-            }
-        }
+        if (!SafeFileWrite::write(namedBy, path, bytes, &m_p.window.widget()))
+            return false; // the user has been told
         // What was written is kept as its digest: a file of the same size and time is not the same.
         m_written.insert(QFileInfo(path).absoluteFilePath(),
                          Written{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});

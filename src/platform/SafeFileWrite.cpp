@@ -157,7 +157,8 @@ Result failed(int err)
 }
 
 // Replaces the entry at name (whose last part is never followed) with a new file of the bytes.
-// With onlyOverRegular, only a regular file or nothing is replaced.
+// With onlyOverRegular, only a regular file or nothing is replaced; with evenReadOnly, also one
+// the user may not write.
 //
 // Everything happens through a handle on the target's folder: the temporary is made there
 // exclusively and never through a link (O_EXCL | O_NOFOLLOW), and it is renamed over the name.
@@ -165,7 +166,7 @@ Result failed(int err)
 // link planted after the last look is at worst replaced by the file, its target untouched; the
 // look just before the rename leaves alone whatever was planted while the bytes were written.
 Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOverRegular,
-                    std::optional<unsigned> mode)
+                    std::optional<unsigned> mode, bool evenReadOnly = false)
 {
     const Place place = placeOf(name);
     if (place.leaf.isEmpty())
@@ -192,7 +193,7 @@ Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOv
         if (S_ISDIR(old.st_mode))
             return failed(EISDIR);
         // A file the user may not change is not replaced, even where its folder takes new files.
-        if (::faccessat(folder.get(), leaf, W_OK, 0) != 0)
+        if (!evenReadOnly && ::faccessat(folder.get(), leaf, W_OK, 0) != 0)
             return failed(errno);
     }
     const mode_t finalMode = mode      ? mode_t(*mode & 07777)
@@ -267,10 +268,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, i
 }
 
 Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent, QString* error,
-                       int* errorNumber, std::optional<unsigned> mode)
+                       int* errorNumber, std::optional<unsigned> mode, bool evenReadOnly)
 {
     const QByteArray name = LocalFs::encodeName(path);
-    const Result r = name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, true, mode);
+    const Result r = name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, true, mode, evenReadOnly);
     QString why;
     if (r.outcome == Outcome::Refused) {
         why = r.standing + QStringLiteral(" stands in its place and was left alone: a file this program "
@@ -286,6 +287,26 @@ Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* pa
     if (errorNumber)
         *errorNumber = r.err;
     return r.outcome;
+}
+
+bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent)
+{
+    QString error;
+    int number = 0;
+    if (namedBy == NamedBy::User) {
+        if (!replaceFile(path, bytes, &error, &number))
+            throw writeError(number, error);
+        return true;
+    }
+    switch (replaceOwnFile(path, bytes, parent, &error, &number)) {
+    case Outcome::Written:
+        return true;
+    case Outcome::Refused:
+        return false;
+    case Outcome::Failed:
+        break;
+    }
+    throw writeError(number, error);
 }
 
 ZlError writeError(int errorNumber, const QString& error)

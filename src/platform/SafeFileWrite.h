@@ -38,10 +38,17 @@ enum class Outcome {
 // or nothing stands. A link, folder, pipe, device or socket there is left alone, neither written
 // through nor replaced, and the user is told which file was not written and why (an exclamation
 // box owned by parent); error then holds the reason. The new file takes mode when given (a backup
-// takes its page's), else the mode of the file it replaces or the default for a new file.
+// takes its page's), else the mode of the file it replaces or the default for a new file. A regular
+// file there that the user may not change is not replaced, unless evenReadOnly (a backup is the
+// program's to renew, as it always was).
 Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent,
                        QString* error = nullptr, int* errorNumber = nullptr,
-                       std::optional<unsigned> mode = std::nullopt);
+                       std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
+
+// Writes the bytes by the rule of whoever named the file: true when written, false when a name of
+// the program's own was left alone (the user has been told); any other failure is thrown as
+// writeError gives it.
+bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent);
 
 // The error to report for a file that could not be written, from what replaceFile gave: a full disk
 // says so, anything else is a path or file access error in the system's words.

@@ -313,7 +313,8 @@ TEST_F(DocumentsTest, TheBackupIsReplacedInOneStepAndKeepsThePagesMode)
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     setModified(file, 5);
     writeAll(backup, "the backup before");
-    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    // Read-only too: the backup is the program's to renew.
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0444), 0);
     docs.sCurrentDocument = file;
     testDoubles().msgBox.script = {Answer::Yes};
     // What stands at the backup's name while each new file (the backup, then the page) is written.
