@@ -72,13 +72,14 @@ FolderMaps::Result FolderMaps::ResolveFolderMap(const QString& sPath, QString& o
         out_MapFile.clear();
         return NotApplicable;
     }
-    // Made only where nothing stands yet; any failure shows in the file not being there.
+    // Made only where nothing stands yet; any failure shows in the file not being there. The name
+    // is this program's own: a link there, even one to nothing, is left alone and the user told.
     QFile source(templateFile);
     const QString target = LocalFs::nativePath(candidate);
     if (!target.isEmpty() && source.open(QIODevice::ReadOnly)) {
         // Asked through the name's own bytes: Qt would look for its UTF-8 spelling.
         if (!LocalFs::fileExists(target) && !LocalFs::folderExists(target))
-            SafeFileWrite::replaceFile(target, source.readAll());
+            SafeFileWrite::replaceOwnFile(target, source.readAll(), m_p.page.mainWindow());
     }
     if (LocalFs::fileExists(candidate)) {
         out_MapFile = candidate;
@@ -312,7 +313,8 @@ void FolderMaps::ArrangeUntouchedMap(const QString& sMap)
     const QString made = FolderMapPlaces::of(records).intoCustom(custom);
     if (page.isModified() || made != custom) {
         custom = made;
-        page.WriteMapPageXml(page.sCurrentDocument, true, false, nullptr, true);
+        page.WriteMapPageXml(page.sCurrentDocument, true, false, nullptr, true,
+                             SafeFileWrite::NamedBy::Program);
     }
     m_p.renderer.RenderPage();
 }

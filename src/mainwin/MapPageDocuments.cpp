@@ -217,28 +217,31 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
         date = now;
         icon = MsgBox::Icon::Critical;
     }
+    // The backup replaces the one before it in one step, so one of them is always there; it is a
+    // name this program makes, and takes the mode of the page it copies.
     const QString backup = path + QStringLiteral(".bak");
-    // Through the names' own bytes, which need not be UTF-8.
-    const QByteArray backupName = LocalFs::encodeName(backup);
-    struct stat st
-    {
-    };
-    if (::stat(backupName.constData(), &st) == 0 && ::unlink(backupName.constData()) != 0)
-        throw ZlError(70, QStringLiteral("Permission denied"));
-    // The backup is written like every other file, so a full disk cannot leave half a copy.
     QFile original;
+    // Through the name's own bytes, which need not be UTF-8.
     const int fd = ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || !original.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
         throw ZlError(75, QStringLiteral("Path/File access error"));
     }
+    struct stat page
+    {
+    };
+    if (::fstat(fd, &page) != 0)
+        throw ZlError(75, QStringLiteral("Path/File access error"));
     const QByteArray bytes = original.readAll();
     if (original.error() != QFileDevice::NoError)
         throw ZlError(75, QStringLiteral("Path/File access error"));
     QString error;
     int number = 0;
-    if (!SafeFileWrite::replaceFile(backup, bytes, &error, &number))
+    // Something else standing at the backup's name is left alone and the user told; the page is
+    // saved all the same.
+    if (SafeFileWrite::replaceOwnFile(backup, bytes, host().mainWindow(), &error, &number,
+                                      unsigned(page.st_mode & 07777), true) == SafeFileWrite::Outcome::Failed)
         throw SafeFileWrite::writeError(number, error);
     return true;
 }
@@ -251,13 +254,13 @@ QString MapPageDocuments::fileOf(const QString& sFileName) const
 }
 
 int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
-                                      QString* vXml, bool bQuiet)
+                                      QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy)
 {
-    return write(sFileName, fileOf(sFileName), bCheckModifiedElsewhere, bCopyOnly, vXml, bQuiet);
+    return write(sFileName, fileOf(sFileName), bCheckModifiedElsewhere, bCopyOnly, vXml, bQuiet, namedBy);
 }
 
 int MapPageDocuments::write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere,
-                            bool bCopyOnly, QString* vXml, bool bQuiet)
+                            bool bCopyOnly, QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy)
 {
     const BusyPointer busy; // the hourglass for the length of the write
     const bool objectsModified = m_objects.modified;
@@ -282,11 +285,16 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, bool 
             *vXml = doc.xml();
         } else {
             QString error;
-            int number = 0;
             if (path.isEmpty())
                 throw ZlError(52, QStringLiteral("Bad file name or number"));
-            if (!doc.save(path, &error, &number))
-                throw SafeFileWrite::writeError(number, error);
+            const QByteArray bytes = doc.toBytes(&error);
+            if (bytes.isEmpty() && !error.isEmpty())
+                throw SafeFileWrite::writeError(0, error);
+            if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
+                // The user has been told what was left alone: the edits are still unsaved.
+                restoreFlags();
+                return kNotWritten;
+            }
         }
         if (!bCopyOnly) {
             sDocumentFileDate = FileDates::fileDate(path);
@@ -348,7 +356,8 @@ bool MapPageDocuments::SaveAs(const QString& sFileName)
         return false;
     const QString previous = sCurrentDocument;
     // The name the user gave is the file, as it stands: a "\\" in it is part of a name.
-    const int result = write(*chosen, LocalFs::systemPath(*chosen), false, false, nullptr, false);
+    const int result = write(*chosen, LocalFs::systemPath(*chosen), false, false, nullptr, false,
+                             SafeFileWrite::NamedBy::User);
     if (result == kWritten) {
         sCurrentDocument = *chosen;
         host().ShowAddress(sCurrentDocument);

@@ -3,6 +3,7 @@
 #include "MapPageDocumentsEvents.h"
 #include "MapPageGeneralData.h"
 
+#include "platform/SafeFileWrite.h"
 #include "platform/XmlDocument.h"
 
 class Flow;
@@ -36,9 +37,12 @@ public:
 
     // Writes the page to sFileName, or into *vXml when given. A copy (bCopyOnly) leaves the page's
     // own state alone: file date, modified flags, browser mode, the export. The address the page
-    // was last read or saved under names the file it was read from or saved to.
+    // was last read or saved under names the file it was read from or saved to. A file whose name
+    // the program made itself (a preview, a folder's map page it keeps up to date) is written only
+    // where a regular file or nothing stands; something else there is left alone, the user told.
     int WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
-                        QString* vXml = nullptr, bool bQuiet = false);
+                        QString* vXml = nullptr, bool bQuiet = false,
+                        SafeFileWrite::NamedBy namedBy = SafeFileWrite::NamedBy::User);
     void GenerateXMLGeneralData(XmlDocument& doc, XmlNode root);
 
     void mnuSave_Click();
@@ -52,6 +56,8 @@ public:
     bool AutoSaveOrAsk(bool bAskWhenOff);
 
     bool isModified() const;
+    // The window that owns the documents' questions and messages; may be null.
+    QWidget* mainWindow() { return host().mainWindow(); }
     // The file of this system the open page was read from or saved to; empty for a page from the
     // web or one never saved.
     QString pageFile() const { return fileOf(sCurrentDocument); }
@@ -70,7 +76,7 @@ private:
     QString fileOf(const QString& sFileName) const;
     // Writes to path, the file of this system that sFileName names.
     int write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere, bool bCopyOnly,
-              QString* vXml, bool bQuiet);
+              QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy);
     bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path, int& result);
     void showAutoSaveNote();
 

@@ -20,7 +20,9 @@ public:
     virtual void PageRead(const QString& /*sFileName*/, int /*numberOfObjects*/) {}
     virtual void ShowAddress(const QString& /*sAddress*/) {}
     virtual void SetBrowserMode(bool /*bBrowserMode*/) {}
-    // The SVG file written next to the page after a save; throws ZlError when it cannot be written.
+    // The SVG file written next to the page after a save, under a name the program made: something
+    // other than a regular file there is left alone and the user told. Throws ZlError when it cannot
+    // be written.
     virtual void ExportSVG(const QString& /*sFileName*/) {}
     virtual void EnableWebViewSVG() {}
     // Save As gave the page a new name: Save and Add to Favorites enabled, the recent files.

@@ -189,7 +189,7 @@ void PageLoader::updateFolderMap(FolderMaps::Result Mode)
         m_maps.labelsAsNamed(current);
         if (!m_untrusted &&
             m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
-            page.WriteMapPageXml(current, true, false, nullptr, true);
+            page.WriteMapPageXml(current, true, false, nullptr, true, SafeFileWrite::NamedBy::Program);
     }
     if (Mode != FolderMaps::Existing && Mode != FolderMaps::NotApplicable)
         return;
@@ -209,7 +209,7 @@ void PageLoader::updateFolderMap(FolderMaps::Result Mode)
     if (removed == 0)
         return;
     if (!browser)
-        page.WriteMapPageXml(current, true, false, nullptr, true);
+        page.WriteMapPageXml(current, true, false, nullptr, true, SafeFileWrite::NamedBy::Program);
     MsgBox::ask(
         removed == 1
             ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")

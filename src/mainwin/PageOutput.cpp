@@ -175,7 +175,8 @@ QSize PageOutput::svgCanvasSize(int X2, int Y2)
     return QSize(pixels(X2), pixels(Y2));
 }
 
-void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget)
+bool PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget,
+                           SafeFileWrite::NamedBy namedBy)
 {
     Objects& objects = m_p.objects;
     const SelectionRect extent = objects.GetMinMaxCoordinates();
@@ -212,12 +213,11 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         if (path.isEmpty() || CPath::IsUrl(sFileName))
             throw ZlError(52, QStringLiteral("Bad file name or number"));
         QString error;
-        int number = 0;
         const QByteArray bytes = d.docSVG.toBytes(&error);
         if (bytes.isEmpty() && !error.isEmpty())
             throw SafeFileWrite::writeError(0, error);
-        if (!SafeFileWrite::replaceFile(path, bytes, &error, &number))
-            throw SafeFileWrite::writeError(number, error);
+        if (!SafeFileWrite::write(namedBy, path, bytes, &m_p.window.widget()))
+            return false; // the user has been told
         // What was written is kept as its digest: a file of the same size and time is not the same.
         m_written.insert(QFileInfo(path).absoluteFilePath(),
                          Written{bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)});
@@ -231,6 +231,7 @@ void PageOutput::ExportSVG(const QString& sFileName, int iTargetDst, int SubTarg
         if (clipboard->text() != text)
             throw ZlError(521, QStringLiteral("Can't open Clipboard"));
     }
+    return true;
 }
 
 void PageOutput::browse(const QString& address)
@@ -355,7 +356,9 @@ void PageOutput::mnuWebPreviewSVG_Click()
     try {
         path = newPreviewFile(QStringLiteral("SVGPreview"), QStringLiteral(".svg"));
         m_p.state.sSVGPreviewFile = path;
-        ExportSVG(path, 0, 1);
+        // The preview's name is this program's own: only its own file is shown.
+        if (!ExportSVG(path, 0, 1, SafeFileWrite::NamedBy::Program))
+            return;
     } catch (const ZlError& e) {
         reportExportFailure(QStringLiteral("Can not preview SVG: ") + path, e.description);
         return;
@@ -378,6 +381,8 @@ void PageOutput::mnuViewSource_Click()
     }
     m_p.state.sXMLPreviewFile = path;
     // A copy: the page's own file, date, mode and export stay as they are; a failed write says so.
-    m_p.page.WriteMapPageXml(path, false, true, nullptr, false);
+    if (m_p.page.WriteMapPageXml(path, false, true, nullptr, false, SafeFileWrite::NamedBy::Program) !=
+        MapPageDocuments::kWritten)
+        return;
     browse(path);
 }

@@ -2,6 +2,8 @@
 
 #include "PageTrust.h"
 
+#include "platform/SafeFileWrite.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -64,8 +66,11 @@ public:
     void ShowPrinterInfoError();
 
     // Draws the whole page into a new SVG document and saves it under sFileName (target 0) or
-    // puts its text on the clipboard (target 1). Throws ZlError when it cannot be delivered.
-    void ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget);
+    // puts its text on the clipboard (target 1). Throws ZlError when it cannot be delivered. A file
+    // whose name the program made itself is written only where a regular file or nothing stands:
+    // false when something else there was left alone (the user has been told).
+    bool ExportSVG(const QString& sFileName, int iTargetDst, int SubTarget,
+                   SafeFileWrite::NamedBy namedBy = SafeFileWrite::NamedBy::User);
     // The SVG canvas in pixels: the page's extent from its origin and a margin of 15 pixels.
     static QSize svgCanvasSize(int X2, int Y2);
 

@@ -120,7 +120,9 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     CanvasWiring::wire({m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
     wireMenus();
     m_output->wire();
-    m_documents->exportSVG = [this](const QString& sFileName) { m_output->ExportSVG(sFileName, 0, 1); };
+    m_documents->exportSVG = [this](const QString& sFileName) {
+        m_output->ExportSVG(sFileName, 0, 1, SafeFileWrite::NamedBy::Program);
+    };
     m_dialogCommands = std::make_unique<DialogCommands>(DialogCommands::Parts{
         *this, m_state, m_menus, *m_panes.SelectStorage, *m_panes.LinkAddress, *m_panes.drawPlane,
         m_objectStorage, *m_documents, m_documents->page(), *m_loader, m_renderer});

@@ -4,17 +4,51 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <optional>
 
-// The one way the program replaces a file. The bytes go to a temporary file beside the target;
-// every write, the flush and the sync to disk are checked, and only when all of them succeeded is
-// the temporary file renamed over the target. On any failure the target stays exactly as it was
-// (or stays missing) and no temporary file is left behind.
+class QWidget;
+
+// The one way the program replaces a file. The bytes go to a temporary file beside the target,
+// made readable by its owner alone; every write and the sync to disk are checked, and only when
+// all of them succeeded does the temporary file take the target's mode (the mode of the file it
+// replaces, or the default for a new file under the umask) and get renamed over the target, after
+// which the folder is synced too. On any failure before the rename the target stays exactly as it
+// was (or stays missing) and no temporary file is left behind.
 namespace SafeFileWrite {
 
-// True when the file at path (a name of this system, taken exactly) now holds exactly the bytes;
-// otherwise false with the system's reason in error and its error number in errorNumber.
+// For a file whose name the user gave (the page itself, Save As, an export under a chosen name):
+// a link standing there is followed, the file it names is replaced and the link stays. True when
+// the file at path (a name of this system, taken exactly) now holds exactly the bytes; otherwise
+// false with the system's reason in error and its error number in errorNumber.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                  int* errorNumber = nullptr);
+
+// Who chose a file's name: that decides whether it is written by replaceFile or replaceOwnFile.
+enum class NamedBy { User, Program };
+
+enum class Outcome {
+    Written,
+    Failed,  // the system's reason in error, as replaceFile gives it
+    Refused, // something other than a regular file stands at the name; the user has been told
+};
+
+// For a file whose name the program made itself (the SVG beside a page, a page's backup, a
+// preview file, a folder's map page): written as replaceFile writes, but only where a regular file
+// or nothing stands. A link, folder, pipe, device or socket there is left alone, neither written
+// through nor replaced, and the user is told which file was not written and why (an exclamation
+// box owned by parent); error then holds the reason. The new file takes mode when given (a backup
+// takes its page's), else the mode of the file it replaces or the default for a new file. A regular
+// file there that the user may not change is not replaced, unless evenReadOnly (a backup is the
+// program's to renew, as it always was).
+Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent,
+                       QString* error = nullptr, int* errorNumber = nullptr,
+                       std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
+
+// Writes the bytes by the rule of whoever named the file: true when written, false when a name of
+// the program's own was left alone (the user has been told); any other failure is thrown as
+// writeError gives it.
+bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent);
 
 // The error to report for a file that could not be written, from what replaceFile gave: a full disk
 // says so, anything else is a path or file access error in the system's words.
@@ -23,5 +57,9 @@ ZlError writeError(int errorNumber, const QString& error);
 // True when a file of that name can be made now (its folder exists and takes new files); for
 // writers that collect their bytes first and want to know early. Changes nothing.
 bool canReplace(const QString& path);
+
+// For tests: called with the temporary file's name once every byte is in it and synced, before it
+// takes its mode and replaces the target. Null (the default) calls nothing.
+void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook);
 
 } // namespace SafeFileWrite

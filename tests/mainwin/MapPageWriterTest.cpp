@@ -1,4 +1,5 @@
 #include "DocumentsTestSupport.h"
+#include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
 #include "support/FullDisk.h"
 
@@ -262,6 +263,71 @@ TEST_F(DocumentsTest, ModifiedElsewhereAsksAndKeepsABackup)
         }
         EXPECT_EQ(objects.modified, !c.replaced);
     }
+}
+
+// A save keeps the page's mode and a new page takes the default under the umask; until its bytes are
+// whole and it replaces the page, the file being written is its owner's alone.
+TEST_F(DocumentsTest, ASaveKeepsThePagesModeAndWritesPrivately)
+{
+    struct Case
+    {
+        const char* name;
+        int existing; // the page's mode; -1 for a new page
+        mode_t umask;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a page of 0640", 0640, 022, 0640},
+        {"a page readable by all, under a strict umask", 0644, 077, 0644},
+        {"a new page under umask 022", -1, 022, 0644},
+        {"a new page under umask 027", -1, 027, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage();
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".wvm"));
+        if (c.existing >= 0) {
+            writeAll(file, "<MapPage/>");
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.existing)), 0);
+        }
+        const ScopedUmask umask(c.umask);
+        const WhileTemporaryWritten watch;
+        EXPECT_EQ(docs.WriteMapPageXml(file, false, false), MapPageDocuments::kWritten);
+        EXPECT_EQ(modeAt(file), c.expected);
+        ASSERT_EQ(watch.seen.size(), 1u);
+        EXPECT_EQ(watch.seen[0].mode & 077, 0);
+    }
+}
+
+// The backup replaces the one before it in one step, so there is one at every moment; it is as
+// private as the page it copies.
+TEST_F(DocumentsTest, TheBackupIsReplacedInOneStepAndKeepsThePagesMode)
+{
+    openPage();
+    const QString file = path(QStringLiteral("shared.wvm"));
+    const QString backup = file + QStringLiteral(".bak");
+    ASSERT_EQ(docs.WriteMapPageXml(file, false, false), 0);
+    objects.modified = true;
+    const QByteArray theirs = readAll(file) + QByteArray("  ");
+    writeAll(file, theirs);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    setModified(file, 5);
+    writeAll(backup, "the backup before");
+    // Read-only too: the backup is the program's to renew.
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0444), 0);
+    docs.sCurrentDocument = file;
+    testDoubles().msgBox.script = {Answer::Yes};
+    // What stands at the backup's name while each new file (the backup, then the page) is written.
+    QList<QByteArray> backups;
+    const WhileTemporaryWritten watch([&](const QString&) { backups << readAll(backup); });
+
+    EXPECT_EQ(docs.WriteMapPageXml(file, true, false), MapPageDocuments::kWritten);
+    EXPECT_EQ(backups, QList<QByteArray>({"the backup before", theirs}));
+    EXPECT_EQ(readAll(backup), theirs);
+    EXPECT_EQ(modeAt(backup), 0640);
+    EXPECT_EQ(modeAt(file), 0640);
+    for (const WhileTemporaryWritten::Seen& s : watch.seen)
+        EXPECT_EQ(s.mode & 077, 0) << s.name.toStdString();
 }
 
 TEST_F(DocumentsTest, ADateThatChangesAgainWhileAskingAsksAgainWithTheStopIcon)

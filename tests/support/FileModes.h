@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/SafeFileWrite.h"
+
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
+
+// The permission bits of what stands at path, not followed through a link; -1 when nothing does.
+inline int modeAt(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// The process's umask for the scope.
+class ScopedUmask
+{
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// Looks at every temporary file of the checked write while its bytes are in it and before it
+// replaces its target: its mode then, and whatever the test does at that moment.
+class WhileTemporaryWritten
+{
+public:
+    struct Seen
+    {
+        QString name;
+        int mode;
+    };
+    std::vector<Seen> seen;
+
+    explicit WhileTemporaryWritten(std::function<void(const QString&)> also = {})
+    {
+        SafeFileWrite::setTemporaryWrittenHook([this, also](const QString& temporary) {
+            seen.push_back({temporary, modeAt(temporary)});
+            if (also)
+                also(temporary);
+        });
+    }
+    ~WhileTemporaryWritten() { SafeFileWrite::setTemporaryWrittenHook(nullptr); }
+    WhileTemporaryWritten(const WhileTemporaryWritten&) = delete;
+    WhileTemporaryWritten& operator=(const WhileTemporaryWritten&) = delete;
+};
