@@ -6,10 +6,11 @@
 // address named with the page extension and without query or fragment); a question holds no
 // character that could hide part of what it shows. After Yes what is started or handed on is
 // exactly what the question's text names: the program by its full path and each argument, the
-// address or the folder shown. Whatever the answer, a mail carries only the allowed fields and no
-// fragment, and an address that names a scheme reaches the shell with that scheme. The link's
-// anchor in an exported SVG is there exactly when the decision opens without a question or an
-// error, and then it is the absolute address judged (a map page's export name), the one handed on.
+// address or the folder shown. Whatever the answer, a mail carries only the allowed fields, no
+// fragment and no delimiter raw among its recipients, and an address that names a scheme reaches
+// the shell with that scheme. The link's anchor in an exported SVG is there exactly when the
+// decision opens without a question or an error at an address off this computer, and then it is
+// the absolute address judged (a map page's export name), the one handed on.
 //
 // An input beginning with byte 1 names an entry of a prepared folder ("/<folder>/" + the rest),
 // byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs. The
@@ -145,14 +146,21 @@ struct Call
     QString workingFolder;
 };
 
-// A mail handed on: only the fields a page may fill in, and no fragment.
+// A mail handed on: recipients of the characters of an address, commas and escapes alone, without
+// an authority; only the fields a page may fill in; no fragment.
 bool allowedMail(const QUrl& url)
 {
     static const QStringList allowed = {QStringLiteral("to"),   QStringLiteral("cc"),
                                         QStringLiteral("bcc"),  QStringLiteral("subject"),
                                         QStringLiteral("body"), QStringLiteral("in-reply-to")};
-    if (url.hasFragment())
+    if (url.hasFragment() || !url.authority().isEmpty())
         return false;
+    for (const QChar c : url.path(QUrl::FullyEncoded)) {
+        const char16_t u = c.unicode();
+        const bool alphanumeric = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+        if (!alphanumeric && !QStringView(u"-._~@+,%").contains(c))
+            return false;
+    }
     if (!url.hasQuery())
         return true;
     for (const QString& item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&')))
@@ -271,21 +279,20 @@ void follow(const QString& target, bool run, const QString& page)
         std::abort(); // no file of this computer goes with a mail
     if (d.opensUnasked() != (!d.ask && !refused && d.action != Action::Nothing))
         std::abort();
-    // The SVG anchor: only what opens unasked, at the absolute address judged, written as a URL goes
-    // out (fully encoded).
+    // The SVG anchor: only what opens unasked off this computer, at the absolute address judged,
+    // written as a URL goes out (fully encoded). A map page here would be anchored as the SVG beside
+    // it, which nothing judged.
     const QString anchor = SvgLink::decidedAddress(d, true, 6, 1);
-    if (anchor.isEmpty() == d.opensUnasked())
+    if (anchor.isEmpty() == (d.opensUnasked() && !d.target.startsWith(QLatin1Char('/'))))
         std::abort();
     if (!anchor.isEmpty()) {
         const QUrl href(anchor, QUrl::StrictMode);
-        if (!href.isValid() || href.isRelative() || href.toString(QUrl::FullyEncoded) != anchor)
+        if (!href.isValid() || href.isRelative() || href.isLocalFile() ||
+            href.toString(QUrl::FullyEncoded) != anchor)
             std::abort();
         const QString judged =
             d.action == Action::LoadPage ? CPath::ResolveHTMLSVGExportName(d.target, 6) : d.target;
-        const bool same = judged.startsWith(QLatin1Char('/'))
-                              ? href.isLocalFile() && LocalFs::localFile(href) == judged
-                              : QUrl(judged, QUrl::StrictMode).toString(QUrl::FullyEncoded) == anchor;
-        if (!same)
+        if (QUrl(judged, QUrl::StrictMode).toString(QUrl::FullyEncoded) != anchor)
             std::abort();
     }
     const QString scheme =

@@ -72,7 +72,9 @@ public:
     {
         QString path; // every link followed
         quint64 device = 0, inode = 0;
-        qint64 size = 0, modifiedNs = 0;
+        // The change time too: a rewrite in place can keep size, inode and a restored modification
+        // time, but no one can set the change time back.
+        qint64 size = 0, modifiedNs = 0, changedNs = 0;
         bool operator==(const FileIdentity&) const = default;
     };
     // A command line as it is started: the program (a path of this system or a name looked up on

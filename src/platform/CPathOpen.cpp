@@ -282,6 +282,13 @@ bool usableFile(const QString& path, bool executable)
            ::access(native.constData(), executable ? X_OK : R_OK) == 0;
 }
 
+// A time stamp as one number, for comparing only: a time no clock shows, set on a file to
+// overflow, wraps rather than being undefined.
+qint64 nanoseconds(const timespec& t)
+{
+    return qint64(quint64(t.tv_sec) * 1000000000u + quint64(t.tv_nsec));
+}
+
 // The file a path names as it is now, every link followed; none when it is not a regular file.
 std::optional<CPath::FileIdentity> identityOf(const QString& path)
 {
@@ -295,9 +302,9 @@ std::optional<CPath::FileIdentity> identityOf(const QString& path)
     };
     if (::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return CPath::FileIdentity{LocalFs::decodeName(resolved), quint64(st.st_dev), quint64(st.st_ino),
-                               qint64(st.st_size),
-                               qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return CPath::FileIdentity{
+        LocalFs::decodeName(resolved), quint64(st.st_dev),     quint64(st.st_ino), qint64(st.st_size),
+        nanoseconds(st.st_mtim),       nanoseconds(st.st_ctim)};
 }
 
 } // namespace

@@ -122,7 +122,10 @@ bool isMail(const QUrl& url)
 
 // The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
 // not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
-// dropped, and each kept value is encoded anew, so the program reads exactly these fields.
+// dropped, and the recipients and each kept value are encoded anew, so the program reads exactly
+// these fields. Of the recipients only the characters of an address and the commas between them
+// stay as they are: a raw "&", "?" or "#" there would start a field of its own in some programs,
+// and "//" an authority.
 QString allowedMail(const QUrl& mail)
 {
     static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
@@ -138,7 +141,12 @@ QString allowedMail(const QUrl& mail)
                                   .toPercentEncoding();
         }
     }
-    QString address = mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    const QByteArray recipients = mail.adjusted(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                                      .toString(QUrl::FullyEncoded)
+                                      .toLatin1();
+    QString address =
+        QStringLiteral("mailto:") +
+        QString::fromLatin1(QByteArray::fromPercentEncoding(recipients).toPercentEncoding("@+,"));
     if (!fields.isEmpty())
         address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
     return address;

@@ -2,7 +2,6 @@
 
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
 
 #include <QUrl>
 
@@ -63,12 +62,13 @@ QString SvgLink::decidedAddress(const UntrustedLinks::Decision& decision, bool b
     const QString a = decision.action == Action::LoadPage
                           ? exportedPage(decision.target, bChangeExtension, target, subTarget)
                           : decision.target;
-    if (AddressForms::isLocalRootedPath(a)) {
-        const QString path = LocalFs::nativePath(a);
-        return path.isEmpty() ? QString() : LocalFs::fileUrl(path).toString(QUrl::FullyEncoded);
-    }
+    // A file of this computer gets none: a map page's would lead to the SVG beside it, which
+    // nothing judged.
+    if (AddressForms::isRootedPath(a))
+        return {};
     const QUrl url(a, QUrl::StrictMode);
-    return url.isValid() && !url.isRelative() ? url.toString(QUrl::FullyEncoded) : QString();
+    return url.isValid() && !url.isRelative() && !url.isLocalFile() ? url.toString(QUrl::FullyEncoded)
+                                                                    : QString();
 }
 
 bool SvgLink::isWebAddress(const QString& sAddress)

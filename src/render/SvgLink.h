@@ -27,9 +27,10 @@ enum LinkTargetType : int {
 // map pages pointing to their exported files. Separators stay as stored.
 QString rewrittenAddress(const QString& sAddress, bool bChangeExtension, int target, int subTarget);
 
-// The anchor's address for a link's decision: empty unless following the link opens without a
-// question or an error, else the absolute address the decision judged, fully encoded (a path of
-// this system as its file URL), a map page's as its export name.
+// The anchor's address for a link's decision on a page that is not trusted: empty unless
+// following the link opens without a question or an error, else the absolute web or mail address
+// the decision judged, fully encoded, a map page's as its export name. A file of this computer gets
+// none, a map page's included: its export is a file beside it that nothing judged.
 QString decidedAddress(const UntrustedLinks::Decision& decision, bool bChangeExtension, int target,
                        int subTarget);
 

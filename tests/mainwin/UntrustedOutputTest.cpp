@@ -8,9 +8,11 @@
 #include "mainwin/Navigation.h"
 #include "mainwin/PageOutput.h"
 #include "objects/ObjectTypes.h"
+#include "platform/AddressForms.h"
 #include "platform/ModalRunner.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -159,10 +161,17 @@ TEST_F(OutputFromTheWeb, ViewExportedSvgAsksForOtherBytesOrALinkInTheExportsPlac
 
 // Every SVG of a page from the web (File > Export SVG, Preview SVG, Auto Export after Save As)
 // anchors only what its links open without a question or an error, each to the absolute address
-// that was judged: a relative link leads to its web address, never to a file beside the SVG.
+// that was judged: a relative link leads to its web address, never to a file beside the SVG. A map
+// page of this computer opens unasked but gets no anchor, on the web page as on a local page
+// reached from the web: it would lead to the SVG beside that page, which nothing judged.
 TEST_F(OutputFromTheWeb, EverySvgOfAWebPageAnchorsOnlyWhatOpensUnaskedAtTheAddressJudged)
 {
     const QString site = server.url(QStringLiteral("/maps/"));
+    const QString folder = path(QStringLiteral("mapped"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& page :
+         {local, path(QStringLiteral("other.wvm")), QDir(folder).filePath(AddressForms::kFolderMapName)})
+        TestPages::write(page, TestPages::page());
     struct Case
     {
         QString link;
@@ -192,6 +201,12 @@ TEST_F(OutputFromTheWeb, EverySvgOfAWebPageAnchorsOnlyWhatOpensUnaskedAtTheAddre
          QStringLiteral("mailto:a@example.com")},
         {QStringLiteral("mailto:a@example.com?subject=x&attach%00=/etc/passwd"), LinkType::Open,
          QStringLiteral("mailto:a@example.com?subject=x")},
+        {QStringLiteral("mailto:a@example.com&attach=/etc/passwd"), LinkType::Open,
+         QStringLiteral("mailto:a@example.com%26attach%3D%2Fetc%2Fpasswd")},
+        // Map pages of this computer: they load unasked, and get no anchor.
+        {local, LinkType::Open, {}},
+        {QUrl::fromLocalFile(local).toString(), LinkType::Open, {}},
+        {folder, LinkType::Open, {}},
     };
     QString body;
     QStringList expected;
@@ -236,8 +251,33 @@ TEST_F(OutputFromTheWeb, EverySvgOfAWebPageAnchorsOnlyWhatOpensUnaskedAtTheAddre
     w->items().mnuSaveAs->trigger();
     EXPECT_EQ(exported(path(QStringLiteral("saved.svg"))).first, expected);
 
-    // A trusted page keeps every anchor, and a link without one is drawn all the same.
+    // The same links on a local page reached from the web: the relative ones now name files here,
+    // which ask or, as "other.wvm", are map pages of this computer, or a web address written without
+    // its scheme ("Downloads/", no file here). Only web and mail addresses keep their anchors, in
+    // every SVG, the one View Exported SVG opens included.
+    const QStringList offThisComputer = {
+        QStringLiteral("https://example.com/a.htm"), QStringLiteral("http://downloads/"),
+        QStringLiteral("mailto:a@example.com"), QStringLiteral("mailto:a@example.com?subject=x"),
+        QStringLiteral("mailto:a@example.com%26attach%3D%2Fetc%2Fpasswd")};
     TestPages::write(path(QStringLiteral("links.wvm")), links);
+    open(path(QStringLiteral("links.wvm")), PageTrust::Untrusted);
+    ASSERT_TRUE(loader.untrusted());
+    exportSvg(file);
+    EXPECT_EQ(exported(file).first, offThisComputer);
+    w->items().mnuWebPreviewSVG->trigger();
+    EXPECT_EQ(exported(w->output().previewFiles().constLast()).first, offThisComputer);
+    exportSvg();
+    viewExportedSvg();
+    EXPECT_TRUE(doubles.msgBox.shown.empty());
+    ASSERT_EQ(doubles.shell.calls.size(), 1u);
+    EXPECT_EQ(doubles.shell.calls[0].target,
+              QUrl::fromLocalFile(path(QStringLiteral("links.svg"))).toString());
+    EXPECT_EQ(exported(path(QStringLiteral("links.svg"))).first, offThisComputer);
+    doubles.dialogs.saveFiles = {path(QStringLiteral("saved-here.wvm"))};
+    w->items().mnuSaveAs->trigger();
+    EXPECT_EQ(exported(path(QStringLiteral("saved-here.svg"))).first, offThisComputer);
+
+    // A trusted page keeps every anchor, and a link without one is drawn all the same.
     open(path(QStringLiteral("links.wvm")), PageTrust::Trusted);
     ASSERT_FALSE(loader.untrusted());
     exportSvg(file);

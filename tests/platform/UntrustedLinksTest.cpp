@@ -5,6 +5,7 @@
 #include "support/TestDoubles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -13,9 +14,11 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
 #include <QUrl>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -450,18 +453,54 @@ TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
     }
 }
 
+// Other bytes of the same length written over a file where it stands, its modification time set
+// back: only the change time tells, and it is waited for (briefly) to leave its old value, since
+// the clock that stamps it may not have moved since the file was made.
+void rewriteInPlace(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(QByteArray(qsizetype(before.st_size), ':')), before.st_size);
+    file.close();
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    struct stat after
+    {
+    };
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+        ASSERT_EQ(::stat(native.constData(), &after), 0);
+        if (after.st_ctim.tv_sec != before.st_ctim.tv_sec || after.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+            break;
+        QTest::qSleep(2);
+    } while (clock.elapsed() < 2000);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_FALSE(after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                 after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+}
+
 // The question of a run link names the program and archive with every link followed, and a Yes
 // starts exactly those files: a link pointed elsewhere while the question is on screen changes
-// nothing, and a file renamed over or changed meanwhile is refused with a message; nothing starts.
+// nothing, and a file renamed over or changed meanwhile, even rewritten in place with its size,
+// inode and modification time kept, is refused with a message; nothing starts.
 TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
 {
     // What happens to a file while the question is on screen.
-    enum class Change { None, PointLinkTo, RenameOver, Append };
+    enum class Change { None, PointLinkTo, RenameOver, Append, RewriteInPlace };
     struct Case
     {
         QString link; // "@" stands for the test's folder
         Change whileAsked;
-        const char* file;    // the link pointed elsewhere, the file renamed over or appended to
+        const char* file;    // the link pointed elsewhere, the file renamed over or written to
         const char* other;   // where the link points now, or what is renamed over the file
         QStringList started; // in the test's folder; empty: refused
     };
@@ -473,9 +512,11 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         {QStringLiteral("tool x"), Change::PointLinkTo, "bin/tool", "real/other", tool},
         {QStringLiteral("@/bin/tool"), Change::RenameOver, "real/tool", "real/other", {}},
         {QStringLiteral("tool"), Change::Append, "real/tool", nullptr, {}},
+        {QStringLiteral("tool x"), Change::RewriteInPlace, "real/tool", nullptr, {}},
         {QStringLiteral("app.jar x"), Change::None, nullptr, nullptr, archive},
         {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", archive},
         {QStringLiteral("app.jar x"), Change::RenameOver, "real/app.jar", "real/other.jar", {}},
+        {QStringLiteral("app.jar x"), Change::RewriteInPlace, "real/app.jar", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -513,6 +554,9 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
                 file.write("reboot\n");
                 break;
             }
+            case Change::RewriteInPlace:
+                rewriteInPlace(at(c.file));
+                break;
             }
         };
         const UntrustedLinks::Decision d = UntrustedLinks::decide(
@@ -577,6 +621,19 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
         {QStringLiteral("mailto:?To=a@example.com&CC=b@example.com&bcc=c@example.com&In-Reply-To=%3Cm%3E"),
          QStringLiteral(
              "mailto:?to=a%40example.com&cc=b%40example.com&bcc=c%40example.com&in-reply-to=%3Cm%3E")},
+        // The recipients are encoded anew: no delimiter a mail program could read as a field of its
+        // own, or as an authority, stays raw among them, however it was written.
+        {QStringLiteral("mailto:a@b.example&attach=/etc/passwd"),
+         QStringLiteral("mailto:a@b.example%26attach%3D%2Fetc%2Fpasswd")},
+        {QStringLiteral("mailto:%61@b.example%3Fattach=/etc/passwd%23x?subject=x"),
+         QStringLiteral("mailto:a@b.example%3Fattach%3D%2Fetc%2Fpasswd%23x?subject=x")},
+        {QStringLiteral("mailto://a@b.example/x"), QStringLiteral("mailto:%2F%2Fa@b.example%2Fx")},
+        {QStringLiteral("mailto:a@b.example;c@d.example"),
+         QStringLiteral("mailto:a@b.example%3Bc@d.example")},
+        // An address keeps its own characters, and several are parted by commas.
+        {QStringLiteral("mailto:a.b+tag@b.example,c_d~e-f@d.example?subject=x"),
+         QStringLiteral("mailto:a.b+tag@b.example,c_d~e-f@d.example?subject=x")},
+        {QStringLiteral("mailto:j%C3%B6rg@b.example"), QStringLiteral("mailto:j%C3%B6rg@b.example")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
@@ -588,6 +645,7 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
         UntrustedLinks::handOn(d, nullptr);
         ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
         EXPECT_EQ(testDoubles().shell.calls[0].target, QUrl(c.handed).toString());
+        EXPECT_EQ(QUrl(testDoubles().shell.calls[0].target).toString(QUrl::FullyEncoded), c.handed);
     }
 }
 

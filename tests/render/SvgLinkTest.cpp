@@ -134,9 +134,13 @@ TEST(SvgLink, ADecidedAnchorLeadsWhereItsDecisionJudged)
         {Action::OpenWeb, QStringLiteral("http://host/ä?q=1#f"), false, 0, "http://host/%C3%A4?q=1#f"},
         {Action::LoadPage, QStringLiteral("http://host/maps/Käyttö.wvm"), false, 0,
          "http://host/maps/Kaytto.svg"},
-        // A path of this system leads to its file wherever the SVG lies, every name character kept.
-        {Action::LoadPage, "/home/me/my maps/a%41#?.wvm", false, 0,
-         "file:///home/me/my%20maps/a%2541%23%3F.svg"},
+        // A file of this computer is no anchor, however it is written: a map page's would lead to
+        // the SVG beside it, which nothing judged.
+        {Action::LoadPage, "/home/me/my maps/a%41#?.wvm", false, 0, {}},
+        {Action::LoadPage, "C:\\maps\\a.wvm", false, 0, {}},
+        {Action::LoadPage, "~/maps/a.wvm", false, 0, {}},
+        {Action::OpenWeb, "file:///home/me/a.htm", false, 0, {}},
+        {Action::OpenWeb, "FILE:///home/me/a.htm", false, 0, {}},
         {Action::SendMail, "mailto:a@example.com?subject=x", false, 0, "mailto:a@example.com?subject=x"},
         {Action::OpenWeb, "http://host/a.htm", true, 0, {}},
         {Action::Open, "/home/me/evil.desktop", true, 0, {}},
