@@ -1,5 +1,7 @@
 #include "ContentDecoder.h"
 
+#include <QByteArrayList>
+
 #include <zlib.h>
 
 #include <algorithm>

@@ -132,6 +132,9 @@ private:
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         s->write(head + (r.chunked && !r.body.isEmpty() ? chunk(r.body) : r.body));
+        // A chunked body without a stream ends with its last, empty chunk.
+        if (r.chunked && r.stream.isEmpty())
+            s->write("0\r\n\r\n");
         if (!r.stream.isEmpty()) {
             streamTo(s, r);
             return;
