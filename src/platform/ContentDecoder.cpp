@@ -80,7 +80,7 @@ bool ContentDecoder::needsInput() const
         return false;
     const qsizetype pending = m_input.size() - m_offset;
     // Deflate is read as zlib or raw from its first two bytes.
-    return pending == 0 || (m_coding == Coding::Deflate && !m_inflater && pending < 2);
+    return (pending == 0 && !m_moreOut) || (m_coding == Coding::Deflate && !m_inflater && pending < 2);
 }
 
 bool ContentDecoder::complete() const
@@ -133,7 +133,10 @@ QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
     maxBytes = std::min(maxBytes, kMostPerCall);
     QByteArray out(qsizetype(maxBytes), Qt::Uninitialized);
     qint64 produced = 0;
-    while (produced < maxBytes && m_offset < m_input.size()) {
+    while (produced < maxBytes) {
+        const bool haveInput = m_offset < m_input.size();
+        if (!haveInput && !m_moreOut)
+            break;
         // Nothing follows the end of a deflate stream.
         if (m_ended) {
             fail();
@@ -156,10 +159,18 @@ QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
         const uInt made = outBefore - z.avail_out;
         m_offset += consumed;
         produced += made;
+        // Where the output was full, zlib may hold more from bytes it has already read.
+        m_moreOut = z.avail_out == 0;
         if (result == Z_STREAM_END) {
             m_inStream = false;
+            m_moreOut = false;
             m_ended = m_coding == Coding::Deflate;
             continue;
+        }
+        // Asked for what it held, it had no more.
+        if (result == Z_BUF_ERROR && !haveInput) {
+            m_moreOut = false;
+            break;
         }
         // With bytes to read and room to write, zlib always gets on; anything else is a fault.
         if (result != Z_OK || (consumed == 0 && made == 0)) {
@@ -176,6 +187,7 @@ QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
 void ContentDecoder::fail()
 {
     m_failed = true;
+    m_moreOut = false;
     m_inflater.reset();
     m_input.clear();
     m_offset = 0;

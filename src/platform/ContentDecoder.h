@@ -57,5 +57,7 @@ private:
     // Inside a gzip member or a deflate stream, or after the end of one where nothing may follow.
     bool m_inStream = false;
     bool m_ended = false;
+    // The inflater may hold decoded bytes that did not fit into the last take.
+    bool m_moreOut = false;
     bool m_failed = false;
 };

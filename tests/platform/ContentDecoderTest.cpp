@@ -134,7 +134,7 @@ TEST(ContentDecoder, WholeBodiesComeOutTheSameHoweverTheyArriveAndAreTaken)
     };
     for (const Case& c : cases) {
         for (const auto& [piece, slice] :
-             {std::pair<qsizetype, qint64>{1 << 20, 1 << 20}, {1, 7}, {4096, 1000}}) {
+             {std::pair<qsizetype, qint64>{1 << 20, 1 << 20}, {1, 7}, {4096, 1000}, {1 << 20, 1}}) {
             SCOPED_TRACE(::testing::Message()
                          << c.name << ", pieces of " << piece << ", slices of " << slice);
             const Decoded d = decode(c.coding, c.body, piece, slice);
