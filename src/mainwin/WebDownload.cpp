@@ -121,6 +121,7 @@ void WebDownload::fault(End end)
     m_fault = end;
     m_decoder.reset();
     m_body.clear();
+    m_bodySize = 0;
     m_dropBody = true;
 }
 
