@@ -40,11 +40,26 @@ constexpr long kAccessFailed = -1;
 constexpr long kTooLarge = -2;
 constexpr long kTimedOut = -3;
 constexpr long kUndecodable = -4;
+constexpr long kUnreadableEncoding = -5;
+// The most of a server's name for its content coding that a message shows.
+constexpr qsizetype kMostEncodingShown = 40;
 
 // A limit in milliseconds as seconds for a message: 60000 is "60", 300 is "0.3".
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0);
+}
+
+// A server's name for the coding of its answer as a message shows it: printable ASCII, anything else
+// as "?", and not at any length.
+QString shownEncoding(const QByteArray& name)
+{
+    QString shown;
+    for (const char c : name.trimmed().left(kMostEncodingShown))
+        shown += c >= 0x20 && c < 0x7F ? QLatin1Char(c) : QLatin1Char('?');
+    if (name.trimmed().size() > kMostEncodingShown)
+        shown += QStringLiteral("...");
+    return shown;
 }
 
 // A web address in the form the window shows and keeps, unsafe characters left as they are.
@@ -267,6 +282,7 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
     case kTooLarge:
     case kTimedOut:
     case kUndecodable:
+    case kUnreadableEncoding:
         MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
                     &m_p.window.widget());
         break;
@@ -322,6 +338,12 @@ void PageLoader::downloadFinished(const WebDownload::Result& result)
             throw ZlError(kUndecodable,
                           QStringLiteral("The page could not be decompressed and was not loaded:") + kCrLf +
                               asked);
+        case End::UnreadableEncoding:
+            throw ZlError(kUnreadableEncoding,
+                          QStringLiteral("The page was sent in an encoding the program does not read (%1) "
+                                         "and was not loaded:")
+                                  .arg(shownEncoding(result.encoding)) +
+                              kCrLf + asked);
         case End::Failed:
             throw ZlError(kAccessFailed, QStringLiteral("Can not access data:") + kCrLf +
                                              QString::number(int(result.error)) + QLatin1Char(' ') +

@@ -1,6 +1,7 @@
 #include "WebDownload.h"
 
 #include "platform/AddressForms.h"
+#include "platform/ContentDecoder.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -10,16 +11,12 @@
 
 namespace {
 
-// What the reply may hold of a compressed body before the download takes it, as it came over the
-// wire. The library inflates every piece whole, at once, to count what it holds, so the piece is
-// what bounds one turn's work: a few kilobytes inflate to a few megabytes at most.
-constexpr qint64 kCompressedPiece = 4 * 1024;
-// The same for a body that is not compressed: a piece is what it holds.
-constexpr qint64 kPlainPiece = 64 * 1024;
-// The most of the body taken in one turn of the event loop, inflated.
+// What the reply holds of the body as it came over the wire, and what is taken from it at once: a
+// body past the limit fills this small buffer and the transfer waits for the turn that ends it.
+constexpr qint64 kPiece = 64 * 1024;
+// The most of the body taken in one turn of the event loop, decoded: however far the piece that was
+// taken inflates, one turn inflates no more.
 constexpr qint64 kSlice = 512 * 1024;
-// The most that deflate turns one byte into.
-constexpr qint64 kDeflateMostRatio = 1032;
 // How many times one download may be sent elsewhere.
 constexpr int kMaxRedirects = 20;
 constexpr int kPollMs = 50;
@@ -65,39 +62,72 @@ void WebDownload::request(const QUrl& url)
 {
     m_body.clear();
     m_bodySize = 0;
+    m_dropped = 0;
     m_tooLarge = false;
-    m_compressed = false;
+    m_decoder.reset();
+    m_headed = false;
+    m_dropBody = false;
+    m_status = 0;
+    m_fault = End::Answered;
+    m_encoding.clear();
     QNetworkRequest request{url};
     // Silence only: a server sending a byte now and then is ended by the deadline.
     request.setTransferTimeout(m_limits.silenceMs);
     // Redirects are followed here, each with the small read buffer below; the library's own
     // following drops the buffer's size for the next server's answer.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // The size limit ends an inflated body: a piece, however far it inflates, takes the count past
-    // the limit before the library's ratio check could call a body within the limit broken. That
-    // check stays for encodings that inflate further than deflate, so no piece is ever inflated
-    // without end (twice the margin: one piece more may be counted before the limit is seen).
-    request.setDecompressedSafetyCheckThreshold(m_limits.maxBytes + 2 * kCompressedPiece * kDeflateMostRatio);
+    // Only the codings undone here are asked for. A header of our own also keeps the library from
+    // decoding the body itself, as it would in any coding the server names, brotli among them.
+    request.setRawHeader("Accept-Encoding", ContentDecoder::kAcceptEncoding);
+    // Every answer comes the one way whose handling of the body is known: HTTP/1.1.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     m_reply = m_network->get(request);
-    // Past the limit nothing more is taken: the reply's small buffer fills and the transfer waits
-    // for the next turn to end it.
-    m_reply->setReadBufferSize(kCompressedPiece);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-        m_compressed = !encoding.isEmpty() && encoding != "identity";
-        if (!m_compressed)
-            m_reply->setReadBufferSize(kPlainPiece);
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_limits.maxBytes) {
-            m_tooLarge = true;
-            m_next.start();
-        }
-    });
+    m_reply->setReadBufferSize(kPiece);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &WebDownload::headed);
     // The work is done in turns of its own, never inside the reply's signals.
     connect(m_reply, &QNetworkReply::readyRead, this, [this] { m_next.start(); });
     connect(m_reply, &QNetworkReply::finished, this, [this] { m_next.start(); });
     connect(m_reply, &QNetworkReply::errorOccurred, this, [this] { m_next.start(); });
     m_poll.start();
+}
+
+void WebDownload::headed()
+{
+    if (m_headed)
+        return;
+    m_headed = true;
+    m_status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding");
+    const ContentDecoder::Coding coding = ContentDecoder::codingOf(encoding);
+    if (m_status >= 400) {
+        // An error answer's body is never used: it is not decoded, whatever its coding.
+        m_dropBody = true;
+    } else if (coding == ContentDecoder::Coding::Unreadable) {
+        m_encoding = encoding;
+        fault(End::UnreadableEncoding);
+    } else {
+        m_decoder = std::make_unique<ContentDecoder>(coding);
+    }
+    // The length of a body in a coding is what came over the wire: its decoded size is counted.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (coding == ContentDecoder::Coding::Identity && length.isValid() &&
+        length.toLongLong() > m_limits.maxBytes)
+        m_tooLarge = true;
+    m_next.start();
+}
+
+void WebDownload::fault(End end)
+{
+    m_fault = end;
+    m_decoder.reset();
+    m_body.clear();
+    m_bodySize = 0;
+    m_dropBody = true;
+}
+
+bool WebDownload::endsAtFault() const
+{
+    return m_fault != End::Answered && m_status < 300;
 }
 
 void WebDownload::step()
@@ -106,40 +136,60 @@ void WebDownload::step()
         return;
     Result result;
     result.url = m_reply->url();
-    if (m_stop)
+    if (m_stop) {
         result.end = End::Stopped;
-    else if (m_deadline.hasExpired())
+    } else if (m_deadline.hasExpired()) {
         result.end = End::Deadline;
-    else if (m_reply->error() == QNetworkReply::NoError && !m_tooLarge && readSlice()) {
+    } else if (!endsAtFault() && !m_tooLarge && m_reply->error() == QNetworkReply::NoError && readSlice()) {
         m_next.start(); // more may be there: the next slice in the next turn
         return;
-    } else if (m_tooLarge)
+    } else if (endsAtFault()) {
+        result.end = m_fault;
+        result.status = m_status;
+        result.encoding = m_encoding;
+    } else if (m_tooLarge) {
         result.end = End::TooLarge;
-    else if (m_reply->error() != QNetworkReply::NoError || m_reply->isFinished()) {
+    } else if (m_reply->error() != QNetworkReply::NoError || m_reply->isFinished()) {
         conclude();
         return;
-    } else
+    } else {
         return; // waits for the server
+    }
     finish(result);
 }
 
 bool WebDownload::readSlice()
 {
-    // What is available is asked before anything is read: of a compressed body it is what has been
-    // inflated and counted so far, so a body past the limit is refused without being held.
-    const qint64 available = m_reply->bytesAvailable();
-    if (available <= 0)
+    if (!m_headed)
         return false;
-    if (available > m_limits.maxBytes - m_bodySize) {
+    if (m_dropBody) {
+        const QByteArray dropped = m_reply->read(kPiece);
+        m_dropped += dropped.size();
+        m_tooLarge = m_dropped > m_limits.maxBytes;
+        return !dropped.isEmpty() && !m_tooLarge;
+    }
+    if (m_decoder->needsInput()) {
+        const QByteArray piece = m_reply->read(kPiece);
+        if (piece.isEmpty())
+            return false;
+        m_decoder->give(piece);
+    }
+    // One byte more than there is room for shows a body past the limit without holding it.
+    const qint64 room = m_limits.maxBytes - m_bodySize;
+    QByteArray piece = m_decoder->take(std::min(kSlice, room + 1));
+    if (m_decoder->failed()) {
+        fault(End::Undecodable);
+        return false;
+    }
+    if (piece.size() > room) {
         m_tooLarge = true;
         return false;
     }
-    QByteArray piece = m_reply->read(std::min(available, kSlice));
-    if (piece.isEmpty())
-        return false;
-    m_bodySize += piece.size();
-    m_body.append(std::move(piece));
-    m_largestBodyHeld = std::max(m_largestBodyHeld, m_bodySize);
+    if (!piece.isEmpty()) {
+        m_bodySize += piece.size();
+        m_body.append(std::move(piece));
+        m_largestBodyHeld = std::max(m_largestBodyHeld, m_bodySize);
+    }
     return true;
 }
 
@@ -154,13 +204,16 @@ void WebDownload::conclude()
     if (result.error == QNetworkReply::OperationCanceledError) {
         // Nothing here cancels a transfer before it has ended: only the silence timeout does.
         result.end = End::Silence;
-    } else if (!answered && m_compressed && result.error == QNetworkReply::UnknownContentError) {
-        // The library's only complaint about the content of an answer that came is the encoding.
-        result.end = End::Undecodable;
     } else if (answered) {
         if (followRedirect(result))
             return;
-        if (result.error == QNetworkReply::NoError) {
+        // A body that stops before its coding ends was cut short.
+        if (m_fault == End::Answered && m_decoder && !m_decoder->complete())
+            fault(End::Undecodable);
+        if (result.error == QNetworkReply::NoError && m_fault != End::Answered) {
+            result.end = m_fault;
+            result.encoding = m_encoding;
+        } else if (result.error == QNetworkReply::NoError) {
             result.end = End::Answered;
             result.body = m_body.join();
         } else if (result.status >= 400) {
@@ -201,6 +254,7 @@ bool WebDownload::followRedirect(Result& result)
 void WebDownload::finish(Result result)
 {
     drop();
+    m_decoder.reset();
     m_body.clear();
     m_bodySize = 0;
     emit finished(result);

@@ -12,14 +12,23 @@
 
 #include <memory>
 
+class ContentDecoder;
 class QNetworkAccessManager;
 
 // One download from the web with the bounds every download of the program keeps: the longest
-// silence, a deadline for the whole transfer, the largest body (counted after any content encoding
+// silence, a deadline for the whole transfer, the largest body (counted after any content coding
 // is undone) and the redirects it follows (to web pages only, never from https to http, at most 20;
 // an answer that names no new address is the final one). The body is taken a small slice at a time,
 // each in a turn of its own, so the window answers throughout, however far a compressed body
 // inflates.
+//
+// Servers are asked for the content codings the program undoes itself (ContentDecoder: gzip and
+// deflate, inflated here a slice at a time and counted against the size limit) and over HTTP/1.1
+// only. The network library decodes nothing: a body in any other coding (br, zstd, compress, a name
+// it does not know, or one coding on top of another) is refused unread, as UnreadableEncoding, and
+// one that is not in the coding it names, or ends before its coding does, as Undecodable. An error
+// answer's body is never decoded, and a fault in a redirect's body counts only when the redirect is
+// not followed.
 class WebDownload : public QObject
 {
     Q_OBJECT
@@ -32,13 +41,14 @@ public:
     };
     // What ended a download.
     enum class End {
-        Answered,    // the server's answer came whole: see status and body
-        Stopped,     // stop() was called
-        TooLarge,    // the body passed the size limit
-        Deadline,    // the whole transfer took longer than its deadline
-        Silence,     // nothing came for the longest silence
-        Undecodable, // the body's content encoding could not be undone
-        Failed,      // the connection failed, or a redirect may not be followed: see error
+        Answered,           // the server's answer came whole: see status and body
+        Stopped,            // stop() was called
+        TooLarge,           // the body passed the size limit
+        Deadline,           // the whole transfer took longer than its deadline
+        Silence,            // nothing came for the longest silence
+        Undecodable,        // the body is not in the coding it was sent in, or ends before it does
+        UnreadableEncoding, // the body was sent in a coding the program does not undo: see encoding
+        Failed,             // the connection failed, or a redirect may not be followed: see error
     };
     struct Result
     {
@@ -50,6 +60,8 @@ public:
         QByteArray body;
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QString errorText;
+        // The Content-Encoding header as the server sent it, after UnreadableEncoding.
+        QByteArray encoding;
     };
 
     explicit WebDownload(QObject* parent = nullptr);
@@ -69,8 +81,13 @@ signals:
 
 private:
     void request(const QUrl& url);
+    void headed();
     void step();
     bool readSlice();
+    // The body is not what its answer says it is: an answer that may yet be a redirect or an error
+    // is ended by conclude(), any other at once.
+    void fault(End end);
+    bool endsAtFault() const;
     void conclude();
     // A finished answer that sends the download on: true when it was followed.
     bool followRedirect(Result& result);
@@ -78,6 +95,8 @@ private:
     void drop();
 
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // Undoes the body's coding; none before the answer's headers, nor for a body that is not used.
+    std::unique_ptr<ContentDecoder> m_decoder;
     QPointer<QNetworkReply> m_reply;
     Limits m_limits;
     // Work that is waiting: the next slice of the body, or the end.
@@ -89,8 +108,15 @@ private:
     QByteArrayList m_body;
     qint64 m_bodySize = 0;
     qint64 m_largestBodyHeld = 0;
+    // Bytes of a body that is not used, let go as they come and counted against the limit.
+    qint64 m_dropped = 0;
     int m_redirects = 0;
-    bool m_compressed = false;
+    int m_status = 0;
+    bool m_headed = false;
+    bool m_dropBody = false;
+    // What is wrong with the body, or Answered while nothing is.
+    End m_fault = End::Answered;
+    QByteArray m_encoding;
     bool m_tooLarge = false;
     bool m_stop = false;
 };

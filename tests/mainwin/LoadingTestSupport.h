@@ -79,6 +79,8 @@ public:
     };
     QHash<QString, Route> routes;
     QStringList requested;
+    // The head of each request, its request line and headers.
+    QByteArrayList heads;
 
     explicit LoopbackServer(const std::optional<QSslConfiguration>& tls = std::nullopt)
     {
@@ -112,6 +114,7 @@ private:
         const QList<QByteArray> first = buffer.left(buffer.indexOf("\r\n")).split(' ');
         const QString path = QString::fromLatin1(first.value(1));
         requested << path;
+        heads << buffer.left(buffer.indexOf("\r\n\r\n") + 2);
         buffer.clear();
         const Route r =
             routes.value(path, Route{"404 Not Found", "<html><body>missing</body></html>", "text/html"});
@@ -129,6 +132,9 @@ private:
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         s->write(head + (r.chunked && !r.body.isEmpty() ? chunk(r.body) : r.body));
+        // A chunked body without a stream ends with its last, empty chunk.
+        if (r.chunked && r.stream.isEmpty())
+            s->write("0\r\n\r\n");
         if (!r.stream.isEmpty()) {
             streamTo(s, r);
             return;
@@ -180,6 +186,24 @@ inline QByteArray gzip(const QByteArray& data)
     };
     return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10) + z.mid(6, z.size() - 10) + le32(crc) +
            le32(quint32(data.size()));
+}
+
+// A body as a server sends it with "Content-Encoding: deflate": the deflate stream in zlib's
+// wrapping, as it should be, or bare, as some servers send it.
+inline QByteArray zlibDeflated(const QByteArray& data)
+{
+    return qCompress(data, 9).mid(4);
+}
+inline QByteArray rawDeflated(const QByteArray& data)
+{
+    const QByteArray z = qCompress(data, 9);
+    return z.mid(6, z.size() - 10);
+}
+
+// What a server sent labelled "br" that was no brotli stream at all, nor any other.
+inline QByteArray noStream()
+{
+    return QByteArray(257 * 1024, '\x9A');
 }
 
 // An endless body that inflates a thousandfold: gzip members of a megabyte of blanks, one after

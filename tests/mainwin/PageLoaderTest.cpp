@@ -466,6 +466,146 @@ TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
     }
 }
 
+// A route that sends body labelled with the content coding named.
+LoopbackServer::Route coded(const QByteArray& body, const QByteArray& encoding,
+                            const QByteArray& status = "200 OK", bool chunked = false)
+{
+    LoopbackServer::Route r{status, body};
+    r.contentEncoding = encoding;
+    r.chunked = chunked;
+    return r;
+}
+
+QString notRead(const QString& encoding)
+{
+    return QStringLiteral(
+               "The page was sent in an encoding the program does not read (%1) and was not loaded:\r\n")
+        .arg(encoding);
+}
+
+TEST_F(PageLoaderTest, EachCodingIsUndoneHereOrRefusedWithItsMessageAndTheNextPageLoads)
+{
+    const QByteArray page = TestPages::page({}, QStringLiteral("Sound"));
+    server.routes[QStringLiteral("/page.wvm")] = {"200 OK", page};
+    server.routes[QStringLiteral("/br")] = coded(noStream(), "br");
+    server.routes[QStringLiteral("/br-chunked")] = coded(noStream(), "br", "200 OK", true);
+    server.routes[QStringLiteral("/br-399")] = coded(noStream(), "br", "399 Whatever");
+    server.routes[QStringLiteral("/br-page")] = coded(page, "BR");
+    LoopbackServer::Route endless = coded(noStream().left(4096), "br", "200 OK", true);
+    endless.stream = noStream().left(4096);
+    endless.streamEveryMs = 5;
+    server.routes[QStringLiteral("/br-endless")] = endless;
+    server.routes[QStringLiteral("/zstd")] = coded(noStream(), "zstd");
+    server.routes[QStringLiteral("/compress")] = coded(noStream(), "compress");
+    server.routes[QStringLiteral("/unknown")] = coded(page, "x-<b>" + QByteArray(100, 'q') + "</b>");
+    server.routes[QStringLiteral("/stack")] = coded(gzip(gzip(page)), "gzip, gzip");
+    server.routes[QStringLiteral("/gzip-garbage")] = coded(noStream(), "gzip");
+    server.routes[QStringLiteral("/deflate-garbage")] = coded(noStream(), "deflate");
+    server.routes[QStringLiteral("/gzip-cut")] = coded(gzip(page).chopped(6), "gzip");
+    server.routes[QStringLiteral("/gzip-bomb")] =
+        coded(gzip(QByteArray(8 * 1024 * 1024, ' ')).repeated(9), "gzip");
+    server.routes[QStringLiteral("/deflate-bomb")] =
+        coded(zlibDeflated(QByteArray(72 * 1024 * 1024, ' ')), "deflate");
+    server.routes[QStringLiteral("/x-gzip")] = coded(gzip(page), "x-gzip");
+    server.routes[QStringLiteral("/deflate")] = coded(zlibDeflated(page), "deflate");
+    server.routes[QStringLiteral("/raw-deflate")] = coded(rawDeflated(page), "Deflate", "200 OK", true);
+    server.routes[QStringLiteral("/identity")] = coded(page, "identity");
+    const QString undecodable = QStringLiteral("The page could not be decompressed and was not loaded:\r\n");
+    const QString tooLarge = QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n");
+    struct Case
+    {
+        const char* path;
+        QString box; // empty: loaded
+    };
+    const auto notRead = [](const char* encoding) { return ::notRead(QLatin1String(encoding)); };
+    const Case cases[] = {
+        {"/br", notRead("br")},
+        {"/br-chunked", notRead("br")},
+        {"/br-399", notRead("br")},
+        {"/br-page", notRead("BR")},
+        {"/br-endless", notRead("br")},
+        {"/zstd", notRead("zstd")},
+        {"/compress", notRead("compress")},
+        // The server's name as plain text, cut short.
+        {"/unknown",
+         ::notRead(QStringLiteral("x-<b>") + QString(35, QLatin1Char('q')) + QStringLiteral("..."))},
+        {"/stack", notRead("gzip, gzip")},
+        {"/gzip-garbage", undecodable},
+        {"/deflate-garbage", undecodable},
+        {"/gzip-cut", undecodable},
+        {"/gzip-bomb", tooLarge},
+        {"/deflate-bomb", tooLarge},
+        {"/x-gzip", {}},
+        {"/deflate", {}},
+        {"/raw-deflate", {}},
+        {"/identity", {}},
+    };
+    // Far beyond what any case takes: only its body can end it.
+    loader.transferTimeoutMs = 60000;
+    loader.transferDeadlineMs = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString url = server.url(QLatin1String(c.path));
+        testDoubles().msgBox.reset();
+        LoadResult r(loader);
+        const LongestPause pause;
+        loader.LoadAddress(url, PageTrust::Untrusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait(20000));
+        EXPECT_LT(pause.ms(), 500);
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+        EXPECT_EQ(r.loaded, c.box.isEmpty());
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_EQ(w->page().sCurrentDocument, url);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Sound - zenLattice [Browser Mode]"));
+            continue;
+        }
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, c.box + url);
+        EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
+        // The window goes on: the next sound page loads.
+        testDoubles().msgBox.reset();
+        LoadResult next(loader);
+        loader.LoadAddress(server.url(QStringLiteral("/page.wvm")), PageTrust::Untrusted,
+                           FolderMaps::NotApplicable);
+        ASSERT_TRUE(next.wait());
+        EXPECT_TRUE(next.loaded);
+        EXPECT_TRUE(shown().empty());
+    }
+    // Every request asked for the codings undone here and no others.
+    ASSERT_FALSE(server.heads.isEmpty());
+    for (const QByteArray& head : std::as_const(server.heads))
+        EXPECT_TRUE(head.toLower().contains("\r\naccept-encoding: gzip, deflate\r\n")) << head.constData();
+}
+
+TEST_F(PageLoaderTest, OverHttpsTooTheBodyComesAsSentAndIsUndoneHere)
+{
+    const TrustedLoopbackCertificate trust;
+    // The server takes HTTP/2 when it is offered, but speaks HTTP/1.1 only: a download that
+    // offered it would fail.
+    QSslConfiguration tls = loopbackTls();
+    tls.setAllowedNextProtocols(
+        {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
+    LoopbackServer secure(tls);
+    secure.routes[QStringLiteral("/br")] = coded(noStream(), "br");
+    secure.routes[QStringLiteral("/page.wvm")] =
+        coded(gzip(TestPages::page({}, QStringLiteral("Secure"))), "gzip");
+    const QString br = secure.url(QStringLiteral("/br"));
+    LoadResult refused(loader);
+    loader.LoadAddress(br, PageTrust::Trusted, FolderMaps::NotApplicable);
+    ASSERT_TRUE(refused.wait());
+    EXPECT_FALSE(refused.loaded);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, notRead(QStringLiteral("br")) + br);
+    LoadResult next(loader);
+    loader.LoadAddress(secure.url(QStringLiteral("/page.wvm")), PageTrust::Trusted,
+                       FolderMaps::NotApplicable);
+    ASSERT_TRUE(next.wait());
+    EXPECT_TRUE(next.loaded);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Secure - zenLattice [Browser Mode]"));
+}
+
 TEST_F(PageLoaderTest, ACertificateThatIsNotTrustedEndsTheDownload)
 {
     QSslServer https;

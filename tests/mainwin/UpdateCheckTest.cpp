@@ -236,9 +236,25 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
     secure.routes[QStringLiteral("/down") + document] =
         movedTo(server.url(QStringLiteral("/here") + document));
     server.routes[QStringLiteral("/nowhere") + document] = movedTo({});
+    const auto coded = [](const QByteArray& body, const QByteArray& encoding) {
+        LoopbackServer::Route r{"200 OK", body};
+        r.contentEncoding = encoding;
+        return r;
+    };
+    server.routes[QStringLiteral("/br") + document] = coded(noStream(), "br");
+    server.routes[QStringLiteral("/unknown") + document] =
+        coded(updateDocument(ProgramVersion::text()), "x-lzma");
+    server.routes[QStringLiteral("/deflate-bomb") + document] =
+        coded(zlibDeflated(QByteArray(16 * 1024 * 1024, ' ')), "deflate");
+    server.routes[QStringLiteral("/gzip") + document] =
+        coded(gzip(updateDocument(ProgramVersion::text())), "gzip");
+    server.routes[QStringLiteral("/deflate") + document] =
+        coded(zlibDeflated(updateDocument(ProgramVersion::text())), "deflate");
     server.routes[QStringLiteral("/loop") + document] = movedTo(QStringLiteral("/loop") + document);
     server.routes[QStringLiteral("/local") + document] = movedTo(QStringLiteral("file:///etc/passwd"));
     const QString failed = QStringLiteral("Check for updates failed.");
+    const QString upToDate = QStringLiteral("zenLattice is up to date.") + kCrLf +
+                             QStringLiteral("Version ") + ProgramVersion::text();
     struct Case
     {
         const LoopbackServer& at;
@@ -247,16 +263,12 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         int requests;
     };
     const Case cases[] = {
-        {server, "/bomb", failed, 1},
-        {server, "/broken", failed, 1},
-        {server, "/moved",
-         QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
-             ProgramVersion::text(),
-         1},
-        {secure, "/down", failed, 1},
-        {server, "/nowhere", failed, 1},
-        {server, "/loop", failed, 21},
-        {server, "/local", failed, 1},
+        {server, "/bomb", failed, 1},         {server, "/broken", failed, 1},
+        {server, "/br", failed, 1},           {server, "/unknown", failed, 1},
+        {server, "/deflate-bomb", failed, 1}, {server, "/gzip", upToDate, 1},
+        {server, "/deflate", upToDate, 1},    {server, "/moved", upToDate, 1},
+        {secure, "/down", failed, 1},         {server, "/nowhere", failed, 1},
+        {server, "/loop", failed, 21},        {server, "/local", failed, 1},
     };
     QWidget owner;
     UpdateCheck u(&owner);
