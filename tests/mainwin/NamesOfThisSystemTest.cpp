@@ -173,7 +173,8 @@ protected:
                          TestPages::page({}, QStringLiteral("Backslashed")));
         if (GetParam()) {
             ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("m/a/b/x")));
-            for (const char* name : {"tool.sh", "notes.txt", "next.wvm", "x/y.wvm", "gone.wvm"})
+            for (const char* name :
+                 {"tool.sh", "notes.txt", "next.wvm", "x/y.wvm", "gone.wvm", "zenLattice.wvm"})
                 TestPages::write(path(QStringLiteral("m/a/b/") + QLatin1String(name)),
                                  TestPages::page({}, QStringLiteral("Elsewhere")));
         }
@@ -269,6 +270,25 @@ TEST_P(PageInABackslashFolder, AnUntrustedPageOpensThePagesBesideIt)
         EXPECT_TRUE(testDoubles().msgBox.shown.empty());
         EXPECT_TRUE(loader.untrusted());
     }
+}
+
+// The folder opens as a map of its own entries, made in it, whatever map the other folder has.
+TEST_P(PageInABackslashFolder, TheFolderIsMappedInItself)
+{
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("m/a\\b")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(w->page().sCurrentDocument, beside(QStringLiteral("zenLattice.wvm")));
+    EXPECT_TRUE(QFileInfo(beside(QStringLiteral("zenLattice.wvm"))).isFile());
+    const QStringList linked = linkTargets(w->ObjectStorage());
+    for (const char* name : {"tool.sh", "next.wvm", "x\\y.wvm", "p.wvm"}) {
+        EXPECT_TRUE(linked.contains(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(linkTo(QString::fromLatin1(name)).LinkInfo.Broken) << name;
+    }
+    // Opened again, it gets no second link to any entry.
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("m/a\\b")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(linkTargets(w->ObjectStorage()).size(), linked.size());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheOtherFolder, PageInABackslashFolder, ::testing::Bool(),
