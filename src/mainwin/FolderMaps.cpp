@@ -57,10 +57,12 @@ FolderMaps::Result FolderMaps::ResolveFolderMap(const QString& sPath, QString& o
         return NotApplicable;
     QString candidate = sPath;
     if (!namesMap) {
-        out_Folder = sPath;
-        if (!AddressForms::isSeparator(sPath.back()))
-            out_Folder += AddressForms::isLocalRootedPath(sPath) ? QLatin1Char('/') : QLatin1Char('\\');
-        candidate = out_Folder + kFolderMapName;
+        // The folder the address reads as is a name of this system: the map is the file in it,
+        // whatever its name read otherwise would name.
+        out_Folder = LocalFs::nativePath(sPath);
+        candidate = LocalFs::pathBeside(out_Folder, kFolderMapName);
+        if (!out_Folder.endsWith(QLatin1Char('/')))
+            out_Folder += QLatin1Char('/');
     }
     if (LocalFs::fileExists(candidate)) {
         out_Folder = CPath::GetPath(candidate);
@@ -146,7 +148,7 @@ QString FolderMaps::linkAddress(const QString& sPage, const QString& sPath)
     if (sPage.isEmpty() || sPath.size() <= 3 ||
         sPage.contains(QLatin1String("\\Documents and Settings\\"), Qt::CaseInsensitive))
         return sPath;
-    const QString relative = CPath::GetRelativePath(CPath::GetPath(sPage), sPath).trimmed();
+    const QString relative = CPath::GetRelativePath(CPath::PageFolder(sPage), sPath).trimmed();
     // A name that would read back as something else (a web address such as "www.x", blanks at its
     // ends) keeps its whole path, so the link always opens exactly this entry.
     if (relative.isEmpty() || placeOf(CPath::GetAnyAbsolutePath(sPage, relative)) != placeOf(sPath))
@@ -156,6 +158,7 @@ QString FolderMaps::linkAddress(const QString& sPage, const QString& sPath)
 
 bool FolderMaps::AutoGenerateMap(const QString& sAddress, bool bSelectObjects, Result MapFolderInfo)
 {
+    const LocalFs::Readings readings;
     QStringList names;
     if (!listFolder(sAddress, names))
         throw ZlError(76, QStringLiteral("Path not found"));
@@ -208,7 +211,8 @@ void FolderMaps::labelsAsNamed(const QString& sMap)
 {
     Objects& objects = m_p.objects;
     const bool wasModified = objects.modified;
-    const QString folder = CPath::GetPath(sMap);
+    const LocalFs::Readings readings;
+    const QString folder = CPath::PageFolder(sMap);
     for (int i = 0; i < objects.SlotCount(); ++i) {
         const ObjectRecord& r = objects.Slot(i);
         if (r.State != SlotState::Live || r.Obj.Bs.ObjectType != ObjectKind::Link ||
@@ -251,8 +255,9 @@ std::vector<ObjectRef> FolderMaps::CreateLinksToFiles(const QStringList& sFiles,
     m_p.mediator.setNoDragScroll(true);
     m_p.mediator.TimerNoScroll().start();
 
-    // No drawing per link: the page is drawn once at the end.
+    // No drawing per link: the page is drawn once at the end. Each folder is read once for all.
     PaintSuspender noPaint(s);
+    const LocalFs::Readings readings;
     const QString page = s.sCurrentDocument();
     std::vector<ObjectRef> made;
     made.reserve(std::size_t(sFiles.size()));

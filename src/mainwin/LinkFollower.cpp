@@ -38,6 +38,8 @@ void LinkFollower::followLink(const ObjectRef& obj)
 
 void LinkFollower::OpenObjectLink(int index)
 {
+    // The link's target is read once: what is judged is what opens, loads or starts.
+    const LocalFs::Readings readings;
     LinkData link;
     try {
         link = m_p.objects.GetLink(index);
@@ -93,6 +95,7 @@ bool LinkFollower::mayExplore(const QString& folder)
 
 void LinkFollower::OpenFolderInFileExplorer()
 {
+    const LocalFs::Readings readings;
     const QString current = m_p.state.sCurrentDocument();
     // What is shown: a path and whether it is an entry to show in its folder; empty for the
     // computer's top folder.
@@ -111,7 +114,7 @@ void LinkFollower::OpenFolderInFileExplorer()
             }
         }
         if (!entry && !current.isEmpty()) {
-            const QString folder = CPath::GetPath(current);
+            const QString folder = CPath::PageFolder(current);
             if (LocalFs::folderExists(folder) && m_p.addressBox.currentText() != AddressBox::kHomeName)
                 path = folder;
         }
@@ -122,6 +125,7 @@ void LinkFollower::OpenFolderInFileExplorer()
 
 void LinkFollower::mnuPU1ExplorePath_Click(const QString& sPopupLinkPath)
 {
+    const LocalFs::Readings readings;
     const QString current = m_p.state.sCurrentDocument();
     const QString resolved = CPath::GetAnyAbsolutePath(current, sPopupLinkPath);
     if (CPath::IsUrl(sPopupLinkPath)) {

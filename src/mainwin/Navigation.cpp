@@ -365,12 +365,12 @@ QString Navigation::UpTarget(const QString& A, const QString& homePage, QString*
     if (!A.endsWith(FolderMaps::kFolderMapName)) {
         if (CPath::IsUrl(A))
             return homePage;
-        return CPath::GetPath(A) + FolderMaps::kFolderMapName;
+        return CPath::PageFolder(A) + FolderMaps::kFolderMapName;
     }
     // A folder map in the root of a drive, or at the top of a network share, has no folder
     // above it. The root is asked of the path itself, since on this system a drive root is one
     // character long and a length rule would take /a/zenLattice.wvm for a root.
-    const QString folder = CPath::GetPath(A);
+    const QString folder = CPath::PageFolder(A);
     const bool driveRoot = !folder.startsWith(QLatin1String("\\\\")) && CPath::IsPathARoot(folder);
     const bool shareTop = A.startsWith(QLatin1String("\\\\")) && A.count(QLatin1Char('\\')) == 4;
     if (driveRoot || shareTop) {
@@ -471,7 +471,7 @@ void Navigation::mnuOpen_Click()
     request.parent = &window();
     const QString& current = page.sCurrentDocument;
     if (!current.isEmpty() && !CPath::IsUrl(current))
-        request.initialDir = CPath::GetPath(current);
+        request.initialDir = CPath::PageFolder(current);
     const std::optional<QString> chosen = CommonDialog::get().openFile(request);
     if (!chosen || chosen->isEmpty())
         return;

@@ -149,7 +149,7 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
     request.filter = CommonDialog::filterFromPipes(m_p.state.sSaveFileFilter);
     request.defaultSuffix = QStringLiteral("wvm");
     if (current.size() > 1)
-        request.initialDir = LocalFs::nativePath(CPath::GetPath(current));
+        request.initialDir = LocalFs::nativePath(CPath::PageFolder(current));
     request.parent = &m_p.window;
     const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
     if (!chosen || chosen->isEmpty())
@@ -159,7 +159,7 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
                     MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window);
     const int index = CreateAndSelectObject(ObjectKind::Link, m_p.objects.LinkAttribute(), Pos, bSelect);
     m_p.objects.SetText(ObjectKind::Link, index, CPath::GetFileName(*chosen));
-    m_p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::GetPath(current), *chosen));
+    m_p.objects.SetLink(ObjectKind::Link, index, CPath::GetRelativePath(CPath::PageFolder(current), *chosen));
     // The creation drew the link before it had its name and address.
     if (m_p.state.bRepaintEnabled)
         m_p.renderer.RenderRegion(PageRenderer::objectExtent(m_p.objects.Slot(index).Obj.Pos));

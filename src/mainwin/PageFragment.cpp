@@ -7,6 +7,7 @@
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/GeneralXMLElements.h"
+#include "platform/LocalFs.h"
 #include "platform/ZlError.h"
 
 #include <unordered_set>
@@ -45,7 +46,8 @@ QString compose(const Objects& objects, const Flow& flow, const std::vector<Obje
 {
     std::vector<ObjectRecord> records;
     objects.GetFullCopyOfSelectedData(selected, records, modX, modY);
-    const QString folder = CPath::GetPath(sCurrentDocument);
+    const LocalFs::Readings readings;
+    const QString folder = CPath::PageFolder(sCurrentDocument);
     for (ObjectRecord& r : records)
         if (namesPlace(r.LinkInfo))
             r.LinkInfo.Target = CPath::GetAnyAbsolutePath(folder, r.LinkInfo.Target);
@@ -105,7 +107,7 @@ std::vector<ObjectRef> paste(Staged staged, Objects& objects, Flow& flow, int mo
         r.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
     for (FlowLine& l : staged.lines)
         l.GUID = bGenerateGuids ? GeneralFunctions::CreateGuidString() : QString();
-    const QString folder = CPath::GetPath(sCurrentDocument);
+    const QString folder = CPath::PageFolder(sCurrentDocument);
     for (ObjectRecord& r : staged.objects)
         if (namesPlace(r.LinkInfo))
             r.LinkInfo.Target = CPath::GetRelativePath(folder, r.LinkInfo.Target);

@@ -107,6 +107,8 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMa
     }
     const bool bUntrusted = trust == PageTrust::Untrusted;
     m_movedTo.clear();
+    // One load reads each address once: the page it names, its folder's map, its links' checks.
+    const LocalFs::Readings readings;
     begin();
     QString address = sFileLink;
     if (address.startsWith(QLatin1String("file://")))
@@ -203,7 +205,8 @@ void PageLoader::updateFolderMap(FolderMaps::Result Mode)
     if (Mode == FolderMaps::Created || Mode == FolderMaps::Existing) {
         m_maps.labelsAsNamed(current);
         if (!m_untrusted &&
-            m_maps.AutoGenerateMap(CPath::GetPath(current), Mode == FolderMaps::Existing, Mode) && !browser)
+            m_maps.AutoGenerateMap(CPath::PageFolder(current), Mode == FolderMaps::Existing, Mode) &&
+            !browser)
             page.WriteMapPageXml(current, true, false, nullptr, true, SafeFileWrite::NamedBy::Program);
     }
     if (Mode != FolderMaps::Existing && Mode != FolderMaps::NotApplicable)

@@ -256,7 +256,7 @@ SelectionRect Objects::GetMinMaxCoordinates() const
 
 void Objects::NotifyLastFileName(const QString& sFileName)
 {
-    m_documentFolder = CPath::GetPath(sFileName);
+    m_documentFolder = CPath::PageFolder(sFileName);
 }
 
 int Objects::BringToXBegin(const std::vector<ObjectRef>& SelectedObj, bool bBringToFront)

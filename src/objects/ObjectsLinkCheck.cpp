@@ -113,6 +113,7 @@ bool isLiveOrMoving(const ObjectRecord& r)
 bool Objects::CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<ObjectRecord>& out_ObjectData)
 {
     std::vector<ObjectRecord> broken;
+    const LocalFs::Readings readings;
     PresenceCheck presence;
     for (ObjectRecord& r : m_slots) {
         if (!isLiveOrMoving(r))

@@ -2,6 +2,7 @@
 
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/LocalFs.h"
 #include "platform/TextMeasurer.h"
 #include "render/cDraw.h"
 
@@ -421,6 +422,8 @@ QRectF Objects::paintedBox(int index, double twipsPerPixel) const
 void Objects::printObjects(cDraw& d, bool OnlySelected, const std::vector<ObjectRef>& SelectedObj, int modX,
                            int modY, bool bIsWeb, int firstSlot)
 {
+    // One pass reads each link's address once, however often its icon and checks ask.
+    const LocalFs::Readings readings;
     // Measured through the store's memory, then with the caller's measurer again.
     const TextMeasurer* callersMeasurer = d.textMeasurer();
     if (!m_measureMemory)

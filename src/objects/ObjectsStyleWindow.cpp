@@ -100,7 +100,7 @@ public:
         : s(store), Index(index), Obj(obj), bBrowserMode(browserMode), mainwin_left(mainLeft),
           mainwin_top(mainTop), sAddStr(addStr), bEnableCustomXML(customXml), m_mainwin(mainwin)
     {
-        const QString folder = CPath::GetPath(previousAddress);
+        const QString folder = CPath::PageFolder(previousAddress);
         m_folder = folder.size() < 3 ? QString() : folder;
         const QScreen* screen =
             mainwin && mainwin->screen() ? mainwin->screen() : QGuiApplication::primaryScreen();

@@ -201,6 +201,16 @@ QString CPath::GetRootRelativePathToFile(const QString& sPath, const QString& sA
     return relative.isEmpty() ? sAbsoluteFileName : relative;
 }
 
+QString CPath::PageFolder(const QString& sPageAddress)
+{
+    if (!isLocalRootedPath(sPageAddress))
+        return GetPath(sPageAddress);
+    // The file the address reads as: reached through a stored address, it may lie elsewhere than
+    // the address taken apart at each backslash.
+    const QString file = LocalFs::nativePath(sPageAddress);
+    return file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 QString CPath::GetAbsolutePath(const QString& sAbsoluteFileName, const QString& sFileNameOrPath)
 {
     const QString& page = sAbsoluteFileName;
@@ -213,13 +223,15 @@ QString CPath::GetAbsolutePath(const QString& sAbsoluteFileName, const QString& 
         if (isDriveLetterPath(page))
             return page.left(2) + link.mid(1);
         if (page.startsWith(QLatin1Char('/')))
-            return withSlashes(link.mid(1));
+            return LocalFs::pathBeside(QStringLiteral("/"), link.mid(2));
         return {};
     }
     if (isRootedPath(link) || link.startsWith(QLatin1Char('\\')))
         return link;
     // Relative links resolve against the page's folder only, never the current directory.
-    const QString folder = GetPath(page);
+    const QString folder = PageFolder(page);
+    if (folder.startsWith(QLatin1Char('/')))
+        return LocalFs::pathBeside(folder, link);
     if (!isRootedPath(folder))
         return {};
     return normalised(folder + link);
@@ -325,6 +337,9 @@ QString CPath::PathBesideFolder(const QString& sFolder, const QString& sAddress)
     // Appending an address that names its own place would make a path that is nowhere.
     if (isRootedPath(sAddress) || sAddress.startsWith(QLatin1Char('\\')))
         return sAddress;
+    if (isLocalRootedPath(sFolder))
+        return LocalFs::pathBeside(
+            sFolder.startsWith(QLatin1Char('~')) ? LocalFs::nativePath(sFolder) : sFolder, sAddress);
     return BuildPath(sFolder, sAddress);
 }
 

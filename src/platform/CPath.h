@@ -38,6 +38,14 @@ public:
     static QString GetRootWeb(const QString& sAddress);
     static QString GetRelativePath(const QString& sPath, const QString& sAbsoluteFileName);
     static QString GetRootRelativePathToFile(const QString& sPath, const QString& sAbsoluteFileName);
+    // The folder a page's relative links count from. For a page of this system it is the folder of
+    // the file the page is, a name of this system kept whole (a backslash in it is part of a name); for
+    // the other forms the address up to its last separator.
+    static QString PageFolder(const QString& sPageAddress);
+    // The one join of a link to its page: a relative link counts from PageFolder, only its own text
+    // taking the reading of its backslashes (LocalFs::pathBeside); a root-relative one (".\") from
+    // the root of the page's drive or server; an absolute one stands as it is. Empty for a relative
+    // link on a page without a folder.
     static QString GetAbsolutePath(const QString& sAbsoluteFileName, const QString& sFileNameOrPath);
     static QString GetAbsolutePathToFileWeb(const QString& sPreviousAbsoluteFileName,
                                             const QString& sFileName);
@@ -48,7 +56,8 @@ public:
     static QString BuildPath(const QString& Path, const QString& File);
     // A link's address as seen from a folder: one that names its own place (a drive, server or
     // local path) as it stands, a ".\" one from the root of the folder's drive or server, any other
-    // appended to the folder.
+    // below the folder, which for a folder of this system is a name of this system kept whole
+    // (LocalFs::pathBeside).
     static QString PathBesideFolder(const QString& sFolder, const QString& sAddress);
     // Style flags: 0x10000000 decodes, 0x20000000 leaves unsafe characters as they are;
     // otherwise they are encoded.

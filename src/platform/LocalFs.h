@@ -21,6 +21,34 @@ namespace LocalFs {
 // paths, web addresses).
 QString nativePath(const QString& address);
 
+// The local path of a link's own text beside a folder of this system. The folder is a name of this
+// system and is used as it stands; only the link's text may read a "\" as a separator, as
+// nativePath reads it (names as written first, the whole path found first, else the most of it),
+// its "." and ".." parts resolved against the folder, never above the root. Empty when the folder
+// is not an absolute path. While a Readings lives, what this gives is read by nativePath as it
+// stands, so every use of it in one operation names the same file.
+QString pathBeside(const QString& folder, const QString& link);
+
+// While one lives (on this thread), each address is read once and each folder listed once: the
+// readings of one operation, such as drawing the page, saving or exporting it, checking its links or
+// following one. They nest, the outermost keeping them; nothing is kept after it ends, so a file
+// made or removed between two operations is seen by the next.
+class Readings
+{
+public:
+    Readings();
+    ~Readings();
+    Readings(const Readings&) = delete;
+    Readings& operator=(const Readings&) = delete;
+
+private:
+    bool m_outermost = false;
+};
+
+// How many times the readings of backslashes have asked the file system so far (a look-up of a
+// name, or a listing of a folder), for tests and benchmarks.
+quint64 lookups();
+
 // A name of this system, chosen in a file dialog, typed as a file's name or given on the command
 // line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path.
 QString systemPath(const QString& name);

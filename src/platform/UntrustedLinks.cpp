@@ -262,6 +262,7 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
 {
     if (link.target.isEmpty())
         return {};
+    const LocalFs::Readings readings;
     // On a page that is not trusted, a link naming its own scheme, or one with hidden parts, is taken
     // as it stands: resolved against a web page, "file:///etc/x" would read as an address of that site.
     const bool asItStands =

@@ -5,11 +5,15 @@
 
 #include "dialogs/frmSingleExport.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/PageMediator.h"
 #include "mainwin/frmOpenError.h"
+#include "platform/LocalFs.h"
 #include "platform/ModalRunner.h"
+#include "platform/UntrustedLinks.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <functional>
@@ -144,5 +148,153 @@ TEST(NamesInPages, ALinkOpensThePageThatExistsUnderEitherReading)
         EXPECT_EQ(frmOpenError::current(), nullptr);
     }
 }
+
+// A page in a folder whose name holds a backslash ("a\b"), with files beside it, and with or without
+// a folder "a" holding "b" whose files have the same names. The page's folder is a name of this
+// system: only a link's own text may read a "\" as a separator, so every link names what stands
+// beside the page, whatever the other folder holds.
+class PageInABackslashFolder : public LoadingWindow, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString page;
+    const QStringList targets = {QStringLiteral("tool.sh"), QStringLiteral("notes.txt"),
+                                 QStringLiteral("next.wvm"), QStringLiteral("x\\y.wvm"),
+                                 QStringLiteral("gone.wvm")};
+
+    QString beside(const QString& name) const { return path(QStringLiteral("m/a\\b/") + name); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("m/a\\b")));
+        TestPages::write(beside(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        TestPages::write(beside(QStringLiteral("notes.txt")), "notes");
+        TestPages::write(beside(QStringLiteral("next.wvm")), TestPages::page({}, QStringLiteral("Beside")));
+        TestPages::write(beside(QStringLiteral("x\\y.wvm")),
+                         TestPages::page({}, QStringLiteral("Backslashed")));
+        if (GetParam()) {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("m/a/b/x")));
+            for (const char* name :
+                 {"tool.sh", "notes.txt", "next.wvm", "x/y.wvm", "gone.wvm", "zenLattice.wvm"})
+                TestPages::write(path(QStringLiteral("m/a/b/") + QLatin1String(name)),
+                                 TestPages::page({}, QStringLiteral("Elsewhere")));
+        }
+        QString body;
+        for (int i = 0; i < targets.size(); ++i)
+            body += TestPages::link(i, targets[i], 2, 10 + 100 * i);
+        page = beside(QStringLiteral("p.wvm"));
+        TestPages::write(page, TestPages::page(body, QStringLiteral("Links")));
+        testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
+    }
+    void TearDown() override
+    {
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        LoadingWindow::TearDown();
+    }
+    void load(PageTrust trust)
+    {
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        ASSERT_TRUE(loader.LoadAddress(page, trust, FolderMaps::NotApplicable));
+        ASSERT_EQ(w->page().sCurrentDocument, page);
+        testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
+    }
+    const ObjectRecord& linkTo(const QString& target) const
+    {
+        const Objects& objects = w->ObjectStorage();
+        for (int i = 0; i < objects.SlotCount(); ++i)
+            if (objects.Slot(i).State == SlotState::Live && objects.Slot(i).LinkInfo.Target == target)
+                return objects.Slot(i);
+        ADD_FAILURE() << target.toStdString();
+        return objects.Slot(0);
+    }
+    // What following the link did: the page loaded, what the shell was handed, a notice.
+    QString follow(const QString& target)
+    {
+        w->mediator().followLink(linkTo(target).Obj);
+        QStringList out;
+        if (w->page().sCurrentDocument != page)
+            out << QStringLiteral("load:") + w->page().sCurrentDocument + QLatin1Char(' ') +
+                       w->page().PageGeneralData.Description;
+        for (const auto& c : testDoubles().shell.calls)
+            out << c.kind + QLatin1Char(':') + c.target;
+        if (const frmOpenError* n = frmOpenError::current())
+            out << QStringLiteral("missing:") + n->lblAddress()->text();
+        return out.join(QLatin1Char('|'));
+    }
+};
+
+TEST_P(PageInABackslashFolder, LinksNameTheFilesBesideThePage)
+{
+    load(PageTrust::Trusted);
+    const struct
+    {
+        QString target;
+        QString outcome;
+    } cases[] = {
+        {QStringLiteral("tool.sh"), QStringLiteral("run:") + beside(QStringLiteral("tool.sh"))},
+        {QStringLiteral("notes.txt"),
+         QStringLiteral("openUrl:") + LocalFs::fileUrl(beside(QStringLiteral("notes.txt"))).toString()},
+        {QStringLiteral("next.wvm"),
+         QStringLiteral("load:") + beside(QStringLiteral("next.wvm")) + QStringLiteral(" Beside")},
+        {QStringLiteral("x\\y.wvm"),
+         QStringLiteral("load:") + beside(QStringLiteral("x\\y.wvm")) + QStringLiteral(" Backslashed")},
+        // Missing beside the page, it is missing, whatever stands in the other folder.
+        {QStringLiteral("gone.wvm"), QStringLiteral("missing:") + beside(QStringLiteral("gone.wvm"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        load(PageTrust::Trusted);
+        // Shown as it is: broken only where nothing stands beside the page, its icon the file's.
+        const ObjectRecord& r = linkTo(c.target);
+        EXPECT_EQ(r.LinkInfo.Broken, c.target == QLatin1String("gone.wvm"));
+        EXPECT_EQ(w->ObjectStorage().LinkIconPath(c.target), beside(c.target));
+        EXPECT_EQ(follow(c.target), c.outcome);
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    }
+}
+
+// On a page that is not trusted, the pages beside it open unasked, and only they.
+TEST_P(PageInABackslashFolder, AnUntrustedPageOpensThePagesBesideIt)
+{
+    for (const char* name : {"next.wvm", "x\\y.wvm"}) {
+        SCOPED_TRACE(name);
+        load(PageTrust::Untrusted);
+        const QString target = QString::fromLatin1(name);
+        const UntrustedLinks::Decision d = UntrustedLinks::decide({target, true, false}, page, false);
+        EXPECT_EQ(d.action, UntrustedLinks::Decision::Action::LoadPage);
+        EXPECT_EQ(d.target, beside(target));
+        EXPECT_TRUE(follow(target).startsWith(QStringLiteral("load:") + beside(target) + QLatin1Char(' ')));
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+        EXPECT_TRUE(loader.untrusted());
+    }
+}
+
+// The folder opens as a map of its own entries, made in it, whatever map the other folder has.
+TEST_P(PageInABackslashFolder, TheFolderIsMappedInItself)
+{
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("m/a\\b")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(w->page().sCurrentDocument, beside(QStringLiteral("zenLattice.wvm")));
+    EXPECT_TRUE(QFileInfo(beside(QStringLiteral("zenLattice.wvm"))).isFile());
+    const QStringList linked = linkTargets(w->ObjectStorage());
+    for (const char* name : {"tool.sh", "next.wvm", "x\\y.wvm", "p.wvm"}) {
+        EXPECT_TRUE(linked.contains(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(linkTo(QString::fromLatin1(name)).LinkInfo.Broken) << name;
+    }
+    // Opened again, it gets no second link to any entry.
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("m/a\\b")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(linkTargets(w->ObjectStorage()).size(), linked.size());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheOtherFolder, PageInABackslashFolder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OtherFolderThere")
+                                               : std::string("NoOtherFolder");
+                         });
 
 } // namespace

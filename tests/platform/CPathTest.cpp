@@ -335,6 +335,46 @@ TEST(CPath, RelativeLinksNeverUseTheCurrentDirectory)
     QDir::setCurrent(kept);
 }
 
+// A page in a folder whose name holds a backslash ("a\b"), with or without a folder "a" holding "b"
+// whose files have the same names: every join of a relative link counts from the page's own folder,
+// only the link's own text read as a stored address is.
+TEST(CPath, RelativeLinksCountFromThePagesOwnFolder)
+{
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other ? "with a/b" : "without a/b");
+        QTemporaryDir dir;
+        const QString d = dir.path();
+        QStringList files = {"m/a\\b/next.wvm", "m/a\\b/x\\y.wvm", "m/p\\q.wvm", "s/t/r.wvm"};
+        if (other)
+            files << "m/a/b/next.wvm"
+                  << "m/a/b/x/y.wvm"
+                  << "m/a/b/gone.wvm";
+        for (const QString& name : std::as_const(files)) {
+            ASSERT_TRUE(QDir(d).mkpath(QFileInfo(name).path()));
+            QFile f(d + QLatin1Char('/') + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString folder = d + QStringLiteral("/m/a\\b/");
+        const QString page = folder + QStringLiteral("p.wvm");
+        // The folder of the file the page is: its own name may hold a backslash, and an address that
+        // reached it may read otherwise.
+        EXPECT_EQ(CPath::PageFolder(page), folder);
+        EXPECT_EQ(CPath::PageFolder(d + QStringLiteral("/m/p\\q.wvm")), d + QStringLiteral("/m/"));
+        EXPECT_EQ(CPath::PageFolder(d + QStringLiteral("/s\\t\\r.wvm")), d + QStringLiteral("/s/t/"));
+        EXPECT_EQ(CPath::GetAbsolutePath(d + QStringLiteral("/m/p\\q.wvm"), QStringLiteral("next.wvm")),
+                  d + QStringLiteral("/m/next.wvm"));
+        for (const char* link : {"next.wvm", "x\\y.wvm", "gone.wvm"}) {
+            const QString l = QString::fromLatin1(link);
+            const QString expected = folder + l;
+            EXPECT_EQ(CPath::GetAbsolutePath(page, l), expected) << link;
+            EXPECT_EQ(CPath::GetAnyAbsolutePath(page, l), expected) << link;
+            EXPECT_EQ(CPath::PathBesideFolder(folder, l), expected) << link;
+            EXPECT_FALSE(CPath::IsUrlFromPage(page, l)) << link;
+        }
+        EXPECT_TRUE(CPath::FileExists(CPath::GetAbsolutePath(page, QStringLiteral("x\\y.wvm"))));
+    }
+}
+
 TEST(CPath, CanonicalizeUrl)
 {
     EXPECT_EQ(CPath::CanonicalizeUrl({}, 0), QString());

@@ -143,6 +143,112 @@ TEST(LocalFsNames, TheReadingUnderWhichTheWholePathExistsIsTaken)
             << c.address;
 }
 
+// Beside a folder of this system, the folder stands as it is, a backslash in its name part of the
+// name; only the link's text takes the reading of its backslashes, names as written first.
+TEST(LocalFsNames, BesideAFolderOnlyTheLinkTakesTheReading)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* folder : {"m/a\\b/sub", "m/a/b"})
+        ASSERT_TRUE(QDir(d).mkpath(QString::fromLatin1(folder)));
+    for (const char* name :
+         {"m/a\\b/tool.sh", "m/a\\b/x\\y.wvm", "m/a\\b/sub/z.txt", "m/a/b/tool.sh", "m/a/b/only.txt"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    const QString folder = d + QStringLiteral("/m/a\\b");
+    struct Case
+    {
+        const char* link;
+        const char* path; // below d
+    };
+    const Case cases[] = {
+        {"tool.sh", "/m/a\\b/tool.sh"},
+        {"x\\y.wvm", "/m/a\\b/x\\y.wvm"},
+        {"sub\\z.txt", "/m/a\\b/sub/z.txt"},
+        {".\\sub\\.\\z.txt", "/m/a\\b/sub/z.txt"},
+        // Missing beside the folder, whatever the folder's name read otherwise would hold.
+        {"only.txt", "/m/a\\b/only.txt"},
+        {"sub\\gone\\z.txt", "/m/a\\b/sub/gone/z.txt"},
+        // The link's own ".." leaves the folder; its backslashes then find what exists.
+        {"..\\a\\b\\only.txt", "/m/a/b/only.txt"},
+        {"..\\..\\m\\a\\b\\tool.sh", "/m/a\\b/tool.sh"},
+        {"sub/", "/m/a\\b/sub"},
+    };
+    for (const Case& c : cases) {
+        const QString link = QString::fromLatin1(c.link);
+        EXPECT_EQ(LocalFs::pathBeside(folder, link), d + QString::fromLatin1(c.path)) << c.link;
+        EXPECT_EQ(LocalFs::pathBeside(folder + QLatin1Char('/'), link), d + QString::fromLatin1(c.path))
+            << c.link;
+    }
+    EXPECT_EQ(LocalFs::pathBeside(QStringLiteral("/"), QStringLiteral("..\\..")), QStringLiteral("/"));
+    EXPECT_TRUE(LocalFs::pathBeside(QStringLiteral("m/a"), QStringLiteral("x")).isEmpty());
+
+    // As a stored address the same text reads the other way; within one operation the path given
+    // beside the folder keeps naming the file beside it.
+    const QString only = LocalFs::pathBeside(folder, QStringLiteral("only.txt"));
+    EXPECT_EQ(LocalFs::nativePath(only), d + QStringLiteral("/m/a/b/only.txt"));
+    const LocalFs::Readings readings;
+    EXPECT_EQ(LocalFs::nativePath(LocalFs::pathBeside(folder, QStringLiteral("only.txt"))), only);
+    EXPECT_FALSE(LocalFs::fileExists(only));
+}
+
+// Readings are kept for one operation only: a file made or removed meanwhile is seen by the next.
+TEST(LocalFsNames, TheNextOperationSeesWhatChanged)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("x/y")));
+    const QString address = d + QStringLiteral("\\x\\y\\p.wvm");
+    const QString made = d + QStringLiteral("/x\\y\\p.wvm");
+    {
+        const LocalFs::Readings operation;
+        EXPECT_EQ(LocalFs::nativePath(address), d + QStringLiteral("/x/y/p.wvm"));
+        QFile f(made);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        const LocalFs::Readings operation;
+        EXPECT_EQ(LocalFs::nativePath(address), made);
+        ASSERT_TRUE(QFile::remove(made));
+    }
+    const LocalFs::Readings operation;
+    EXPECT_EQ(LocalFs::nativePath(address), d + QStringLiteral("/x/y/p.wvm"));
+}
+
+// What a reading may ask of the file system follows the address's shape: "." and empty pieces, and
+// names no folder could hold, cost next to nothing, and no address costs more than its bound, even
+// in folders whose names make every reading exist.
+TEST(LocalFsNames, AReadingCostsFewLookUps)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("loop")));
+    // Both "a" and "a\a" lead back into the same folder: every split of a run of "a" pieces is there.
+    for (const char* name : {"a", "a\\a"})
+        ASSERT_TRUE(QFile::link(QStringLiteral("."), d + QStringLiteral("/loop/") + QLatin1String(name)));
+    struct Case
+    {
+        QString address;
+        quint64 most;
+    };
+    const Case cases[] = {
+        {d + QStringLiteral("\\.").repeated(102), 4},
+        {d + QStringLiteral("\\").repeated(200) + QStringLiteral("x"), 4},
+        {d + QStringLiteral("\\missing").repeated(100), 4},
+        {d + QLatin1Char('\\') + QString(300, QLatin1Char('n')) + QStringLiteral("\\x\\y\\z"), 4},
+        // The hard bound: some look-ups for each piece of the whole path.
+        {d + QStringLiteral("/loop") + QStringLiteral("\\a").repeated(40) + QStringLiteral("\\gone"),
+         quint64(64 + 16 * (d.count(QLatin1Char('/')) + 42))},
+    };
+    for (const Case& c : cases) {
+        const quint64 before = LocalFs::lookups();
+        const QString path = LocalFs::nativePath(c.address);
+        EXPECT_LE(LocalFs::lookups() - before, c.most) << c.address.left(80).toStdString();
+        EXPECT_TRUE(path.startsWith(d)) << path.left(80).toStdString();
+    }
+}
+
 // Names kept as escapes show as what a file manager shows: their characters, and U+FFFD for bytes
 // that make none.
 TEST(LocalFsNames, ShownNamesReadTheirBytesAsText)
