@@ -7,6 +7,7 @@
 #include "MainWindowServices.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "RunLimits.h"
 #include "Shell.h"
 #include "ZlError.h"
 
@@ -376,6 +377,9 @@ QString CPath::findOnSearchPath(const QString& name, bool executable)
 
 void CPath::StartCommand(const Command& command)
 {
+    // Nothing the system could not start is handed to it, however the command got here.
+    if (const QString tooLong = RunLimits::refusal(command.program, command.arguments); !tooLong.isEmpty())
+        throw ZlError(7, tooLong);
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
     // A file replaced, renamed over or changed since the question is not the one the user agreed to.

@@ -3,8 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -69,6 +72,11 @@ int besideLabel(const QGridLayout& grid, int labelAt)
     return width;
 }
 
+// A text longer than this never fits the label: half a screen of lines at most 420 pixels wide
+// holds far fewer characters. A longer one goes to the scrolling box unmeasured, so whatever
+// arrives costs no more than this to measure.
+constexpr qsizetype kMostLabelChars = 4000;
+
 // Whether the label shows the whole text. It breaks lines only where a line may break (never inside
 // a word, nor at a no-break space), so a part wider than the label, or a text taller than the
 // screen allows, would be cut. Measured with the label's own font at the narrowest width the box
@@ -76,7 +84,7 @@ int besideLabel(const QGridLayout& grid, int labelAt)
 bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const QString& text)
 {
     const QScreen* shownOn = box.screen();
-    if (!shownOn)
+    if (!shownOn || text.size() > kMostLabelChars)
         return false;
     box.ensurePolished();
     label.ensurePolished();
@@ -93,19 +101,123 @@ bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const Q
     return width > 0 && laidOut.idealWidth() <= width && laidOut.size().height() <= screen.height() / 2;
 }
 
-// The text moves into a read-only box in the label's place, wrapping at any character and
+// The scrolling box lays out a paragraph whole once it comes into view, and Qt takes time that grows
+// faster than the length for a long line or a long word. So no paragraph of the box is longer than
+// this: a longer line is held as several, each marked as continuing the one before.
+constexpr qsizetype kMostBoxLineChars = 1000;
+constexpr int kContinues = 1; // the block state of a line the box broke
+
+bool isMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+// Whether a character begins at `at`: neither the second half of a surrogate pair nor a mark or
+// joined part of the character before it.
+bool beginsCharacter(const QString& text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isLowSurrogate() && text.at(at - 1).isHighSurrogate())
+        return false;
+    const char32_t point = c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()
+                               ? QChar::surrogateToUcs4(c, text.at(at + 1))
+                               : char32_t(c.unicode());
+    return !isMark(point) && point != 0x200D && text.at(at - 1) != QChar(0x200D);
+}
+
+// Where the piece of a long line that begins at `from` ends: after the last blank of its second
+// half, else before the last character that begins in it, else (a character with more marks than a
+// piece holds) between two of its marks.
+qsizetype pieceEnd(const QString& text, qsizetype from)
+{
+    const qsizetype most = from + kMostBoxLineChars;
+    for (qsizetype at = most; at > from + kMostBoxLineChars / 2; --at)
+        if (text.at(at - 1).isSpace())
+            return at;
+    for (qsizetype at = most; at > from; --at)
+        if (beginsCharacter(text, at))
+            return at;
+    return text.at(most).isLowSurrogate() && text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+}
+
+// A line ends where the box would end a paragraph.
+bool endsLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
+}
+
+// A read-only box that holds the text as lines of bounded length, laid out lazily as they come
+// into view, wrapping at any character. Copying gives the text as it came, without the breaks the
+// box made.
+class WholeText : public QPlainTextEdit
+{
+public:
+    WholeText(const QString& text, QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("msgBoxWholeText"));
+        setReadOnly(true);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document()->setUndoRedoEnabled(false);
+        // A message's line ends are CR LF; the box breaks lines at LF alone.
+        const QString whole = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QString lines;
+        lines.reserve(whole.size() + whole.size() / kMostBoxLineChars + 1);
+        QList<bool> continues{false};
+        qsizetype from = 0;
+        for (qsizetype at = 0; at <= whole.size(); ++at) {
+            if (at < whole.size() && !endsLine(whole.at(at))) {
+                if (at - from < kMostBoxLineChars)
+                    continue;
+                const qsizetype end = pieceEnd(whole, from);
+                lines += QStringView(whole).mid(from, end - from);
+                lines += u'\n';
+                continues << true;
+                from = at = end;
+                --at;
+                continue;
+            }
+            lines += QStringView(whole).mid(from, at - from);
+            if (at < whole.size()) {
+                lines += u'\n';
+                continues << false;
+            }
+            from = at + 1;
+        }
+        setPlainText(lines);
+        qsizetype line = 0;
+        for (QTextBlock b = document()->begin(); b.isValid() && line < continues.size(); b = b.next(), ++line)
+            if (continues[line])
+                b.setUserState(kContinues);
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor selected = textCursor();
+        const int start = selected.selectionStart(), end = selected.selectionEnd();
+        QString text;
+        for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
+            if (b.position() > start && b.userState() != kContinues)
+                text += u'\n';
+            const int from = qMax(start - b.position(), 0);
+            text += b.text().mid(from, qMin(end - b.position(), b.length() - 1) - from);
+        }
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+};
+
+// The text goes into a read-only box in the label's place, wrapping at any character and
 // scrolling, so every part of it can be read.
 void showScrolling(QMessageBox& box, QLabel& label, QGridLayout& grid, const QString& text)
 {
     int row = 0, column = 0, rows = 1, columns = 1;
     grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
-    auto* whole = new QPlainTextEdit(&box);
-    whole->setObjectName(QStringLiteral("msgBoxWholeText"));
-    whole->setReadOnly(true);
-    whole->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    whole->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // A message's line ends are CR LF; the box breaks lines at LF alone.
-    whole->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    auto* whole = new WholeText(text, &box);
     whole->setMinimumSize(480, 220);
     label.clear();
     label.hide();
@@ -144,7 +256,6 @@ std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
     box->setWindowTitle(r.title);
     // Messages carry names, addresses and answers from outside: never markup, never a link.
     box->setTextFormat(Qt::PlainText);
-    box->setText(r.text);
     box->setIcon(iconOf(r.icon));
     const auto buttons = buttonsOf(r.buttons);
     QMessageBox::StandardButtons all;
@@ -155,7 +266,10 @@ std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
         box->setDefaultButton(buttons[r.defaultButton].first);
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    // The label never gets a text it cannot show: laying out a long one alone would hold the window.
     if (grid && label && grid->indexOf(label) >= 0 && !fitsLabel(*box, *label, *grid, r.text))
         showScrolling(*box, *label, *grid, r.text);
+    else
+        box->setText(r.text);
     return box;
 }
