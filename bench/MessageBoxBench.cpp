@@ -1,5 +1,6 @@
 // Message boxes for the texts that reach them from a page or a server: a run question whose
-// argument is 1 MB, 1 MB of short words, a letter carrying 100,000 marks, and the update check
+// argument is 1 MB, 1 MB of short words, a letter carrying 100,000 marks (and one carrying 3,999, a
+// text short enough for the label to be considered), and the update check
 // answering a document of 900 KB. Each is timed from the request to the box painted on screen
 // (offscreen), next to a bare QMessageBox with a one-line text built, shown and painted the same way
 // in the same round; the median time of each and the median of the per-round ratios are printed.
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         words += QStringLiteral("w%1 ").arg(i % 97);
     const QString marks = QStringLiteral("/home/me/x") + QString(100000, QChar(0x0301)) +
                           QStringLiteral("\nThe specified file was not found.");
+    const QString fewerMarks = QStringLiteral("x") + QString(3999, QChar(0x0301));
     const QByteArray update = "<?xml version='1.0' encoding='UTF-8'?><zenLattice><VersionInformation>"
                               "<LatestVersion>10.0.86</LatestVersion><Message>" +
                               QByteArray(900 * 1024, 'x') + "</Message></VersionInformation></zenLattice>";
@@ -100,6 +102,7 @@ int main(int argc, char** argv)
         {"run question, 1 MB argument", boxFor(argument)},
         {"message, 1 MB of short words", boxFor(words)},
         {"message, 100,000 marks on one letter", boxFor(marks)},
+        {"message, 3,999 marks on one letter", boxFor(fewerMarks)},
         {"update check, 900 KB answer", [&] { return timedMs([&] { check.report(update); }); }},
     };
     for (const Case& c : cases) {

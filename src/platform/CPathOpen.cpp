@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -221,7 +222,9 @@ qsizetype programEnd(const QString& line)
     qsizetype best = -1;
     for (const char* e : kProgramEndings) {
         const QString ending = QLatin1String(e) + QLatin1Char(' ');
-        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0;
+        // No name longer than a path may be is a file, and each look-up costs its length: a link
+        // of many endings is read in bounded time.
+        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
              at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
             const qsizetype end = at + ending.size() - 1;
             if ((best < 0 || end < best) && LocalFs::fileExists(line.left(end)))

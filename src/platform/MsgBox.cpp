@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace {
 
 using Answer = MsgBox::Answer;
@@ -72,10 +74,31 @@ int besideLabel(const QGridLayout& grid, int labelAt)
     return width;
 }
 
+bool isMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
 // A text longer than this never fits the label: half a screen of lines at most 420 pixels wide
 // holds far fewer characters. A longer one goes to the scrolling box unmeasured, so whatever
 // arrives costs no more than this to measure.
 constexpr qsizetype kMostLabelChars = 4000;
+// Qt takes time that grows with the square of the marks a character carries, each time the text is
+// laid out, and the label lays its text out several times: a character with more goes to the
+// scrolling box, which lays out only what comes into view, once.
+constexpr int kMostLabelMarks = 32;
+
+bool hasPiledMarks(const QString& text)
+{
+    int marks = 0;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        marks = isMark(c) ? marks + 1 : 0;
+        if (marks > kMostLabelMarks)
+            return true;
+    }
+    return false;
+}
 
 // Whether the label shows the whole text. It breaks lines only where a line may break (never inside
 // a word, nor at a no-break space), so a part wider than the label, or a text taller than the
@@ -84,7 +107,7 @@ constexpr qsizetype kMostLabelChars = 4000;
 bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const QString& text)
 {
     const QScreen* shownOn = box.screen();
-    if (!shownOn || text.size() > kMostLabelChars)
+    if (!shownOn || text.size() > kMostLabelChars || hasPiledMarks(text))
         return false;
     box.ensurePolished();
     label.ensurePolished();
@@ -102,16 +125,19 @@ bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const Q
 }
 
 // The scrolling box lays out a paragraph whole once it comes into view, and Qt takes time that grows
-// faster than the length for a long line or a long word. So no paragraph of the box is longer than
-// this: a longer line is held as several, each marked as continuing the one before.
+// faster than the length for a long line or a long word, and time for every paragraph it holds. So
+// a paragraph of the box holds at most this many characters: a longer line is held as several, each
+// marked as continuing the one before, and short lines share a paragraph, each ending in a line
+// separator.
 constexpr qsizetype kMostBoxLineChars = 1000;
-constexpr int kContinues = 1; // the block state of a line the box broke
+constexpr int kContinues = 1; // the block state of a piece of a line the box broke
 
-bool isMark(char32_t c)
+// The line separators of a paragraph that are the text's own, not ends of lines the box joined; in
+// order.
+struct OwnSeparators : QTextBlockUserData
 {
-    const QChar::Category k = QChar::category(c);
-    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
-}
+    QList<int> at;
+};
 
 // Whether a character begins at `at`: neither the second half of a surrogate pair nor a mark or
 // joined part of the character before it.
@@ -148,7 +174,79 @@ bool endsLine(QChar c)
     return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
 }
 
-// A read-only box that holds the text as lines of bounded length, laid out lazily as they come
+// The text as paragraphs of bounded length (text between paragraphs; per paragraph whether it
+// continues the line before it and where its own line separators stand).
+struct Paragraphs
+{
+    QString text;
+    QList<bool> continues{false};
+    QList<QList<int>> own{{}};
+    qsizetype length = 0; // of the last paragraph
+    int lines = 0;        // in the last paragraph
+
+    void startParagraph(bool continuing)
+    {
+        text += u'\n';
+        continues << continuing;
+        own << QList<int>();
+        length = 0;
+        lines = 0;
+    }
+    void add(QStringView line)
+    {
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (line.at(i) == QChar::LineSeparator)
+                own.last() << int(length + i);
+        text += line;
+        length += line.size();
+        ++lines;
+    }
+    // A line of at most kMostBoxLineChars, in the last paragraph while there is room.
+    void addLine(QStringView line)
+    {
+        if (lines > 0) {
+            if (length + 1 + line.size() > kMostBoxLineChars) {
+                startParagraph(false);
+            } else {
+                text += QChar::LineSeparator;
+                ++length;
+            }
+        }
+        add(line);
+    }
+    // A longer line, in pieces that each begin a paragraph.
+    void addLongLine(const QString& whole, qsizetype from, qsizetype to)
+    {
+        for (bool first = true; from < to; first = false) {
+            const qsizetype end = to - from > kMostBoxLineChars ? pieceEnd(whole, from) : to;
+            if (!first || lines > 0)
+                startParagraph(!first);
+            add(QStringView(whole).mid(from, end - from));
+            from = end;
+        }
+    }
+};
+
+Paragraphs paragraphsOf(const QString& text)
+{
+    // A message's line ends are CR LF; the box breaks lines at LF alone.
+    const QString whole = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Paragraphs out;
+    out.text.reserve(whole.size() + 16);
+    qsizetype from = 0;
+    for (qsizetype at = 0; at <= whole.size(); ++at) {
+        if (at < whole.size() && !endsLine(whole.at(at)))
+            continue;
+        if (at - from > kMostBoxLineChars)
+            out.addLongLine(whole, from, at);
+        else
+            out.addLine(QStringView(whole).mid(from, at - from));
+        from = at + 1;
+    }
+    return out;
+}
+
+// A read-only box that holds the text as paragraphs of bounded length, laid out lazily as they come
 // into view, wrapping at any character. Copying gives the text as it came, without the breaks the
 // box made.
 class WholeText : public QPlainTextEdit
@@ -161,36 +259,19 @@ public:
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         document()->setUndoRedoEnabled(false);
-        // A message's line ends are CR LF; the box breaks lines at LF alone.
-        const QString whole = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        QString lines;
-        lines.reserve(whole.size() + whole.size() / kMostBoxLineChars + 1);
-        QList<bool> continues{false};
-        qsizetype from = 0;
-        for (qsizetype at = 0; at <= whole.size(); ++at) {
-            if (at < whole.size() && !endsLine(whole.at(at))) {
-                if (at - from < kMostBoxLineChars)
-                    continue;
-                const qsizetype end = pieceEnd(whole, from);
-                lines += QStringView(whole).mid(from, end - from);
-                lines += u'\n';
-                continues << true;
-                from = at = end;
-                --at;
-                continue;
-            }
-            lines += QStringView(whole).mid(from, at - from);
-            if (at < whole.size()) {
-                lines += u'\n';
-                continues << false;
-            }
-            from = at + 1;
-        }
-        setPlainText(lines);
-        qsizetype line = 0;
-        for (QTextBlock b = document()->begin(); b.isValid() && line < continues.size(); b = b.next(), ++line)
-            if (continues[line])
+        const Paragraphs paragraphs = paragraphsOf(text);
+        setPlainText(paragraphs.text);
+        qsizetype i = 0;
+        for (QTextBlock b = document()->begin(); b.isValid() && i < paragraphs.continues.size();
+             b = b.next(), ++i) {
+            if (paragraphs.continues[i])
                 b.setUserState(kContinues);
+            if (!paragraphs.own[i].isEmpty()) {
+                auto* own = new OwnSeparators;
+                own->at = paragraphs.own[i];
+                b.setUserData(own);
+            }
+        }
     }
 
 protected:
@@ -203,7 +284,14 @@ protected:
             if (b.position() > start && b.userState() != kContinues)
                 text += u'\n';
             const int from = qMax(start - b.position(), 0);
-            text += b.text().mid(from, qMin(end - b.position(), b.length() - 1) - from);
+            const int to = qMin(end - b.position(), b.length() - 1);
+            const auto* own = static_cast<const OwnSeparators*>(b.userData());
+            const QString paragraph = b.text();
+            for (int i = from; i < to; ++i)
+                text += paragraph.at(i) == QChar::LineSeparator &&
+                                !(own && std::binary_search(own->at.begin(), own->at.end(), i))
+                            ? QChar(u'\n')
+                            : paragraph.at(i);
         }
         auto* data = new QMimeData;
         data->setText(text);

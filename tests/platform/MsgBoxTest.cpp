@@ -136,7 +136,7 @@ TEST(RealMsgBox, ALongWordOrTextIsReadWhole)
 
 // Texts that reach a box from a page or a server, however long and whatever they are made of, are
 // held whole: a command with a huge argument as its question shows it, megabytes of words, a letter
-// carrying a hundred thousand marks, lines without end.
+// carrying a hundred thousand marks or a mere two thousand, lines without end.
 TEST(RealMsgBox, HugeTextsAreHeldWhole)
 {
     const QString question =
@@ -157,17 +157,26 @@ TEST(RealMsgBox, HugeTextsAreHeldWhole)
         {"1 MB of short words", words},
         {"a letter with 100,000 marks", QStringLiteral("/home/me/x") + QString(100000, QChar(0x0301)) +
                                             QStringLiteral("\nThe specified file was not found.")},
+        {"a letter with 2,000 marks", QStringLiteral("x") + QString(2000, QChar(0x0301))},
         {"marks between surrogate pairs",
          (QStringLiteral("\U0001D400") + QString(3, QChar(0x0301)) + QStringLiteral("\U0001F600"))
              .repeated(40000)},
         {"900 KB of lines", QStringLiteral("note\r\n").repeated(150 * 1024)},
+        {"1 MB of line ends", QStringLiteral("\n").repeated(1024 * 1024)},
+        {"line ends of every kind, long lines between",
+         (QStringLiteral("a\r\n\nb") + QChar(QChar::LineSeparator) + QStringLiteral("c\n") +
+          QString(1500, u'd') + QChar(QChar::LineSeparator) + QString(999, u'e') + u'\n')
+             .repeated(400)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShownRealBox shown(request(c.text));
-        ASSERT_NE(shown.whole(), nullptr);
         expectShownWhole(shown, c.text);
-        EXPECT_GT(shown.whole()->verticalScrollBar()->maximum(), 0);
+        // Far more than a screen holds: the rest is a scroll away.
+        if (c.text.size() > 100000) {
+            ASSERT_NE(shown.whole(), nullptr);
+            EXPECT_GT(shown.whole()->verticalScrollBar()->maximum(), 0);
+        }
     }
 }
 

@@ -454,7 +454,8 @@ TEST(UntrustedLinks, ARunLinkAsksWithTheCommandAsItStartsOrIsRefused)
 // A command the system could not start is refused with a short message that names the limit and
 // the length, on a page trusted or not and before any question; one just within the limits asks
 // (or, on a trusted page, starts) as any other. The kernel counts bytes: an argument of characters
-// three bytes long passes the limit with a third of the characters.
+// three bytes long passes the limit with a third of the characters. However the text is made, it is
+// read and refused in bounded time.
 TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
 {
     QTemporaryDir dir;
@@ -479,6 +480,10 @@ TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
          {QString::number((most / 3 + 1) * 3), QString::number(most)}},
         {"too many arguments",
          QStringLiteral("%1 ").arg(QString(99999, u'B')).repeated(many),
+         {QString::number(RunLimits::wholeBytes()), QStringLiteral("environment")}},
+        // Each a program's ending that the reading tries as the program's end: 13 bytes to start.
+        {"too many endings",
+         QStringLiteral("x.sh ").repeated(RunLimits::wholeBytes() / 13 + 1),
          {QString::number(RunLimits::wholeBytes()), QStringLiteral("environment")}},
     };
     for (const Case& c : cases) {
