@@ -174,8 +174,8 @@ bool endsLine(QChar c)
     return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
 }
 
-// The text as paragraphs of bounded length (text between paragraphs; per paragraph whether it
-// continues the line before it and where its own line separators stand).
+// The text as the box holds it: paragraphs of bounded length, one a line, and for each whether it
+// continues the line before it and where the text's own line separators stand in it.
 struct Paragraphs
 {
     QString text;
