@@ -276,16 +276,23 @@ QSize MainPanes::minimumClientSize() const
     constexpr int kPageWidth = 240;
     constexpr int kPageHeight = 200;
     // The strip as the layout places it: the label, the box, Toolbar2 and the lamp after Toolbar1.
-    const int strip =
-        Toolbar1->geometry().right() + 8 + 48 + 4 + kAddressBoxWidth + 2 + Toolbar2->width() + 1 + 20 + 12;
+    const int strip = Toolbar1->geometry().right() + 8 + addressLabelWidth() + 4 + kAddressBoxWidth + 2 +
+                      Toolbar2->width() + 1 + 20 + 12;
     const int width = std::max(strip, px(PaneLayout::ToolBoxWidth) + kPageWidth);
     const int height = px(PaneLayout::ToolBarHeight) + kPageHeight + px(PaneLayout::StatusBarHeight);
     return {width, height};
 }
 
+// The label's whole word in its own font, whatever size the desktop gives it.
+int MainPanes::addressLabelWidth() const
+{
+    return lblAddress->sizeHint().width();
+}
+
 void MainPanes::placeAddressLabel(PaneGeometry& g)
 {
-    lblAddress->setGeometry(Toolbar1->geometry().right() + 8, 0, 48, px(PaneLayout::ToolBarHeight));
+    lblAddress->setGeometry(Toolbar1->geometry().right() + 8, 0, addressLabelWidth(),
+                            px(PaneLayout::ToolBarHeight));
     g.LinkAddressLeft = (lblAddress->geometry().right() + 4) * MainWinState::TwipsPerPixel;
     g.Toolbar2Width = Toolbar2->width() * MainWinState::TwipsPerPixel;
 }

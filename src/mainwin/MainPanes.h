@@ -60,4 +60,5 @@ struct MainPanes
 
 private:
     void buildToolbars();
+    int addressLabelWidth() const;
 };

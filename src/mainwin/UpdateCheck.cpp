@@ -4,12 +4,36 @@
 #include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/UntrustedLinks.h"
 
 #include <QWidget>
 
 namespace {
 using ProgramTexts::kCrLf;
 using ProgramTexts::kProgram;
+
+// A version and a short note need no more: the rest of what a server sends is not shown.
+constexpr qsizetype kMostVersionChars = 40;
+constexpr qsizetype kMostNoteChars = 400;
+
+// The server's text as a box shows it: at most `most` characters, whole ones, said to be cut when
+// there was more, and every character that draws nothing or turns the text around written as a
+// visible mark. A note keeps its line breaks; a version is one line.
+QString shownText(const QString& text, qsizetype most, bool lines)
+{
+    qsizetype end = qMin(text.size(), most);
+    if (end < text.size() && text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate())
+        --end;
+    const QString kept = text.left(end);
+    QStringList marked;
+    for (const QString& line : lines ? kept.split(QLatin1Char('\n')) : QStringList{kept})
+        marked << UntrustedLinks::visibleControls(line);
+    QString shown = marked.join(kCrLf);
+    if (end < text.size())
+        shown += QChar(0x2026) + QStringLiteral(" (cut short)");
+    return shown;
+}
+
 } // namespace
 
 UpdateCheck::UpdateCheck(QWidget* owner) : versionText(ProgramVersion::text()), m_owner(owner)
@@ -58,7 +82,8 @@ void UpdateCheck::report(const QByteArray& document)
     }
     if (latest != versionText) {
         const QString text = QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
-                             QStringLiteral("New version: ") + latest + kCrLf + message + kCrLf + kCrLf +
+                             QStringLiteral("New version: ") + shownText(latest, kMostVersionChars, false) +
+                             kCrLf + shownText(message, kMostNoteChars, true) + kCrLf + kCrLf +
                              QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
                              QStringLiteral("Would you like to go to the zenLattice web site?");
         if (MsgBox::ask(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner) ==

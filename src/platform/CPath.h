@@ -108,7 +108,8 @@ public:
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);
     // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
-    // cannot start, 75 when one of its files is no longer the one the question named.
+    // cannot start, 7 when it is too long for the system (RunLimits::refusal), 75 when one of its
+    // files is no longer the one the question named.
     static void StartCommand(const Command& command);
     // The same reading resolved once, so that what a question shows is exactly what a Yes starts: a
     // program named without a folder is the executable file of that name in the first absolute

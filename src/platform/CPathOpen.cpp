@@ -7,6 +7,7 @@
 #include "MainWindowServices.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "RunLimits.h"
 #include "Shell.h"
 #include "ZlError.h"
 
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -220,7 +222,9 @@ qsizetype programEnd(const QString& line)
     qsizetype best = -1;
     for (const char* e : kProgramEndings) {
         const QString ending = QLatin1String(e) + QLatin1Char(' ');
-        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0;
+        // No name longer than a path may be is a file, and each look-up costs its length: a link
+        // of many endings is read in bounded time.
+        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
              at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
             const qsizetype end = at + ending.size() - 1;
             if ((best < 0 || end < best) && LocalFs::fileExists(line.left(end)))
@@ -383,6 +387,9 @@ QString CPath::findOnSearchPath(const QString& name, bool executable)
 
 void CPath::StartCommand(const Command& command)
 {
+    // Nothing the system could not start is handed to it, however the command got here.
+    if (const QString tooLong = RunLimits::refusal(command.program, command.arguments); !tooLong.isEmpty())
+        throw ZlError(7, tooLong);
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
     // A file replaced, renamed over or changed since the question is not the one the user agreed to.

@@ -3,10 +3,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +74,32 @@ int besideLabel(const QGridLayout& grid, int labelAt)
     return width;
 }
 
+bool isMark(char32_t c)
+{
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Mark_NonSpacing || k == QChar::Mark_SpacingCombining || k == QChar::Mark_Enclosing;
+}
+
+// A text longer than this never fits the label: half a screen of lines at most 420 pixels wide
+// holds far fewer characters. A longer one goes to the scrolling box unmeasured, so whatever
+// arrives costs no more than this to measure.
+constexpr qsizetype kMostLabelChars = 4000;
+// Qt takes time that grows with the square of the marks a character carries, each time the text is
+// laid out, and the label lays its text out several times: a character with more goes to the
+// scrolling box, which lays out only what comes into view, once.
+constexpr int kMostLabelMarks = 32;
+
+bool hasPiledMarks(const QString& text)
+{
+    int marks = 0;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        marks = isMark(c) ? marks + 1 : 0;
+        if (marks > kMostLabelMarks)
+            return true;
+    }
+    return false;
+}
+
 // Whether the label shows the whole text. It breaks lines only where a line may break (never inside
 // a word, nor at a no-break space), so a part wider than the label, or a text taller than the
 // screen allows, would be cut. Measured with the label's own font at the narrowest width the box
@@ -76,7 +107,7 @@ int besideLabel(const QGridLayout& grid, int labelAt)
 bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const QString& text)
 {
     const QScreen* shownOn = box.screen();
-    if (!shownOn)
+    if (!shownOn || text.size() > kMostLabelChars || hasPiledMarks(text))
         return false;
     box.ensurePolished();
     label.ensurePolished();
@@ -93,19 +124,188 @@ bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const Q
     return width > 0 && laidOut.idealWidth() <= width && laidOut.size().height() <= screen.height() / 2;
 }
 
-// The text moves into a read-only box in the label's place, wrapping at any character and
+// The scrolling box lays out a paragraph whole once it comes into view, and Qt takes time that grows
+// faster than the length for a long line or a long word, and time for every paragraph it holds. So
+// a paragraph of the box holds at most this many characters: a longer line is held as several, each
+// marked as continuing the one before, and short lines share a paragraph, each ending in a line
+// separator.
+constexpr qsizetype kMostBoxLineChars = 1000;
+constexpr int kContinues = 1; // the block state of a piece of a line the box broke
+
+// The line separators of a paragraph that are the text's own, not ends of lines the box joined; in
+// order.
+struct OwnSeparators : QTextBlockUserData
+{
+    QList<int> at;
+};
+
+// Whether a character begins at `at`: neither the second half of a surrogate pair nor a mark or
+// joined part of the character before it.
+bool beginsCharacter(const QString& text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isLowSurrogate() && text.at(at - 1).isHighSurrogate())
+        return false;
+    const char32_t point = c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()
+                               ? QChar::surrogateToUcs4(c, text.at(at + 1))
+                               : char32_t(c.unicode());
+    return !isMark(point) && point != 0x200D && text.at(at - 1) != QChar(0x200D);
+}
+
+// Where the piece of a long line that begins at `from` ends: after the last blank of its second
+// half, else before the last character that begins in it, else (a character with more marks than a
+// piece holds) between two of its marks.
+qsizetype pieceEnd(const QString& text, qsizetype from)
+{
+    const qsizetype most = from + kMostBoxLineChars;
+    for (qsizetype at = most; at > from + kMostBoxLineChars / 2; --at)
+        if (text.at(at - 1).isSpace())
+            return at;
+    for (qsizetype at = most; at > from; --at)
+        if (beginsCharacter(text, at))
+            return at;
+    return text.at(most).isLowSurrogate() && text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+}
+
+// A line ends where the box would end a paragraph.
+bool endsLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
+}
+
+// The text as the box holds it: paragraphs of bounded length, one a line, and for each whether it
+// continues the line before it and where the text's own line separators stand in it.
+struct Paragraphs
+{
+    QString text;
+    QList<bool> continues{false};
+    QList<QList<int>> own{{}};
+    qsizetype length = 0; // of the last paragraph
+    int lines = 0;        // in the last paragraph
+
+    void startParagraph(bool continuing)
+    {
+        text += u'\n';
+        continues << continuing;
+        own << QList<int>();
+        length = 0;
+        lines = 0;
+    }
+    void add(QStringView line)
+    {
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (line.at(i) == QChar::LineSeparator)
+                own.last() << int(length + i);
+        text += line;
+        length += line.size();
+        ++lines;
+    }
+    // A line of at most kMostBoxLineChars, in the last paragraph while there is room.
+    void addLine(QStringView line)
+    {
+        if (lines > 0) {
+            if (length + 1 + line.size() > kMostBoxLineChars) {
+                startParagraph(false);
+            } else {
+                text += QChar::LineSeparator;
+                ++length;
+            }
+        }
+        add(line);
+    }
+    // A longer line, in pieces that each begin a paragraph.
+    void addLongLine(const QString& whole, qsizetype from, qsizetype to)
+    {
+        for (bool first = true; from < to; first = false) {
+            const qsizetype end = to - from > kMostBoxLineChars ? pieceEnd(whole, from) : to;
+            if (!first || lines > 0)
+                startParagraph(!first);
+            add(QStringView(whole).mid(from, end - from));
+            from = end;
+        }
+    }
+};
+
+Paragraphs paragraphsOf(const QString& text)
+{
+    // A message's line ends are CR LF; the box breaks lines at LF alone.
+    const QString whole = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Paragraphs out;
+    out.text.reserve(whole.size() + 16);
+    qsizetype from = 0;
+    for (qsizetype at = 0; at <= whole.size(); ++at) {
+        if (at < whole.size() && !endsLine(whole.at(at)))
+            continue;
+        if (at - from > kMostBoxLineChars)
+            out.addLongLine(whole, from, at);
+        else
+            out.addLine(QStringView(whole).mid(from, at - from));
+        from = at + 1;
+    }
+    return out;
+}
+
+// A read-only box that holds the text as paragraphs of bounded length, laid out lazily as they come
+// into view, wrapping at any character. Copying gives the text as it came, without the breaks the
+// box made.
+class WholeText : public QPlainTextEdit
+{
+public:
+    WholeText(const QString& text, QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("msgBoxWholeText"));
+        setReadOnly(true);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document()->setUndoRedoEnabled(false);
+        const Paragraphs paragraphs = paragraphsOf(text);
+        setPlainText(paragraphs.text);
+        qsizetype i = 0;
+        for (QTextBlock b = document()->begin(); b.isValid() && i < paragraphs.continues.size();
+             b = b.next(), ++i) {
+            if (paragraphs.continues[i])
+                b.setUserState(kContinues);
+            if (!paragraphs.own[i].isEmpty()) {
+                auto* own = new OwnSeparators;
+                own->at = paragraphs.own[i];
+                b.setUserData(own);
+            }
+        }
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor selected = textCursor();
+        const int start = selected.selectionStart(), end = selected.selectionEnd();
+        QString text;
+        for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
+            if (b.position() > start && b.userState() != kContinues)
+                text += u'\n';
+            const int from = qMax(start - b.position(), 0);
+            const int to = qMin(end - b.position(), b.length() - 1);
+            const auto* own = static_cast<const OwnSeparators*>(b.userData());
+            const QString paragraph = b.text();
+            for (int i = from; i < to; ++i)
+                text += paragraph.at(i) == QChar::LineSeparator &&
+                                !(own && std::binary_search(own->at.begin(), own->at.end(), i))
+                            ? QChar(u'\n')
+                            : paragraph.at(i);
+        }
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+};
+
+// The text goes into a read-only box in the label's place, wrapping at any character and
 // scrolling, so every part of it can be read.
 void showScrolling(QMessageBox& box, QLabel& label, QGridLayout& grid, const QString& text)
 {
     int row = 0, column = 0, rows = 1, columns = 1;
     grid.getItemPosition(grid.indexOf(&label), &row, &column, &rows, &columns);
-    auto* whole = new QPlainTextEdit(&box);
-    whole->setObjectName(QStringLiteral("msgBoxWholeText"));
-    whole->setReadOnly(true);
-    whole->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    whole->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // A message's line ends are CR LF; the box breaks lines at LF alone.
-    whole->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    auto* whole = new WholeText(text, &box);
     whole->setMinimumSize(480, 220);
     label.clear();
     label.hide();
@@ -144,7 +344,6 @@ std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
     box->setWindowTitle(r.title);
     // Messages carry names, addresses and answers from outside: never markup, never a link.
     box->setTextFormat(Qt::PlainText);
-    box->setText(r.text);
     box->setIcon(iconOf(r.icon));
     const auto buttons = buttonsOf(r.buttons);
     QMessageBox::StandardButtons all;
@@ -155,7 +354,10 @@ std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
         box->setDefaultButton(buttons[r.defaultButton].first);
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    // The label never gets a text it cannot show: laying out a long one alone would hold the window.
     if (grid && label && grid->indexOf(label) >= 0 && !fitsLabel(*box, *label, *grid, r.text))
         showScrolling(*box, *label, *grid, r.text);
+    else
+        box->setText(r.text);
     return box;
 }

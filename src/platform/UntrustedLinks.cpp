@@ -5,6 +5,7 @@
 #include "LocalFs.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "RunLimits.h"
 #include "ZlError.h"
 
 #include <QDir>
@@ -270,7 +271,13 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
-    return pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
+    Decision d = pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
+    // What the system could not start is refused as it stands, never asked about.
+    if (d.action == Decision::Action::Run && d.command.error == 0) {
+        d.refusal = RunLimits::refusal(d.command.program, d.command.arguments);
+        d.ask = d.ask && d.refusal.isEmpty();
+    }
+    return d;
 }
 
 void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting)
@@ -280,6 +287,11 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
     const Action a = decision.action;
     if (a == Action::LoadPage || a == Action::LoadFolder || a == Action::Nothing)
         return;
+    if (a == Action::Run && !decision.refusal.isEmpty()) {
+        MsgBox::ask(decision.refusal, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram,
+                    0, parent);
+        return;
+    }
     if (decision.ask && !confirm(decision.target, parent))
         return;
     if (starting)

@@ -57,9 +57,12 @@ struct Decision
     // A Run of an open link on a trusted page: a start that fails says nothing, as opening a
     // document does not.
     bool quiet = false;
+    // A Run the system could not start, too long for it (RunLimits::refusal): handing it on shows
+    // this message, and nothing is asked.
+    QString refusal;
 
-    // A command that cannot start: nothing is asked, and handing it on throws.
-    bool refused() const { return action == Action::Run && command.error != 0; }
+    // A command that cannot start: nothing is asked, and handing it on throws or shows the refusal.
+    bool refused() const { return action == Action::Run && (command.error != 0 || !refusal.isEmpty()); }
     // Following the link opens its target without a question and without an error: what may be
     // live where the page's links are shown outside the program.
     bool opensUnasked() const { return action != Action::Nothing && !ask && !refused(); }
@@ -74,7 +77,7 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 
 // Carries out a decision that leaves the program (OpenWeb, SendMail, Explore, Open, Run), after the
 // question when it asks; `starting` is called just before the target is handed on. Throws ZlError
-// when a program cannot start.
+// when a program cannot start; a command too long for the system is refused with its message.
 void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
 
 // "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No the

@@ -3,7 +3,9 @@
 #include "mainwin/DrawPlane.h"
 #include "mainwin/PageView.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -142,6 +144,35 @@ TEST(Layout, MinimisingReleasesTheBackBufferOnce)
     w->setWindowState(Qt::WindowNoState);
     w->Layout();
     EXPECT_TRUE(w->renderer().hasBackBuffer());
+}
+
+// The tool bar's "Address" reads whole in the desktop's font, at its own size and at a larger one,
+// and the address box begins after it.
+TEST(Layout, TheAddressLabelReadsWholeInALargerFont)
+{
+    const QFont desktop = QApplication::font();
+    for (const int pixels : {0, 24}) {
+        SCOPED_TRACE(pixels);
+        struct RestoreFont
+        {
+            QFont font;
+            ~RestoreFont() { QApplication::setFont(font); }
+        } restore{desktop};
+        if (pixels > 0) {
+            QFont larger = desktop;
+            larger.setPixelSize(pixels);
+            QApplication::setFont(larger);
+        }
+        auto w = startedWindow();
+        const auto* label = w->findChild<QLabel*>(QStringLiteral("lblAddress"));
+        ASSERT_NE(label, nullptr);
+        if (pixels > 0) {
+            EXPECT_EQ(label->font().pixelSize(), pixels);
+        }
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_LT(label->geometry().right(), w->LinkAddress()->geometry().left());
+        EXPECT_TRUE(label->isVisible());
+    }
 }
 
 } // namespace

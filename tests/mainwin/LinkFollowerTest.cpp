@@ -737,6 +737,38 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
     }
 }
 
+// A run link with an argument longer than the system takes, on a local page as on one from the
+// web, is refused with a short message giving the length; nothing is asked and nothing starts.
+TEST_F(LinkFollowerTest, ARunLinkTooLongForTheSystemIsRefusedWithItsLength)
+{
+    const QString bin = path(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ScopedSearchPath::make(bin + QStringLiteral("/printf"), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), dir.path());
+    const QString target = QStringLiteral("printf ") + QString(1024 * 1024, u'A');
+    const QByteArray body = TestPages::page(TestPages::link(0, target, 1));
+    const QString page = path(QStringLiteral("long.wvm"));
+    TestPages::write(page, body);
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", body};
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "on the web page" : "on the local page");
+        if (web)
+            openWebPage();
+        else
+            ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        follow(target, 1);
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        const auto& boxes = testDoubles().msgBox.shown;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].icon, MsgBox::Icon::Exclamation);
+        EXPECT_EQ(boxes[0].buttons, MsgBox::Buttons::Ok);
+        EXPECT_LT(boxes[0].text.size(), 300);
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral(" 1048576 ")))
+            << boxes[0].text.left(300).toStdString();
+    }
+}
+
 // A run link on a page from the web, or on a local page reached from one, whose program is an
 // archive named without a folder, in any form, is refused with its message when the search path
 // has no such archive, though one lies in the working folder; no question offers it and nothing

@@ -156,6 +156,54 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
     EXPECT_EQ(opened, 1);
 }
 
+// What the server says is shown short and as it is: a version or a note of any length is cut to
+// what a version and a short note need, whole characters only, and says so; a character that draws
+// nothing or turns the text around is marked, as a run link's question marks it, while the note
+// keeps its lines.
+TEST(UpdateCheckTest, TheServersTextIsShownShortAndMarked)
+{
+    QWidget owner;
+    UpdateCheck u(&owner);
+    u.versionText = QStringLiteral("10.0.85");
+    const QString huge(900 * 1024, u'x');
+    const QString cut = QChar(0x2026) + QStringLiteral(" (cut short)");
+    struct Case
+    {
+        const char* name;
+        QString latest, message;
+        QString shownVersion, shownNote;
+    };
+    const Case cases[] = {
+        {"900 KB note", QStringLiteral("10.0.86"), QStringLiteral("Faster. ") + huge,
+         QStringLiteral("10.0.86"), QStringLiteral("Faster. ") + huge.left(392) + cut},
+        {"900 KB version", QStringLiteral("10.") + huge, QStringLiteral("Note."),
+         QStringLiteral("10.") + huge.left(37) + cut, QStringLiteral("Note.")},
+        {"hidden and turning characters", QStringLiteral("10.0.86") + QChar(0x202E) + QStringLiteral("1"),
+         QStringLiteral("Read") + QChar(0x202E) + QStringLiteral("txt.exe") + QChar(0x200B) +
+             QStringLiteral("\nsecond line\tend"),
+         QStringLiteral("10.0.86<U+202E>1"),
+         QStringLiteral("Read<U+202E>txt.exe<U+200B>\r\nsecond line<TAB>end")},
+        {"a character cut in two", QStringLiteral("10.0.86"),
+         QString(399, u'a') + QStringLiteral("\U0001F600") + huge, QStringLiteral("10.0.86"),
+         QString(399, u'a') + cut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testDoubles().msgBox.shown.clear();
+        u.report(QByteArray("<?xml version='1.0' encoding='UTF-8'?><zenLattice><VersionInformation>"
+                            "<LatestVersion>") +
+                 c.latest.toHtmlEscaped().toUtf8() + "</LatestVersion><Message>" +
+                 c.message.toHtmlEscaped().toUtf8() + "</Message></VersionInformation></zenLattice>");
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        const QString text = testDoubles().msgBox.shown[0].text;
+        EXPECT_TRUE(text == QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
+                                QStringLiteral("New version: ") + c.shownVersion + kCrLf + c.shownNote +
+                                kCrLf + kCrLf + QStringLiteral("Current version: 10.0.85") + kCrLf + kCrLf +
+                                QStringLiteral("Would you like to go to the zenLattice web site?"))
+            << text.left(1000).toStdString();
+    }
+}
+
 TEST(UpdateCheckTest, MissingOrUnreadableDocumentsFail)
 {
     UpdateServer server;

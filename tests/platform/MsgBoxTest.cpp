@@ -5,7 +5,6 @@
 
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextDocument>
 #include <QTextOption>
 #include <gtest/gtest.h>
 
@@ -47,9 +46,10 @@ TEST(RealMsgBox, MarkupIsTextAndOpensNothing)
     }
 }
 
-// Whether every part of the text is on screen: in the label, laid out with the label's font at its
-// width, no line is wider and the lines are no taller than the label; in the read-only box, every
-// line fits its width and the rest is a scroll away. Either way the box fits the screen.
+// Whether every part of the text is on screen: in the label, as the label itself lays the text out
+// at the size it was given, no line is wider and the lines are no taller than it; in the read-only
+// box, the text a user copies from it is the text, every line fits its width and the rest is a
+// scroll away. Either way the box fits the screen.
 void expectShownWhole(ShownRealBox& shown, const QString& text)
 {
     const QRect screen = shown.box().screen()->availableGeometry();
@@ -57,26 +57,22 @@ void expectShownWhole(ShownRealBox& shown, const QString& text)
     EXPECT_LE(shown.box().height(), screen.height());
     if (QPlainTextEdit* whole = shown.whole()) {
         EXPECT_TRUE(whole->isVisible());
-        // As the characters stand: the plain text of a document has blanks for no-break spaces.
-        const QString raw = whole->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
-        EXPECT_EQ(raw, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_TRUE(shown.label()->text().isEmpty());
+        EXPECT_TRUE(shown.shownText() == QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0);
         return;
     }
     QLabel* label = shown.label();
     ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
     EXPECT_EQ(label->text(), text);
-    const QRect area = label->contentsRect();
-    QTextDocument laidOut;
-    laidOut.setDocumentMargin(0);
-    laidOut.setDefaultFont(label->font());
-    QTextOption option = laidOut.defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    laidOut.setDefaultTextOption(option);
-    laidOut.setPlainText(text);
-    laidOut.setTextWidth(area.width());
-    EXPECT_LE(laidOut.idealWidth(), area.width());
-    EXPECT_LE(laidOut.size().height(), area.height());
+    // A wrapping label needs its widest unbreakable part across and its lines at its width down;
+    // one that does not wrap, its one size.
+    const QSize needed = label->wordWrap()
+                             ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                             : label->sizeHint();
+    EXPECT_LE(needed.width(), label->width());
+    EXPECT_LE(needed.height(), label->height());
     EXPECT_TRUE(shown.box().rect().contains(label->geometry()));
 }
 
@@ -128,13 +124,59 @@ TEST(RealMsgBox, ALongWordOrTextIsReadWhole)
         ASSERT_NE(whole, nullptr);
         EXPECT_TRUE(whole->isVisible());
         EXPECT_TRUE(whole->isReadOnly());
-        EXPECT_EQ(whole->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(shown.shownText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         EXPECT_EQ(whole->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         // Every line fits the width; the rest is a scroll away.
         EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0);
         EXPECT_GT(whole->verticalScrollBar()->maximum(), 0);
         EXPECT_FALSE(shown.label()->isVisible());
         EXPECT_TRUE(shown.label()->text().isEmpty());
+    }
+}
+
+// Texts that reach a box from a page or a server, however long and whatever they are made of, are
+// held whole: a command with a huge argument as its question shows it, megabytes of words, a letter
+// carrying a hundred thousand marks or a mere two thousand, lines without end.
+TEST(RealMsgBox, HugeTextsAreHeldWhole)
+{
+    const QString question =
+        QStringLiteral("WWW SECURITY WARNING:\r\n\r\nDo you really want to run or open \r\n");
+    QString words;
+    for (int i = 0; words.size() < 1024 * 1024; ++i)
+        words += QStringLiteral("w%1 ").arg(i % 97);
+    struct Case
+    {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"1 MB argument",
+         question + QStringLiteral("/usr/bin/printf ") + QString(1024 * 1024, u'A') + QStringLiteral(" ?")},
+        {"250 KB argument",
+         question + QStringLiteral("/usr/bin/printf ") + QString(250 * 1024, u'A') + QStringLiteral(" ?")},
+        {"1 MB of short words", words},
+        {"a letter with 100,000 marks", QStringLiteral("/home/me/x") + QString(100000, QChar(0x0301)) +
+                                            QStringLiteral("\nThe specified file was not found.")},
+        {"a letter with 2,000 marks", QStringLiteral("x") + QString(2000, QChar(0x0301))},
+        {"marks between surrogate pairs",
+         (QStringLiteral("\U0001D400") + QString(3, QChar(0x0301)) + QStringLiteral("\U0001F600"))
+             .repeated(40000)},
+        {"900 KB of lines", QStringLiteral("note\r\n").repeated(150 * 1024)},
+        {"1 MB of line ends", QStringLiteral("\n").repeated(1024 * 1024)},
+        {"line ends of every kind, long lines between",
+         (QStringLiteral("a\r\n\nb") + QChar(QChar::LineSeparator) + QStringLiteral("c\n") +
+          QString(1500, u'd') + QChar(QChar::LineSeparator) + QString(999, u'e') + u'\n')
+             .repeated(400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownRealBox shown(request(c.text));
+        expectShownWhole(shown, c.text);
+        // Far more than a screen holds: the rest is a scroll away.
+        if (c.text.size() > 100000) {
+            ASSERT_NE(shown.whole(), nullptr);
+            EXPECT_GT(shown.whole()->verticalScrollBar()->maximum(), 0);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/UntrustedLinks.h"
+#include "platform/RunLimits.h"
 #include "platform/ZlError.h"
 
 #include "support/SearchPath.h"
@@ -486,6 +487,73 @@ void rewriteInPlace(const QString& path)
     ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     ASSERT_FALSE(after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
                  after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+}
+
+// A command the system could not start is refused with a short message that names the limit and
+// the length, on a page trusted or not and before any question; one just within the limits asks
+// (or, on a trusted page, starts) as any other. The kernel counts bytes: an argument of characters
+// three bytes long passes the limit with a third of the characters. However the text is made, it is
+// read and refused in bounded time.
+TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScopedSearchPath::make(dir.filePath(QStringLiteral("tool")), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(dir.path()), dir.path());
+    const qint64 most = RunLimits::kArgumentBytes - 1; // its ending zero takes the last byte
+    // Arguments of 100,000 bytes, one more than the whole start takes.
+    const int many = int(RunLimits::wholeBytes() / 100000) + 1;
+    struct Case
+    {
+        const char* name;
+        QString arguments;
+        QStringList named; // what the refusal names; empty: it starts
+    };
+    const Case cases[] = {
+        {"1 MB argument", QString(1024 * 1024, u'A'), {QStringLiteral("1048576"), QString::number(most)}},
+        {"one byte too many", QString(most + 1, u'A'), {QString::number(most + 1), QString::number(most)}},
+        {"at the limit", QString(most, u'A'), {}},
+        {"three-byte characters",
+         QString(most / 3 + 1, QChar(0x20AC)),
+         {QString::number((most / 3 + 1) * 3), QString::number(most)}},
+        {"too many arguments",
+         QStringLiteral("%1 ").arg(QString(99999, u'B')).repeated(many),
+         {QString::number(RunLimits::wholeBytes()), QStringLiteral("environment")}},
+        // Each a program's ending that the reading tries as the program's end: 13 bytes to start.
+        {"too many endings",
+         QStringLiteral("x.sh ").repeated(RunLimits::wholeBytes() / 13 + 1),
+         {QString::number(RunLimits::wholeBytes()), QStringLiteral("environment")}},
+    };
+    for (const Case& c : cases) {
+        for (const bool trusted : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (trusted ? " on a trusted page" : " on a web page"));
+            testDoubles().reset();
+            testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+            const QString page = trusted ? dir.filePath(QStringLiteral("page.wvm")) : kWebPage;
+            const UntrustedLinks::Decision d =
+                UntrustedLinks::decide({QStringLiteral("tool ") + c.arguments, false, true}, page, trusted);
+            ASSERT_EQ(d.action, Action::Run);
+            EXPECT_EQ(d.refused(), !c.named.isEmpty());
+            EXPECT_NO_THROW(UntrustedLinks::handOn(d, nullptr));
+            const auto& boxes = testDoubles().msgBox.shown;
+            const auto& calls = testDoubles().shell.calls;
+            if (c.named.isEmpty()) {
+                EXPECT_EQ(boxes.size(), trusted ? 0u : 1u);
+                EXPECT_EQ(calls.size(), 1u);
+                continue;
+            }
+            EXPECT_TRUE(calls.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].buttons, MsgBox::Buttons::Ok);
+            EXPECT_EQ(boxes[0].icon, MsgBox::Icon::Exclamation);
+            EXPECT_LT(boxes[0].text.size(), 300) << boxes[0].text.left(300).toStdString();
+            for (const QString& named : c.named)
+                EXPECT_TRUE(boxes[0].text.contains(named)) << boxes[0].text.toStdString();
+            // Whoever hands such a command on, it does not start.
+            EXPECT_THROW(CPath::StartCommand(d.command), ZlError);
+            EXPECT_TRUE(calls.empty());
+        }
+    }
 }
 
 // The question of a run link names the program and archive with every link followed, and a Yes

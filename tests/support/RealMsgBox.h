@@ -2,7 +2,9 @@
 
 #include "platform/MsgBox.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QObject>
@@ -58,11 +60,20 @@ public:
     QLabel* label() { return m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
     // The read-only box a long text sits in; null while the label holds it.
     QPlainTextEdit* whole() { return m_box->findChild<QPlainTextEdit*>(QStringLiteral("msgBoxWholeText")); }
-    // The text as the box shows it, in its label or in the read-only box.
+    // The text as the box shows it, in its label, or in the read-only box as a user copies it from
+    // there (all of it selected and copied), the box's own line breaks read as they show.
     QString shownText()
     {
         QPlainTextEdit* w = whole();
-        return w ? w->toPlainText() : label() ? label()->text() : QString();
+        if (!w)
+            return label() ? label()->text() : QString();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = clipboard->text();
+        clipboard->clear();
+        return copied;
     }
     // A click all over the shown text, as a user clicks what looks like a link.
     void clickText()
