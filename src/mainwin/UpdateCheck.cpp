@@ -21,9 +21,7 @@ constexpr qsizetype kMostNoteChars = 400;
 // visible mark. A note keeps its line breaks; a version is one line.
 QString shownText(const QString& text, qsizetype most, bool lines)
 {
-    qsizetype end = qMin(text.size(), most);
-    if (end < text.size() && text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate())
-        --end;
+    const qsizetype end = ProgramTexts::cutAt(text, most);
     const QString kept = text.left(end);
     QStringList marked;
     for (const QString& line : lines ? kept.split(QLatin1Char('\n')) : QStringList{kept})

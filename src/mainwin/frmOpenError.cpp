@@ -1,10 +1,14 @@
 #include "frmOpenError.h"
 
+#include "platform/ProgramTexts.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
 namespace {
+
+constexpr qsizetype kMostShownChars = 1000;
 
 QPointer<frmOpenError>& openNotice()
 {
@@ -47,9 +51,10 @@ frmOpenError* frmOpenError::showFor(const QString& sAddress, const QWidget* main
         openNotice()->close();
     auto* notice = new frmOpenError;
     openNotice() = notice;
-    notice->m_lblAddress->setText(sAddress);
+    // The notice has room for a few lines: a longer text would only be laid out to be clipped.
+    notice->m_lblAddress->setText(ProgramTexts::cutShort(sAddress, kMostShownChars));
     if (!sReason.isEmpty()) {
-        notice->m_lblReason->setText(sReason);
+        notice->m_lblReason->setText(ProgramTexts::cutShort(sReason, kMostShownChars));
         notice->m_lblReason->show();
         notice->resize(notice->width(), notice->height() + toPixels(480));
     }

@@ -93,6 +93,17 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
             EXPECT_EQ(shown()[0].text, c.box);
         }
     }
+    // An address of any length: the notice takes only the beginning it has room for, whole
+    // characters, and says there is more.
+    const QString huge = path(QStringLiteral("missing-")) +
+                         QStringLiteral("\U0001F600").repeated(512 * 1024) + QStringLiteral(".wvm");
+    EXPECT_FALSE(loader.LoadAddress(huge, PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    const QString shownAddress = frmOpenError::current()->lblAddress()->text();
+    EXPECT_LE(shownAddress.size(), 1001);
+    EXPECT_TRUE(shownAddress.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(huge.startsWith(shownAddress.chopped(1)));
+    EXPECT_FALSE(shownAddress.chopped(1).back().isHighSurrogate());
     // The notice closes itself after two seconds, or at once on Esc.
     frmOpenError* notice = frmOpenError::showFor(QStringLiteral("x"), w.get());
     EXPECT_EQ(notice->timerCloseWindow().interval(), 2000);
