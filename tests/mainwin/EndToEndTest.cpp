@@ -1,5 +1,6 @@
 #include "FocusKeys.h"
 #include "PlaneTestSupport.h"
+#include "support/SavedText.h"
 
 #include "dialogs/frmPrintPreview.h"
 #include "dialogs/frmSingleExport.h"
@@ -33,19 +34,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A document's text whether it was written as UTF-16 with its mark or as UTF-8.
-QString readText(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xFF\xFE"))
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (bytes.size() - 2) / 2);
-    return QString::fromUtf8(bytes);
-}
 
 // A page file read back through the program's own reader into stores of its own.
 StagedMapPage readPage(const QString& path)
@@ -194,7 +182,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         ASSERT_EQ(saved.lines.size(), 1u);
         EXPECT_EQ(saved.lines[0].srcObj.Bs.ID, objects[0].Obj.Bs.ID);
         EXPECT_EQ(saved.lines[0].dstObj.Bs.ID, objects[1].Obj.Bs.ID);
-        EXPECT_TRUE(readText(home).contains(QStringLiteral("<Address>second.wvm</Address>")));
+        EXPECT_TRUE(savedText(home).contains(QStringLiteral("<Address>second.wvm</Address>")));
         EXPECT_TRUE(readPage(second).objects.empty());
     }
 
@@ -256,7 +244,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
         w->items().mnuExportSVG->trigger();
         EXPECT_EQ(offered, svg);
     }
-    const QString exported = readText(svg);
+    const QString exported = savedText(svg);
     EXPECT_TRUE(exported.contains(QStringLiteral("<svg")));
     EXPECT_TRUE(exported.contains(QStringLiteral("xlink:href=\"second.svg\"")));
     EXPECT_FALSE(exported.contains(QStringLiteral("href=\"second.wvm")));
@@ -295,7 +283,7 @@ TEST_F(EndToEnd, DrawJoinLinkSaveFollowBackForwardExportPrintAndClose)
 
     // The settings documents: the pages visited most recent first, the options with the home page.
     const QString user = doubles.system.user;
-    const QString recent = readText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + user + ".xml");
+    const QString recent = savedText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + user + ".xml");
     EXPECT_TRUE(recent.contains(home)) << recent.toStdString();
     EXPECT_TRUE(recent.contains(second)) << recent.toStdString();
     EXPECT_LT(recent.indexOf(home), recent.indexOf(second)) << recent.toStdString();
@@ -404,7 +392,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     EXPECT_FALSE(store.modified);
     EXPECT_EQ(readPage(page).objects.size(), 1u);
     const QString svg = dir.filePath(QStringLiteral("new.svg"));
-    EXPECT_TRUE(readText(svg).contains(QStringLiteral("<rect")));
+    EXPECT_TRUE(savedText(svg).contains(QStringLiteral("<rect")));
     EXPECT_TRUE(recentFilesMenu().contains(page));
     ASSERT_TRUE(w->items().mnuWebViewSVG->isEnabled());
     w->items().mnuWebViewSVG->trigger();
@@ -444,7 +432,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     ASSERT_EQ(w->page().sCurrentDocument, other);
     EXPECT_TRUE(doubles.msgBox.shown.empty());
     EXPECT_EQ(readPage(page).objects.size(), 2u);
-    EXPECT_TRUE(readText(svg).contains(QStringLiteral("<ellipse")));
+    EXPECT_TRUE(savedText(svg).contains(QStringLiteral("<ellipse")));
     clickButton(w->Toolbar1(), QStringLiteral("Back"));
     EXPECT_EQ(w->page().sCurrentDocument, page);
     EXPECT_EQ(store.GetNumberOfObjects(), 2);
@@ -456,7 +444,7 @@ TEST_F(NewPageSession, SaveAsAutoExportPreviewAndAutoSaveOnOpen)
     EXPECT_TRUE(saved.AutoExportSVG);
     EXPECT_TRUE(saved.AutoSaveChanges);
     const QString recent =
-        readText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + doubles.system.user + ".xml");
+        savedText(scopedHome.path() + QStringLiteral("/MostRecentlyUsed") + doubles.system.user + ".xml");
     EXPECT_LT(recent.indexOf(page), recent.indexOf(other)) << recent.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "LoadingTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/SavedText.h"
 
 #include "mainwin/MainMenus.h"
 #include "mainwin/MapPageDocuments.h"
@@ -18,19 +19,6 @@
 namespace {
 
 const QByteArray kVictim = "the user's own notes, nothing to do with any page";
-
-// The text of a page as saved, in whichever encoding it declared.
-QString pageText(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xFF\xFE"))
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
-                                  (bytes.size() - 2) / 2);
-    return QString::fromUtf8(bytes);
-}
 
 bool isLinkTo(const QString& link, const QString& target)
 {
@@ -120,7 +108,7 @@ TEST_F(PlantedLinks, SaveAndAutoSaveLeaveALinkAtTheExportOrTheBackupAlone)
 
             EXPECT_EQ(fileBytes(victim), kVictim);
             EXPECT_TRUE(isLinkTo(link, victim));
-            EXPECT_TRUE(pageText(page).contains(QLatin1String("mine"))) << "the page itself is saved";
+            EXPECT_TRUE(savedText(page).contains(QLatin1String("mine"))) << "the page itself is saved";
             const std::vector<MsgBox::Request> told = toldNotWritten();
             ASSERT_EQ(told.size(), 1u);
             EXPECT_TRUE(told[0].text.contains(link)) << told[0].text.toStdString();
