@@ -278,7 +278,7 @@ TEST_F(TypeOnTest, AWordTypedAfterAMenuEntryReachesTheWindowTheEntryOpensWhole)
             QString seen;
             ASSERT_TRUE(runSteps({
                 {"the word in the name box of the window the entry opened",
-                 [&] {
+                 [&, title = title] {
                      files = QApplication::activeModalWidget();
                      seen = nameBoxText(files);
                      return hasKeyboard(files) && files->windowTitle() == QLatin1String(title) &&
@@ -312,16 +312,19 @@ TEST_F(TypeOnTest, KeysForAWindowThatANewWindowBlocksReachTheNewWindow)
         const QString before = rectangle.text();
         // Q opens the object window, Alt+F its Font window, where Alt+S, the size and Return set
         // the size.
-        const std::vector<std::function<void()>> strokes = {
-            [&] { keyboard.type('Q'); },     [&] { keyboard.alt('f'); },      [&] { keyboard.alt('s'); },
-            [&] { keyboard.type(size[0]); }, [&] { keyboard.type(size[1]); }, [&] { keyboard.key(kReturn); }};
+        const std::vector<std::function<void()>> strokes = {[&] { keyboard.type('Q'); },
+                                                            [&] { keyboard.alt('f'); },
+                                                            [&] { keyboard.alt('s'); },
+                                                            [&, size = size] { keyboard.type(size[0]); },
+                                                            [&, size = size] { keyboard.type(size[1]); },
+                                                            [&] { keyboard.key(kReturn); }};
         QObject keys; // the keys not yet typed end with the case
         for (std::size_t i = 0; i < strokes.size(); ++i)
             QTimer::singleShot(static_cast<int>(i) * gap, &keys, strokes[i]);
         QPointer<frmObjectStyle> object;
         ASSERT_TRUE(runSteps({
             {"the object window with the keyboard again and the size chosen in the Font window",
-             [&] {
+             [&, size = size] {
                  object = dynamic_cast<frmObjectStyle*>(QApplication::activeModalWidget());
                  return hasKeyboard(object) && object->cd.FontSize == QString::fromLatin1(size).toDouble();
              },
