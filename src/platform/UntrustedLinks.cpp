@@ -174,7 +174,7 @@ Decision toRun(const QString& commandLine, const QString& linkTarget)
     return d;
 }
 
-Decision decideTrusted(const Link& link, const QString& resolved)
+Decision decideTrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
     if (!CPath::IsUrl(resolved) &&
@@ -194,8 +194,9 @@ Decision decideTrusted(const Link& link, const QString& resolved)
         return to(Action::Open, resolved);
     }
     if (link.run) {
+        // Its program is found, and starts, as seen from the page.
         Decision d = to(Action::Run, link.target);
-        d.command = CPath::SplitCommandLine(link.target);
+        d.command = CPath::SplitCommandLine(link.target, pageAddress);
         return d;
     }
     return {};
@@ -271,7 +272,7 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
-    Decision d = pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
+    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress) : decideUntrusted(link, resolved);
     // What the system could not start is refused as it stands, never asked about.
     if (d.action == Decision::Action::Run && d.command.error == 0) {
         d.refusal = RunLimits::refusal(d.command.program, d.command.arguments);
