@@ -121,12 +121,22 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
+// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped, and encoded
+// anew, all but the characters of an address and those given: no escape can carry a line break or
+// a NUL into what the mail program reads.
+QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {})
+{
+    QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text.toUtf8().toPercentEncoding(kept);
+}
+
 // The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
 // not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
 // dropped, and the recipients and each kept value are encoded anew, so the program reads exactly
 // these fields. Of the recipients only the characters of an address and the commas between them
 // stay as they are: a raw "&", "?" or "#" there would start a field of its own in some programs,
-// and "//" an authority.
+// "//" an authority, and a ":" or "[" is encoded so that every recipient stays.
 QString allowedMail(const QUrl& mail)
 {
     static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
@@ -136,18 +146,15 @@ QString allowedMail(const QUrl& mail)
             const qsizetype equals = item.indexOf('=');
             const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
             if (allowed.contains(name))
-                fields << name + '=' +
-                              QByteArray::fromPercentEncoding(equals < 0 ? QByteArray()
-                                                                         : item.mid(equals + 1))
-                                  .toPercentEncoding();
+                fields << name + '=' + mailPart(equals < 0 ? QByteArray() : item.mid(equals + 1));
         }
     }
-    const QByteArray recipients = mail.adjusted(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                                      .toString(QUrl::FullyEncoded)
-                                      .toLatin1();
-    QString address =
-        QStringLiteral("mailto:") +
-        QString::fromLatin1(QByteArray::fromPercentEncoding(recipients).toPercentEncoding("@+,"));
+    // Everything between the scheme and the query, an authority included, is recipients. Taken from
+    // the whole address, since one without its scheme is no address when a ":" comes first.
+    const QString whole =
+        mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    const QByteArray recipients = whole.mid(mail.scheme().size() + 1).toLatin1();
+    QString address = QStringLiteral("mailto:") + QString::fromLatin1(mailPart(recipients, "@+,"));
     if (!fields.isEmpty())
         address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
     return address;
