@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QString>
 #include <QUrl>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -146,8 +147,16 @@ struct Call
     QString workingFolder;
 };
 
+// Whether an encoded part of a mail carries a control character (C0, DEL, C1) once decoded.
+bool carriesControl(const QString& encoded)
+{
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toLatin1()));
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 // A mail handed on: recipients of the characters of an address, commas and escapes alone, without
-// an authority; only the fields a page may fill in; no fragment.
+// an authority; only the fields a page may fill in; no fragment; no control character anywhere.
 bool allowedMail(const QUrl& url)
 {
     static const QStringList allowed = {QStringLiteral("to"),   QStringLiteral("cc"),
@@ -161,10 +170,13 @@ bool allowedMail(const QUrl& url)
         if (!alphanumeric && !QStringView(u"-._~@+,%").contains(c))
             return false;
     }
+    if (carriesControl(url.path(QUrl::FullyEncoded)))
+        return false;
     if (!url.hasQuery())
         return true;
     for (const QString& item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&')))
-        if (!allowed.contains(item.section(QLatin1Char('='), 0, 0)))
+        if (!allowed.contains(item.section(QLatin1Char('='), 0, 0)) ||
+            carriesControl(item.section(QLatin1Char('='), 1)))
             return false;
     return true;
 }

@@ -87,8 +87,8 @@ public:
         bool operator==(const FileIdentity&) const = default;
     };
     // A command line as it is started: the program (a path of this system or a name looked up on
-    // the search path) and its arguments. error is 5 for a program named relative to some folder
-    // or nothing at all, 53 for a path of another system.
+    // the search path) and its arguments. error is 5 for a program named relative to no folder of
+    // its own or nothing at all, 53 for a path of another system.
     struct Command
     {
         QString program;
@@ -103,7 +103,12 @@ public:
     // the program is the whole text when a file of that name is there, or runs to a program ending
     // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
     // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
-    static Command SplitCommandLine(const QString& sCommandLine);
+    // Given the address of a page of this system, the command is that page's: a relative program
+    // path counts from the page's folder (CPath::PageFolder, kept whole: only the command's own
+    // text may read a "\" as a separator), a program named without a folder is the one beside the
+    // page when it stands there (executable, an archive readable), else the one on the search path,
+    // and the command starts in the page's folder.
+    static Command SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress = {});
     // The program that reading names: a ".jar" archive itself rather than the java that runs it.
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);

@@ -216,60 +216,6 @@ bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Execu
 
 namespace {
 
-// Where a program's own name may end with a blank and its arguments follow.
-qsizetype programEnd(const QString& line)
-{
-    qsizetype best = -1;
-    for (const char* e : kProgramEndings) {
-        const QString ending = QLatin1String(e) + QLatin1Char(' ');
-        // No name longer than a path may be is a file, and each look-up costs its length: a link
-        // of many endings is read in bounded time.
-        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
-             at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
-            const qsizetype end = at + ending.size() - 1;
-            if ((best < 0 || end < best) && LocalFs::fileExists(line.left(end)))
-                best = end;
-        }
-    }
-    return best;
-}
-
-// The program and arguments of a run link's text, a rooted program as a path of this system.
-CPath::Command splitProgram(const QString& sCommandLine)
-{
-    const QString line = sCommandLine.trimmed();
-    CPath::Command c;
-    if (line.startsWith(QLatin1Char('"'))) {
-        c.arguments = QProcess::splitCommand(line);
-        c.program = c.arguments.isEmpty() ? QString() : c.arguments.takeFirst();
-    } else if (LocalFs::fileExists(line)) {
-        c.program = line;
-    } else {
-        qsizetype end = programEnd(line);
-        if (end < 0) {
-            end = 0;
-            while (end < line.size() && !line.at(end).isSpace())
-                ++end;
-        }
-        c.program = line.left(end);
-        c.arguments = QProcess::splitCommand(line.mid(end + 1));
-    }
-    if (c.program.isEmpty()) {
-        c.error = 5;
-        return c;
-    }
-    if (isRootedPath(c.program)) {
-        const QString local = LocalFs::nativePath(c.program);
-        if (local.isEmpty())
-            c.error = 53;
-        c.program = local.isEmpty() ? c.program : local;
-    } else if (c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'))) {
-        // Which program a relative path names would depend on where the window happens to be.
-        c.error = 5;
-    }
-    return c;
-}
-
 bool isJar(const QString& program)
 {
     return program.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive);
@@ -284,6 +230,87 @@ bool usableFile(const QString& path, bool executable)
     const QByteArray native = LocalFs::encodeName(path);
     return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
            ::access(native.constData(), executable ? X_OK : R_OK) == 0;
+}
+
+// Whether a file (not a folder) stands where a command's program name would find it: a relative
+// name beside the folder when there is one. The path beside is a name of this system, looked up as
+// it stands.
+bool programFileExists(const QString& name, const QString& folder)
+{
+    if (folder.isEmpty() || isRootedPath(name))
+        return LocalFs::fileExists(name);
+    const QString beside = LocalFs::pathBeside(folder, name);
+    struct stat st
+    {
+    };
+    return !beside.isEmpty() && ::stat(LocalFs::encodeName(beside).constData(), &st) == 0 &&
+           !S_ISDIR(st.st_mode);
+}
+
+// Where a program's own name may end with a blank and its arguments follow.
+qsizetype programEnd(const QString& line, const QString& folder)
+{
+    qsizetype best = -1;
+    for (const char* e : kProgramEndings) {
+        const QString ending = QLatin1String(e) + QLatin1Char(' ');
+        // No name longer than a path may be is a file, and each look-up costs its length: a link
+        // of many endings is read in bounded time.
+        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
+             at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + ending.size() - 1;
+            if ((best < 0 || end < best) && programFileExists(line.left(end), folder))
+                best = end;
+        }
+    }
+    return best;
+}
+
+// The program and arguments of a run link's text, a rooted program as a path of this system. Given
+// a folder of this system, a relative program counts from it and the command starts there.
+CPath::Command splitProgram(const QString& sCommandLine, const QString& folder = {})
+{
+    const QString line = sCommandLine.trimmed();
+    CPath::Command c;
+    if (line.startsWith(QLatin1Char('"'))) {
+        c.arguments = QProcess::splitCommand(line);
+        c.program = c.arguments.isEmpty() ? QString() : c.arguments.takeFirst();
+    } else if (programFileExists(line, folder)) {
+        c.program = line;
+    } else {
+        qsizetype end = programEnd(line, folder);
+        if (end < 0) {
+            end = 0;
+            while (end < line.size() && !line.at(end).isSpace())
+                ++end;
+        }
+        c.program = line.left(end);
+        c.arguments = QProcess::splitCommand(line.mid(end + 1));
+    }
+    if (c.program.isEmpty()) {
+        c.error = 5;
+        return c;
+    }
+    const bool withFolder = c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'));
+    if (isRootedPath(c.program)) {
+        const QString local = LocalFs::nativePath(c.program);
+        if (local.isEmpty())
+            c.error = 53;
+        c.program = local.isEmpty() ? c.program : local;
+    } else if (!folder.isEmpty()) {
+        // A path counts from the folder, kept whole; a bare name is the program beside it when one
+        // stands there, else the one on the search path.
+        const QString beside = LocalFs::pathBeside(folder, c.program);
+        if (withFolder && beside.isEmpty())
+            c.error = 53;
+        else if (withFolder || usableFile(beside, !isJar(c.program)))
+            c.program = beside;
+    } else if (withFolder) {
+        // Which program a relative path names would depend on where the window happens to be.
+        c.error = 5;
+    }
+    if (!folder.isEmpty())
+        c.workingFolder = folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+    return c;
 }
 
 // A time stamp as one number, for comparing only: a time no clock shows, set on a file to
@@ -313,9 +340,11 @@ std::optional<CPath::FileIdentity> identityOf(const QString& path)
 
 } // namespace
 
-CPath::Command CPath::SplitCommandLine(const QString& sCommandLine)
+CPath::Command CPath::SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress)
 {
-    Command c = splitProgram(sCommandLine);
+    // Only a page of this system has a folder of its own that a command may start in.
+    const QString folder = sPageAddress.isEmpty() ? QString() : PageFolder(sPageAddress);
+    Command c = splitProgram(sCommandLine, folder.startsWith(QLatin1Char('/')) ? folder : QString());
     if (c.error == 0 && isJar(c.program)) {
         c.arguments.prepend(c.program);
         c.arguments.prepend(QStringLiteral("-jar"));

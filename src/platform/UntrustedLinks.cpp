@@ -121,12 +121,22 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
+// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped, and encoded
+// anew, all but the characters of an address and those given: no escape can carry a line break or
+// a NUL into what the mail program reads.
+QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {})
+{
+    QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text.toUtf8().toPercentEncoding(kept);
+}
+
 // The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
 // not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
 // dropped, and the recipients and each kept value are encoded anew, so the program reads exactly
 // these fields. Of the recipients only the characters of an address and the commas between them
 // stay as they are: a raw "&", "?" or "#" there would start a field of its own in some programs,
-// and "//" an authority.
+// "//" an authority, and a ":" or "[" is encoded so that every recipient stays.
 QString allowedMail(const QUrl& mail)
 {
     static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
@@ -136,18 +146,15 @@ QString allowedMail(const QUrl& mail)
             const qsizetype equals = item.indexOf('=');
             const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
             if (allowed.contains(name))
-                fields << name + '=' +
-                              QByteArray::fromPercentEncoding(equals < 0 ? QByteArray()
-                                                                         : item.mid(equals + 1))
-                                  .toPercentEncoding();
+                fields << name + '=' + mailPart(equals < 0 ? QByteArray() : item.mid(equals + 1));
         }
     }
-    const QByteArray recipients = mail.adjusted(QUrl::RemoveScheme | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                                      .toString(QUrl::FullyEncoded)
-                                      .toLatin1();
-    QString address =
-        QStringLiteral("mailto:") +
-        QString::fromLatin1(QByteArray::fromPercentEncoding(recipients).toPercentEncoding("@+,"));
+    // Everything between the scheme and the query, an authority included, is recipients. Taken from
+    // the whole address, since one without its scheme is no address when a ":" comes first.
+    const QString whole =
+        mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+    const QByteArray recipients = whole.mid(mail.scheme().size() + 1).toLatin1();
+    QString address = QStringLiteral("mailto:") + QString::fromLatin1(mailPart(recipients, "@+,"));
     if (!fields.isEmpty())
         address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
     return address;
@@ -174,7 +181,7 @@ Decision toRun(const QString& commandLine, const QString& linkTarget)
     return d;
 }
 
-Decision decideTrusted(const Link& link, const QString& resolved)
+Decision decideTrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
     if (!CPath::IsUrl(resolved) &&
@@ -194,8 +201,9 @@ Decision decideTrusted(const Link& link, const QString& resolved)
         return to(Action::Open, resolved);
     }
     if (link.run) {
+        // Its program is found, and starts, as seen from the page.
         Decision d = to(Action::Run, link.target);
-        d.command = CPath::SplitCommandLine(link.target);
+        d.command = CPath::SplitCommandLine(link.target, pageAddress);
         return d;
     }
     return {};
@@ -271,7 +279,7 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
-    Decision d = pageTrusted ? decideTrusted(link, resolved) : decideUntrusted(link, resolved);
+    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress) : decideUntrusted(link, resolved);
     // What the system could not start is refused as it stands, never asked about.
     if (d.action == Decision::Action::Run && d.command.error == 0) {
         d.refusal = RunLimits::refusal(d.command.program, d.command.arguments);

@@ -32,8 +32,9 @@ struct Decision
         // `target` goes to the browser, the mail program, the file manager or the desktop's
         // default program. A web address written without a scheme is given "http://"; one that
         // names a scheme keeps it. A mail address of a page that is not trusted is rebuilt from its
-        // recipients, encoded anew with no delimiter raw among them, and the fields "to", "cc",
-        // "bcc", "subject", "body" and "in-reply-to" alone, without a fragment.
+        // recipients, every one kept, encoded anew with no delimiter raw among them, and the fields
+        // "to", "cc", "bcc", "subject", "body" and "in-reply-to" alone, without a fragment; control
+        // characters are dropped from recipients and fields alike.
         OpenWeb,
         SendMail,
         Explore,

@@ -80,6 +80,8 @@ protected:
         TestPages::write(path(QStringLiteral("notes.txt")), "notes");
         ScopedSearchPath::make(path(QStringLiteral("tool.sh")), true);
         QDir(dir.path()).mkdir(QStringLiteral("sub"));
+        QDir(dir.path()).mkdir(QStringLiteral("bin"));
+        ScopedSearchPath::make(path(QStringLiteral("bin/tool")), true);
         TestPages::write(
             path(QStringLiteral("other.wvm")),
             TestPages::page(TestPages::link(0, QStringLiteral("sub"), 2), QStringLiteral("Other")));
@@ -117,9 +119,9 @@ protected:
             // The question names the program with every link followed; so does what starts.
             {QStringLiteral("/bin/true"), 1, QStringLiteral("run:/bin/true"), true,
              QStringLiteral("run:") + QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()},
-            // A program named relative to some folder is refused, with no question first.
-            {QStringLiteral("bin\\tool"), 1,
-             QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool"), false,
+            // A program named relative to the page starts from its folder on the local page; the
+            // web page refuses it, with no question first.
+            {QStringLiteral("bin\\tool"), 1, QStringLiteral("run:") + path(QStringLiteral("bin/tool")), false,
              QStringLiteral("box:") + kCanNot + QStringLiteral("Link: bin\\tool")},
             {QStringLiteral("notes.txt"), 0,
              QStringLiteral("box:") + kCanNot +
@@ -733,6 +735,86 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
             const FakeShell::Call& call = testDoubles().shell.calls[0];
             EXPECT_EQ(call.kind, QStringLiteral("run"));
             EXPECT_EQ(QStringList(call.target) + call.arguments, web ? c.web : c.local);
+        }
+    }
+}
+
+// A run link of a local page counts from the page's own folder, wherever the program was started
+// from: a path names the file beside the page, a bare name the program beside the page when one
+// stands there, else the one on the search path, and the command starts in the page's folder. The
+// same page reached from the web looks on the search path alone: a relative path is refused, and so
+// is a name that stands only beside the page, with no question; a name found there asks first.
+TEST_F(LinkFollowerTest, ARunLinkOfALocalPageCountsFromThePagesFolder)
+{
+    const QString c = path(QStringLiteral("c")), bin = path(QStringLiteral("path"));
+    ASSERT_TRUE(QDir().mkpath(c + QStringLiteral("/sub")) && QDir().mkpath(bin));
+    for (const char* name : {"c/run.sh", "c/only.sh", "c/sub/tool", "path/run.sh", "path/onpath", "sub/tool"})
+        ScopedSearchPath::make(path(QLatin1String(name)), true);
+    // The working folder is the page's parent, whose "sub/tool" a look-up from there would find.
+    const ScopedSearchPath searchPath(QFile::encodeName(bin), dir.path());
+    struct Case
+    {
+        QString target;
+        QStringList local; // program and arguments started on the local page, in its folder
+        QStringList web;   // started after Yes on the page reached from the web; empty: refused
+        QString refusal;   // the message of a refusal
+    };
+    const Case cases[] = {
+        {QStringLiteral("run.sh"), {c + QStringLiteral("/run.sh")}, {bin + QStringLiteral("/run.sh")}, {}},
+        {QStringLiteral("./run.sh"), {c + QStringLiteral("/run.sh")}, {}, QStringLiteral("Link: ./run.sh")},
+        {QStringLiteral("sub/tool -x"),
+         {c + QStringLiteral("/sub/tool"), QStringLiteral("-x")},
+         {},
+         QStringLiteral("Link: sub/tool -x")},
+        {QStringLiteral("sub\\tool"),
+         {c + QStringLiteral("/sub/tool")},
+         {},
+         QStringLiteral("Link: sub\\tool")},
+        {QStringLiteral("only.sh"),
+         {c + QStringLiteral("/only.sh")},
+         {},
+         QStringLiteral("53 File not found \r\nLink: only.sh")},
+        {QStringLiteral("onpath a"),
+         {QStringLiteral("onpath"), QStringLiteral("a")},
+         {bin + QStringLiteral("/onpath"), QStringLiteral("a")},
+         {}},
+    };
+    QString body;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        body += TestPages::link(i, cases[i].target, 1, 10 + 100 * i);
+    const QString page = c + QStringLiteral("/C.wvm");
+    TestPages::write(page, TestPages::page(body));
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(TestPages::link(0, page, 2))};
+    for (const bool web : {false, true}) {
+        if (web) {
+            openWebPage();
+            follow(page, 2);
+            ASSERT_EQ(w->page().sCurrentDocument, page);
+            ASSERT_TRUE(loader.untrusted());
+        } else {
+            ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        }
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.target.toStdString() + (web ? " on the page reached from the web" : ""));
+            testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+            follow(k.target, 1);
+            const QStringList started = web ? k.web : k.local;
+            const auto& calls = testDoubles().shell.calls;
+            const auto& boxes = testDoubles().msgBox.shown;
+            if (started.isEmpty()) {
+                EXPECT_TRUE(calls.empty());
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, kCanNot + k.refusal);
+                continue;
+            }
+            EXPECT_EQ(boxes.size(), web ? 1u : 0u);
+            if (web) {
+                EXPECT_TRUE(asked(started.join(u' ')));
+            }
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].kind, QStringLiteral("run"));
+            EXPECT_EQ(QStringList(calls[0].target) + calls[0].arguments, started);
+            EXPECT_EQ(calls[0].workingDir, web ? QDir::rootPath() : c);
         }
     }
 }

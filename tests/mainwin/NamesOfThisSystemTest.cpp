@@ -2,6 +2,7 @@
 #include "LoadingTestSupport.h"
 #include "PlaneTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/SearchPath.h"
 
 #include "dialogs/frmSingleExport.h"
 #include "mainwin/MapPageDocuments.h"
@@ -160,6 +161,8 @@ protected:
     const QStringList targets = {QStringLiteral("tool.sh"), QStringLiteral("notes.txt"),
                                  QStringLiteral("next.wvm"), QStringLiteral("x\\y.wvm"),
                                  QStringLiteral("gone.wvm")};
+    // Run links, to a program beside the page.
+    const QStringList runs = {QStringLiteral("run.sh"), QStringLiteral("./run.sh")};
 
     QString beside(const QString& name) const { return path(QStringLiteral("m/a\\b/") + name); }
 
@@ -167,6 +170,7 @@ protected:
     {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("m/a\\b")));
         TestPages::write(beside(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        ScopedSearchPath::make(beside(QStringLiteral("run.sh")), true);
         TestPages::write(beside(QStringLiteral("notes.txt")), "notes");
         TestPages::write(beside(QStringLiteral("next.wvm")), TestPages::page({}, QStringLiteral("Beside")));
         TestPages::write(beside(QStringLiteral("x\\y.wvm")),
@@ -177,10 +181,13 @@ protected:
                  {"tool.sh", "notes.txt", "next.wvm", "x/y.wvm", "gone.wvm", "zenLattice.wvm"})
                 TestPages::write(path(QStringLiteral("m/a/b/") + QLatin1String(name)),
                                  TestPages::page({}, QStringLiteral("Elsewhere")));
+            ScopedSearchPath::make(path(QStringLiteral("m/a/b/run.sh")), true);
         }
         QString body;
         for (int i = 0; i < targets.size(); ++i)
             body += TestPages::link(i, targets[i], 2, 10 + 100 * i);
+        for (int i = 0; i < runs.size(); ++i)
+            body += TestPages::link(int(targets.size()) + i, runs[i], 1, 10 + 100 * int(targets.size() + i));
         page = beside(QStringLiteral("p.wvm"));
         TestPages::write(page, TestPages::page(body, QStringLiteral("Links")));
         testDoubles().shell.reset();
@@ -219,7 +226,8 @@ protected:
             out << QStringLiteral("load:") + w->page().sCurrentDocument + QLatin1Char(' ') +
                        w->page().PageGeneralData.Description;
         for (const auto& c : testDoubles().shell.calls)
-            out << c.kind + QLatin1Char(':') + c.target;
+            out << c.kind + QLatin1Char(':') + c.target +
+                       (c.workingDir.isEmpty() ? QString() : QStringLiteral(" in ") + c.workingDir);
         if (const frmOpenError* n = frmOpenError::current())
             out << QStringLiteral("missing:") + n->lblAddress()->text();
         return out.join(QLatin1Char('|'));
@@ -229,10 +237,13 @@ protected:
 TEST_P(PageInABackslashFolder, LinksNameTheFilesBesideThePage)
 {
     load(PageTrust::Trusted);
+    // A run link's program starts in the page's folder.
+    const QString inFolder = QStringLiteral(" in ") + path(QStringLiteral("m/a\\b"));
     const struct
     {
         QString target;
         QString outcome;
+        QString file = {}; // beside the page; the target's name when empty
     } cases[] = {
         {QStringLiteral("tool.sh"), QStringLiteral("run:") + beside(QStringLiteral("tool.sh"))},
         {QStringLiteral("notes.txt"),
@@ -243,6 +254,9 @@ TEST_P(PageInABackslashFolder, LinksNameTheFilesBesideThePage)
          QStringLiteral("load:") + beside(QStringLiteral("x\\y.wvm")) + QStringLiteral(" Backslashed")},
         // Missing beside the page, it is missing, whatever stands in the other folder.
         {QStringLiteral("gone.wvm"), QStringLiteral("missing:") + beside(QStringLiteral("gone.wvm"))},
+        {QStringLiteral("run.sh"), QStringLiteral("run:") + beside(QStringLiteral("run.sh")) + inFolder},
+        {QStringLiteral("./run.sh"), QStringLiteral("run:") + beside(QStringLiteral("run.sh")) + inFolder,
+         QStringLiteral("run.sh")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
@@ -250,7 +264,7 @@ TEST_P(PageInABackslashFolder, LinksNameTheFilesBesideThePage)
         // Shown as it is: broken only where nothing stands beside the page, its icon the file's.
         const ObjectRecord& r = linkTo(c.target);
         EXPECT_EQ(r.LinkInfo.Broken, c.target == QLatin1String("gone.wvm"));
-        EXPECT_EQ(w->ObjectStorage().LinkIconPath(c.target), beside(c.target));
+        EXPECT_EQ(w->ObjectStorage().LinkIconPath(c.target), beside(c.file.isEmpty() ? c.target : c.file));
         EXPECT_EQ(follow(c.target), c.outcome);
         EXPECT_TRUE(testDoubles().msgBox.shown.empty());
     }
