@@ -147,12 +147,14 @@ struct Call
     QString workingFolder;
 };
 
-// Whether an encoded part of a mail carries a control character (C0, DEL, C1) once decoded.
-bool carriesControl(const QString& encoded)
+// Whether an encoded part of a mail carries a control character (C0, DEL, C1) once decoded; a
+// body may carry tabs and line breaks.
+bool carriesControl(const QString& encoded, bool body = false)
 {
     const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toLatin1()));
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(text.begin(), text.end(), [body](QChar c) {
+        return c.category() == QChar::Other_Control && !(body && (c == u'\t' || c == u'\r' || c == u'\n'));
+    });
 }
 
 // A mail handed on: recipients of the characters of an address, commas and escapes alone, without
@@ -176,7 +178,8 @@ bool allowedMail(const QUrl& url)
         return true;
     for (const QString& item : url.query(QUrl::FullyEncoded).split(QLatin1Char('&')))
         if (!allowed.contains(item.section(QLatin1Char('='), 0, 0)) ||
-            carriesControl(item.section(QLatin1Char('='), 1)))
+            carriesControl(item.section(QLatin1Char('='), 1),
+                           item.section(QLatin1Char('='), 0, 0) == QLatin1String("body")))
             return false;
     return true;
 }

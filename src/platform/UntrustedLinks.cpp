@@ -123,11 +123,14 @@ bool isMail(const QUrl& url)
 
 // A part of a mail address decoded, its control characters (C0, DEL, C1) dropped, and encoded
 // anew, all but the characters of an address and those given: no escape can carry a line break or
-// a NUL into what the mail program reads.
-QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {})
+// a NUL into a recipient or a header the mail program reads. A body's tabs and line breaks are its
+// text and stay.
+QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {}, bool body = false)
 {
     QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    text.removeIf([body](QChar c) {
+        return c.category() == QChar::Other_Control && !(body && (c == u'\t' || c == u'\r' || c == u'\n'));
+    });
     return text.toUtf8().toPercentEncoding(kept);
 }
 
@@ -146,7 +149,8 @@ QString allowedMail(const QUrl& mail)
             const qsizetype equals = item.indexOf('=');
             const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
             if (allowed.contains(name))
-                fields << name + '=' + mailPart(equals < 0 ? QByteArray() : item.mid(equals + 1));
+                fields << name + '=' +
+                              mailPart(equals < 0 ? QByteArray() : item.mid(equals + 1), {}, name == "body");
         }
     }
     // Everything between the scheme and the query, an authority included, is recipients. Taken from

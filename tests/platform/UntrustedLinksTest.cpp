@@ -707,13 +707,15 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
          QStringLiteral("mailto:x@example.com,a%3Ab@example.org")},
         {QStringLiteral("mailto:a@[IPv6:2001:db8::1]?subject=s"),
          QStringLiteral("mailto:a@%5BIPv6%3A2001%3Adb8%3A%3A1%5D?subject=s")},
-        // Control characters (C0, DEL, C1) go, from recipients and fields alike.
+        // Control characters (C0, DEL, C1) go, from recipients and fields alike; a body keeps its
+        // tabs and line breaks, which are its text.
         {QStringLiteral("mailto:a@example.com%00attach=/etc/passwd"),
          QStringLiteral("mailto:a@example.comattach%3D%2Fetc%2Fpasswd")},
         {QStringLiteral(
              "mailto:a%0D%0Ab@example.com,c%7F%C2%85d@example.org?subject=x%0D%0ABcc:%20e@f.example"
-             "&body=one%0Atwo%C2%9F"),
-         QStringLiteral("mailto:ab@example.com,cd@example.org?subject=xBcc%3A%20e%40f.example&body=onetwo")},
+             "&body=one%0D%0Atwo%09three%00%C2%9F"),
+         QStringLiteral("mailto:ab@example.com,cd@example.org?subject=xBcc%3A%20e%40f.example"
+                        "&body=one%0D%0Atwo%09three")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
