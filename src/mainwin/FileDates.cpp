@@ -19,7 +19,11 @@ QString FileDates::fileDate(const QString& path)
     // Asked through the name's own bytes, which need not be UTF-8.
     if (path.isEmpty() || ::stat(LocalFs::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return {};
-    const QDateTime t =
-        QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    return dateOfMSecs(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+QString FileDates::dateOfMSecs(qint64 ms)
+{
+    const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms);
     return t.isValid() ? t.toString(Qt::ISODateWithMs) : QString();
 }

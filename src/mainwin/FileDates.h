@@ -8,4 +8,6 @@ namespace FileDates {
 QString GetFileDateLastModified(const QString& sFile);
 // The same for a path of this system, taken exactly as given.
 QString fileDate(const QString& path);
+// The same for a modification time in milliseconds since the epoch, as a file's details give it.
+QString dateOfMSecs(qint64 ms);
 } // namespace FileDates

@@ -18,26 +18,45 @@
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
-#include <QFile>
 #include <QStringList>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using ProgramTexts::kCrLf;
 
-// A file, not a folder, stands at that path of this system.
-bool existsAsFile(const QString& path)
+QString systemError(int err)
 {
-    struct stat st
-    {
-    };
-    return !path.isEmpty() && ::stat(LocalFs::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Whether the write may go on after the look at what stands at the name. A refusal the user is to
+// hear of is thrown; at a name the program made, something other than a regular file is left alone
+// and the user told (false). Unchecked (Save As), what stands at a name the user chose is written
+// over as it always was.
+bool mayWrite(const PageFile& file, bool checked, const QString& path, QWidget* parent)
+{
+    using Refusal = PageFile::Refusal;
+    switch (file.refusal()) {
+    case Refusal::None:
+        return true;
+    case Refusal::Failed:
+        throw SafeFileWrite::writeError(file.errorNumber(), file.reason());
+    case Refusal::LeftAlone:
+        SafeFileWrite::tellLeftAlone(path, file.reason(), parent);
+        return false;
+    case Refusal::NotAFile:
+    case Refusal::TooLarge:
+        if (!checked)
+            return true;
+        break;
+    case Refusal::FolderGone:
+    case Refusal::NowALink:
+        break;
+    }
+    throw ZlError(75, file.reason());
 }
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
@@ -126,13 +145,17 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     bStopLoading = false;
     QString fileDate;
     QString path; // the file read, none for a text
+    PageFile::Identity identity;
     bool loaded = false;
     if (!sXml.isEmpty()) {
         loaded = doc.loadXml(sXml);
     } else {
         path = LocalFs::nativePath(sFileName);
-        fileDate = FileDates::fileDate(path);
-        loaded = !path.isEmpty() && doc.loadFile(path);
+        QByteArray bytes;
+        QString error;
+        // What was read is kept with the page, so that a save writes only that file.
+        loaded = !path.isEmpty() && PageFile::read(path, bytes, identity, error) && doc.loadBytes(bytes);
+        fileDate = identity.known ? FileDates::dateOfMSecs(identity.modifiedMs) : QString();
     }
     // The load is synchronous: a Stop can only have come before it.
     if (bStopLoading)
@@ -169,6 +192,7 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
         sDocumentFileDate = fileDate;
         m_fileAddress = sFileName;
         m_file = path;
+        m_fileIdentity = identity;
     }
     return true;
 }
@@ -187,11 +211,12 @@ void MapPageDocuments::GenerateXMLGeneralData(XmlDocument& doc, XmlNode root)
     MapPageWriter::GenerateXMLGeneralData(doc, root, PageGeneralData, m_options.GenerateGuids);
 }
 
-// Asks until Yes stands for the date shown; then the old file is kept as <name>.bak. False with
-// the result to return when the user declines.
-bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, const QString& path, int& result)
+bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, const QString& path,
+                                                   const PageFile::Identity* known,
+                                                   SafeFileWrite::NamedBy namedBy,
+                                                   std::optional<PageFile>& file, int& result)
 {
-    QString date = FileDates::fileDate(path);
+    QString date = FileDates::dateOfMSecs(file->modifiedMs());
     if (sDocumentFileDate.isEmpty() || date == sDocumentFileDate)
         return true;
     MsgBox::Icon icon = MsgBox::Icon::Exclamation;
@@ -211,38 +236,37 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
             result = kNotWritten;
             return false;
         }
-        const QString now = FileDates::fileDate(path);
+        // Anything may have taken the name's place while the question was open.
+        file.emplace(path, known, namedBy);
+        if (!mayWrite(*file, true, path, host().mainWindow())) {
+            result = kNotWritten;
+            return false;
+        }
+        const QString now = file->exists() ? FileDates::dateOfMSecs(file->modifiedMs()) : QString();
         if (now == date)
             break;
         date = now;
         icon = MsgBox::Icon::Critical;
     }
-    // The backup replaces the one before it in one step, so one of them is always there; it is a
-    // name this program makes, and takes the mode of the page it copies.
+    if (!file->exists())
+        return true; // gone meanwhile: nothing to keep
+    // The backup replaces the one before it in one step, so one of them is always there. It copies
+    // what was looked at, through the checked read; when it cannot be made, the page is not
+    // replaced, or the other version would be kept nowhere.
     const QString backup = path + QStringLiteral(".bak");
-    QFile original;
-    // Through the name's own bytes, which need not be UTF-8.
-    const int fd = ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !original.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        throw ZlError(75, QStringLiteral("Path/File access error"));
-    }
-    struct stat page
-    {
-    };
-    if (::fstat(fd, &page) != 0)
-        throw ZlError(75, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = original.readAll();
-    if (original.error() != QFileDevice::NoError)
-        throw ZlError(75, QStringLiteral("Path/File access error"));
+    QByteArray bytes;
     QString error;
-    int number = 0;
-    // Something else standing at the backup's name is left alone and the user told; the page is
-    // saved all the same.
-    if (SafeFileWrite::replaceOwnFile(backup, bytes, host().mainWindow(), &error, &number,
-                                      unsigned(page.st_mode & 07777), true) == SafeFileWrite::Outcome::Failed)
-        throw SafeFileWrite::writeError(number, error);
+    if (!file->read(bytes, error))
+        throw ZlError(75,
+                      QStringLiteral("The file could not be read for its backup, so it was not replaced: ") +
+                          error);
+    const SafeFileWrite::Result made = file->writeBackup(bytes, QByteArrayLiteral(".bak"));
+    if (made.outcome == SafeFileWrite::Outcome::Refused)
+        throw ZlError(75, QStringLiteral("The backup ") + LocalFs::displayName(backup) +
+                              QStringLiteral(" could not be made, so the file was not replaced: ") +
+                              made.standing + QStringLiteral(" stands in its place and was left alone."));
+    if (made.outcome == SafeFileWrite::Outcome::Failed)
+        throw SafeFileWrite::writeError(made.err, systemError(made.err));
     return true;
 }
 
@@ -256,11 +280,14 @@ QString MapPageDocuments::fileOf(const QString& sFileName) const
 int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                                       QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy)
 {
-    return write(sFileName, fileOf(sFileName), bCheckModifiedElsewhere, bCopyOnly, vXml, bQuiet, namedBy);
+    const bool own = !m_file.isEmpty() && sFileName == m_fileAddress && m_fileIdentity.known;
+    return write(sFileName, fileOf(sFileName), own ? &m_fileIdentity : nullptr, bCheckModifiedElsewhere,
+                 bCopyOnly, vXml, bQuiet, namedBy);
 }
 
-int MapPageDocuments::write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere,
-                            bool bCopyOnly, QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy)
+int MapPageDocuments::write(const QString& sFileName, const QString& path, const PageFile::Identity* known,
+                            bool bCheckModifiedElsewhere, bool bCopyOnly, QString* vXml, bool bQuiet,
+                            SafeFileWrite::NamedBy namedBy)
 {
     const BusyPointer busy; // the hourglass for the length of the write
     const bool objectsModified = m_objects.modified;
@@ -270,9 +297,19 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, bool 
         m_flow.modified = linesModified;
     };
     try {
-        if (bCheckModifiedElsewhere && existsAsFile(path)) {
+        // A save looks at what stands at the name before anything is read or written there.
+        std::optional<PageFile> file;
+        const bool checked = known || bCheckModifiedElsewhere;
+        if (!vXml && (!bCopyOnly || bCheckModifiedElsewhere)) {
+            if (path.isEmpty())
+                throw ZlError(52, QStringLiteral("Bad file name or number"));
+            file.emplace(path, known, namedBy);
+            if (!mayWrite(*file, checked, path, host().mainWindow()))
+                return kNotWritten;
+        }
+        if (bCheckModifiedElsewhere && file && file->exists()) {
             int result = kWritten;
-            if (!askReplaceModifiedElsewhere(sFileName, path, result))
+            if (!askReplaceModifiedElsewhere(sFileName, path, known, namedBy, file, result))
                 return result;
         }
         XmlDocument doc =
@@ -281,6 +318,7 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, bool 
         // A copy is not a save: the page stays as changed as it was.
         if (bCopyOnly)
             restoreFlags();
+        std::optional<qint64> writtenMs;
         if (vXml) {
             *vXml = doc.xml();
         } else {
@@ -290,17 +328,40 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, bool 
             const QByteArray bytes = doc.toBytes(&error);
             if (bytes.isEmpty() && !error.isEmpty())
                 throw SafeFileWrite::writeError(0, error);
-            if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
+            if (file) {
+                const SafeFileWrite::Result r =
+                    file->write(bytes, checked || namedBy == SafeFileWrite::NamedBy::Program);
+                if (r.outcome == SafeFileWrite::Outcome::Failed)
+                    throw SafeFileWrite::writeError(r.err, systemError(r.err));
+                if (r.outcome == SafeFileWrite::Outcome::Refused) {
+                    if (namedBy == SafeFileWrite::NamedBy::User)
+                        throw ZlError(75, r.standing + QStringLiteral(" took the file's place while it was "
+                                                                      "written and was left alone."));
+                    SafeFileWrite::tellLeftAlone(path, r.standing, host().mainWindow());
+                    restoreFlags();
+                    return kNotWritten;
+                }
+                writtenMs = r.modifiedMs;
+                if (!r.synced && !bQuiet)
+                    MsgBox::ask(QStringLiteral("The file was written, but may not be on the disk yet: ") +
+                                    LocalFs::displayName(path) + kCrLf +
+                                    QStringLiteral("Its folder could not be "
+                                                   "synced: ") +
+                                    systemError(r.err),
+                                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0,
+                                host().mainWindow());
+            } else if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
                 // The user has been told what was left alone: the edits are still unsaved.
                 restoreFlags();
                 return kNotWritten;
             }
         }
         if (!bCopyOnly) {
-            sDocumentFileDate = FileDates::fileDate(path);
+            sDocumentFileDate = writtenMs ? FileDates::dateOfMSecs(*writtenMs) : FileDates::fileDate(path);
             if (!vXml) {
                 m_fileAddress = sFileName;
                 m_file = path;
+                m_fileIdentity = file->identity();
             }
             if (!m_options.AlwaysBrowserMode) {
                 // The window switches its own part first, while it still sees the mode it leaves.
@@ -356,7 +417,7 @@ bool MapPageDocuments::SaveAs(const QString& sFileName)
         return false;
     const QString previous = sCurrentDocument;
     // The name the user gave is the file, as it stands: a "\\" in it is part of a name.
-    const int result = write(*chosen, LocalFs::systemPath(*chosen), false, false, nullptr, false,
+    const int result = write(*chosen, LocalFs::systemPath(*chosen), nullptr, false, false, nullptr, false,
                              SafeFileWrite::NamedBy::User);
     if (result == kWritten) {
         sCurrentDocument = *chosen;

@@ -3,8 +3,11 @@
 #include "MapPageDocumentsEvents.h"
 #include "MapPageGeneralData.h"
 
+#include "platform/PageFile.h"
 #include "platform/SafeFileWrite.h"
 #include "platform/XmlDocument.h"
+
+#include <optional>
 
 class Flow;
 class GeneralOptions;
@@ -37,9 +40,13 @@ public:
 
     // Writes the page to sFileName, or into *vXml when given. A copy (bCopyOnly) leaves the page's
     // own state alone: file date, modified flags, browser mode, the export. The address the page
-    // was last read or saved under names the file it was read from or saved to. A file whose name
-    // the program made itself (a preview, a folder's map page it keeps up to date) is written only
-    // where a regular file or nothing stands; something else there is left alone, the user told.
+    // was last read or saved under names the file it was read from or saved to, and a save writes
+    // only that file: what stands at its name is compared first with what the page was read from or
+    // last written to, and a link planted since, a folder in place of the page's own, or anything
+    // but a regular file of a page's size is refused (the user told, the edits kept), before
+    // anything is read or written. A file whose name the program made itself (a preview, a
+    // folder's map page it keeps up to date) is written only where a regular file or nothing
+    // stands; something else there is left alone, the user told.
     int WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                         QString* vXml = nullptr, bool bQuiet = false,
                         SafeFileWrite::NamedBy namedBy = SafeFileWrite::NamedBy::User);
@@ -74,10 +81,16 @@ private:
     MapPageDocumentsEvents& host() { return m_host ? *m_host : m_noHost; }
     // The file a write under this address goes to.
     QString fileOf(const QString& sFileName) const;
-    // Writes to path, the file of this system that sFileName names.
-    int write(const QString& sFileName, const QString& path, bool bCheckModifiedElsewhere, bool bCopyOnly,
-              QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy);
-    bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path, int& result);
+    // Writes to path, the file of this system that sFileName names; known is what that file was
+    // when the page was read from it or last written to it, when it is the page's own.
+    int write(const QString& sFileName, const QString& path, const PageFile::Identity* known,
+              bool bCheckModifiedElsewhere, bool bCopyOnly, QString* vXml, bool bQuiet,
+              SafeFileWrite::NamedBy namedBy);
+    // Asks until Yes stands for the date shown, looking at the file again after each answer; then
+    // keeps the file as its backup. False with the result to return when the save is not to go on.
+    bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path,
+                                     const PageFile::Identity* known, SafeFileWrite::NamedBy namedBy,
+                                     std::optional<PageFile>& file, int& result);
     void showAutoSaveNote();
 
     Objects& m_objects;
@@ -86,7 +99,9 @@ private:
     MapPageDocumentsEvents* m_host;
     MapPageDocumentsEvents m_noHost;
     // The address the page was last read or saved under, and the file that was: a later save under
-    // that address goes to that same file, however else the address could be read.
+    // that address goes to that same file, however else the address could be read, and only while
+    // it is still what it was then.
     QString m_fileAddress;
     QString m_file;
+    PageFile::Identity m_fileIdentity;
 };

@@ -1,5 +1,6 @@
 #include "SafeFileWrite.h"
 
+#include "FileHandle.h"
 #include "LocalFs.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
@@ -8,15 +9,21 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+using SafeFileWrite::Result;
 
 std::function<void(const QString&)>& temporaryWrittenHook()
 {
@@ -24,34 +31,25 @@ std::function<void(const QString&)>& temporaryWrittenHook()
     return hook;
 }
 
+std::function<int()>& folderSyncHook()
+{
+    static std::function<int()> hook;
+    return hook;
+}
+
+// The name of the folder a handle is open on, as the system gives it.
+QByteArray folderName(int folder)
+{
+    char name[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), name, sizeof name);
+    return n > 0 ? QByteArray(name, n) : QByteArray(".");
+}
+
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
 }
-
-// Closes the handle it holds when it goes.
-class Handle
-{
-public:
-    explicit Handle(int fd) : m_fd(fd) {}
-    ~Handle()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    int get() const { return m_fd; }
-    // Closes it now: 0, or the error number of the close.
-    int close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // The process's umask, read without setting it: setting it even for a moment would change the
 // mode of whatever another thread makes meanwhile.
@@ -88,11 +86,66 @@ int writeAndSync(int fd, const QByteArray& bytes)
     return ::fdatasync(fd) != 0 ? errno : 0;
 }
 
-struct Place
+using SafeFileWrite::Place;
+using SafeFileWrite::placeOf;
+
+Result failed(int err)
 {
-    QByteArray folder;
-    QByteArray leaf;
-};
+    Result r;
+    r.outcome = SafeFileWrite::Outcome::Failed;
+    r.err = err;
+    return r;
+}
+
+Result refused(mode_t standing)
+{
+    Result r;
+    r.outcome = SafeFileWrite::Outcome::Refused;
+    r.standing = SafeFileWrite::whatStands(standing);
+    return r;
+}
+
+// A name for the temporary file beside leaf that the folder takes: the leaf and a random part,
+// the leaf shortened where both together would pass the longest name the folder allows.
+QByteArray temporaryName(const QByteArray& leaf, long nameMax)
+{
+    const QByteArray random = '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+    return leaf.left(qsizetype(std::max<long>(1, nameMax - random.size()))) + random;
+}
+
+// The new file takes the owner and group of the file it stands for, where the user may give them
+// (only root gives a file away; a member may give it a group of theirs), and its access control
+// list: the entries that keep someone out or let someone in stay as they were. 0, or the error
+// number of an access control list that could not be kept.
+int takeAttributes(int file, int from)
+{
+    struct stat source
+    {
+    };
+    struct stat own
+    {
+    };
+    if (::fstat(from, &source) != 0 || ::fstat(file, &own) != 0)
+        return 0;
+    if (source.st_uid != own.st_uid || source.st_gid != own.st_gid) {
+        // Refused quietly where the user may not: the file is then simply the user's own.
+        if (::fchown(file, source.st_uid, source.st_gid) != 0 && source.st_gid != own.st_gid)
+            (void)::fchown(file, uid_t(-1), source.st_gid);
+    }
+    // Through the process's view of the handle, which may be one that reads nothing.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(from);
+    acl_t acl = ::acl_get_file(self.constData(), ACL_TYPE_ACCESS);
+    if (!acl)
+        return 0; // a file system without access control lists, or nothing to read them through
+    const int set = ::acl_set_fd(file, acl);
+    const int err = errno;
+    ::acl_free(acl);
+    return set == 0 || err == ENOTSUP || err == EOPNOTSUPP ? 0 : err;
+}
+
+} // namespace
+
+namespace SafeFileWrite {
 
 Place placeOf(const QByteArray& name)
 {
@@ -103,9 +156,21 @@ Place placeOf(const QByteArray& name)
             name.mid(slash + 1)};
 }
 
-// The name a chain of links ends at, found as QSaveFile finds it: each link's text read against
-// the link's own folder, and a chain that ends at nothing still names the file to make. 0, or the
-// error number that stopped it.
+QString whatStands(unsigned mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("A symbolic link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("A folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("A named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("A device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("A socket");
+    return QStringLiteral("Something other than a regular file");
+}
+
 int followLinks(QByteArray& name)
 {
     for (int depth = 0; depth < 40; ++depth) {
@@ -128,53 +193,21 @@ int followLinks(QByteArray& name)
     return ELOOP;
 }
 
-// What stands at a name in place of a regular file, as the user is told it.
-QString whatStands(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return QStringLiteral("A symbolic link");
-    if (S_ISDIR(mode))
-        return QStringLiteral("A folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("A named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("A device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("A socket");
-    return QStringLiteral("Something other than a regular file");
-}
-
-struct Result
-{
-    SafeFileWrite::Outcome outcome = SafeFileWrite::Outcome::Written;
-    int err = 0;      // of a failure
-    QString standing; // of a refusal: what stands at the name
-};
-
-Result failed(int err)
-{
-    return {SafeFileWrite::Outcome::Failed, err, {}};
-}
-
-// Replaces the entry at name (whose last part is never followed) with a new file of the bytes.
-// With onlyOverRegular, only a regular file or nothing is replaced; with evenReadOnly, also one
-// the user may not write.
-//
 // Everything happens through a handle on the target's folder: the temporary is made there
 // exclusively and never through a link (O_EXCL | O_NOFOLLOW), and it is renamed over the name.
 // A rename replaces the folder's entry itself and never writes what a link there names, so even a
 // link planted after the last look is at worst replaced by the file, its target untouched; the
 // look just before the rename leaves alone whatever was planted while the bytes were written.
-Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOverRegular,
-                    std::optional<unsigned> mode, bool evenReadOnly = false)
+Result replaceAt(int folderHandle, const QByteArray& leafName, const QByteArray& bytes,
+                 const Options& options)
 {
-    const Place place = placeOf(name);
-    if (place.leaf.isEmpty())
+    if (leafName.isEmpty())
         return failed(EISDIR);
-    Handle folder(::open(place.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Opened for reading, so that it can be synced after the rename.
+    FileHandle folder(::openat(folderHandle, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return failed(errno);
-    const char* leaf = place.leaf.constData();
+    const char* leaf = leafName.constData();
     const auto standing = [&](struct stat& st) {
         if (::fstatat(folder.get(), leaf, &st, AT_SYMLINK_NOFOLLOW) == 0)
             return 0;
@@ -187,24 +220,39 @@ Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOv
     if (looked != 0 && looked != ENOENT)
         return failed(looked);
     const bool existed = looked == 0;
+    FileHandle replaced;
     if (existed) {
-        if (onlyOverRegular && !S_ISREG(old.st_mode))
-            return {SafeFileWrite::Outcome::Refused, 0, whatStands(old.st_mode)};
+        if (options.onlyOverRegular && !S_ISREG(old.st_mode))
+            return refused(old.st_mode);
         if (S_ISDIR(old.st_mode))
             return failed(EISDIR);
         // A file the user may not change is not replaced, even where its folder takes new files.
-        if (!evenReadOnly && ::faccessat(folder.get(), leaf, W_OK, 0) != 0)
+        if (!options.evenReadOnly && ::faccessat(folder.get(), leaf, W_OK, 0) != 0)
             return failed(errno);
+        if (S_ISREG(old.st_mode) && options.attributesFrom < 0) {
+            // A handle that reads nothing, for the owner and the access control list alone.
+            replaced.reset(::openat(folder.get(), leaf, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat opened
+            {
+            };
+            if (replaced.get() >= 0 && (::fstat(replaced.get(), &opened) != 0 ||
+                                        opened.st_ino != old.st_ino || opened.st_dev != old.st_dev))
+                replaced.reset();
+        }
     }
-    const mode_t finalMode = mode      ? mode_t(*mode & 07777)
-                             : existed ? old.st_mode & 07777
-                                       : (0666 & ~currentUmask());
+    // Set-user-id and set-group-id bits never survive a write, as with any other writer.
+    const mode_t finalMode = (options.mode ? mode_t(*options.mode & 07777)
+                              : existed    ? old.st_mode & 07777
+                                           : (0666 & ~currentUmask())) &
+                             ~mode_t(S_ISUID | S_ISGID);
+    const int attributesFrom = options.attributesFrom >= 0 ? options.attributesFrom : replaced.get();
 
     // Private while it is written: nobody else may open it before it is whole and renamed.
+    const long nameMax = ::fpathconf(folder.get(), _PC_NAME_MAX);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = place.leaf + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = temporaryName(leafName, nameMax > 0 ? nameMax : NAME_MAX);
         fd = ::openat(folder.get(), temporary.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
@@ -212,7 +260,7 @@ Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOv
     }
     if (fd < 0)
         return failed(EEXIST);
-    Handle file(fd);
+    FileHandle file(fd);
     const auto drop = [&] { ::unlinkat(folder.get(), temporary.constData(), 0); };
     const auto abandon = [&](int err) {
         drop();
@@ -221,33 +269,58 @@ Result replaceEntry(const QByteArray& name, const QByteArray& bytes, bool onlyOv
     if (const int err = writeAndSync(file.get(), bytes))
         return abandon(err);
     if (const auto& hook = temporaryWrittenHook())
-        hook(LocalFs::decodeName(place.folder + '/' + temporary));
+        hook(LocalFs::decodeName(folderName(folder.get()) + '/' + temporary));
+    if (attributesFrom >= 0) {
+        if (const int err = takeAttributes(file.get(), attributesFrom))
+            return abandon(err);
+    }
     // The mode is taken only now, and synced with the file's other details.
-    if (::fchmod(file.get(), finalMode) != 0 || ::fsync(file.get()) != 0)
+    struct stat made
+    {
+    };
+    if (::fchmod(file.get(), finalMode) != 0 || ::fsync(file.get()) != 0 || ::fstat(file.get(), &made) != 0)
         return abandon(errno);
     if (const int err = file.close())
         return abandon(err);
-    if (onlyOverRegular) {
+    if (options.onlyOverRegular) {
         struct stat now
         {
         };
         if (standing(now) == 0 && !S_ISREG(now.st_mode)) {
             drop();
-            return {SafeFileWrite::Outcome::Refused, 0, whatStands(now.st_mode)};
+            return refused(now.st_mode);
         }
     }
     if (::renameat(folder.get(), temporary.constData(), folder.get(), leaf) != 0)
         return abandon(errno);
+    Result r;
+    r.device = made.st_dev;
+    r.inode = made.st_ino;
+    r.mode = unsigned(made.st_mode & 07777);
+    r.modifiedMs = qint64(made.st_mtim.tv_sec) * 1000 + made.st_mtim.tv_nsec / 1000000;
     // The rename lasts through a crash only once the folder is synced; a file system that cannot
-    // sync a folder says EINVAL and has nothing to sync.
-    if (::fsync(folder.get()) != 0 && errno != EINVAL)
-        return failed(errno);
-    return {};
+    // sync a folder says EINVAL and has nothing to sync. The file is in place all the same.
+    if (const int err = folderSyncHook()             ? folderSyncHook()()
+                        : ::fsync(folder.get()) != 0 ? errno
+                                                     : 0;
+        err != 0 && err != EINVAL) {
+        r.synced = false;
+        r.err = err;
+    }
+    return r;
 }
 
-} // namespace
-
-namespace SafeFileWrite {
+// Replaces the entry at name (whose last part is never followed) with a new file of the bytes.
+static Result replaceEntry(const QByteArray& name, const QByteArray& bytes, const Options& options)
+{
+    const Place place = placeOf(name);
+    if (place.leaf.isEmpty())
+        return failed(EISDIR);
+    FileHandle folder(::open(place.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return failed(errno);
+    return replaceAt(folder.get(), place.leaf, bytes, options);
+}
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
@@ -255,8 +328,8 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, i
     QByteArray name = LocalFs::encodeName(path);
     int err = name.isEmpty() ? ENOENT : followLinks(name);
     if (err == 0) {
-        const Result r = replaceEntry(name, bytes, false, std::nullopt);
-        if (r.outcome == Outcome::Written)
+        const Result r = replaceEntry(name, bytes, {});
+        if (r.outcome == Outcome::Written && r.synced)
             return true;
         err = r.err;
     }
@@ -271,14 +344,16 @@ Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* pa
                        int* errorNumber, std::optional<unsigned> mode, bool evenReadOnly)
 {
     const QByteArray name = LocalFs::encodeName(path);
-    const Result r = name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, true, mode, evenReadOnly);
+    Options options;
+    options.onlyOverRegular = true;
+    options.evenReadOnly = evenReadOnly;
+    options.mode = mode;
+    Result r = name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, options);
+    if (!r.synced)
+        r.outcome = Outcome::Failed;
     QString why;
     if (r.outcome == Outcome::Refused) {
-        why = r.standing + QStringLiteral(" stands in its place and was left alone: a file this program "
-                                          "names itself replaces only a regular file.");
-        MsgBox::ask(QStringLiteral("The file was not written:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
-                        LocalFs::displayName(path) + ProgramTexts::kCrLf + ProgramTexts::kCrLf + why,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0, parent);
+        why = tellLeftAlone(path, r.standing, parent);
     } else if (r.outcome == Outcome::Failed) {
         why = systemError(r.err);
     }
@@ -287,6 +362,16 @@ Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* pa
     if (errorNumber)
         *errorNumber = r.err;
     return r.outcome;
+}
+
+QString tellLeftAlone(const QString& path, const QString& standing, QWidget* parent)
+{
+    const QString why = standing + QStringLiteral(" stands in its place and was left alone: a file this "
+                                                  "program names itself replaces only a regular file.");
+    MsgBox::ask(QStringLiteral("The file was not written:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
+                    LocalFs::displayName(path) + ProgramTexts::kCrLf + ProgramTexts::kCrLf + why,
+                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0, parent);
+    return why;
 }
 
 bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent)
@@ -333,6 +418,11 @@ bool canReplace(const QString& path)
 void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook)
 {
     temporaryWrittenHook() = std::move(hook);
+}
+
+void setFolderSyncHook(std::function<int()> hook)
+{
+    folderSyncHook() = std::move(hook);
 }
 
 } // namespace SafeFileWrite

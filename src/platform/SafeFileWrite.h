@@ -7,14 +7,17 @@
 #include <functional>
 #include <optional>
 
+#include <sys/types.h>
+
 class QWidget;
 
 // The one way the program replaces a file. The bytes go to a temporary file beside the target,
 // made readable by its owner alone; every write and the sync to disk are checked, and only when
 // all of them succeeded does the temporary file take the target's mode (the mode of the file it
-// replaces, or the default for a new file under the umask) and get renamed over the target, after
-// which the folder is synced too. On any failure before the rename the target stays exactly as it
-// was (or stays missing) and no temporary file is left behind.
+// replaces, or the default for a new file under the umask; never set-user-id or set-group-id), its
+// access control list and, where the user may give them, its owner and group, and get renamed over
+// the target, after which the folder is synced too. On any failure before the rename the target
+// stays exactly as it was (or stays missing) and no temporary file is left behind.
 namespace SafeFileWrite {
 
 // For a file whose name the user gave (the page itself, Save As, an export under a chosen name):
@@ -45,6 +48,55 @@ Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* pa
                        QString* error = nullptr, int* errorNumber = nullptr,
                        std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
 
+// What one replace is to do, for writers that look at the target first (PageFile).
+struct Options
+{
+    bool onlyOverRegular = false; // anything but a regular file or nothing at the name: Refused
+    bool evenReadOnly = false;    // a regular file there that the user may not write is replaced too
+    std::optional<unsigned> mode; // the new file's mode, else the replaced file's or the default
+    // An open file whose owner, group and access control list the new file takes; -1: the file it
+    // replaces.
+    int attributesFrom = -1;
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::Written;
+    int err = 0;      // of a failure; after a write, why the folder could not be synced
+    QString standing; // of a refusal: what stands at the name
+    // Written, but the folder could not be synced after the rename: the file is in place, but may
+    // not be on the disk yet.
+    bool synced = true;
+    // The file written.
+    dev_t device = 0;
+    ino_t inode = 0;
+    unsigned mode = 0;
+    qint64 modifiedMs = 0;
+};
+
+// A name's folder and its last part.
+struct Place
+{
+    QByteArray folder;
+    QByteArray leaf;
+};
+Place placeOf(const QByteArray& name);
+
+// Replaces the entry leaf of the folder open as folder, never following a link standing there.
+Result replaceAt(int folder, const QByteArray& leaf, const QByteArray& bytes, const Options& options);
+
+// The name a chain of links at name ends at, found as QSaveFile finds it: each link's text read
+// against the link's own folder, and a chain that ends at nothing still names the file to make.
+// 0, or the error number that stopped it.
+int followLinks(QByteArray& name);
+
+// What stands at a name in place of a regular file, from its mode, as the user is told it.
+QString whatStands(unsigned mode);
+
+// Tells the user that a file whose name the program made itself was not written, because what
+// stands at its name was left alone (an exclamation box owned by parent); gives the reason told.
+QString tellLeftAlone(const QString& path, const QString& standing, QWidget* parent);
+
 // Writes the bytes by the rule of whoever named the file: true when written, false when a name of
 // the program's own was left alone (the user has been told); any other failure is thrown as
 // writeError gives it.
@@ -61,5 +113,8 @@ bool canReplace(const QString& path);
 // For tests: called with the temporary file's name once every byte is in it and synced, before it
 // takes its mode and replaces the target. Null (the default) calls nothing.
 void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook);
+// For tests: called in place of the folder's sync after the rename; gives 0 or an error number.
+// Null (the default) syncs the folder.
+void setFolderSyncHook(std::function<int()> hook);
 
 } // namespace SafeFileWrite

@@ -1,5 +1,6 @@
 #include "XmlDocument.h"
 
+#include "CheckedRead.h"
 #include "LocalFs.h"
 #include "SafeFileWrite.h"
 #include "XmlEncoding.h"
@@ -12,17 +13,13 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <new>
 #include <pugixml.hpp>
 #include <string_view>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace XmlDetail;
 
@@ -75,97 +72,6 @@ template <class F> void withUtf8(QStringView s, F&& f)
 char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::atomic<qint64> g_maxFileBytes{XmlDocument::kMaxFileBytes};
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-QString notAFile(mode_t mode)
-{
-    const char* kind = S_ISDIR(mode)    ? "a folder"
-                       : S_ISFIFO(mode) ? "a named pipe"
-                       : S_ISCHR(mode)  ? "a character device"
-                       : S_ISBLK(mode)  ? "a block device"
-                       : S_ISSOCK(mode) ? "a socket"
-                                        : "no regular file";
-    return QStringLiteral("This is %1, not a file; only files are read.").arg(QLatin1String(kind));
-}
-
-QString tooLarge(qint64 limit)
-{
-    const QString size = limit >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(limit / (1024 * 1024))
-                                              : QStringLiteral("%1 bytes").arg(limit);
-    return QStringLiteral("The file is larger than %1 and was not read.").arg(size);
-}
-
-// The whole content of a regular file of at most limit bytes; false with the reason otherwise.
-bool readRegularFile(const QString& path, qint64 limit, QByteArray& out, QString& error)
-{
-    // Not blocking: opening a pipe that nobody writes to would wait forever.
-    const int fd =
-        ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        error = systemError(errno);
-        return false;
-    }
-    const struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0) {
-        error = systemError(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = notAFile(st.st_mode);
-        return false;
-    }
-    if (st.st_size > limit) {
-        error = tooLarge(limit);
-        return false;
-    }
-    try {
-        // The file may grow while it is read; it is still read only up to the limit.
-        QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-        qint64 used = 0;
-        for (;;) {
-            if (used == bytes.size()) {
-                if (used > limit) {
-                    error = tooLarge(limit);
-                    return false;
-                }
-                bytes.resize(qsizetype(std::min(limit + 1, std::max(used * 2, used + 65536))));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + used, size_t(bytes.size() - used));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = systemError(errno);
-                return false;
-            }
-            if (n == 0)
-                break;
-            used += n;
-        }
-        if (used > limit) {
-            error = tooLarge(limit);
-            return false;
-        }
-        bytes.truncate(qsizetype(used));
-        out = std::move(bytes);
-        return true;
-    } catch (const std::bad_alloc&) {
-        error = QStringLiteral("There is not enough memory to read the file.");
-        return false;
-    }
 }
 
 } // namespace
@@ -639,12 +545,12 @@ bool XmlDocument::parseBytes(const QByteArray& bytes)
 
 qint64 XmlDocument::setMaxFileBytes(qint64 limit)
 {
-    return g_maxFileBytes.exchange(limit);
+    return CheckedRead::setMaxFileBytes(limit);
 }
 
 qint64 XmlDocument::maxFileBytes()
 {
-    return g_maxFileBytes.load();
+    return CheckedRead::maxFileBytes();
 }
 
 QString XmlDocument::refusedFile(const QString& path)
@@ -655,9 +561,9 @@ QString XmlDocument::refusedFile(const QString& path)
     if (::stat(LocalFs::encodeName(path).constData(), &st) != 0)
         return {};
     if (!S_ISREG(st.st_mode))
-        return notAFile(st.st_mode);
+        return CheckedRead::notAFile(st.st_mode);
     if (st.st_size > maxFileBytes())
-        return tooLarge(maxFileBytes());
+        return CheckedRead::tooLarge(maxFileBytes());
     return {};
 }
 
@@ -665,7 +571,7 @@ bool XmlDocument::loadFile(const QString& path)
 {
     QByteArray bytes;
     QString error;
-    if (!readRegularFile(path, maxFileBytes(), bytes, error)) {
+    if (!CheckedRead::readFile(path, maxFileBytes(), bytes, error)) {
         m_error = error;
         m_doc->reset();
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckedRead.h"
+
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
@@ -148,9 +150,9 @@ public:
     // or never end, and a huge file would exhaust memory. The path may hold bytes kept by
     // LocalFs::decodeName.
     bool loadFile(const QString& path);
-    // Far above any real page or settings document.
-    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
-    // The limit loadFile applies; tests lower it for their scope. Gives the previous one.
+    static constexpr qint64 kMaxFileBytes = CheckedRead::kMaxFileBytes;
+    // The limit of every checked read (CheckedRead's), loadFile's among them; tests lower it for
+    // their scope. Gives the previous one.
     static qint64 setMaxFileBytes(qint64 limit);
     static qint64 maxFileBytes();
     // Why loadFile would refuse the file without reading it (no regular file, too large); empty

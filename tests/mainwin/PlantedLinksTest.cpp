@@ -62,7 +62,9 @@ protected:
 
 // Save, or leaving the page with Auto Save on, writes the page and its SVG export, and the backup
 // when the page was changed elsewhere: a link at the export's or the backup's name is left alone,
-// the file it names keeps every byte, the page is saved all the same and the user is told.
+// the file it names keeps every byte, and the user is told. Without its export the page is saved
+// all the same; without the backup the question promised, the page is not replaced and the edits
+// stay unsaved.
 TEST_F(PlantedLinks, SaveAndAutoSaveLeaveALinkAtTheExportOrTheBackupAlone)
 {
     struct Case
@@ -98,21 +100,35 @@ TEST_F(PlantedLinks, SaveAndAutoSaveLeaveALinkAtTheExportOrTheBackupAlone)
             if (c.changedElsewhere)
                 doubles.msgBox.script = {MsgBox::Answer::Yes};
 
+            const QString other = path(QStringLiteral("other.wvm"));
             if (autoSave) {
-                const QString other = path(QStringLiteral("other.wvm"));
                 TestPages::write(other, TestPages::page());
-                EXPECT_TRUE(w->navigation().NavigateTo(other, PageTrust::Trusted, FolderMaps::NotApplicable));
+                EXPECT_EQ(w->navigation().NavigateTo(other, PageTrust::Trusted, FolderMaps::NotApplicable),
+                          !c.changedElsewhere);
             } else {
                 w->items().mnuSave->trigger();
             }
 
             EXPECT_EQ(fileBytes(victim), kVictim);
             EXPECT_TRUE(isLinkTo(link, victim));
-            EXPECT_TRUE(savedText(page).contains(QLatin1String("mine"))) << "the page itself is saved";
-            const std::vector<MsgBox::Request> told = toldNotWritten();
+            std::vector<MsgBox::Request> told;
+            for (const MsgBox::Request& r : doubles.msgBox.shown)
+                if (r.text.contains(link))
+                    told.push_back(r);
             ASSERT_EQ(told.size(), 1u);
-            EXPECT_TRUE(told[0].text.contains(link)) << told[0].text.toStdString();
-            EXPECT_EQ(told[0].icon, MsgBox::Icon::Exclamation);
+            if (c.changedElsewhere) {
+                EXPECT_FALSE(savedText(page).contains(QLatin1String("mine"))) << "the page is not replaced";
+                EXPECT_TRUE(told[0].text.startsWith(QStringLiteral("Can not save file: ") + page))
+                    << told[0].text.toStdString();
+                EXPECT_EQ(told[0].icon, MsgBox::Icon::Critical);
+                EXPECT_TRUE(w->page().isModified()) << "the edits stay unsaved";
+                EXPECT_EQ(w->page().sCurrentDocument, page);
+                w->ObjectStorage().modified = false;
+            } else {
+                EXPECT_TRUE(savedText(page).contains(QLatin1String("mine"))) << "the page itself is saved";
+                EXPECT_EQ(toldNotWritten().size(), 1u);
+                EXPECT_EQ(told[0].icon, MsgBox::Icon::Exclamation);
+            }
             if (frmAutoSave::current())
                 frmAutoSave::current()->close();
         }

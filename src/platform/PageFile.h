@@ -1,0 +1,116 @@
+#pragma once
+
+#include "FileHandle.h"
+#include "SafeFileWrite.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+
+// The file a page is read from and saved to. What it was when the page was read or last written is
+// kept as its Identity; before the next save, what stands at its name is looked at and compared
+// with that, so that the save writes only that file: never through a link planted since, never into
+// a folder that took the place of the page's own, never over a device, pipe or folder, and nothing
+// is read from what stands there before it has passed. What was looked at stays open, so the save
+// reads and writes exactly that.
+class PageFile
+{
+public:
+    struct Identity
+    {
+        bool known = false;
+        // The folder that holds the page's name.
+        dev_t folderDevice = 0;
+        ino_t folderInode = 0;
+        // When the name was a link: the name it led to, and the folder that holds that one.
+        QByteArray linkedTo;
+        dev_t targetFolderDevice = 0;
+        ino_t targetFolderInode = 0;
+        // The file itself (none yet: 0), its permission bits and its modification time.
+        dev_t device = 0;
+        ino_t inode = 0;
+        unsigned mode = 0;
+        qint64 modifiedMs = 0;
+    };
+
+    // Why what stands at the name is not to be written (or read).
+    enum class Refusal {
+        None,
+        Failed,     // the system's error, errorNumber()
+        FolderGone, // the folder at the name's place is not the page's own any more
+        NowALink,   // a link that was not there when the page was read or saved, or leads elsewhere now
+        LeftAlone,  // a name the program made itself holds something other than a regular file
+        NotAFile,   // a folder, pipe, device or socket stands where the page was
+        TooLarge,   // a file larger than a page may be
+    };
+
+    // Looks at what stands at path (a name of this system, taken exactly) now. With known, it is
+    // compared with what the page's file was. A name the user gave is followed through its links
+    // (with known, only as far as the page's own link led), as a file the user names is written; at
+    // a name the program made, a link is left alone.
+    PageFile(const QString& path, const Identity* known, SafeFileWrite::NamedBy namedBy);
+
+    Refusal refusal() const { return m_refusal; }
+    // What the user is told of a refusal.
+    QString reason() const;
+    int errorNumber() const { return m_err; }
+    // What stands at the name, for a refusal of a file that is not a regular one.
+    mode_t standingMode() const { return m_standing; }
+
+    // A regular file stands where the page is written (else nothing does).
+    bool exists() const { return m_exists; }
+    // Its modification time, in milliseconds since the epoch.
+    qint64 modifiedMs() const;
+    // Its bytes, through the checked read of the file looked at.
+    bool read(QByteArray& out, QString& error) const;
+    // Makes the page's backup beside its name (the name and the suffix), from its bytes: only over a
+    // regular file or nothing, a read-only one too, with the page's owner, group and access control
+    // list and never a mode broader than the page's own.
+    SafeFileWrite::Result writeBackup(const QByteArray& bytes, const QByteArray& suffix) const;
+    // Writes the page where it was looked at: the file there is replaced, or made when there is
+    // none. With onlyOverRegular, what took the place of a regular file meanwhile is left alone.
+    SafeFileWrite::Result write(const QByteArray& bytes, bool onlyOverRegular);
+    // What the file is now: after a write, the written one.
+    Identity identity() const;
+
+    // Reads the page at path (links followed) through the checked read: its bytes and what it was.
+    static bool read(const QString& path, QByteArray& out, Identity& identity, QString& error);
+
+private:
+    void look(SafeFileWrite::NamedBy namedBy);
+    void refuse(Refusal why, int err = 0);
+    // Opens the folder of a name and keeps what it is; false with the refusal made.
+    bool openFolder(const QByteArray& name, FileHandle& handle, struct stat& st, dev_t knownDevice,
+                    ino_t knownInode);
+    int targetFolder() const { return m_viaLink ? m_linkFolder.get() : m_folder.get(); }
+
+    QString m_path;
+    Identity m_known;
+    Refusal m_refusal = Refusal::None;
+    int m_err = 0;
+    mode_t m_standing = 0;
+    QByteArray m_shown; // the folder that is gone, or what a link leads to now
+
+    FileHandle m_folder; // the folder of the name
+    struct stat m_folderStat
+    {
+    };
+    QByteArray m_leaf;
+    bool m_viaLink = false;
+    QByteArray m_linkedTo;
+    FileHandle m_linkFolder; // the folder of the file a link leads to
+    struct stat m_linkFolderStat
+    {
+    };
+    QByteArray m_targetLeaf;
+
+    bool m_exists = false;
+    FileHandle m_file; // the regular file there, for reading; may stay closed when it cannot be read
+    int m_openError = 0;
+    struct stat m_fileStat
+    {
+    };
+    bool m_written = false;
+    SafeFileWrite::Result m_write;
+};
