@@ -137,6 +137,8 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     // The load is synchronous: a Stop can only have come before it.
     if (bStopLoading)
         return false;
+    if (!loaded && doc.fileUnread())
+        throw ZlError(MapPageReader::kUnreadable, doc.parseError());
     if (!loaded)
         throw ZlError(MapPageReader::kNotValid, QStringLiteral("The document is not valid."));
 

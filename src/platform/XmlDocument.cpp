@@ -102,14 +102,18 @@ QString tooLarge(qint64 limit)
     return QStringLiteral("The file is larger than %1 and was not read.").arg(size);
 }
 
-// The whole content of a regular file of at most limit bytes; false with the reason otherwise.
-bool readRegularFile(const QString& path, qint64 limit, QByteArray& out, QString& error)
+// The whole content of a regular file of at most limit bytes; false with the reason otherwise, and
+// whether the file was there at all.
+bool readRegularFile(const QString& path, qint64 limit, QByteArray& out, QString& error, bool& there)
 {
+    there = true;
     // Not blocking: opening a pipe that nobody writes to would wait forever.
     const int fd =
         ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = systemError(errno);
+        const int err = errno;
+        there = err != ENOENT && err != ENOTDIR;
+        error = systemError(err);
         return false;
     }
     const struct Closer
@@ -611,6 +615,7 @@ XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 bool XmlDocument::loadBytes(const QByteArray& bytes)
 {
+    m_fileUnread = false;
     // A document too large for the memory left is refused like a broken one.
     try {
         return parseBytes(bytes);
@@ -665,7 +670,9 @@ bool XmlDocument::loadFile(const QString& path)
 {
     QByteArray bytes;
     QString error;
-    if (!readRegularFile(path, maxFileBytes(), bytes, error)) {
+    bool there = true;
+    if (!readRegularFile(path, maxFileBytes(), bytes, error, there)) {
+        m_fileUnread = there;
         m_error = error;
         m_doc->reset();
         return false;
@@ -675,6 +682,7 @@ bool XmlDocument::loadFile(const QString& path)
 
 bool XmlDocument::loadXml(const QString& text)
 {
+    m_fileUnread = false;
     if (const char* why = unstorable(text)) {
         m_doc->reset();
         m_error = QString::fromLatin1(why);
@@ -688,6 +696,7 @@ void XmlDocument::clear()
 {
     m_doc->reset();
     m_error.clear();
+    m_fileUnread = false;
 }
 
 XmlNode XmlDocument::node() const

@@ -159,6 +159,9 @@ public:
     bool loadXml(const QString& text);
     bool loadBytes(const QByteArray& bytes);
     QString parseError() const { return m_error; }
+    // Whether the last load found its file but could not read it (parseError() gives the system's
+    // reason); a file that is not there, or bytes that hold no document, are not this.
+    bool fileUnread() const { return m_fileUnread; }
     void clear();
 
     XmlNode node() const;
@@ -186,6 +189,7 @@ private:
 
     std::unique_ptr<pugi::xml_document> m_doc;
     QString m_error;
+    bool m_fileUnread = false;
 };
 
 // True when the text is an XML name usable for an element or attribute.
