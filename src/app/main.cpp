@@ -1,4 +1,5 @@
 #include "mainwin/SettingsDocuments.h"
+#include "mainwin/StartupLoads.h"
 #include "mainwin/frmMainWin.h"
 #include "platform/LocalFs.h"
 #include "platform/ProgramTexts.h"
@@ -8,6 +9,7 @@
 
 #include <climits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // The folder the program was started in, its bytes kept as file names keep them.
@@ -17,33 +19,25 @@ QString currentFolder()
     return ::getcwd(buffer, sizeof buffer) ? LocalFs::decodeName(QByteArray(buffer)) : QDir::currentPath();
 }
 
-// The one optional address of the command line, as given (the window reads its forms). A local file
-// given relative to where the program was started becomes absolute, since addresses never resolve
-// against the current folder later.
-QString commandLineAddress(const QStringList& args)
-{
-    if (args.size() < 2)
-        return {};
-    QString a = args.at(1);
-    if (!a.isEmpty() && !a.startsWith(QLatin1Char('/'))) {
-        const QString absolute = QDir::cleanPath(currentFolder() + QLatin1Char('/') + a);
-        if (LocalFs::fileExists(absolute) || LocalFs::folderExists(absolute))
-            a = absolute;
-    }
-    return a;
-}
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Read from the bytes themselves: Qt's own list replaces those that are not UTF-8.
+    const QStringList given = LocalFs::arguments(argc, argv);
+    // What follows "--" is never an option, Qt's own included.
+    const int end = StartupLoads::optionsEnd(given);
+    int optionCount = end;
+    std::vector<char*> options(argv, argv + end);
+    options.push_back(nullptr);
+    QApplication app(optionCount, options.data());
     QApplication::setApplicationName(ProgramTexts::kProgram);
 
     SettingsDocuments settings;
     frmMainWin::Setup setup;
-    // Read from the bytes themselves: Qt's own list replaces those that are not UTF-8. The
-    // application has taken its own options out of argv by now.
-    setup.commandLine = commandLineAddress(LocalFs::arguments(argc, argv));
+    // The application has taken its own options out of those before "--" by now.
+    setup.commandLine = StartupLoads::commandLineArgument(
+        LocalFs::arguments(optionCount, options.data()) + given.mid(end), currentFolder());
     setup.documents = &settings;
     frmMainWin window(setup);
     if (!window.Load())

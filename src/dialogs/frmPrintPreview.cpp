@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
+#include "platform/cCommonDlg.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -333,15 +334,38 @@ void frmPrintPreview::cmdPreviousPage_Click()
     drawSheet();
 }
 
+bool frmPrintPreview::printerReady()
+{
+    if (m_printer.outputFormat() != QPrinter::PdfFormat || !m_printer.outputFileName().isEmpty())
+        return true;
+    // A PDF printer has no file until one is chosen: the print dialog asks for it, as Print does.
+    cCommonDlg dlg(m_printer);
+    if (!dlg.ShowPrinter(this, false, false))
+        return false;
+    // The dialog may have changed the printer or its paper: the pages are counted again and the
+    // page shown stays the one printed.
+    sizeSheet();
+    CountPages();
+    m_currentPage = std::clamp(m_currentPage, 1, TotalPages);
+    m_currentColumn = (m_currentPage - 1) % m_pagesAcross + 1;
+    m_currentRow = (m_currentPage - 1) / m_pagesAcross + 1;
+    cmdPreviousPage->setEnabled(m_currentPage > 1);
+    cmdNextPage->setEnabled(m_currentPage < TotalPages);
+    updatePageLabel();
+    if (isVisible())
+        drawSheet();
+    return true;
+}
+
 void frmPrintPreview::cmbPrint_Click()
 {
-    if (!PrintPageToPrinter(-1))
+    if (printerReady() && !PrintPageToPrinter(-1))
         ShowPrinterErrorMsg();
 }
 
 void frmPrintPreview::cmdPrintCurrent_Click()
 {
-    if (!PrintPageToPrinter(m_currentPage))
+    if (printerReady() && !PrintPageToPrinter(m_currentPage))
         ShowPrinterErrorMsg();
 }
 

@@ -80,6 +80,9 @@ private:
     void sizeSheet();
     void updatePageLabel();
     void keepError(long number, const QString& description);
+    // Whether the printer has somewhere to print to, asking for a file when it has none; false when
+    // the user cancelled.
+    bool printerReady();
 
     QPrinter& m_printer;
     cDraw m_draw;

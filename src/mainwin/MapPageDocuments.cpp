@@ -147,19 +147,26 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     QString path; // the file read, none for a text
     PageFile::Identity identity;
     bool loaded = false;
+    QString unread; // why a file that is there could not be read
     if (!sXml.isEmpty()) {
         loaded = doc.loadXml(sXml);
     } else {
         path = LocalFs::nativePath(sFileName);
         QByteArray bytes;
         QString error;
+        bool there = false;
         // What was read is kept with the page, so that a save writes only that file.
-        loaded = !path.isEmpty() && PageFile::read(path, bytes, identity, error) && doc.loadBytes(bytes);
+        const bool read = !path.isEmpty() && PageFile::read(path, bytes, identity, error, there);
+        if (!read && there)
+            unread = error;
+        loaded = read && doc.loadBytes(bytes);
         fileDate = identity.known ? FileDates::dateOfMSecs(identity.modifiedMs) : QString();
     }
     // The load is synchronous: a Stop can only have come before it.
     if (bStopLoading)
         return false;
+    if (!unread.isEmpty())
+        throw ZlError(MapPageReader::kUnreadable, unread);
     if (!loaded)
         throw ZlError(MapPageReader::kNotValid, QStringLiteral("The document is not valid."));
 

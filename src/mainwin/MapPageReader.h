@@ -25,6 +25,8 @@ struct StagedMapPage
 namespace MapPageReader {
 
 constexpr long kNotValid = 0x80040096L;
+// The file is there but could not be read; the system's reason is the description.
+constexpr long kUnreadable = 75;
 constexpr long kInvalidDataFormat = 0x8004022BL;
 constexpr long kConversionCanceled = 0x8004022CL;
 

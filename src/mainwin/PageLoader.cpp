@@ -281,6 +281,10 @@ bool PageLoader::fail(const ZlError& e, const QString& source)
                         QStringLiteral(" MapPage or file can not be found.") + kCrLf + source,
                     MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
         break;
+    case MapPageReader::kUnreadable:
+        // A file that is there but could not be read (a permission denied) says why, under its name.
+        frmOpenError::showFor(LocalFs::displayName(source), &m_p.window.widget(), e.description);
+        break;
     case kAccessFailed:
     case kTooLarge:
     case kTimedOut:

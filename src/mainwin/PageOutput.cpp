@@ -162,6 +162,8 @@ void PageOutput::mnuPrintPreview_Click()
     preview.drawSheet();
     preview.setWindowState(Qt::WindowMaximized);
     ModalRunner::run(preview);
+    // Printing from the preview may have chosen another printer or paper.
+    m_p.window.UpdatePrintableAreaLines();
 }
 
 // --- SVG export ---

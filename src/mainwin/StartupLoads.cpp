@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <utility>
 
 namespace {
@@ -61,6 +62,26 @@ StartupLoads::CommandLine StartupLoads::commandLineAddress(const QString& sComma
     if (c.address.startsWith(QLatin1String("https:\\\\")) || c.address.startsWith(QLatin1String("http:\\\\")))
         c.address.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return c;
+}
+
+int StartupLoads::optionsEnd(const QStringList& args)
+{
+    const qsizetype end = args.indexOf(QStringLiteral("--"), 1);
+    return int(end < 0 ? args.size() : end);
+}
+
+QString StartupLoads::commandLineArgument(const QStringList& args, const QString& startFolder)
+{
+    const qsizetype at = args.size() > 1 && args.at(1) == QLatin1String("--") ? 2 : 1;
+    if (args.size() <= at)
+        return {};
+    QString a = args.at(at);
+    if (!a.isEmpty() && !a.startsWith(QLatin1Char('/'))) {
+        const QString absolute = QDir::cleanPath(startFolder + QLatin1Char('/') + a);
+        if (LocalFs::fileExists(absolute) || LocalFs::folderExists(absolute))
+            a = absolute;
+    }
+    return a;
 }
 
 QString StartupLoads::oldHomePagePath()

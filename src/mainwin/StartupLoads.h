@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "FolderMaps.h"
@@ -42,6 +43,14 @@ public:
         bool ownScheme = false;
     };
     static CommandLine commandLineAddress(const QString& sCommandLine);
+    // The program's arguments as the system gave them: "--" ends the options, so Qt may take its own
+    // only from those before it. The number of arguments, the program's name included, before it.
+    static int optionsEnd(const QStringList& args);
+    // The one optional address among the arguments, as given: the first one, or the one after a
+    // "--" that comes first, whatever it begins with. A local file named relative to the folder the
+    // program was started in becomes absolute, since addresses never resolve against the current
+    // folder later.
+    static QString commandLineArgument(const QStringList& args, const QString& startFolder);
     // Where the home page lived before it moved to the user's data folder.
     static QString oldHomePagePath();
 

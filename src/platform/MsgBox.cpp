@@ -1,12 +1,14 @@
 #include "MsgBox.h"
 
+#include <QClipboard>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -126,18 +128,9 @@ bool fitsLabel(QMessageBox& box, QLabel& label, const QGridLayout& grid, const Q
 
 // The scrolling box lays out a paragraph whole once it comes into view, and Qt takes time that grows
 // faster than the length for a long line or a long word, and time for every paragraph it holds. So
-// a paragraph of the box holds at most this many characters: a longer line is held as several, each
-// marked as continuing the one before, and short lines share a paragraph, each ending in a line
-// separator.
+// a paragraph of the box holds at most this many characters: a longer line is held as several, and
+// short lines share a paragraph, each ending in a line separator.
 constexpr qsizetype kMostBoxLineChars = 1000;
-constexpr int kContinues = 1; // the block state of a piece of a line the box broke
-
-// The line separators of a paragraph that are the text's own, not ends of lines the box joined; in
-// order.
-struct OwnSeparators : QTextBlockUserData
-{
-    QList<int> at;
-};
 
 // Whether a character begins at `at`: neither the second half of a surrogate pair nor a mark or
 // joined part of the character before it.
@@ -174,45 +167,46 @@ bool endsLine(QChar c)
     return u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1;
 }
 
-// The text as the box holds it: paragraphs of bounded length, one a line, and for each whether it
-// continues the line before it and where the text's own line separators stand in it.
+// The text as the box holds it: paragraphs of bounded length, each line of the text, or piece of a
+// long one, in one of them; and where each line or piece begins, in the box and in the text, so that
+// a place in the box names a place in the text whatever ended its line there.
 struct Paragraphs
 {
+    struct Start
+    {
+        qsizetype held;  // in the box's text
+        qsizetype given; // in the text as it came
+    };
     QString text;
-    QList<bool> continues{false};
-    QList<QList<int>> own{{}};
+    QList<Start> starts;
     qsizetype length = 0; // of the last paragraph
     int lines = 0;        // in the last paragraph
 
-    void startParagraph(bool continuing)
+    void startParagraph()
     {
         text += u'\n';
-        continues << continuing;
-        own << QList<int>();
         length = 0;
         lines = 0;
     }
-    void add(QStringView line)
+    void add(const QString& whole, qsizetype from, qsizetype to)
     {
-        for (qsizetype i = 0; i < line.size(); ++i)
-            if (line.at(i) == QChar::LineSeparator)
-                own.last() << int(length + i);
-        text += line;
-        length += line.size();
+        starts.append({text.size(), from});
+        text += QStringView(whole).mid(from, to - from);
+        length += to - from;
         ++lines;
     }
     // A line of at most kMostBoxLineChars, in the last paragraph while there is room.
-    void addLine(QStringView line)
+    void addLine(const QString& whole, qsizetype from, qsizetype to)
     {
         if (lines > 0) {
-            if (length + 1 + line.size() > kMostBoxLineChars) {
-                startParagraph(false);
+            if (length + 1 + (to - from) > kMostBoxLineChars) {
+                startParagraph();
             } else {
                 text += QChar::LineSeparator;
                 ++length;
             }
         }
-        add(line);
+        add(whole, from, to);
     }
     // A longer line, in pieces that each begin a paragraph.
     void addLongLine(const QString& whole, qsizetype from, qsizetype to)
@@ -220,87 +214,80 @@ struct Paragraphs
         for (bool first = true; from < to; first = false) {
             const qsizetype end = to - from > kMostBoxLineChars ? pieceEnd(whole, from) : to;
             if (!first || lines > 0)
-                startParagraph(!first);
-            add(QStringView(whole).mid(from, end - from));
+                startParagraph();
+            add(whole, from, end);
             from = end;
         }
+    }
+    // The place in the text of a place in the box: the end of a line for the break after it.
+    qsizetype given(qsizetype held) const
+    {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), held,
+                                            [](qsizetype at, const Start& s) { return at < s.held; });
+        if (after == starts.begin())
+            return 0;
+        const Start& start = *(after - 1);
+        return start.given + (held - start.held);
     }
 };
 
 Paragraphs paragraphsOf(const QString& text)
 {
-    // A message's line ends are CR LF; the box breaks lines at LF alone.
-    const QString whole = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     Paragraphs out;
-    out.text.reserve(whole.size() + 16);
+    out.text.reserve(text.size() + 16);
     qsizetype from = 0;
-    for (qsizetype at = 0; at <= whole.size(); ++at) {
-        if (at < whole.size() && !endsLine(whole.at(at)))
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !endsLine(text.at(at)))
             continue;
         if (at - from > kMostBoxLineChars)
-            out.addLongLine(whole, from, at);
+            out.addLongLine(text, from, at);
         else
-            out.addLine(QStringView(whole).mid(from, at - from));
+            out.addLine(text, from, at);
+        // A message's line ends are CR LF: one end of a line.
+        if (at + 1 < text.size() && text.at(at) == u'\r' && text.at(at + 1) == u'\n')
+            ++at;
         from = at + 1;
     }
     return out;
 }
 
 // A read-only box that holds the text as paragraphs of bounded length, laid out lazily as they come
-// into view, wrapping at any character. Copying gives the text as it came, without the breaks the
-// box made.
+// into view, wrapping at any character. Copying gives the part of the text selected as it came,
+// every character of it, without the breaks the box made.
 class WholeText : public QPlainTextEdit
 {
 public:
-    WholeText(const QString& text, QWidget* parent) : QPlainTextEdit(parent)
+    WholeText(const QString& text, QWidget* parent) : QPlainTextEdit(parent), m_text(text)
     {
         setObjectName(QStringLiteral("msgBoxWholeText"));
         setReadOnly(true);
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         document()->setUndoRedoEnabled(false);
-        const Paragraphs paragraphs = paragraphsOf(text);
-        setPlainText(paragraphs.text);
-        qsizetype i = 0;
-        for (QTextBlock b = document()->begin(); b.isValid() && i < paragraphs.continues.size();
-             b = b.next(), ++i) {
-            if (paragraphs.continues[i])
-                b.setUserState(kContinues);
-            if (!paragraphs.own[i].isEmpty()) {
-                auto* own = new OwnSeparators;
-                own->at = paragraphs.own[i];
-                b.setUserData(own);
-            }
-        }
+        m_paragraphs = paragraphsOf(text);
+        setPlainText(m_paragraphs.text);
+        m_paragraphs.text.clear();
     }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override
     {
         const QTextCursor selected = textCursor();
-        const int start = selected.selectionStart(), end = selected.selectionEnd();
-        QString text;
-        for (QTextBlock b = document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
-            if (b.position() > start && b.userState() != kContinues)
-                text += u'\n';
-            const int from = qMax(start - b.position(), 0);
-            const int to = qMin(end - b.position(), b.length() - 1);
-            const auto* own = static_cast<const OwnSeparators*>(b.userData());
-            const QString paragraph = b.text();
-            for (int i = from; i < to; ++i)
-                text += paragraph.at(i) == QChar::LineSeparator &&
-                                !(own && std::binary_search(own->at.begin(), own->at.end(), i))
-                            ? QChar(u'\n')
-                            : paragraph.at(i);
-        }
+        const qsizetype from = m_paragraphs.given(selected.selectionStart());
+        const qsizetype to = m_paragraphs.given(selected.selectionEnd());
         auto* data = new QMimeData;
-        data->setText(text);
+        data->setText(m_text.mid(from, to - from));
         return data;
     }
+
+private:
+    const QString m_text;
+    Paragraphs m_paragraphs;
 };
 
 // The text goes into a read-only box in the label's place, wrapping at any character and
-// scrolling, so every part of it can be read.
+// scrolling, so every part of it can be read. The label stays empty: laying the text out there
+// would hold the window.
 void showScrolling(QMessageBox& box, QLabel& label, QGridLayout& grid, const QString& text)
 {
     int row = 0, column = 0, rows = 1, columns = 1;
@@ -310,7 +297,31 @@ void showScrolling(QMessageBox& box, QLabel& label, QGridLayout& grid, const QSt
     label.clear();
     label.hide();
     grid.addWidget(whole, row, column, rows, columns);
+    // Screen readers read the text from the box, as they read a label's.
+    box.setAccessibleDescription(text);
 }
+
+// The message box keeps its text as it came: Ctrl+C on the box copies it, wherever it is shown.
+class TextMessageBox : public QMessageBox
+{
+public:
+    TextMessageBox(const QString& text, QWidget* parent) : QMessageBox(parent), m_text(text) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            if (QClipboard* clipboard = QGuiApplication::clipboard())
+                clipboard->setText(m_text);
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    const QString m_text;
+};
 
 class QtMsgBox : public MsgBox
 {
@@ -340,7 +351,7 @@ std::unique_ptr<MsgBox> MsgBox::createReal()
 
 std::unique_ptr<QMessageBox> MsgBox::createRealBox(const Request& r)
 {
-    auto box = std::make_unique<QMessageBox>(r.parent);
+    std::unique_ptr<QMessageBox> box = std::make_unique<TextMessageBox>(r.text, r.parent);
     box->setWindowTitle(r.title);
     // Messages carry names, addresses and answers from outside: never markup, never a link.
     box->setTextFormat(Qt::PlainText);

@@ -39,7 +39,7 @@ public:
     // The real box of a request, built but not shown. Its text is plain text whatever it holds, so
     // nothing in it is markup or a link; a text too long for the box, or with a word wider than it,
     // sits in a read-only text box that wraps anywhere and scrolls, so nothing is cut. Either way it
-    // is laid out in bounded time whatever its length, and what is copied from the text box is the
-    // text as it came.
+    // is laid out in bounded time whatever its length. What is copied from the text box, and Ctrl+C
+    // on the box itself, give the text as it came; the box carries it for screen readers too.
     static std::unique_ptr<QMessageBox> createRealBox(const Request& request);
 };

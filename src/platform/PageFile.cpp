@@ -257,13 +257,16 @@ PageFile::Identity PageFile::identity() const
     return id;
 }
 
-bool PageFile::read(const QString& path, QByteArray& out, Identity& identity, QString& error)
+bool PageFile::read(const QString& path, QByteArray& out, Identity& identity, QString& error, bool& there)
 {
     const PageFile file(path, nullptr, SafeFileWrite::NamedBy::User);
     if (file.refusal() != Refusal::None) {
         error = file.reason();
+        there = file.refusal() != Refusal::Failed ||
+                (file.errorNumber() != ENOENT && file.errorNumber() != ENOTDIR);
         return false;
     }
+    there = file.exists();
     if (!file.read(out, error))
         return false;
     identity = file.identity();

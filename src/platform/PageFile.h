@@ -75,7 +75,9 @@ public:
     Identity identity() const;
 
     // Reads the page at path (links followed) through the checked read: its bytes and what it was.
-    static bool read(const QString& path, QByteArray& out, Identity& identity, QString& error);
+    // On failure, there says whether something stood at the name (a file that could not be read,
+    // or something other than a file) rather than nothing.
+    static bool read(const QString& path, QByteArray& out, Identity& identity, QString& error, bool& there);
 
 private:
     void look(SafeFileWrite::NamedBy namedBy);

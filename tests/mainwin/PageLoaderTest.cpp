@@ -9,12 +9,16 @@
 #include "mainwin/frmOpenError.h"
 
 #include "lines/Flow.h"
+#include "platform/LocalFs.h"
+#include "support/FileModes.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSslServer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -109,6 +113,31 @@ TEST_F(PageLoaderTest, MissingOrUnreadablePagesShowTheOpenErrorNotice)
     EXPECT_EQ(notice->timerCloseWindow().interval(), 2000);
     QTest::keyClick(notice, Qt::Key_Escape);
     EXPECT_EQ(frmOpenError::current(), nullptr);
+}
+
+// A page that is there but may not be read says why, under its name, instead of calling itself no
+// page.
+TEST_F(PageLoaderTest, AnUnreadablePageSaysWhy)
+{
+    TestPages::write(path(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    ASSERT_TRUE(
+        loader.LoadAddress(path(QStringLiteral("a.wvm")), PageTrust::Trusted, FolderMaps::NotApplicable));
+    const QString locked = path(QStringLiteral("locked.wvm"));
+    TestPages::write(locked, TestPages::page({}, QStringLiteral("Locked")));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const PermissionBitsBind bind;
+    if (QFile file(locked); file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permission bits do not bind here";
+    if (frmOpenError* n = frmOpenError::current())
+        n->close();
+    EXPECT_FALSE(loader.LoadAddress(locked, PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("a.wvm")));
+    EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
+    EXPECT_TRUE(shown().empty());
+    ASSERT_NE(frmOpenError::current(), nullptr);
+    EXPECT_EQ(frmOpenError::current()->lblAddress()->text(), LocalFs::displayName(locked));
+    EXPECT_EQ(frmOpenError::current()->lblReason()->text(), QString::fromLocal8Bit(std::strerror(EACCES)));
+    frmOpenError::current()->close();
 }
 
 TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)

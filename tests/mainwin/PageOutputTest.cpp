@@ -159,40 +159,90 @@ TEST_F(PageOutputTest, PrintCancelledOrFailedOrWithoutPrinter)
     EXPECT_TRUE(doubles.dialogs.calls.empty());
 }
 
-TEST_F(PageOutputTest, AFailedPreviewPrintLeavesThePrinterReadyForPrintToFile)
+// A fresh printer on a system with no printer but the PDF one has no file yet: Print Current and
+// Print All in the preview ask for it in the print dialog, as Print does, and print there.
+TEST_F(PageOutputTest, ThePreviewPrintsWithThePdfPrinterAlone)
+{
+    const struct
+    {
+        const char* button;
+        int pages;
+    } cases[] = {{"cmdPrintCurrent", 1}, {"cmbPrint", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        doubles.reset();
+        w = startedWindow();
+        QPrinter& printer = w->output().printer();
+        if (printer.outputFormat() != QPrinter::PdfFormat)
+            GTEST_SKIP() << "a system printer is installed";
+        ASSERT_TRUE(printer.outputFileName().isEmpty());
+        const std::optional<QSize> area = w->output().printableArea();
+        ASSERT_TRUE(area);
+        extentTo(area->width() + 600, 1000); // two pages across
+        const QString file = dir.filePath(QString::fromLatin1(c.button) + QStringLiteral(".pdf"));
+        doubles.dialogs.prints = {true};
+        doubles.dialogs.onPrint = [&](QPrinter& p) { p.setOutputFileName(file); };
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& preview = dynamic_cast<frmPrintPreview&>(d);
+            preview.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+            QTest::mouseClick(preview.findChild<QPushButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
+            preview.hide();
+        });
+        ASSERT_TRUE(FocusKeys::activate(*w));
+        w->items().mnuPrintPreview->trigger();
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_FALSE(doubles.dialogs.printRequests[0].allowPageRange);
+        EXPECT_TRUE(doubles.msgBox.shown.empty());
+        QFile pdfFile(file);
+        ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdfFile.read(5) == "%PDF-");
+        EXPECT_EQ(pdfPages(file), c.pages);
+    }
+}
+
+// The print dialog cancelled prints nothing and says nothing; accepted without a file, the printer
+// cannot begin and says so. Either way Print to File works afterwards.
+TEST_F(PageOutputTest, APreviewPrintWithoutAFileLeavesThePrinterReadyForPrintToFile)
 {
     extentTo(1000, 1000);
-    // No printer and no file yet: what the printer is before the print dialog names a file.
     QPrinter& printer = w->output().printer();
-    printer.setOutputFileName(QString());
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    ModalRunner::Scope runner([&](QDialog& d) {
-        auto& preview = dynamic_cast<frmPrintPreview&>(d);
-        preview.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-        QTest::mouseClick(preview.cmbPrint, Qt::LeftButton);
-        preview.hide();
-        ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
-        EXPECT_EQ(doubles.msgBox.shown[0].text,
-                  QStringLiteral("Can not print. Check printer and cable.\r\n482 Printer error"));
-        EXPECT_EQ(doubles.msgBox.shown[0].parent, &preview);
-    });
-    w->output().mnuPrintPreview_Click();
-    ASSERT_EQ(doubles.msgBox.shown.size(), 1u);
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "cancelled");
+        doubles.reset();
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        doubles.dialogs.prints = {accepted};
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& preview = dynamic_cast<frmPrintPreview&>(d);
+            preview.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+            QTest::mouseClick(preview.cmbPrint, Qt::LeftButton);
+            preview.hide();
+            ASSERT_EQ(doubles.msgBox.shown.size(), accepted ? 1u : 0u);
+            if (accepted) {
+                EXPECT_EQ(doubles.msgBox.shown[0].text,
+                          QStringLiteral("Can not print. Check printer and cable.\r\n482 Printer error"));
+                EXPECT_EQ(doubles.msgBox.shown[0].parent, &preview);
+            }
+        });
+        w->output().mnuPrintPreview_Click();
+        EXPECT_EQ(doubles.dialogs.printRequests.size(), 1u);
 
-    // Ctrl+P, Print to File.
-    doubles.msgBox.reset();
-    QFile::remove(pdf);
-    doubles.dialogs.prints = {true};
-    doubles.dialogs.onPrint = [&](QPrinter& p) { p.setOutputFileName(pdf); };
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : w.get(), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
-    EXPECT_TRUE(doubles.msgBox.shown.empty());
-    EXPECT_EQ(printer.outputFileName(), pdf);
-    EXPECT_EQ(pdfPages(pdf), 1);
+        // Ctrl+P, Print to File.
+        doubles.reset();
+        QFile::remove(pdf);
+        doubles.dialogs.prints = {true};
+        doubles.dialogs.onPrint = [&](QPrinter& p) { p.setOutputFileName(pdf); };
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_TRUE(doubles.msgBox.shown.empty());
+        EXPECT_EQ(printer.outputFileName(), pdf);
+        EXPECT_EQ(pdfPages(pdf), 1);
+    }
 }
 
 TEST_F(PageOutputTest, APdfThatIsNotWrittenWholeIsReported)

@@ -5,6 +5,7 @@
 #include "mainwin/Favorites.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/SettingsDocuments.h"
+#include "mainwin/StartupLoads.h"
 #include "mainwin/frmOpenError.h"
 
 #include "mainwin/DrawPlane.h"
@@ -39,6 +40,53 @@ TEST(StartupLoads, CommandLineForms)
         EXPECT_EQ(got.address, c.address) << c.given.toStdString();
         EXPECT_EQ(got.ownScheme, c.ownScheme) << c.given.toStdString();
     }
+}
+
+// "--" ends the options: Qt reads its own only before it, and the argument after it is a page's
+// name whatever it begins with. A name relative to the folder the program started in is made
+// absolute where it names something there.
+TEST(StartupLoads, CommandLineArguments)
+{
+    QTemporaryDir dir;
+    const QString dash = dir.filePath(QStringLiteral("-dash.wvm"));
+    TestPages::write(dash, TestPages::page({}, QStringLiteral("Dash")));
+    TestPages::write(dir.filePath(QStringLiteral("a.wvm")), TestPages::page({}, QStringLiteral("A")));
+    struct Case
+    {
+        QStringList args;
+        int optionsEnd;
+        QString address;
+    };
+    const Case cases[] = {
+        {{"zenlattice"}, 1, {}},
+        {{"zenlattice", "--"}, 1, {}},
+        {{"zenlattice", "--", "-dash.wvm"}, 1, dash},
+        {{"zenlattice", "--", "--"}, 1, "--"},
+        {{"zenlattice", "--", "-reverse"}, 1, "-reverse"},
+        {{"zenlattice", "a.wvm"}, 2, dir.filePath(QStringLiteral("a.wvm"))},
+        {{"zenlattice", "a.wvm", "--", "b.wvm"}, 2, dir.filePath(QStringLiteral("a.wvm"))},
+        {{"zenlattice", "missing.wvm"}, 2, "missing.wvm"},
+        {{"zenlattice", "/maps/a.wvm"}, 2, "/maps/a.wvm"},
+        {{"zenlattice", "http://example.com/a.wvm"}, 2, "http://example.com/a.wvm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        EXPECT_EQ(StartupLoads::optionsEnd(c.args), c.optionsEnd);
+        EXPECT_EQ(StartupLoads::commandLineArgument(c.args, dir.path()), c.address);
+    }
+    // The page after "--" is what opens, not a page named "--".
+    testDoubles().msgBox.reset();
+    auto w = makeWindow(
+        nullptr,
+        StartupLoads::commandLineArgument(
+            {QStringLiteral("zenlattice"), QStringLiteral("--"), QStringLiteral("-dash.wvm")}, dir.path()));
+    ASSERT_TRUE(w->Load());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoad().isActive(); }));
+    EXPECT_EQ(w->page().sCurrentDocument, dash);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Dash - zenLattice"));
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    w->state().bStartupFailed = true;
 }
 
 TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)

@@ -3,8 +3,12 @@
 #include "support/RealMsgBox.h"
 #include "support/TestDoubles.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextOption>
 #include <gtest/gtest.h>
 
@@ -48,8 +52,8 @@ TEST(RealMsgBox, MarkupIsTextAndOpensNothing)
 
 // Whether every part of the text is on screen: in the label, as the label itself lays the text out
 // at the size it was given, no line is wider and the lines are no taller than it; in the read-only
-// box, the text a user copies from it is the text, every line fits its width and the rest is a
-// scroll away. Either way the box fits the screen.
+// box, the text a user copies from it is the text as it came, every line fits its width and the rest
+// is a scroll away. Either way the box fits the screen.
 void expectShownWhole(ShownRealBox& shown, const QString& text)
 {
     const QRect screen = shown.box().screen()->availableGeometry();
@@ -58,7 +62,7 @@ void expectShownWhole(ShownRealBox& shown, const QString& text)
     if (QPlainTextEdit* whole = shown.whole()) {
         EXPECT_TRUE(whole->isVisible());
         EXPECT_TRUE(shown.label()->text().isEmpty());
-        EXPECT_TRUE(shown.shownText() == QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_TRUE(shown.shownText() == text);
         EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0);
         return;
     }
@@ -124,13 +128,62 @@ TEST(RealMsgBox, ALongWordOrTextIsReadWhole)
         ASSERT_NE(whole, nullptr);
         EXPECT_TRUE(whole->isVisible());
         EXPECT_TRUE(whole->isReadOnly());
-        EXPECT_EQ(shown.shownText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(shown.shownText(), text);
         EXPECT_EQ(whole->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         // Every line fits the width; the rest is a scroll away.
         EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0);
         EXPECT_GT(whole->verticalScrollBar()->maximum(), 0);
         EXPECT_FALSE(shown.label()->isVisible());
         EXPECT_TRUE(shown.label()->text().isEmpty());
+    }
+}
+
+// What the box holds is copied as it came, every character of it: all of it or a part selected in
+// the scrolling box, or the whole text by Ctrl+C on the box itself, which carries the text for
+// screen readers too while its label stays empty.
+TEST(RealMsgBox, CopyGivesTheTextAsItCame)
+{
+    const QString ends = QStringLiteral("a") + QChar(QChar::ParagraphSeparator) + QStringLiteral("b") +
+                         QChar(0xFDD0) + QStringLiteral("c") + QChar(0xFDD1) + QStringLiteral("d\re\r\n\nf") +
+                         QChar(QChar::LineSeparator) + QStringLiteral("g\n") + QString(1500, u'h') +
+                         QStringLiteral("\r\n");
+    const QString texts[] = {
+        QStringLiteral("The specified file was not found.\r\n/home/me/a.wvm"),
+        ends.repeated(100),
+        QStringLiteral("x") + QString(5000, QChar(QChar::ParagraphSeparator)) + QChar(0xFDD0),
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        ShownRealBox shown(request(text));
+        EXPECT_EQ(shown.shownText(), text);
+        if (QPlainTextEdit* whole = shown.whole()) {
+            EXPECT_TRUE(shown.label()->text().isEmpty());
+            EXPECT_EQ(shown.box().accessibleDescription(), text);
+            if (text.startsWith(ends)) {
+                // From the "b" to the "g" of the first round.
+                QTextCursor part(whole->document());
+                part.setPosition(whole->document()->find(QStringLiteral("b")).selectionStart());
+                part.setPosition(whole->document()->find(QStringLiteral("g")).selectionEnd(),
+                                 QTextCursor::KeepAnchor);
+                whole->setTextCursor(part);
+                clipboard->clear();
+                QTest::keyClick(whole, Qt::Key_C, Qt::ControlModifier);
+                const qsizetype b = text.indexOf(u'b');
+                EXPECT_EQ(clipboard->text(), text.mid(b, text.indexOf(u'g') + 1 - b));
+            }
+        } else {
+            EXPECT_EQ(shown.box().text(), text);
+        }
+        // Ctrl+C on the box, its button having the focus.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.box()));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_NE(qobject_cast<QAbstractButton*>(focus), nullptr);
+        clipboard->clear();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(clipboard->text(), text);
+        clipboard->clear();
     }
 }
 

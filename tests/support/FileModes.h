@@ -7,7 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // The permission bits of what stands at path, not followed through a link; -1 when nothing does.
 inline int modeAt(const QString& path)
@@ -56,4 +59,31 @@ public:
     ~WhileTemporaryWritten() { SafeFileWrite::setTemporaryWrittenHook(nullptr); }
     WhileTemporaryWritten(const WhileTemporaryWritten&) = delete;
     WhileTemporaryWritten& operator=(const WhileTemporaryWritten&) = delete;
+};
+
+// Permission bits bind the calling thread for the scope even when it runs as root: the
+// capabilities that pass over them are put out of effect, and back at the end.
+class PermissionBitsBind
+{
+public:
+    PermissionBitsBind()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~PermissionBitsBind()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionBitsBind(const PermissionBitsBind&) = delete;
+    PermissionBitsBind& operator=(const PermissionBitsBind&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
 };
