@@ -1,7 +1,9 @@
 // A web answer's body as the program takes it: the input is the Content-Encoding header, a line
 // break, then the body. A coding the program does not read is never decoded; any other body is
 // decoded twice, in large pieces and in small ones, and both must agree: the same bytes, the same
-// fault, the same end. No take gives more than was asked, and each gets on.
+// fault, the same end. No take gives more than was asked, and each gets on. What follows the end of
+// a coding is let go: a whole gzip or deflate body with a line break and padding after it decodes
+// as it did alone.
 #include "platform/ContentDecoder.h"
 
 #include <QByteArray>
@@ -90,5 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A take that fails gives nothing of what it inflated, so only sound runs end with the same bytes.
     if (!whole.failed && whole.out != small.out)
         fail("the pieces changed what was decoded");
+    if (coding != ContentDecoder::Coding::Identity && !body.isEmpty() && whole.complete) {
+        const Run padded = decode(coding, body + QByteArray("\r\n\0\0\0\0", 6), 251, 997);
+        if (!padded.cut && (!padded.complete || padded.out != whole.out))
+            fail("what followed the end of the coding changed the body");
+    }
     return 0;
 }

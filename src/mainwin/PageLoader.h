@@ -79,13 +79,14 @@ public:
     bool untrusted() const { return m_untrusted; }
     PageTrust trust() const { return m_untrusted ? PageTrust::Untrusted : PageTrust::Trusted; }
 
-    // Limits of a web download: the longest silence, the whole transfer, the largest body (after
-    // any content encoding is undone).
+    // Limits of a web download: the longest silence, the whole transfer, the largest body (as it
+    // came and after any content encoding is undone).
     int transferTimeoutMs = 30000;
     int transferDeadlineMs = 60000;
     qint64 maxPageBytes = kMaxPageBytes;
-    // The most bytes of its body the last download held at once: never more than the limit, however
-    // far a compressed body inflates.
+    // The most bytes the last download held at once for its body, counted as the room of its
+    // buffers: the limit and a small working room at most, however far a compressed body inflates
+    // and however small the pieces it came in.
     qint64 largestBodyHeld() const { return m_download.largestBodyHeld(); }
 
 signals:

@@ -17,6 +17,10 @@ constexpr qint64 kPiece = 64 * 1024;
 // The most of the body taken in one turn of the event loop, decoded: however far the piece that was
 // taken inflates, one turn inflates no more.
 constexpr qint64 kSlice = 512 * 1024;
+// The body is kept in blocks of at most this size, each filled before the next begins: the first
+// grows by doubling, so a small page holds little and no growth copies more than half a block;
+// only the last block has room it does not use.
+constexpr qint64 kBlock = 4 * 1024 * 1024;
 // How many times one download may be sent elsewhere.
 constexpr int kMaxRedirects = 20;
 constexpr int kPollMs = 50;
@@ -62,7 +66,7 @@ void WebDownload::request(const QUrl& url)
 {
     m_body.clear();
     m_bodySize = 0;
-    m_dropped = 0;
+    m_received = 0;
     m_tooLarge = false;
     m_decoder.reset();
     m_headed = false;
@@ -108,10 +112,9 @@ void WebDownload::headed()
     } else {
         m_decoder = std::make_unique<ContentDecoder>(coding);
     }
-    // The length of a body in a coding is what came over the wire: its decoded size is counted.
+    // The length is what comes over the wire, counted against the limit in any coding.
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (coding == ContentDecoder::Coding::Identity && length.isValid() &&
-        length.toLongLong() > m_limits.maxBytes)
+    if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
         m_tooLarge = true;
     m_next.start();
 }
@@ -162,21 +165,23 @@ bool WebDownload::readSlice()
 {
     if (!m_headed)
         return false;
-    if (m_dropBody) {
-        const QByteArray dropped = m_reply->read(kPiece);
-        m_dropped += dropped.size();
-        m_tooLarge = m_dropped > m_limits.maxBytes;
-        return !dropped.isEmpty() && !m_tooLarge;
-    }
-    if (m_decoder->needsInput()) {
-        const QByteArray piece = m_reply->read(kPiece);
+    if (m_dropBody || m_decoder->needsInput()) {
+        // Only what is there is read, so a small piece takes a buffer of its own size.
+        const QByteArray piece = m_reply->read(std::min(kPiece, m_reply->bytesAvailable()));
         if (piece.isEmpty())
             return false;
+        m_received += piece.size();
+        if (m_received > m_limits.maxBytes) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_dropBody)
+            return true;
         m_decoder->give(piece);
     }
     // One byte more than there is room for shows a body past the limit without holding it.
     const qint64 room = m_limits.maxBytes - m_bodySize;
-    QByteArray piece = m_decoder->take(std::min(kSlice, room + 1));
+    const QByteArray piece = m_decoder->take(std::min(kSlice, room + 1));
     if (m_decoder->failed()) {
         fault(End::Undecodable);
         return false;
@@ -185,12 +190,54 @@ bool WebDownload::readSlice()
         m_tooLarge = true;
         return false;
     }
-    if (!piece.isEmpty()) {
-        m_bodySize += piece.size();
-        m_body.append(std::move(piece));
-        m_largestBodyHeld = std::max(m_largestBodyHeld, m_bodySize);
-    }
+    keep(piece);
+    m_largestBodyHeld = std::max(m_largestBodyHeld, bodyHeld() + m_decoder->bytesHeld());
     return true;
+}
+
+void WebDownload::keep(const QByteArray& piece)
+{
+    qsizetype at = 0;
+    while (at < piece.size()) {
+        if (m_body.isEmpty() || m_body.last().size() == kBlock) {
+            m_body.append(QByteArray());
+            // After a full block the body is a large one: the next block is taken whole, within
+            // the limit, and never copied as it fills.
+            if (m_body.size() > 1)
+                m_body.last().reserve(qsizetype(std::min(kBlock, m_limits.maxBytes - m_bodySize)));
+        }
+        QByteArray& block = m_body.last();
+        const qsizetype n = qsizetype(std::min(qint64(piece.size() - at), kBlock - block.size()));
+        const qint64 needed = block.size() + n;
+        if (needed > block.capacity()) {
+            // Room for twice what the block holds, within the block's size and the body's limit.
+            const qint64 limitRoom = m_limits.maxBytes - (m_bodySize - block.size());
+            block.reserve(
+                qsizetype(std::min({kBlock, limitRoom, std::max(needed, 2 * qint64(block.size()))})));
+        }
+        block.append(piece.constData() + at, n);
+        at += n;
+        m_bodySize += n;
+    }
+}
+
+qint64 WebDownload::bodyHeld() const
+{
+    qint64 held = 0;
+    for (const QByteArray& block : m_body)
+        held += block.capacity();
+    return held;
+}
+
+QByteArray WebDownload::wholeBody()
+{
+    if (m_body.size() == 1)
+        return std::exchange(m_body.first(), QByteArray());
+    // More than one block: the one copy of the body, held beside the blocks until they are let go.
+    m_largestBodyHeld = std::max(m_largestBodyHeld, bodyHeld() + m_bodySize);
+    const QByteArray whole = m_body.join();
+    m_body.clear();
+    return whole;
 }
 
 void WebDownload::conclude()
@@ -215,7 +262,7 @@ void WebDownload::conclude()
             result.encoding = m_encoding;
         } else if (result.error == QNetworkReply::NoError) {
             result.end = End::Answered;
-            result.body = m_body.join();
+            result.body = wholeBody();
         } else if (result.status >= 400) {
             result.end = End::Answered;
         }

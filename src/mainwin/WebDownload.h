@@ -16,11 +16,13 @@ class ContentDecoder;
 class QNetworkAccessManager;
 
 // One download from the web with the bounds every download of the program keeps: the longest
-// silence, a deadline for the whole transfer, the largest body (counted after any content coding
-// is undone) and the redirects it follows (to web pages only, never from https to http, at most 20;
-// an answer that names no new address is the final one). The body is taken a small slice at a time,
-// each in a turn of its own, so the window answers throughout, however far a compressed body
-// inflates.
+// silence, a deadline for the whole transfer, the largest body (counted as it came over the wire
+// and again after any content coding is undone) and the redirects it follows (to web pages only,
+// never from https to http, at most 20; an answer that names no new address is the final one). The
+// body is taken a small slice at a time, each in a turn of its own, so the window answers
+// throughout, however far a compressed body inflates. While it runs, a download holds the body in
+// a few large blocks, never more in all than the size limit, and the decoder's small working room,
+// however small the pieces the body came in.
 //
 // Servers are asked for the content codings the program undoes itself (ContentDecoder: gzip and
 // deflate, inflated here a slice at a time and counted against the size limit) and over HTTP/1.1
@@ -72,7 +74,8 @@ public:
     // Ends the running download at its next turn, reported as Stopped.
     void stop();
     bool isRunning() const { return m_reply != nullptr; }
-    // The most bytes of its body the last download held at once: never more than the limit.
+    // The most bytes the last download held at once for its body, counted as the room of the
+    // buffers it kept (the body's and the decoder's), not their lengths.
     qint64 largestBodyHeld() const { return m_largestBodyHeld; }
 
 signals:
@@ -84,6 +87,12 @@ private:
     void headed();
     void step();
     bool readSlice();
+    // Adds decoded bytes that fit within the limit to the body.
+    void keep(const QByteArray& piece);
+    // The room of the body's blocks.
+    qint64 bodyHeld() const;
+    // The body in one piece, its blocks let go.
+    QByteArray wholeBody();
     // The body is not what its answer says it is: an answer that may yet be a redirect or an error
     // is ended by conclude(), any other at once.
     void fault(End end);
@@ -104,12 +113,13 @@ private:
     // The deadline and Stop are looked at even while nothing arrives.
     QTimer m_poll;
     QDeadlineTimer m_deadline;
-    // The body so far, in the slices it came in: one copy at the end, none while it grows.
+    // The body so far, decoded, in blocks: all but the last are full.
     QByteArrayList m_body;
     qint64 m_bodySize = 0;
     qint64 m_largestBodyHeld = 0;
-    // Bytes of a body that is not used, let go as they come and counted against the limit.
-    qint64 m_dropped = 0;
+    // The bytes of the body as they came over the wire, used or not: counted against the limit
+    // too, so a body that decodes to little or nothing still ends.
+    qint64 m_received = 0;
     int m_redirects = 0;
     int m_status = 0;
     bool m_headed = false;

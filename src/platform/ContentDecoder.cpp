@@ -63,37 +63,51 @@ void ContentDecoder::give(const QByteArray& bytes)
     if (bytes.isEmpty() || m_failed)
         return;
     m_given = true;
-    if (m_coding == Coding::Unreadable || (m_coding == Coding::Deflate && m_ended)) {
+    if (m_coding == Coding::Unreadable) {
         fail();
         return;
     }
-    if (m_offset > 0) {
+    // After the end of the coding, bytes are let go as they come.
+    if (m_ended)
+        return;
+    if (pending() == 0) {
+        // Nothing is left over: the bytes are kept as they were given, uncopied.
+        m_input = bytes;
+    } else {
         m_input.remove(0, m_offset);
-        m_offset = 0;
+        m_input += bytes;
     }
-    m_input += bytes;
+    m_offset = 0;
+    if (m_coding == Coding::Gzip && !m_inStream && m_wholeOne)
+        lookPastMember();
 }
 
 bool ContentDecoder::needsInput() const
 {
     if (m_failed)
         return false;
-    const qsizetype pending = m_input.size() - m_offset;
-    // Deflate is read as zlib or raw from its first two bytes.
-    return (pending == 0 && !m_moreOut) || (m_coding == Coding::Deflate && !m_inflater && pending < 2);
+    if (m_ended || (pending() == 0 && !m_moreOut))
+        return true;
+    if (m_inStream || pending() >= 2)
+        return false;
+    // Deflate is read as zlib or raw from its first two bytes, and a gzip member that follows
+    // another is known by its first two.
+    return (m_coding == Coding::Deflate && !m_inflater) || (m_coding == Coding::Gzip && m_wholeOne);
 }
 
 bool ContentDecoder::complete() const
 {
-    if (m_failed || m_offset < m_input.size())
+    if (m_failed)
         return false;
+    if (m_ended)
+        return true;
     switch (m_coding) {
     case Coding::Identity:
-        return true;
+        return pending() == 0;
     case Coding::Gzip:
-        return !m_inStream;
+        // One byte after a whole member begins nothing that could be whole.
+        return !m_inStream && (pending() == 0 || (m_wholeOne && pending() == 1));
     case Coding::Deflate:
-        return m_ended || !m_given;
     case Coding::Unreadable:
         return !m_given;
     }
@@ -104,12 +118,19 @@ QByteArray ContentDecoder::take(qint64 maxBytes)
 {
     if (m_failed || maxBytes <= 0 || needsInput())
         return {};
+    QByteArray out;
     if (m_coding == Coding::Identity) {
-        const QByteArray out = m_input.mid(m_offset, qsizetype(std::min(maxBytes, kMostPerCall)));
+        out = m_input.mid(m_offset, qsizetype(std::min(maxBytes, kMostPerCall)));
         m_offset += out.size();
-        return out;
+    } else {
+        out = takeInflated(maxBytes);
     }
-    return takeInflated(maxBytes);
+    // What has been decoded is not held on to.
+    if (pending() == 0) {
+        m_input = QByteArray();
+        m_offset = 0;
+    }
+    return out;
 }
 
 bool ContentDecoder::startInflating()
@@ -131,26 +152,28 @@ bool ContentDecoder::startInflating()
 QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
 {
     maxBytes = std::min(maxBytes, kMostPerCall);
-    QByteArray out(qsizetype(maxBytes), Qt::Uninitialized);
+    // Every take decodes into the one buffer and gives out a copy of what it made, so a take that
+    // makes little holds little, however much was asked for.
+    if (m_scratch.size() < maxBytes)
+        m_scratch = QByteArray(qsizetype(maxBytes), Qt::Uninitialized);
     qint64 produced = 0;
-    while (produced < maxBytes) {
-        const bool haveInput = m_offset < m_input.size();
+    while (produced < maxBytes && !m_ended) {
+        const bool haveInput = pending() > 0;
         if (!haveInput && !m_moreOut)
             break;
-        // Nothing follows the end of a deflate stream.
-        if (m_ended) {
-            fail();
-            break;
-        }
-        if (!m_inStream && !startInflating()) {
-            fail();
-            break;
+        if (!m_inStream) {
+            // A member that follows another is known by its first two bytes.
+            if (m_coding == Coding::Gzip && m_wholeOne && pending() < 2)
+                break;
+            if (!startInflating()) {
+                fail();
+                break;
+            }
         }
         z_stream& z = m_inflater->stream;
-        const qint64 pending = m_input.size() - m_offset;
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_input.constData())) + m_offset;
-        z.avail_in = uInt(std::min(pending, kMostPerCall));
-        z.next_out = reinterpret_cast<Bytef*>(out.data()) + produced;
+        z.avail_in = uInt(std::min(qint64(pending()), kMostPerCall));
+        z.next_out = reinterpret_cast<Bytef*>(m_scratch.data()) + produced;
         z.avail_out = uInt(maxBytes - produced);
         const uInt inBefore = z.avail_in;
         const uInt outBefore = z.avail_out;
@@ -164,7 +187,12 @@ QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
         if (result == Z_STREAM_END) {
             m_inStream = false;
             m_moreOut = false;
-            m_ended = m_coding == Coding::Deflate;
+            m_wholeOne = true;
+            // A deflate body is one stream; a gzip body may hold another member.
+            if (m_coding == Coding::Deflate)
+                endCoding();
+            else
+                lookPastMember();
             continue;
         }
         // Asked for what it held, it had no more.
@@ -180,8 +208,29 @@ QByteArray ContentDecoder::takeInflated(qint64 maxBytes)
     }
     if (m_failed)
         return {};
-    out.resize(qsizetype(produced));
+    QByteArray out(m_scratch.constData(), qsizetype(produced));
+    if (m_ended)
+        m_scratch = QByteArray();
     return out;
+}
+
+void ContentDecoder::lookPastMember()
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(m_input.constData()) + m_offset;
+    const qsizetype n = pending();
+    // Every gzip member begins with these two bytes (as zlib's own gzip reader takes it).
+    if ((n >= 1 && p[0] != 0x1f) || (n >= 2 && p[1] != 0x8b))
+        endCoding();
+}
+
+void ContentDecoder::endCoding()
+{
+    m_ended = true;
+    m_inStream = false;
+    m_moreOut = false;
+    m_inflater.reset();
+    m_input = QByteArray();
+    m_offset = 0;
 }
 
 void ContentDecoder::fail()
@@ -189,6 +238,7 @@ void ContentDecoder::fail()
     m_failed = true;
     m_moreOut = false;
     m_inflater.reset();
-    m_input.clear();
+    m_input = QByteArray();
     m_offset = 0;
+    m_scratch = QByteArray();
 }

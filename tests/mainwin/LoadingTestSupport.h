@@ -73,6 +73,9 @@ public:
         QByteArray stream = {};
         int streamEveryMs = 0;
         bool chunked = false;
+        // When set, the body goes out in pieces of this many bytes, the next one only once the
+        // last has left, one every streamEveryMs; then the connection closes.
+        int pieceBytes = 0;
         QByteArray contentEncoding = {};
         // Sent as the Location header, for a redirect.
         QByteArray location = {};
@@ -131,6 +134,11 @@ private:
             head += "Content-Length: " +
                     QByteArray::number(r.declaredLength >= 0 ? r.declaredLength : r.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
+        if (r.pieceBytes > 0) {
+            s->write(head);
+            trickleTo(s, r);
+            return;
+        }
         s->write(head + (r.chunked && !r.body.isEmpty() ? chunk(r.body) : r.body));
         // A chunked body without a stream ends with its last, empty chunk.
         if (r.chunked && r.stream.isEmpty())
@@ -161,6 +169,26 @@ private:
         timer->start(r.streamEveryMs);
     }
 
+    static void trickleTo(QTcpSocket* s, const Route& r)
+    {
+        // Each piece goes out on its own at once, not held back to join the next.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        auto* timer = new QTimer(s);
+        QObject::connect(timer, &QTimer::timeout, s,
+                         [s, timer, body = r.body, piece = r.pieceBytes, sent = qsizetype(0)]() mutable {
+                             if (s->state() != QAbstractSocket::ConnectedState) {
+                                 timer->stop();
+                             } else if (sent >= body.size()) {
+                                 timer->stop();
+                                 s->disconnectFromHost();
+                             } else if (s->bytesToWrite() == 0) {
+                                 s->write(body.mid(sent, piece));
+                                 sent += piece;
+                             }
+                         });
+        timer->start(r.streamEveryMs);
+    }
+
     QTcpServer* m_server = nullptr;
     QString m_scheme;
     QHash<QTcpSocket*, QByteArray> m_buffers;
@@ -184,7 +212,9 @@ inline QByteArray gzip(const QByteArray& data)
             b[k] = char((v >> (8 * k)) & 0xFF);
         return b;
     };
-    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10) + z.mid(6, z.size() - 10) + le32(crc) +
+    // Nothing deflates to one empty final block, where qCompress gives no stream at all.
+    const QByteArray deflated = data.isEmpty() ? QByteArray("\x03\x00", 2) : z.mid(6, z.size() - 10);
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", 10) + deflated + le32(crc) +
            le32(quint32(data.size()));
 }
 
@@ -199,6 +229,10 @@ inline QByteArray rawDeflated(const QByteArray& data)
     const QByteArray z = qCompress(data, 9);
     return z.mid(6, z.size() - 10);
 }
+
+// What a download may hold beyond its size limit, counted as the buffers it keeps: the working
+// room of its decoder.
+constexpr qint64 kHeldBeyondTheLimit = 1024 * 1024;
 
 // What a server sent labelled "br" that was no brotli stream at all, nor any other.
 inline QByteArray noStream()
@@ -215,6 +249,16 @@ inline LoopbackServer::Route endlessGzipBomb()
     bomb.chunked = true;
     bomb.contentEncoding = "gzip";
     return bomb;
+}
+
+// An endless body that inflates to nothing: gzip members that hold nothing, one after another.
+inline LoopbackServer::Route endlessEmptyMembers()
+{
+    LoopbackServer::Route empty{"200 OK", {}};
+    empty.stream = gzip({}).repeated(1000);
+    empty.chunked = true;
+    empty.contentEncoding = "gzip";
+    return empty;
 }
 
 // A gzip body that cannot be inflated, followed by pieces without end: only the failure can end it

@@ -250,6 +250,20 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
     EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
 }
 
+// A map page of about a megabyte that packs to about a twentieth: two words in a comment, in an
+// order of their own.
+QByteArray pageOfAMegabyte(const QString& description)
+{
+    QByteArray comment;
+    quint32 x = 2024;
+    while (comment.size() < 1024 * 1024) {
+        x = x * 1103515245u + 12345u;
+        comment += (x >> 16) % 2 ? "map " : "page ";
+    }
+    return TestPages::page(QStringLiteral("<!--") + QString::fromLatin1(comment) + QStringLiteral("-->"),
+                           description);
+}
+
 TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
 {
     const QByteArray page = TestPages::page({}, QStringLiteral("Packed"));
@@ -268,11 +282,18 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
     bomb.contentEncoding = "gzip";
     LoopbackServer::Route packed{"200 OK", gzip(page)};
     packed.contentEncoding = "gzip";
+    // A packed page in pieces of 128 bytes, one after the other.
+    LoopbackServer::Route trickled{"200 OK", gzip(pageOfAMegabyte(QStringLiteral("Packed")))};
+    trickled.contentEncoding = "gzip";
+    trickled.pieceBytes = 128;
     server.routes[QStringLiteral("/trickle")] = trickle;
     server.routes[QStringLiteral("/endless")] = endless;
     server.routes[QStringLiteral("/flood")] = flood;
     server.routes[QStringLiteral("/bomb")] = bomb;
     server.routes[QStringLiteral("/packed")] = packed;
+    // Nothing decoded: only the bytes that came can end it.
+    server.routes[QStringLiteral("/empty-members")] = endlessEmptyMembers();
+    server.routes[QStringLiteral("/trickled")] = trickled;
     const QString late = QStringLiteral("The page took longer than 0.5 seconds and was not loaded:\r\n");
     struct Case
     {
@@ -290,7 +311,10 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
          QStringLiteral("The page is larger than 1 MB and was not loaded:\r\n")},
         {QStringLiteral("/bomb"), 16 * 1024 * 1024, 60000,
          QStringLiteral("The page is larger than 16 MB and was not loaded:\r\n")},
+        {QStringLiteral("/empty-members"), 1024 * 1024, 60000,
+         QStringLiteral("The page is larger than 1 MB and was not loaded:\r\n")},
         {QStringLiteral("/packed"), 1024, 60000, {}},
+        {QStringLiteral("/trickled"), 2 * 1024 * 1024, 60000, {}},
     };
     // Well beyond the deadlines, so a busy machine cannot make it the limit that ends them.
     loader.transferTimeoutMs = 5000;
@@ -304,6 +328,9 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
         ASSERT_TRUE(r.wait(20000));
         EXPECT_FALSE(loader.isDownloading());
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
+        // However small the pieces it came in, the body held no more than its limit and the
+        // decoder's working room.
+        EXPECT_LE(loader.largestBodyHeld(), c.maxBytes + kHeldBeyondTheLimit);
         if (c.box.isEmpty()) {
             EXPECT_TRUE(r.loaded);
             EXPECT_TRUE(shown().empty());
@@ -440,7 +467,7 @@ TEST_F(PageLoaderTest, ACompressedBodyEndsAtTheLimitOrAtItsFaultWithTheWindowAns
         EXPECT_EQ(shown()[0].text, c.box + server.url(c.path));
         // Each turn inflates a few megabytes at most; the bound leaves room for a busy machine.
         EXPECT_LT(pause.ms(), 500);
-        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes + kHeldBeyondTheLimit);
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     }
 }
@@ -499,8 +526,9 @@ TEST_F(PageLoaderTest, ACompressedBombIsRefusedAtThePageLimitTypedOrBehindALink)
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text,
                   QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n") + way.address);
-        // Refused from what was counted: the loader never held more than the limit.
-        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        // Refused from what was counted: the loader never held more than the limit and the
+        // decoder's working room.
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes + kHeldBeyondTheLimit);
         EXPECT_EQ(w->page().sCurrentDocument, links);
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
     }
@@ -550,6 +578,13 @@ TEST_F(PageLoaderTest, EachCodingIsUndoneHereOrRefusedWithItsMessageAndTheNextPa
     server.routes[QStringLiteral("/deflate")] = coded(zlibDeflated(page), "deflate");
     server.routes[QStringLiteral("/raw-deflate")] = coded(rawDeflated(page), "Deflate", "200 OK", true);
     server.routes[QStringLiteral("/identity")] = coded(page, "identity");
+    // What some servers add after the end of the coding: a line break, padding.
+    server.routes[QStringLiteral("/gzip-line-break")] = coded(gzip(page) + "\r\n", "gzip");
+    server.routes[QStringLiteral("/gzip-padding")] =
+        coded(gzip(page) + QByteArray(512, '\0'), "gzip", "200 OK", true);
+    server.routes[QStringLiteral("/deflate-line-break")] = coded(zlibDeflated(page) + "\n", "deflate");
+    server.routes[QStringLiteral("/raw-deflate-padding")] =
+        coded(rawDeflated(page) + QByteArray(512, '\0'), "deflate");
     const QString undecodable = QStringLiteral("The page could not be decompressed and was not loaded:\r\n");
     const QString tooLarge = QStringLiteral("The page is larger than 64 MB and was not loaded:\r\n");
     struct Case
@@ -579,6 +614,10 @@ TEST_F(PageLoaderTest, EachCodingIsUndoneHereOrRefusedWithItsMessageAndTheNextPa
         {"/deflate", {}},
         {"/raw-deflate", {}},
         {"/identity", {}},
+        {"/gzip-line-break", {}},
+        {"/gzip-padding", {}},
+        {"/deflate-line-break", {}},
+        {"/raw-deflate-padding", {}},
     };
     // Far beyond what any case takes: only its body can end it.
     loader.transferTimeoutMs = 60000;
@@ -592,7 +631,7 @@ TEST_F(PageLoaderTest, EachCodingIsUndoneHereOrRefusedWithItsMessageAndTheNextPa
         loader.LoadAddress(url, PageTrust::Untrusted, FolderMaps::NotApplicable);
         ASSERT_TRUE(r.wait(20000));
         EXPECT_LT(pause.ms(), 500);
-        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes);
+        EXPECT_LE(loader.largestBodyHeld(), PageLoader::kMaxPageBytes + kHeldBeyondTheLimit);
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
         EXPECT_EQ(r.loaded, c.box.isEmpty());
         if (c.box.isEmpty()) {

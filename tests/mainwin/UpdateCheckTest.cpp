@@ -277,6 +277,7 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         return r;
     };
     server.routes[QStringLiteral("/bomb") + document] = endlessGzipBomb();
+    server.routes[QStringLiteral("/empty") + document] = endlessEmptyMembers();
     server.routes[QStringLiteral("/broken") + document] =
         endlessBrokenGzip(QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03\x07garbage", 18));
     server.routes[QStringLiteral("/here") + document] = {"200 OK", updateDocument(ProgramVersion::text())};
@@ -298,6 +299,11 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         coded(gzip(updateDocument(ProgramVersion::text())), "gzip");
     server.routes[QStringLiteral("/deflate") + document] =
         coded(zlibDeflated(updateDocument(ProgramVersion::text())), "deflate");
+    // What some servers add after the end of the coding is let go.
+    server.routes[QStringLiteral("/gzip-padded") + document] =
+        coded(gzip(updateDocument(ProgramVersion::text())) + QByteArray(64, '\0'), "gzip");
+    server.routes[QStringLiteral("/deflate-line-break") + document] =
+        coded(zlibDeflated(updateDocument(ProgramVersion::text())) + "\r\n", "deflate");
     server.routes[QStringLiteral("/loop") + document] = movedTo(QStringLiteral("/loop") + document);
     server.routes[QStringLiteral("/local") + document] = movedTo(QStringLiteral("file:///etc/passwd"));
     const QString failed = QStringLiteral("Check for updates failed.");
@@ -311,12 +317,21 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         int requests;
     };
     const Case cases[] = {
-        {server, "/bomb", failed, 1},         {server, "/broken", failed, 1},
-        {server, "/br", failed, 1},           {server, "/unknown", failed, 1},
-        {server, "/deflate-bomb", failed, 1}, {server, "/gzip", upToDate, 1},
-        {server, "/deflate", upToDate, 1},    {server, "/moved", upToDate, 1},
-        {secure, "/down", failed, 1},         {server, "/nowhere", failed, 1},
-        {server, "/loop", failed, 21},        {server, "/local", failed, 1},
+        {server, "/bomb", failed, 1},
+        {server, "/broken", failed, 1},
+        {server, "/br", failed, 1},
+        {server, "/unknown", failed, 1},
+        {server, "/deflate-bomb", failed, 1},
+        {server, "/gzip", upToDate, 1},
+        {server, "/deflate", upToDate, 1},
+        {server, "/moved", upToDate, 1},
+        {secure, "/down", failed, 1},
+        {server, "/nowhere", failed, 1},
+        {server, "/loop", failed, 21},
+        {server, "/local", failed, 1},
+        {server, "/empty", failed, 1},
+        {server, "/gzip-padded", upToDate, 1},
+        {server, "/deflate-line-break", upToDate, 1},
     };
     QWidget owner;
     UpdateCheck u(&owner);

@@ -119,6 +119,7 @@ TEST(ContentDecoder, WholeBodiesComeOutTheSameHoweverTheyArriveAndAreTaken)
         QByteArray body;
         QByteArray decoded;
     };
+    const QByteArray zeros(4096, '\0');
     const Case cases[] = {
         {"identity", Coding::Identity, page, page},
         {"gzip", Coding::Gzip, gzipped(page), page},
@@ -128,6 +129,15 @@ TEST(ContentDecoder, WholeBodiesComeOutTheSameHoweverTheyArriveAndAreTaken)
         {"deflate in zlib", Coding::Deflate, zlibbed(page), page},
         {"deflate raw", Coding::Deflate, rawDeflated(page), page},
         {"raw deflate of noise", Coding::Deflate, rawDeflated(noise), noise},
+        // What follows the end of the coding is let go: what some servers add, or anything else.
+        {"gzip, then a line break", Coding::Gzip, gzipped(page) + "\r\n", page},
+        {"gzip members, then zeros", Coding::Gzip, gzipped(page) + gzipped({}) + zeros, page},
+        {"gzip, then text", Coding::Gzip, gzipped(page) + "trailing", page},
+        {"gzip, then a lone first byte of a member", Coding::Gzip, gzipped(page) + "\x1f", page},
+        {"gzip, then a first byte of a member and zeros", Coding::Gzip, gzipped(page) + "\x1f" + zeros, page},
+        {"zlib, then a line break", Coding::Deflate, zlibbed(page) + "\n", page},
+        {"zlib, then a member of gzip", Coding::Deflate, zlibbed(page) + gzipped(noise), page},
+        {"raw deflate, then zeros", Coding::Deflate, rawDeflated(page) + zeros, page},
         {"empty identity", Coding::Identity, {}, {}},
         {"empty gzip", Coding::Gzip, {}, {}},
         {"empty deflate", Coding::Deflate, {}, {}},
@@ -167,11 +177,10 @@ TEST(ContentDecoder, BodiesNotInTheirCodingFailOrStayIncomplete)
         {"garbage as deflate", Coding::Deflate, garbage, false},
         {"bad block", Coding::Gzip, badBlock, true},
         {"bad block after a sound member", Coding::Gzip, gz + badBlock, true},
-        {"not gzip after a member", Coding::Gzip, gz + "trailing", true},
-        {"one byte after a deflate stream", Coding::Deflate, zl + "x", true},
         {"gzip with a wrong checksum", Coding::Gzip, gz.left(gz.size() - 8) + "\0\0\0\0" + gz.right(4), true},
         {"zlib as gzip", Coding::Gzip, zl, true},
         {"gzip cut short", Coding::Gzip, gz.left(gz.size() - 1), false},
+        {"a second member cut short", Coding::Gzip, gz + gz.left(10), false},
         {"gzip header only", Coding::Gzip, gz.left(10), false},
         {"a lone magic byte", Coding::Gzip, "\x1f", false},
         {"deflate cut short", Coding::Deflate, zl.left(zl.size() / 2), false},
@@ -192,6 +201,41 @@ TEST(ContentDecoder, BodiesNotInTheirCodingFailOrStayIncomplete)
     EXPECT_TRUE(unreadable.failed());
     EXPECT_TRUE(unreadable.take(1024).isEmpty());
     EXPECT_FALSE(unreadable.complete());
+}
+
+TEST(ContentDecoder, ATakeHoldsWhatItMadeAndTheDecoderLittleMore)
+{
+    // A page of about a megabyte that packs to about a tenth, given in pieces of 128 bytes and taken
+    // as a download takes it: each take holds what it made, and the decoder its working room.
+    QByteArray page;
+    quint32 x = 7;
+    while (page.size() < 1024 * 1024) {
+        x = x * 1103515245u + 12345u;
+        page += QByteArray::number((x >> 16) % 16, 16) + ' ';
+    }
+    constexpr qint64 kSlice = 512 * 1024;
+    for (const auto& [coding, body] :
+         {std::pair{Coding::Gzip, gzipped(page)}, {Coding::Deflate, rawDeflated(page)}}) {
+        ContentDecoder decoder(coding);
+        qint64 held = 0;
+        qint64 mostHeld = 0;
+        qsizetype given = 0;
+        QByteArray decoded;
+        while (!decoder.failed() && (!decoder.needsInput() || given < body.size())) {
+            if (decoder.needsInput()) {
+                decoder.give(body.mid(given, 128));
+                given += 128;
+            }
+            const QByteArray slice = decoder.take(kSlice);
+            held += slice.capacity();
+            decoded += slice;
+            mostHeld = std::max(mostHeld, decoder.bytesHeld());
+        }
+        EXPECT_TRUE(decoder.complete());
+        EXPECT_EQ(decoded, page);
+        EXPECT_LE(held, page.size() + page.size() / 8);
+        EXPECT_LE(mostHeld, kSlice + 1024);
+    }
 }
 
 TEST(ContentDecoder, ABombInflatesOnlyAsFarAsItIsTaken)
