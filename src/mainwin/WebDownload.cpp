@@ -233,9 +233,14 @@ QByteArray WebDownload::wholeBody()
 {
     if (m_body.size() == 1)
         return std::exchange(m_body.first(), QByteArray());
-    // More than one block: the one copy of the body, held beside the blocks until they are let go.
+    // More than one block: the one copy of the body, its room taken at once. Each block is let go
+    // as soon as it is copied, and the copy's room costs memory only as it is filled, so the body is
+    // really held once and a block; counted here as the room both take.
     m_largestBodyHeld = std::max(m_largestBodyHeld, bodyHeld() + m_bodySize);
-    const QByteArray whole = m_body.join();
+    QByteArray whole;
+    whole.reserve(qsizetype(m_bodySize));
+    for (QByteArray& block : m_body)
+        whole.append(std::exchange(block, QByteArray()));
     m_body.clear();
     return whole;
 }
