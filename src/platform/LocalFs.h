@@ -25,8 +25,8 @@ QString nativePath(const QString& address);
 // system and is used as it stands; only the link's text may read a "\" as a separator, as
 // nativePath reads it (names as written first, the whole path found first, else the most of it),
 // its "." and ".." parts resolved against the folder, never above the root. Empty when the folder
-// is not an absolute path. While a Readings lives, what this gives is read by nativePath as it
-// stands, so every use of it in one operation names the same file.
+// is not an absolute path. While a Readings lives, what this gives is read by
+// nativePath as it stands, so every use of it in one operation names the same file.
 QString pathBeside(const QString& folder, const QString& link);
 
 // While one lives (on this thread), each address is read once and each folder listed once: the
@@ -48,6 +48,9 @@ private:
 // How many times the readings of backslashes have asked the file system so far (a look-up of a
 // name, or a listing of a folder), for tests and benchmarks.
 quint64 lookups();
+// How many steps those readings have taken so far (a piece reached, a run of pieces tried as one
+// name), for tests and benchmarks. Each reading takes a bounded number, whatever the address.
+quint64 readingSteps();
 
 // A name of this system, chosen in a file dialog, typed as a file's name or given on the command
 // line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path.
