@@ -48,6 +48,12 @@ bool isSeparator(QChar c)
 std::atomic<quint64> g_lookups{0};
 std::atomic<quint64> g_steps{0};
 
+// No name of this system holds a NUL: the system would take the name as ending there.
+bool holdsNul(QStringView text)
+{
+    return text.contains(QChar(0));
+}
+
 // The bytes of a name on this system, added to out.
 void appendEncoded(QByteArray& out, QStringView text);
 
@@ -497,6 +503,8 @@ bool statPath(const QString& address, struct stat& st)
 
 QString LocalFs::nativePath(const QString& address)
 {
+    if (holdsNul(address))
+        return {};
     // Blanks at either end belong to the name: a file may be called so.
     QString base; // a name of this system, used as it stands
     QString rest;
@@ -525,7 +533,7 @@ QString LocalFs::nativePath(const QString& address)
 
 QString LocalFs::pathBeside(const QString& folder, const QString& link)
 {
-    if (!folder.startsWith(QLatin1Char('/')))
+    if (!folder.startsWith(QLatin1Char('/')) || holdsNul(folder) || holdsNul(link))
         return {};
     if (t_kept)
         if (const auto known = t_kept->beside.constFind({folder, link}); known != t_kept->beside.cend())
@@ -583,7 +591,7 @@ quint64 LocalFs::readingSteps()
 
 QString LocalFs::systemPath(const QString& name)
 {
-    return name.startsWith(QLatin1Char('/')) ? name : QString();
+    return name.startsWith(QLatin1Char('/')) && !holdsNul(name) ? name : QString();
 }
 
 QFileInfo LocalFs::info(const QString& address)
@@ -684,9 +692,11 @@ QString LocalFs::localFile(const QUrl& url)
     if (!url.isLocalFile())
         return {};
     // A server's name makes no path of this system's own; Qt spells it as "//server/...".
-    if (!url.host().isEmpty())
-        return url.toLocalFile();
-    return decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    const QString path =
+        url.host().isEmpty()
+            ? decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))
+            : url.toLocalFile();
+    return holdsNul(path) ? QString() : path;
 }
 
 QStringList LocalFs::arguments(int argc, const char* const* argv)

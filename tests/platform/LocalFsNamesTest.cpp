@@ -303,6 +303,44 @@ TEST(LocalFsNames, AnAddressOfAnyLengthIsReadInBoundedWork)
     }
 }
 
+// No name of this system holds a NUL: a name with one is refused alike by every way to the file
+// system, within an operation and outside one, though the system would find what comes before it.
+TEST(LocalFsNames, ANameHoldingANulIsRefusedEverywhere)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("a\\b")));
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("a/b")));
+    const QString nul(1, QChar(0));
+    const QStringList names = {
+        QStringLiteral("a") + nul,
+        QStringLiteral("a") + nul + QStringLiteral("b"),
+        QStringLiteral("a") + nul + QStringLiteral("\\b"),
+        QStringLiteral("a\\b") + nul,
+        QStringLiteral("a\\b\\") + nul,
+        QStringLiteral("a/b/") + nul,
+    };
+    for (const bool operation : {false, true}) {
+        std::optional<LocalFs::Readings> readings;
+        if (operation)
+            readings.emplace();
+        for (const QString& name : names) {
+            SCOPED_TRACE(QString(name).replace(QChar(0), QStringLiteral("<NUL>")).toStdString() +
+                         (operation ? " in an operation" : ""));
+            for (const QString& address : {d + QLatin1Char('/') + name, d + QLatin1Char('\\') + name}) {
+                EXPECT_EQ(LocalFs::nativePath(address), QString());
+                EXPECT_FALSE(LocalFs::fileExists(address));
+                EXPECT_FALSE(LocalFs::folderExists(address));
+                EXPECT_FALSE(LocalFs::info(address).exists());
+            }
+            EXPECT_EQ(LocalFs::pathBeside(d, name), QString());
+            EXPECT_EQ(LocalFs::pathBeside(d + QLatin1Char('/') + name, QStringLiteral("x")), QString());
+            EXPECT_EQ(LocalFs::systemPath(d + QLatin1Char('/') + name), QString());
+            EXPECT_EQ(LocalFs::localFile(LocalFs::fileUrl(d + QLatin1Char('/') + name)), QString());
+        }
+    }
+}
+
 // Names kept as escapes show as what a file manager shows: their characters, and U+FFFD for bytes
 // that make none.
 TEST(LocalFsNames, ShownNamesReadTheirBytesAsText)
