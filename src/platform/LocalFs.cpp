@@ -129,46 +129,61 @@ void append(QString& out, QStringView piece, bool clean)
     out += piece;
 }
 
-// A text and its bytes on this system, with where each piece between separators begins in both. A
-// separator is one byte of the same value there, and no other character makes that byte, so the
-// bytes of the whole are split as the text is.
-struct Pieces
+// The pieces of a text between its separators, with their bytes on this system, found only as far
+// as they are asked for: a reading that stops early never goes through the rest of a long address.
+// A separator is one byte of the same value on the system, and no other character makes that byte.
+class Pieces
 {
-    QString text;
-    QByteArray bytes;             // followed by a "/" that ends the last piece
-    std::vector<qsizetype> start; // where each piece begins in the text, and one past the end
-    std::vector<qsizetype> byteStart;
-
-    Pieces(const QString& t, bool (*separator)(QChar)) : text(t)
+public:
+    Pieces(const QString& text, bool (*separator)(QChar))
+        : m_text(text), m_separator(separator),
+          m_count(1 + std::count_if(text.begin(), text.end(), separator))
     {
-        appendEncoded(bytes, text);
-        bytes += '/';
-        const auto separators = std::count_if(text.begin(), text.end(), separator);
-        start.reserve(std::size_t(separators) + 2);
-        byteStart.reserve(std::size_t(separators) + 2);
-        start.push_back(0);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (separator(text.at(i)))
-                start.push_back(i + 1);
-        start.push_back(text.size() + 1);
-        byteStart.push_back(0);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            if (bytes.at(i) == '/' || (bytes.at(i) == '\\' && separator(QLatin1Char('\\'))))
-                byteStart.push_back(i + 1);
-        Q_ASSERT(byteStart.size() == start.size());
+        m_start.push_back(0);
+        m_byteStart.push_back(0);
     }
-    qsizetype count() const { return qsizetype(start.size()) - 1; }
-    // Pieces `at` to `end` as one span, the separators between them included.
+
+    const QString& text() const { return m_text; }
+    qsizetype count() const { return m_count; }
+
+    // Makes the pieces before `end` known.
+    void reach(qsizetype end)
+    {
+        for (qsizetype known = qsizetype(m_start.size()) - 1; known < end; ++known) {
+            const qsizetype from = m_start.back();
+            qsizetype to = from;
+            while (to < m_text.size() && !m_separator(m_text.at(to)))
+                ++to;
+            appendEncoded(m_bytes, QStringView(m_text).mid(from, to - from));
+            m_bytes += to < m_text.size() ? char(m_text.at(to).unicode()) : '/';
+            m_start.push_back(to + 1);
+            m_byteStart.push_back(m_bytes.size());
+        }
+    }
+    // Known pieces from `at` to `end` as one span, the separators between them included.
     QStringView span(qsizetype at, qsizetype end) const
     {
-        return QStringView(text).mid(start[std::size_t(at)],
-                                     start[std::size_t(end)] - 1 - start[std::size_t(at)]);
+        return QStringView(m_text).mid(start(at), start(end) - 1 - start(at));
     }
     QByteArray spanBytes(qsizetype at, qsizetype end) const
     {
-        const qsizetype from = byteStart[std::size_t(at)];
-        return QByteArray::fromRawData(bytes.constData() + from, byteStart[std::size_t(end)] - 1 - from);
+        const qsizetype from = m_byteStart[std::size_t(at)];
+        return QByteArray::fromRawData(m_bytes.constData() + from, m_byteStart[std::size_t(end)] - 1 - from);
     }
+    // A known piece is the last before a "/" or the end.
+    bool endsPart(qsizetype at) const
+    {
+        return start(at + 1) > m_text.size() || m_text.at(start(at + 1) - 1) == u'/';
+    }
+    qsizetype start(qsizetype at) const { return m_start[std::size_t(at)]; }
+
+private:
+    QString m_text;
+    bool (*m_separator)(QChar);
+    qsizetype m_count;
+    QByteArray m_bytes;                 // of the known pieces, each followed by its separator
+    std::vector<qsizetype> m_start;     // where each known piece begins, and the next after them
+    std::vector<qsizetype> m_byteStart; // the same in the bytes
 };
 
 bool isSlash(QChar c)
@@ -202,21 +217,16 @@ public:
         // address never leaves its base, which is one place.
         qsizetype place = -1;
         if (!m_clean) {
+            m_base.reach(m_base.count());
             if (m_base.count() > 1)
                 place = addPlace(place, true, 1, m_base.count());
         } else {
+            m_base.reach(m_base.count());
             for (qsizetype at = 1; at < m_base.count(); ++at)
                 if (!m_base.span(at, at + 1).isEmpty())
                     place = addPlace(place, true, at, at + 1);
         }
         m_best.place = place;
-        m_partEnd.resize(std::size_t(m_rest.count()));
-        for (qsizetype at = m_rest.count() - 1, end = m_rest.count(); at >= 0; --at) {
-            // The piece is followed by the end or by its separator.
-            if (at + 1 == m_rest.count() || m_rest.text.at(m_rest.start[std::size_t(at + 1)] - 1) == u'/')
-                end = at + 1;
-            m_partEnd[std::size_t(at)] = end;
-        }
         // A page may hold any address, but a short one has few readings worth a look.
         m_cap = int(std::min<qsizetype>(kMaxLookups, kLookupsAtLeast + kLookupsPerPiece * m_rest.count()));
         m_shared = t_kept != nullptr;
@@ -230,8 +240,14 @@ public:
             out = pathOf(m_found);
         } else {
             out = pathOf(m_best.place);
-            for (qsizetype at = m_best.at; at < m_rest.count(); ++at)
-                append(out, m_rest.span(at, at + 1), m_clean);
+            const QString& text = m_rest.text();
+            for (qsizetype from = m_rest.start(m_best.at); from <= text.size();) {
+                qsizetype to = from;
+                while (to < text.size() && !isSeparator(text.at(to)))
+                    ++to;
+                append(out, QStringView(text).mid(from, to - from), m_clean);
+                from = to + 1;
+            }
         }
         g_steps.fetch_add(m_steps, std::memory_order_relaxed);
         return out.isEmpty() ? QStringLiteral("/") : out;
@@ -243,7 +259,7 @@ private:
     static constexpr int kMaxLookups = 4096;
     static constexpr int kLookupsAtLeast = 64;
     static constexpr int kLookupsPerPiece = 16;
-    static constexpr quint64 kMaxSteps = 1 << 14;
+    static constexpr quint64 kMaxSteps = 4096;
     // Outside an operation, up to this many names of several pieces are asked for one by one rather
     // than by listing the folder.
     static constexpr qsizetype kAskedRuns = 2;
@@ -329,15 +345,20 @@ private:
         return m_bytesKept;
     }
 
-    // One past the last piece of the longest run from `at` that could be a name: none is longer than
-    // NAME_MAX bytes, and none goes past a "/". `at` itself when the piece alone is too long.
-    qsizetype longestRun(qsizetype at) const
+    // One past the last piece of the longest run from `at` that could be a name, of `most` pieces at
+    // most: none is longer than NAME_MAX bytes, and none goes past a "/". `at` itself when the piece
+    // alone is too long.
+    qsizetype longestRun(qsizetype at, qsizetype most)
     {
-        const auto& starts = m_rest.byteStart;
-        const auto last = starts.begin() + m_partEnd[std::size_t(at)] + 1;
-        const auto past =
-            std::upper_bound(starts.begin() + at + 1, last, starts[std::size_t(at)] + 1 + NAME_MAX);
-        return qsizetype(past - starts.begin()) - 1;
+        qsizetype end = at;
+        while (end - at < most && end < m_rest.count()) {
+            m_rest.reach(end + 1);
+            if (m_rest.spanBytes(at, end + 1).size() > NAME_MAX)
+                break;
+            if (m_rest.endsPart(end++))
+                break;
+        }
+        return end;
     }
 
     bool step()
@@ -435,16 +456,19 @@ private:
                     return false;
                 if (s.at > m_best.at)
                     m_best = {s.at, s.place};
-                qsizetype end = longestRun(s.at);
                 // Within an operation a listing serves every address through the folder.
+                const qsizetype asked = m_shared ? 0 : kAskedRuns;
+                qsizetype end = longestRun(s.at, asked + 2);
                 if (!s.here)
-                    s.here = folder(s.place, end - s.at - 1 > (m_shared ? 0 : kAskedRuns));
+                    s.here = folder(s.place, end - s.at - 1 > asked);
                 if (s.here && s.here->state == Folder::Absent) {
                     reached = false;
                     continue;
                 }
                 if (isListed(s.here) && !s.here->backslashNames)
-                    end = s.at + 1;
+                    end = std::min(end, s.at + 1);
+                else if (end == s.at + asked + 2)
+                    end = longestRun(s.at, NAME_MAX + 1);
                 if (end <= s.at + 1) {
                     reached = single(s);
                     continue;
@@ -478,7 +502,6 @@ private:
     Pieces m_base; // split at "/" only
     Pieces m_rest; // split at every separator
     bool m_clean;
-    std::vector<qsizetype> m_partEnd; // one past the last piece of the address before its next "/"
     std::vector<Place> m_places;
     FolderPtr m_rootFolder;
     Best m_best;

@@ -303,8 +303,8 @@ protected:
     const QString backslashes = QString(100000, u'\\');
     QString relative, absolute, page;
     // The steps of the readings one operation may make of the page's two links: each reads them
-    // once, and a reading takes at most 16,384 steps.
-    static constexpr quint64 kSteps = 4 * 16384;
+    // once, and a reading takes at most 4,096 steps.
+    static constexpr quint64 kSteps = 4 * 4096;
 
     void SetUp() override
     {

@@ -266,7 +266,7 @@ TEST(LocalFsNames, AnAddressOfAnyLengthIsReadInBoundedWork)
     }
     // The bounds of one reading, whatever its address.
     constexpr quint64 kLookups = 4096;
-    constexpr quint64 kSteps = 16384;
+    constexpr quint64 kSteps = 4096;
     constexpr int kMany = 100000;
     struct Case
     {
