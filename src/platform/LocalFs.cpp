@@ -96,7 +96,7 @@ FolderPtr listFolder(const QByteArray& path)
     return f;
 }
 
-bool isListed(const FolderPtr& f)
+bool isListed(const Folder* f)
 {
     return f && f->state == Folder::Listed;
 }
@@ -215,6 +215,7 @@ public:
     {
         // Each name of the base is a place of its own, which a link's ".." leaves; a rooted
         // address never leaves its base, which is one place.
+        m_places.reserve(std::size_t(m_base.count() + std::min<qsizetype>(m_rest.count(), 64)));
         qsizetype place = -1;
         if (!m_clean) {
             m_base.reach(m_base.count());
@@ -272,14 +273,14 @@ private:
         bool inBase;
         qsizetype at, end;
         qsizetype length, byteLength; // of the whole path to it
-        FolderPtr folder;             // what is known of it, once known
+        const Folder* folder;         // what is known of it, once known
     };
     // Reading from piece `at` on, below `place`, with what is known of that folder.
     struct Spot
     {
         qsizetype at = 0;
         qsizetype place = -1;
-        FolderPtr here;
+        const Folder* here = nullptr;
     };
     // A spot whose runs ending before `end` are still to be tried, the longest first.
     struct Runs
@@ -385,10 +386,11 @@ private:
         return found;
     }
 
-    // What is known of the folder; listed first when `list`.
-    FolderPtr folder(qsizetype place, bool list)
+    // What is known of the folder; listed first when `list`. What the listings hold lives as long as
+    // the reading, or the operation that keeps them.
+    const Folder* folder(qsizetype place, bool list)
     {
-        FolderPtr& known = place < 0 ? m_rootFolder : m_places[std::size_t(place)].folder;
+        const Folder*& known = place < 0 ? m_rootFolder : m_places[std::size_t(place)].folder;
         if (known)
             return known;
         if (byteLengthOf(place) >= PATH_MAX) {
@@ -397,12 +399,12 @@ private:
         }
         const QByteArray& path = bytesOf(place);
         if (const auto kept = m_folders->constFind(path); kept != m_folders->cend())
-            return known = *kept;
+            return known = kept->get();
         if (!list || m_lookups++ >= m_cap)
             return nullptr;
-        known = listFolder(path);
-        m_folders->insert(path, known);
-        return known;
+        const FolderPtr listed = listFolder(path);
+        m_folders->insert(path, listed);
+        return known = listed.get();
     }
 
     bool runExists(const Spot& s, qsizetype end)
@@ -503,7 +505,7 @@ private:
     Pieces m_rest; // split at every separator
     bool m_clean;
     std::vector<Place> m_places;
-    FolderPtr m_rootFolder;
+    const Folder* m_rootFolder = nullptr;
     Best m_best;
     qsizetype m_found = -1;
     QByteArray m_bytesKept; // the bytes of the path to m_bytesPlace
