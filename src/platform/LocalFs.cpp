@@ -13,7 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
-#include <tuple>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -46,14 +46,24 @@ bool isSeparator(QChar c)
 }
 
 std::atomic<quint64> g_lookups{0};
+std::atomic<quint64> g_steps{0};
 
-bool nameExists(const QString& path)
+// No name of this system holds a NUL: the system would take the name as ending there.
+bool holdsNul(QStringView text)
+{
+    return text.contains(QChar(0));
+}
+
+// The bytes of a name on this system, added to out.
+void appendEncoded(QByteArray& out, QStringView text);
+
+bool nameExists(const QByteArray& path)
 {
     g_lookups.fetch_add(1, std::memory_order_relaxed);
     struct stat st
     {
     };
-    return ::lstat(LocalFs::encodeName(path).constData(), &st) == 0;
+    return ::lstat(path.constData(), &st) == 0;
 }
 
 // What a reading knows of a folder it has listed: whether it is one, and its names. A folder that may
@@ -66,13 +76,13 @@ struct Folder
     bool backslashNames = false; // a name holds a backslash: only then can a run of pieces be one
 };
 using FolderPtr = std::shared_ptr<const Folder>;
-using Folders = QHash<QString, FolderPtr>;
+using Folders = QHash<QByteArray, FolderPtr>; // by the bytes of their paths ("" for the root)
 
-FolderPtr listFolder(const QString& path)
+FolderPtr listFolder(const QByteArray& path)
 {
     g_lookups.fetch_add(1, std::memory_order_relaxed);
     auto f = std::make_shared<Folder>();
-    DIR* dir = ::opendir(LocalFs::encodeName(path.isEmpty() ? QStringLiteral("/") : path).constData());
+    DIR* dir = ::opendir(path.isEmpty() ? "/" : path.constData());
     if (!dir) {
         f->state = errno == ENOENT || errno == ENOTDIR ? Folder::Absent : Folder::Unlisted;
         return f;
@@ -86,6 +96,11 @@ FolderPtr listFolder(const QString& path)
     return f;
 }
 
+bool isListed(const Folder* f)
+{
+    return f && f->state == Folder::Listed;
+}
+
 // The readings of the operation under way, while a LocalFs::Readings lives.
 struct Kept
 {
@@ -95,22 +110,85 @@ struct Kept
 };
 thread_local Kept* t_kept = nullptr;
 
-bool isDotPiece(const QString& piece)
+bool isDotPiece(QStringView piece)
 {
-    return piece.isEmpty() || piece == QLatin1String(".") || piece == QLatin1String("..");
+    return piece.isEmpty() || piece == u"." || piece == u"..";
 }
 
-// One piece more on a path ("" is the root). In a link's text "." and empty pieces name nothing
-// and ".." the folder above, never above the root; in a rooted address every piece is a name.
-QString appended(const QString& out, const QString& piece, bool clean)
+// One piece more on a path ("" is the root), in place. In a link's text "." and empty pieces name
+// nothing and ".." the folder above, never above the root; in a rooted address every piece is a name.
+void append(QString& out, QStringView piece, bool clean)
 {
-    if (!clean)
-        return out + QLatin1Char('/') + piece;
-    if (piece.isEmpty() || piece == QLatin1String("."))
-        return out;
-    if (piece == QLatin1String(".."))
-        return out.left(std::max<qsizetype>(out.lastIndexOf(QLatin1Char('/')), 0));
-    return out + QLatin1Char('/') + piece;
+    if (clean && (piece.isEmpty() || piece == u"."))
+        return;
+    if (clean && piece == u"..") {
+        out.truncate(std::max<qsizetype>(out.lastIndexOf(u'/'), 0));
+        return;
+    }
+    out += u'/';
+    out += piece;
+}
+
+// The pieces of a text between its separators, with their bytes on this system, found only as far
+// as they are asked for: a reading that stops early never goes through the rest of a long address.
+// A separator is one byte of the same value on the system, and no other character makes that byte.
+class Pieces
+{
+public:
+    Pieces(const QString& text, bool (*separator)(QChar))
+        : m_text(text), m_separator(separator),
+          m_count(1 + std::count_if(text.begin(), text.end(), separator))
+    {
+        m_start.push_back(0);
+        m_byteStart.push_back(0);
+    }
+
+    const QString& text() const { return m_text; }
+    qsizetype count() const { return m_count; }
+
+    // Makes the pieces before `end` known.
+    void reach(qsizetype end)
+    {
+        for (qsizetype known = qsizetype(m_start.size()) - 1; known < end; ++known) {
+            const qsizetype from = m_start.back();
+            qsizetype to = from;
+            while (to < m_text.size() && !m_separator(m_text.at(to)))
+                ++to;
+            appendEncoded(m_bytes, QStringView(m_text).mid(from, to - from));
+            m_bytes += to < m_text.size() ? char(m_text.at(to).unicode()) : '/';
+            m_start.push_back(to + 1);
+            m_byteStart.push_back(m_bytes.size());
+        }
+    }
+    // Known pieces from `at` to `end` as one span, the separators between them included.
+    QStringView span(qsizetype at, qsizetype end) const
+    {
+        return QStringView(m_text).mid(start(at), start(end) - 1 - start(at));
+    }
+    QByteArray spanBytes(qsizetype at, qsizetype end) const
+    {
+        const qsizetype from = m_byteStart[std::size_t(at)];
+        return QByteArray::fromRawData(m_bytes.constData() + from, m_byteStart[std::size_t(end)] - 1 - from);
+    }
+    // A known piece is the last before a "/" or the end.
+    bool endsPart(qsizetype at) const
+    {
+        return start(at + 1) > m_text.size() || m_text.at(start(at + 1) - 1) == u'/';
+    }
+    qsizetype start(qsizetype at) const { return m_start[std::size_t(at)]; }
+
+private:
+    QString m_text;
+    bool (*m_separator)(QChar);
+    qsizetype m_count;
+    QByteArray m_bytes;                 // of the known pieces, each followed by its separator
+    std::vector<qsizetype> m_start;     // where each known piece begins, and the next after them
+    std::vector<qsizetype> m_byteStart; // the same in the bytes
+};
+
+bool isSlash(QChar c)
+{
+    return c == QLatin1Char('/');
 }
 
 // A path below a path of this system that holds backslashes. On this system a backslash is an
@@ -123,143 +201,318 @@ QString appended(const QString& out, const QString& piece, bool clean)
 // Where several pieces could make one name the folder is listed, once: a run of pieces can be a name
 // only in a folder that holds a name with a backslash, which most never do, so a reading costs about
 // a look-up a folder, and "." and empty pieces in a listed folder none.
+//
+// An address may hold any number of pieces. The search keeps its own list of the places where
+// shorter runs are still to be tried, so its depth costs no stack; a run is a span of the address
+// and of its bytes, never joined anew; and every step (a piece reached, a run tried) counts against
+// a bound as every look-up does, so that no address costs more than that, in whatever folder.
 class BackslashReading
 {
 public:
     // base: a path of this system used as it stands ("" for the root); rest: read below it.
-    BackslashReading(const QString& base, const QString& rest, bool clean) : m_base(base), m_clean(clean)
+    BackslashReading(const QString& base, const QString& rest, bool clean)
+        : m_base(base, isSlash), m_rest(rest, isSeparator), m_clean(clean)
     {
-        qsizetype pieces = 0;
-        for (const QString& part : rest.split(QLatin1Char('/'))) {
-            m_parts << part.split(QLatin1Char('\\'));
-            QList<QByteArray> encoded;
-            for (const QString& piece : m_parts.back())
-                encoded << LocalFs::encodeName(piece);
-            m_encoded << encoded;
-            pieces += encoded.size();
+        // Each name of the base is a place of its own, which a link's ".." leaves; a rooted
+        // address never leaves its base, which is one place.
+        m_places.reserve(std::size_t(m_base.count() + std::min<qsizetype>(m_rest.count(), 64)));
+        qsizetype place = -1;
+        if (!m_clean) {
+            m_base.reach(m_base.count());
+            if (m_base.count() > 1)
+                place = addPlace(place, true, 1, m_base.count());
+        } else {
+            m_base.reach(m_base.count());
+            for (qsizetype at = 1; at < m_base.count(); ++at)
+                if (!m_base.span(at, at + 1).isEmpty())
+                    place = addPlace(place, true, at, at + 1);
         }
+        m_best.place = place;
         // A page may hold any address, but a short one has few readings worth a look.
-        m_cap = int(std::min<qsizetype>(kMaxLookups, kLookupsAtLeast + kLookupsPerPiece * pieces));
+        m_cap = int(std::min<qsizetype>(kMaxLookups, kLookupsAtLeast + kLookupsPerPiece * m_rest.count()));
         m_shared = t_kept != nullptr;
         m_folders = m_shared ? &t_kept->folders : &m_ownFolders;
-        m_best.out = base;
     }
 
     QString path()
     {
-        if (!walk(0, 0, m_base, nullptr))
-            m_found = rest(m_best.part, m_best.piece, m_best.out);
-        return m_found.isEmpty() ? QStringLiteral("/") : m_found;
+        QString out;
+        if (walk()) {
+            out = pathOf(m_found);
+        } else {
+            out = pathOf(m_best.place);
+            const QString& text = m_rest.text();
+            for (qsizetype from = m_rest.start(m_best.at); from <= text.size();) {
+                qsizetype to = from;
+                while (to < text.size() && !isSeparator(text.at(to)))
+                    ++to;
+                append(out, QStringView(text).mid(from, to - from), m_clean);
+                from = to + 1;
+            }
+        }
+        g_steps.fetch_add(m_steps, std::memory_order_relaxed);
+        return out.isEmpty() ? QStringLiteral("/") : out;
     }
 
 private:
-    // Past this many look-ups the best reading so far is taken, whatever the address.
+    // Past this many look-ups, or this many steps, the best reading so far is taken, whatever the
+    // address.
     static constexpr int kMaxLookups = 4096;
     static constexpr int kLookupsAtLeast = 64;
     static constexpr int kLookupsPerPiece = 16;
+    static constexpr quint64 kMaxSteps = 4096;
     // Outside an operation, up to this many names of several pieces are asked for one by one rather
     // than by listing the folder.
     static constexpr qsizetype kAskedRuns = 2;
 
+    // A name on a path: pieces `at` to `end` of the base or of the address, below the place `up`
+    // (-1: the root).
     struct Place
     {
-        qsizetype part = 0;
-        qsizetype piece = 0;
-        QString out;
+        qsizetype up;
+        bool inBase;
+        qsizetype at, end;
+        qsizetype length, byteLength; // of the whole path to it
+        const Folder* folder;         // what is known of it, once known
+    };
+    // Reading from piece `at` on, below `place`, with what is known of that folder.
+    struct Spot
+    {
+        qsizetype at = 0;
+        qsizetype place = -1;
+        const Folder* here = nullptr;
+    };
+    // A spot whose runs ending before `end` are still to be tried, the longest first.
+    struct Runs
+    {
+        Spot spot;
+        qsizetype end;
+    };
+    struct Best
+    {
+        qsizetype at = 0;
+        qsizetype place = -1;
     };
 
-    // The path from the next piece on, every backslash a separator.
-    QString rest(qsizetype part, qsizetype piece, QString out) const
+    const Pieces& piecesOf(const Place& p) const { return p.inBase ? m_base : m_rest; }
+    qsizetype lengthOf(qsizetype place) const { return place < 0 ? 0 : m_places[std::size_t(place)].length; }
+    qsizetype byteLengthOf(qsizetype place) const
     {
-        for (; part < m_parts.size(); ++part, piece = 0)
-            for (qsizetype i = piece; i < m_parts.at(part).size(); ++i)
-                out = appended(out, m_parts.at(part).at(i), m_clean);
+        return place < 0 ? 0 : m_places[std::size_t(place)].byteLength;
+    }
+
+    qsizetype addPlace(qsizetype up, bool inBase, qsizetype at, qsizetype end)
+    {
+        const Pieces& p = inBase ? m_base : m_rest;
+        m_places.push_back({up, inBase, at, end, lengthOf(up) + 1 + p.span(at, end).size(),
+                            byteLengthOf(up) + 1 + p.spanBytes(at, end).size(), nullptr});
+        return qsizetype(m_places.size()) - 1;
+    }
+
+    QString pathOf(qsizetype place) const
+    {
+        QString out(lengthOf(place), Qt::Uninitialized);
+        QChar* end = out.data() + out.size();
+        for (qsizetype p = place; p >= 0; p = m_places[std::size_t(p)].up) {
+            const Place& n = m_places[std::size_t(p)];
+            const QStringView name = piecesOf(n).span(n.at, n.end);
+            end = std::copy_backward(name.begin(), name.end(), end);
+            *--end = u'/';
+        }
         return out;
     }
 
-    bool exists(const QString& path) { return m_lookups++ < m_cap && nameExists(path); }
-
-    // What is known of the folder; listed first when `list`.
-    FolderPtr folder(const QString& path, bool list)
+    // The bytes of the path to a place. Kept for the last place asked, so a walk onward adds only the
+    // name it reached.
+    QByteArray& bytesOf(qsizetype place)
     {
-        if (const auto known = m_folders->constFind(path); known != m_folders->cend())
-            return *known;
+        if (place == m_bytesPlace)
+            return m_bytesKept;
+        if (place >= 0 && m_places[std::size_t(place)].up == m_bytesPlace) {
+            const Place& n = m_places[std::size_t(place)];
+            m_bytesKept += '/';
+            m_bytesKept += piecesOf(n).spanBytes(n.at, n.end);
+        } else {
+            m_bytesKept.resize(byteLengthOf(place));
+            char* end = m_bytesKept.data() + m_bytesKept.size();
+            for (qsizetype p = place; p >= 0; p = m_places[std::size_t(p)].up) {
+                const Place& n = m_places[std::size_t(p)];
+                const QByteArray name = piecesOf(n).spanBytes(n.at, n.end);
+                end = std::copy_backward(name.begin(), name.end(), end);
+                *--end = '/';
+            }
+        }
+        m_bytesPlace = place;
+        return m_bytesKept;
+    }
+
+    // One past the last piece of the longest run from `at` that could be a name, of `most` pieces at
+    // most: none is longer than NAME_MAX bytes, and none goes past a "/". `at` itself when the piece
+    // alone is too long.
+    qsizetype longestRun(qsizetype at, qsizetype most)
+    {
+        qsizetype end = at;
+        while (end - at < most && end < m_rest.count()) {
+            m_rest.reach(end + 1);
+            if (m_rest.spanBytes(at, end + 1).size() > NAME_MAX)
+                break;
+            if (m_rest.endsPart(end++))
+                break;
+        }
+        return end;
+    }
+
+    bool step()
+    {
+        if (m_steps == kMaxSteps)
+            return false;
+        ++m_steps;
+        return true;
+    }
+
+    bool exists(qsizetype place, const QByteArray& name)
+    {
+        if (m_lookups++ >= m_cap)
+            return false;
+        // The system takes no longer path.
+        if (byteLengthOf(place) + 1 + name.size() >= PATH_MAX)
+            return false;
+        QByteArray& path = bytesOf(place);
+        const qsizetype size = path.size();
+        path += '/';
+        path += name;
+        const bool found = nameExists(path);
+        path.truncate(size);
+        return found;
+    }
+
+    // What is known of the folder; listed first when `list`. What the listings hold lives as long as
+    // the reading, or the operation that keeps them.
+    const Folder* folder(qsizetype place, bool list)
+    {
+        const Folder*& known = place < 0 ? m_rootFolder : m_places[std::size_t(place)].folder;
+        if (known)
+            return known;
+        if (byteLengthOf(place) >= PATH_MAX) {
+            m_lookups += list ? 1 : 0;
+            return nullptr; // the system lists no such folder
+        }
+        const QByteArray& path = bytesOf(place);
+        if (const auto kept = m_folders->constFind(path); kept != m_folders->cend())
+            return known = kept->get();
         if (!list || m_lookups++ >= m_cap)
             return nullptr;
-        FolderPtr f = listFolder(path);
-        m_folders->insert(path, f);
-        return f;
+        const FolderPtr listed = listFolder(path);
+        m_folders->insert(path, listed);
+        return known = listed.get();
     }
 
-    // The pieces from `piece` to `end` of a part as one name.
-    QString runName(qsizetype part, qsizetype piece, qsizetype end) const
+    bool runExists(const Spot& s, qsizetype end)
     {
-        return QStringList(m_parts.at(part).mid(piece, end - piece)).join(u'\\');
-    }
-    QByteArray runBytes(qsizetype part, qsizetype piece, qsizetype end) const
-    {
-        return QByteArrayList(m_encoded.at(part).mid(piece, end - piece)).join('\\');
+        const QByteArray name = m_rest.spanBytes(s.at, end);
+        return isListed(s.here) ? s.here->names.contains(name) : exists(s.place, name);
     }
 
-    // here: what is known of the folder out, when the caller knows it.
-    bool walk(qsizetype part, qsizetype piece, const QString& out, FolderPtr here)
+    // The piece at the spot alone: the spot moves past it when it is there.
+    bool single(Spot& s)
     {
-        if (piece == m_parts.at(part).size()) {
-            ++part;
-            piece = 0;
-        }
-        if (part == m_parts.size()) {
-            m_found = out;
+        const QStringView name = m_rest.span(s.at, s.at + 1);
+        const QByteArray bytes = m_rest.spanBytes(s.at, s.at + 1);
+        const bool listed = isListed(s.here);
+        if (isDotPiece(name)) {
+            // Names of the folder itself or the one above: there when the folder is one.
+            if (!m_clean && !listed && !exists(s.place, bytes))
+                return false;
+            if (!m_clean)
+                s.place = addPlace(s.place, false, s.at, s.at + 1);
+            else if (name == u"..")
+                s.place = s.place < 0 ? -1 : m_places[std::size_t(s.place)].up;
+            if (name == u"..")
+                s.here = nullptr;
+            ++s.at;
             return true;
         }
-        if (std::tie(part, piece) > std::tie(m_best.part, m_best.piece))
-            m_best = {part, piece, out};
-        const QStringList& pieces = m_parts.at(part);
-        const QList<QByteArray>& encoded = m_encoded.at(part);
-        // No name of this system is longer than NAME_MAX bytes.
-        qsizetype end = piece;
-        for (qsizetype length = -1; end < pieces.size() && length + 1 + encoded.at(end).size() <= NAME_MAX;
-             ++end)
-            length += 1 + encoded.at(end).size();
-        // Within an operation a listing serves every address through the folder.
-        if (!here)
-            here = folder(out, end - piece - 1 > (m_shared ? 0 : kAskedRuns));
-        if (here && here->state == Folder::Absent)
+        if (bytes.size() > NAME_MAX || (listed ? !s.here->names.contains(bytes) : !exists(s.place, bytes)))
             return false;
-        const bool listed = here && here->state == Folder::Listed;
-        if (listed && !here->backslashNames)
-            end = piece + 1;
-        for (; end > piece + 1; --end) {
-            const bool found = listed ? here->names.contains(runBytes(part, piece, end))
-                                      : exists(out + u'/' + runName(part, piece, end));
-            if (found && walk(part, end, out + u'/' + runName(part, piece, end), nullptr))
-                return true;
-            if (m_lookups >= m_cap)
-                return false;
-        }
-        const QString& single = pieces.at(piece);
-        if (isDotPiece(single)) {
-            // Names of the folder itself or the one above: there when the folder is one.
-            if (!m_clean && !listed && !exists(out + u'/' + single))
-                return false;
-            const bool same = single != QLatin1String("..");
-            return walk(part, piece + 1, appended(out, single, m_clean), same ? here : nullptr);
-        }
-        if (encoded.at(piece).size() > NAME_MAX)
-            return false;
-        if (listed ? !here->names.contains(encoded.at(piece)) : !exists(out + u'/' + single))
-            return false;
-        return walk(part, piece + 1, out + u'/' + single, nullptr);
+        s.place = addPlace(s.place, false, s.at, s.at + 1);
+        s.here = nullptr;
+        ++s.at;
+        return true;
     }
 
-    QString m_base;
+    // The search, depth first: at each spot its runs longest first, then its piece alone. A spot
+    // with runs left to try waits on a list; its piece alone is tried last, so nothing waits for it.
+    bool walk()
+    {
+        std::vector<Runs> waiting;
+        Spot s;
+        s.place = m_best.place;
+        bool reached = true; // s is reached; else the spot that waited last goes on
+        for (;;) {
+            if (reached) {
+                if (s.at == m_rest.count()) {
+                    m_found = s.place;
+                    return true;
+                }
+                if (!step())
+                    return false;
+                if (s.at > m_best.at)
+                    m_best = {s.at, s.place};
+                // Within an operation a listing serves every address through the folder.
+                const qsizetype asked = m_shared ? 0 : kAskedRuns;
+                qsizetype end = longestRun(s.at, asked + 2);
+                if (!s.here)
+                    s.here = folder(s.place, end - s.at - 1 > asked);
+                if (s.here && s.here->state == Folder::Absent) {
+                    reached = false;
+                    continue;
+                }
+                if (isListed(s.here) && !s.here->backslashNames)
+                    end = std::min(end, s.at + 1);
+                else if (end == s.at + asked + 2)
+                    end = longestRun(s.at, NAME_MAX + 1);
+                if (end <= s.at + 1) {
+                    reached = single(s);
+                    continue;
+                }
+                waiting.push_back({s, end});
+            } else if (waiting.empty() || m_lookups >= m_cap) {
+                // What followed the last run tried is not there.
+                return false;
+            }
+            Runs& r = waiting.back();
+            reached = false;
+            while (!reached && r.end > r.spot.at + 1) {
+                if (!step())
+                    return false;
+                const qsizetype end = r.end--;
+                if (runExists(r.spot, end)) {
+                    s = {end, addPlace(r.spot.place, false, r.spot.at, end), nullptr};
+                    reached = true;
+                } else if (m_lookups >= m_cap) {
+                    return false;
+                }
+            }
+            if (reached)
+                continue;
+            s = r.spot;
+            waiting.pop_back();
+            reached = single(s);
+        }
+    }
+
+    Pieces m_base; // split at "/" only
+    Pieces m_rest; // split at every separator
     bool m_clean;
-    QList<QStringList> m_parts;         // between slashes, split at every backslash
-    QList<QList<QByteArray>> m_encoded; // the same pieces as the bytes of their names
-    Place m_best;
-    QString m_found;
+    std::vector<Place> m_places;
+    const Folder* m_rootFolder = nullptr;
+    Best m_best;
+    qsizetype m_found = -1;
+    QByteArray m_bytesKept; // the bytes of the path to m_bytesPlace
+    qsizetype m_bytesPlace = -1;
     int m_lookups = 0;
     int m_cap = kMaxLookups;
+    quint64 m_steps = 0;
     bool m_shared = false; // the folders listed are kept for the operation
     Folders* m_folders = nullptr;
     Folders m_ownFolders;
@@ -275,6 +528,8 @@ bool statPath(const QString& address, struct stat& st)
 
 QString LocalFs::nativePath(const QString& address)
 {
+    if (holdsNul(address))
+        return {};
     // Blanks at either end belong to the name: a file may be called so.
     QString base; // a name of this system, used as it stands
     QString rest;
@@ -303,7 +558,7 @@ QString LocalFs::nativePath(const QString& address)
 
 QString LocalFs::pathBeside(const QString& folder, const QString& link)
 {
-    if (!folder.startsWith(QLatin1Char('/')))
+    if (!folder.startsWith(QLatin1Char('/')) || holdsNul(folder) || holdsNul(link))
         return {};
     if (t_kept)
         if (const auto known = t_kept->beside.constFind({folder, link}); known != t_kept->beside.cend())
@@ -312,15 +567,16 @@ QString LocalFs::pathBeside(const QString& folder, const QString& link)
     QString base = folder;
     if (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    if (base.contains(QLatin1String("//")) || base.contains(QLatin1String("/."))) {
+    if (base.endsWith(QLatin1Char('/')) || base.contains(QLatin1String("//")) ||
+        base.contains(QLatin1String("/."))) {
         base.clear();
-        for (const QString& part : folder.split(QLatin1Char('/')))
-            base = appended(base, part, true);
+        for (const QStringView part : QStringView(folder).split(u'/'))
+            append(base, part, true);
     }
     QString path;
     if (!link.contains(QLatin1Char('\\'))) {
-        for (const QString& part : link.split(QLatin1Char('/')))
-            base = appended(base, part, true);
+        for (const QStringView part : QStringView(link).split(u'/'))
+            append(base, part, true);
         path = base.isEmpty() ? QStringLiteral("/") : base;
     } else {
         path = BackslashReading(base, link, true).path();
@@ -353,9 +609,14 @@ quint64 LocalFs::lookups()
     return g_lookups.load(std::memory_order_relaxed);
 }
 
+quint64 LocalFs::readingSteps()
+{
+    return g_steps.load(std::memory_order_relaxed);
+}
+
 QString LocalFs::systemPath(const QString& name)
 {
-    return name.startsWith(QLatin1Char('/')) ? name : QString();
+    return name.startsWith(QLatin1Char('/')) && !holdsNul(name) ? name : QString();
 }
 
 QFileInfo LocalFs::info(const QString& address)
@@ -413,18 +674,27 @@ QByteArray LocalFs::encodeName(const QString& path)
 {
     QByteArray out;
     out.reserve(path.size());
-    qsizetype run = 0;
-    for (qsizetype i = 0; i <= path.size(); ++i) {
-        const bool escape = i < path.size() && isEscape(path.at(i).unicode());
-        if (i < path.size() && !escape)
-            continue;
-        out += QStringView(path).mid(run, i - run).toUtf8();
-        if (escape)
-            out += char(path.at(i).unicode() - kEscapeBase);
-        run = i + 1;
-    }
+    appendEncoded(out, path);
     return out;
 }
+
+namespace {
+
+void appendEncoded(QByteArray& out, QStringView text)
+{
+    qsizetype run = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool escape = i < text.size() && isEscape(text.at(i).unicode());
+        if (i < text.size() && !escape)
+            continue;
+        out += text.mid(run, i - run).toUtf8();
+        if (escape)
+            out += char(text.at(i).unicode() - kEscapeBase);
+        run = i + 1;
+    }
+}
+
+} // namespace
 
 QString LocalFs::displayName(const QString& name)
 {
@@ -447,9 +717,11 @@ QString LocalFs::localFile(const QUrl& url)
     if (!url.isLocalFile())
         return {};
     // A server's name makes no path of this system's own; Qt spells it as "//server/...".
-    if (!url.host().isEmpty())
-        return url.toLocalFile();
-    return decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    const QString path =
+        url.host().isEmpty()
+            ? decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))
+            : url.toLocalFile();
+    return holdsNul(path) ? QString() : path;
 }
 
 QStringList LocalFs::arguments(int argc, const char* const* argv)

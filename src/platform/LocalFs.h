@@ -18,15 +18,15 @@ namespace LocalFs {
 // other systems: the first reading under which the whole path exists is taken, names that exist as
 // written first; when there is none, the one that finds the most of it. Empty for anything that is
 // not an absolute path of this system (relative names, drive letters of another system, server
-// paths, web addresses).
+// paths, web addresses, a name holding a NUL, which no name of this system can).
 QString nativePath(const QString& address);
 
 // The local path of a link's own text beside a folder of this system. The folder is a name of this
 // system and is used as it stands; only the link's text may read a "\" as a separator, as
 // nativePath reads it (names as written first, the whole path found first, else the most of it),
 // its "." and ".." parts resolved against the folder, never above the root. Empty when the folder
-// is not an absolute path. While a Readings lives, what this gives is read by nativePath as it
-// stands, so every use of it in one operation names the same file.
+// is not an absolute path, or either holds a NUL. While a Readings lives, what this gives is read by
+// nativePath as it stands, so every use of it in one operation names the same file.
 QString pathBeside(const QString& folder, const QString& link);
 
 // While one lives (on this thread), each address is read once and each folder listed once: the
@@ -48,9 +48,13 @@ private:
 // How many times the readings of backslashes have asked the file system so far (a look-up of a
 // name, or a listing of a folder), for tests and benchmarks.
 quint64 lookups();
+// How many steps those readings have taken so far (a piece reached, a run of pieces tried as one
+// name), for tests and benchmarks. Each reading takes a bounded number, whatever the address.
+quint64 readingSteps();
 
 // A name of this system, chosen in a file dialog, typed as a file's name or given on the command
-// line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path.
+// line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path or
+// holds a NUL.
 QString systemPath(const QString& name);
 
 // Information on the local path of the address; an empty QFileInfo when there is none.
@@ -81,7 +85,7 @@ QString displayName(const QString& name);
 // The file URL of a local path, its bytes percent-encoded as encodeName gives them.
 QUrl fileUrl(const QString& path);
 // The local path of a file URL, its percent-encoded bytes kept as decodeName keeps them; empty
-// for a URL that names no local file.
+// for a URL that names no local file (one holding an encoded NUL names none).
 QString localFile(const QUrl& url);
 // The program's arguments as the system gave them, each read with decodeName.
 QStringList arguments(int argc, const char* const* argv);

@@ -7,6 +7,7 @@
 #include "dialogs/frmSingleExport.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageMediator.h"
+#include "mainwin/PageOutput.h"
 #include "mainwin/frmOpenError.h"
 #include "platform/LocalFs.h"
 #include "platform/ModalRunner.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -303,6 +305,119 @@ TEST_P(PageInABackslashFolder, TheFolderIsMappedInItself)
         loader.LoadAddress(path(QStringLiteral("m/a\\b")), PageTrust::Trusted, FolderMaps::NotApplicable));
     EXPECT_EQ(linkTargets(w->ObjectStorage()).size(), linked.size());
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+// Links of 100,000 backslashes, one relative and one absolute, on a page beside "sub/x.wvm": the
+// page opens, has its links checked, is drawn, exported and followed, on the disk and from a web
+// server. The reading of each address takes a bounded number of steps, however long it is.
+class LinksOfManyBackslashes : public LoadingWindow
+{
+protected:
+    LoopbackServer server;
+    const QString backslashes = QString(100000, u'\\');
+    QString relative, absolute, page;
+    // The steps of the readings one operation may make of the page's two links: each reads them
+    // once, and a reading takes at most 4,096 steps.
+    static constexpr quint64 kSteps = 4 * 4096;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+        TestPages::write(path(QStringLiteral("sub/x.wvm")), TestPages::page({}, QStringLiteral("Beside")));
+        relative = QStringLiteral("sub") + backslashes + QStringLiteral("x.wvm");
+        absolute = path(QStringLiteral("sub")) + backslashes + QStringLiteral("x.wvm");
+        const QByteArray body =
+            TestPages::page(TestPages::link(0, relative, 2, 10) + TestPages::link(1, absolute, 2, 110),
+                            QStringLiteral("Links"));
+        page = path(QStringLiteral("links.wvm"));
+        TestPages::write(page, body);
+        server.routes[QStringLiteral("/links.wvm")] = {"200 OK", body};
+        testDoubles().shell.reset();
+        testDoubles().msgBox.reset();
+    }
+    void TearDown() override
+    {
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        LoadingWindow::TearDown();
+    }
+    // Each step's readings take a bounded number of steps; the step answers well within a second
+    // even under the sanitizers, and the loose guard on the clock allows for a busy machine.
+    template <class F> void step(const char* what, F&& f)
+    {
+        SCOPED_TRACE(what);
+        const quint64 steps = LocalFs::readingSteps();
+        QElapsedTimer clock;
+        clock.start();
+        f();
+        EXPECT_LE(LocalFs::readingSteps() - steps, kSteps);
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+    static QPoint centre(int n) { return QPoint(10 + 100 * n + 40, 10 + 35); }
+};
+
+TEST_F(LinksOfManyBackslashes, OnALocalPage)
+{
+    step("open and check", [&] {
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const LinkData& link = w->ObjectStorage().Slot(i).LinkInfo;
+            EXPECT_TRUE(link.Target == relative ? !link.Broken : link.Target == absolute);
+        }
+    });
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    step("draw", [&] {
+        w->drawPlane()->repaint();
+        EXPECT_EQ(w->ObjectStorage().LinkIconPath(relative), path(QStringLiteral("sub/x.wvm")));
+    });
+    step("export", [&] {
+        EXPECT_TRUE(w->output().ExportSVG(path(QStringLiteral("links.svg")), 0, 1));
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("links.svg"))).isFile());
+    });
+    // The relative link finds the page beside; the absolute one, read as a stored address, is too
+    // long for the system and is said to be missing.
+    step("follow the relative link", [&] {
+        doubleClickOnPlane(*w, centre(0));
+        EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("sub/x.wvm")));
+        EXPECT_EQ(w->page().PageGeneralData.Description, QStringLiteral("Beside"));
+    });
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+    step("follow the absolute link", [&] {
+        doubleClickOnPlane(*w, centre(1));
+        EXPECT_EQ(w->page().sCurrentDocument, page);
+        const frmOpenError* notice = frmOpenError::current();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->lblAddress()->text().startsWith(path(QStringLiteral("sub\\\\\\"))));
+    });
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+// From the web only the absolute link names a file of this computer: it is asked about, and a No
+// opens nothing.
+TEST_F(LinksOfManyBackslashes, OnAPageFromTheWeb)
+{
+    step("open", [&] {
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(QStringLiteral("/links.wvm")), PageTrust::Trusted,
+                           FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait());
+        ASSERT_TRUE(r.loaded);
+        ASSERT_TRUE(loader.untrusted());
+        ASSERT_EQ(w->ObjectStorage().GetNumberOfObjects(), 2);
+    });
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    step("draw", [&] { w->drawPlane()->repaint(); });
+    step("follow", [&] {
+        testDoubles().msgBox.script = {MsgBox::Answer::No};
+        doubleClickOnPlane(*w, centre(1));
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        EXPECT_TRUE(testDoubles().msgBox.shown[0].text.startsWith(QStringLiteral("WWW SECURITY WARNING")));
+        EXPECT_TRUE(testDoubles().msgBox.shown[0].text.contains(absolute));
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        EXPECT_EQ(w->page().sCurrentDocument, server.url(QStringLiteral("/links.wvm")));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheOtherFolder, PageInABackslashFolder, ::testing::Bool(),

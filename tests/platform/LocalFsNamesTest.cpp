@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -246,6 +247,97 @@ TEST(LocalFsNames, AReadingCostsFewLookUps)
         const QString path = LocalFs::nativePath(c.address);
         EXPECT_LE(LocalFs::lookups() - before, c.most) << c.address.left(80).toStdString();
         EXPECT_TRUE(path.startsWith(d)) << path.left(80).toStdString();
+    }
+}
+
+// An address of any length is read in bounded work, however many separators it holds: beside a
+// plain folder and beside one holding a name with a backslash, where every run of pieces could be a
+// name; within an operation and outside one. As a stored address every backslash of it ends up a
+// separator, since nothing that long exists; beside the folder, "." and empty pieces name nothing.
+TEST(LocalFsNames, AnAddressOfAnyLengthIsReadInBoundedWork)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* name : {"plain", "odd", "odd/a\\b"})
+        ASSERT_TRUE(QDir(d).mkpath(QString::fromLatin1(name)));
+    for (const char* name : {"plain/x.wvm", "odd/x.wvm"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    // The bounds of one reading, whatever its address.
+    constexpr quint64 kLookups = 4096;
+    constexpr quint64 kSteps = 4096;
+    constexpr int kMany = 100000;
+    struct Case
+    {
+        QString link;   // beside the folder, and after the folder's name in an address
+        QString beside; // what the link names beside the folder, below it
+    };
+    const Case cases[] = {
+        {QString(kMany, u'\\') + QStringLiteral("x.wvm"), QStringLiteral("/x.wvm")},
+        {QStringLiteral(".\\").repeated(kMany) + QStringLiteral("x.wvm"), QStringLiteral("/x.wvm")},
+        {QStringLiteral("a\\").repeated(kMany) + QStringLiteral("x.wvm"),
+         QStringLiteral("/a").repeated(kMany) + QStringLiteral("/x.wvm")},
+        {QStringLiteral("\\/").repeated(kMany) + QStringLiteral("x.wvm"), QStringLiteral("/x.wvm")},
+    };
+    for (const char* folder : {"/plain", "/odd"}) {
+        const QString base = d + QLatin1String(folder);
+        for (const Case& c : cases) {
+            QString slashed = c.link;
+            slashed.replace(u'\\', u'/');
+            for (const bool operation : {false, true}) {
+                SCOPED_TRACE(QString(QLatin1String(folder) + c.link.left(4)).toStdString() +
+                             (operation ? " in an operation" : ""));
+                std::optional<LocalFs::Readings> readings;
+                if (operation)
+                    readings.emplace();
+                const quint64 lookups = LocalFs::lookups();
+                const quint64 steps = LocalFs::readingSteps();
+                EXPECT_EQ(LocalFs::nativePath(base + QLatin1Char('\\') + c.link),
+                          base + QLatin1Char('/') + slashed);
+                EXPECT_EQ(LocalFs::pathBeside(base, c.link), base + c.beside);
+                EXPECT_LE(LocalFs::lookups() - lookups, 2 * kLookups);
+                EXPECT_LE(LocalFs::readingSteps() - steps, 2 * kSteps);
+            }
+        }
+    }
+}
+
+// No name of this system holds a NUL: a name with one is refused alike by every way to the file
+// system, within an operation and outside one, though the system would find what comes before it.
+TEST(LocalFsNames, ANameHoldingANulIsRefusedEverywhere)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("a\\b")));
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("a/b")));
+    const QString nul(1, QChar(0));
+    const QStringList names = {
+        QStringLiteral("a") + nul,
+        QStringLiteral("a") + nul + QStringLiteral("b"),
+        QStringLiteral("a") + nul + QStringLiteral("\\b"),
+        QStringLiteral("a\\b") + nul,
+        QStringLiteral("a\\b\\") + nul,
+        QStringLiteral("a/b/") + nul,
+    };
+    for (const bool operation : {false, true}) {
+        std::optional<LocalFs::Readings> readings;
+        if (operation)
+            readings.emplace();
+        for (const QString& name : names) {
+            SCOPED_TRACE(QString(name).replace(QChar(0), QStringLiteral("<NUL>")).toStdString() +
+                         (operation ? " in an operation" : ""));
+            for (const QString& address : {d + QLatin1Char('/') + name, d + QLatin1Char('\\') + name}) {
+                EXPECT_EQ(LocalFs::nativePath(address), QString());
+                EXPECT_FALSE(LocalFs::fileExists(address));
+                EXPECT_FALSE(LocalFs::folderExists(address));
+                EXPECT_FALSE(LocalFs::info(address).exists());
+            }
+            EXPECT_EQ(LocalFs::pathBeside(d, name), QString());
+            EXPECT_EQ(LocalFs::pathBeside(d + QLatin1Char('/') + name, QStringLiteral("x")), QString());
+            EXPECT_EQ(LocalFs::systemPath(d + QLatin1Char('/') + name), QString());
+            EXPECT_EQ(LocalFs::localFile(LocalFs::fileUrl(d + QLatin1Char('/') + name)), QString());
+        }
     }
 }
 
