@@ -156,6 +156,10 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
+        if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+            m_inputTime = reinterpret_cast<const xcb_button_press_event_t*>(event)->time;
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -182,6 +186,7 @@ public:
             moveOn();
             return true;
         }
+        m_inputTime = key.time;
         const Key typed{key, m_next++, m_clock.elapsed(), false, false, false, false, {}, {}};
         const bool forClosed = closedKeyed(key.event);
         // A key for a modal window that has closed goes to the window that has the keyboard next;
@@ -204,13 +209,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::WindowUnblocked && watched->isWindowType()) {
+            keyboardBackBeforeClosing(*static_cast<QWindow*>(watched));
+            return false;
+        }
         if (type == QEvent::WindowBlocked && watched->isWindowType()) {
             windowBlocked();
             return false;
         }
-        // A menu is noted as it shows: it may close before the toolkit calls it the open one.
         if (type == QEvent::Show && watched->isWindowType()) {
-            if (auto* shown = static_cast<QWindow*>(watched); shown->type() == Qt::Popup)
+            auto* shown = static_cast<QWindow*>(watched);
+            // A menu is noted as it shows: it may close before the toolkit calls it the open one.
+            if (shown->type() == Qt::Popup)
                 note(shown);
             return false;
         }
@@ -223,14 +233,16 @@ protected:
             return false;
         }
         if (type == QEvent::ShortcutOverride) {
-            shortcutCheck(*static_cast<const QKeyEvent*>(event));
+            const auto* receiver = qobject_cast<const QWidget*>(watched);
+            shortcutCheck(*static_cast<const QKeyEvent*>(event),
+                          receiver ? receiver->window()->windowHandle() : QGuiApplication::focusWindow());
             return false;
         }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
-        const std::optional<Key> done =
-            delivered(*key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE);
+        const std::optional<Key> done = delivered(
+            *key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE, static_cast<QWindow*>(watched));
         if (!done)
             return false;
         if (done->taken)
@@ -266,7 +278,6 @@ private:
         QPointer<QWindow> window;
         xcb_window_t id;
     };
-
     // Held keys never wait longer than this for the window they are due to, counted from when it
     // is on screen; the time the program itself takes to open the windows the keys ask for does
     // not count.
@@ -302,25 +313,39 @@ private:
         return false;
     }
 
-    // The key let through that the toolkit is handling now; every key before it was dropped.
-    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType)
+    // The key let through that the toolkit is handling now, in a window; every key before it was
+    // dropped.
+    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType, const QWindow* at)
     {
         // Keys sent by the program itself or by QTest carry no key code of the server.
         if (key.nativeScanCode() == 0)
             return m_passed.end();
         const auto time = static_cast<xcb_timestamp_t>(key.timestamp());
-        const auto it = std::find_if(m_passed.begin(), m_passed.end(), [&](const Key& k) {
+        const auto same = [&](const Key& k) {
             return k.event.response_type == xType && k.event.detail == key.nativeScanCode() &&
                    k.event.time == time;
-        });
-        return it == m_passed.end() ? it : m_passed.erase(m_passed.begin(), it);
+        };
+        auto it = std::find_if(m_passed.begin(), m_passed.end(), same);
+        if (it == m_passed.end())
+            return it;
+        // A key may be here twice: as typed at a window that has closed since (the toolkit drops its
+        // copy there when a modal window blocks that window) and as sent on to the window it goes
+        // to. The one in the window the toolkit delivers to is the one it is handling.
+        if (at && at->handle()) {
+            const auto id = static_cast<xcb_window_t>(at->winId());
+            const auto there = std::find_if(std::next(it), m_passed.end(),
+                                            [&](const Key& k) { return same(k) && k.event.event == id; });
+            if (it->event.event != id && there != m_passed.end())
+                it = there;
+        }
+        return m_passed.erase(m_passed.begin(), it);
     }
 
     // The toolkit checks a key press for a shortcut before it delivers it. A shortcut that opens a
     // modal window has used the key: it is not held for that window.
-    void shortcutCheck(const QKeyEvent& key)
+    void shortcutCheck(const QKeyEvent& key, const QWindow* at)
     {
-        const auto it = handling(key, XCB_KEY_PRESS);
+        const auto it = handling(key, XCB_KEY_PRESS, at);
         if (it == m_passed.end())
             return;
         it->handled = true;
@@ -329,14 +354,36 @@ private:
     }
 
     // The toolkit delivers a key to a window: it has left m_passed.
-    std::optional<Key> delivered(const QKeyEvent& key, int xType)
+    std::optional<Key> delivered(const QKeyEvent& key, int xType, const QWindow* at)
     {
-        const auto it = handling(key, xType);
+        const auto it = handling(key, xType, at);
         if (it == m_passed.end())
             return std::nullopt;
         const Key done = *it;
         m_passed.erase(it);
         return done;
+    }
+
+    // A modal window that closes unblocks the windows below it while it is still on screen with the
+    // keyboard. Once it has left the screen the server would hand the keys typed on to no window of
+    // the program until the next one takes the keyboard (the window manager gives it back some time
+    // later, or the program does as it hides): some letters of a word typed right after the key
+    // that closed it would be lost. The keyboard goes now to the window that has it next: the modal
+    // window below, or else the window the closing one was opened from; at the time of the key or
+    // click that closed it.
+    void keyboardBackBeforeClosing(const QWindow& unblocked) const
+    {
+        const QWindow* closing = QGuiApplication::focusWindow();
+        if (!closing || closing->isVisible() || closing->modality() == Qt::NonModal)
+            return;
+        const QWindow* next = QGuiApplication::modalWindow();
+        if (!next)
+            next = closing->transientParent();
+        if (next != &unblocked || !next->isVisible() || !next->handle())
+            return;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
+                            m_inputTime);
+        xcb_flush(m_connection);
     }
 
     // The modal window on top and the open menu, with their X windows, kept for when the toolkit
@@ -472,8 +519,13 @@ private:
                 k.forModal = true;
                 k.modal = QGuiApplication::modalWindow();
             }
-        std::erase_if(m_held,
-                      [&](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); });
+        // Keys held for a modal window that closed before they got there are dropped with it, and
+        // the run with them.
+        if (std::any_of(m_held.begin(), m_held.end(),
+                        [](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); })) {
+            dropRun();
+            return;
+        }
         if (m_held.empty()) {
             endRun();
             return;
@@ -533,6 +585,7 @@ private:
     }
 
     xcb_connection_t* m_connection;
+    xcb_timestamp_t m_inputTime = XCB_CURRENT_TIME; // of the last key or click from the server
     QElapsedTimer m_clock;
     quint64 m_next = 0;
     std::deque<Key> m_passed;

@@ -27,8 +27,9 @@
 //   window's widgets go to the focus widget of the modal window on top.
 //
 // So that a window is there for the keys typed after the key that opens it, a mnemonic clicks its
-// button at once; and a modal window that closes gives the keyboard back to the window it was
-// opened from, also without a window manager.
+// button at once; and a modal window that closes gives the keyboard back to the window under it
+// (the modal window below, or the one it was opened from), also without a window manager, and on
+// X11 before it leaves the screen, so that no key typed right after the one that closed it is lost.
 //
 // Other window systems (Wayland) drop the keys typed before the window has the keyboard; nothing
 // here holds them.

@@ -63,6 +63,14 @@ public:
         for (; *text; ++text)
             type(*text);
     }
+    // Moves the pointer to a point of the screen.
+    void pointAt(int x, int y)
+    {
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
+                            xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root, static_cast<int16_t>(x),
+                            static_cast<int16_t>(y), 0);
+        xcb_flush(m_c);
+    }
     // A mnemonic: the key of a letter with Alt held.
     void alt(char c)
     {
@@ -203,6 +211,92 @@ TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
             const auto send = [&](int i) { keyboard.key(keys.at(static_cast<std::size_t>(i))); };
             ASSERT_TRUE(typeOn(static_cast<int>(keys.size()), gap, send, expected));
             EXPECT_EQ(c.text(), expected);
+        }
+    }
+}
+
+// Runs a step as a window leaves the screen, ahead of the program's own handling of it.
+class AsItHides : public QObject
+{
+public:
+    AsItHides(QWindow* window, std::function<void()> step) : m_window(window), m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_window && watched == m_window.data() && m_step)
+            std::exchange(m_step, nullptr)();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    std::function<void()> m_step;
+};
+
+// A word typed at machine speed right after the key that closes a window goes whole to the window
+// under it, the page, where its first letter opens the style window again and the rest follows:
+// typed with the key, and typed as the window leaves the screen, before the page has the keyboard.
+TEST_F(TypeOnTest, AWordTypedAtOnceAfterTheKeyThatClosesAWindowArrivesWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    // The pointer rests where no window of the program is.
+    keyboard.pointAt(1279, 1023);
+    struct Closing
+    {
+        const char* name;
+        xcb_keysym_t key;
+        bool keeps; // the window keeps what was typed in it
+    };
+    const Closing closings[] = {{"Escape", kEscape, false}, {"Return", kReturn, true}};
+    for (const Case& c : cases) {
+        for (const Closing& closing : closings) {
+            // Return starts a new line in the object's text.
+            if (closing.key == kReturn && c.name == std::string("rectangle"))
+                continue;
+            for (int round = 0; round < 4; ++round) {
+                const bool asItHides = round % 2;
+                SCOPED_TRACE(std::string(c.name) + ", " + closing.name + (asItHides ? ", as it hides" : "") +
+                             ", round " + std::to_string(round));
+                ASSERT_TRUE(pageHasKeyboard());
+                c.select();
+                const QString before = c.text();
+                const QString expected = before + (closing.keeps ? "Q" : "") + "hello";
+                QPointer<QWidget> first;
+                std::unique_ptr<AsItHides> typist;
+                keyboard.type('Q');
+                QString seen;
+                ASSERT_TRUE(runSteps({
+                    {"the window holding the key",
+                     [&] {
+                         first = QApplication::activeModalWidget();
+                         return hasKeyboard(first) && typedText() == before + "Q";
+                     },
+                     [&] {
+                         keyboard.key(closing.key);
+                         if (asItHides)
+                             typist = std::make_unique<AsItHides>(first->windowHandle(),
+                                                                  [&] { keyboard.type("hello"); });
+                         else
+                             keyboard.type("hello");
+                     }},
+                    {"the word in the window opened again",
+                     [&] {
+                         QWidget* now = QApplication::activeModalWidget();
+                         if (now)
+                             seen = typedText();
+                         return now && !first && hasKeyboard(now) && seen == expected;
+                     },
+                     [&] { QTest::mouseClick(okButton(), Qt::LeftButton); }},
+                })) << "shown: "
+                    << seen.toStdString();
+                EXPECT_EQ(c.text(), expected);
+            }
         }
     }
 }
