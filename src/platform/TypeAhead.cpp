@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -187,7 +188,8 @@ public:
             return true;
         }
         m_inputTime = key.time;
-        const Key typed{key, m_next++, m_clock.elapsed(), false, false, false, false, {}, {}};
+        const Key typed{
+            key, m_next++, requestOrder(key.sequence), m_clock.elapsed(), false, false, false, false, {}, {}};
         const bool forClosed = closedKeyed(key.event);
         // A key for a modal window that has closed goes to the window that has the keyboard next;
         // a key for a blocked window to the modal window on top. A key for the window that held
@@ -209,6 +211,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The event loop has turned: what it does now is not part of the key or click handled at
+        // this level (the answer from the network, a timer).
+        if (type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::SockAct) {
+            if (!m_inHand.empty())
+                handled(loopLevel());
+            return false;
+        }
         if (type == QEvent::WindowUnblocked && watched->isWindowType()) {
             keyboardBackBeforeClosing(*static_cast<QWindow*>(watched));
             return false;
@@ -222,14 +231,18 @@ protected:
             // A menu is noted as it shows: it may close before the toolkit calls it the open one.
             if (shown->type() == Qt::Popup)
                 note(shown);
+            else if (shown->modality() != Qt::NonModal)
+                noteModal(shown);
             return false;
         }
         if (!event->spontaneous())
             return false;
-        // A click elsewhere takes the user's mind off what the held keys were typed for.
-        if (type == QEvent::MouseButtonPress && watched->isWindowType() && !m_held.empty() &&
-            watched != m_runTarget.data()) {
-            dropRun();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+            watched->isWindowType()) {
+            inHand(m_next);
+            // A click elsewhere takes the user's mind off what the held keys were typed for.
+            if (type == QEvent::MouseButtonPress && !m_held.empty() && watched != m_runTarget.data())
+                dropRun();
             return false;
         }
         if (type == QEvent::ShortcutOverride) {
@@ -243,6 +256,8 @@ protected:
         const auto* key = static_cast<const QKeyEvent*>(event);
         const std::optional<Key> done = delivered(
             *key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE, static_cast<QWindow*>(watched));
+        if (type == QEvent::KeyPress)
+            inHand(done ? done->typed : m_next);
         if (!done)
             return false;
         if (done->taken)
@@ -265,6 +280,7 @@ private:
     {
         xcb_key_press_event_t event;
         quint64 typed;           // its place among the keys typed
+        quint32 request;         // the program's requests the server had taken when it was typed
         qint64 since;            // when it was sent back through the server, on m_clock
         bool ours = false;       // sent back through the server by the hold
         bool handled = false;    // the toolkit is handling it: a shortcut may take it
@@ -278,6 +294,20 @@ private:
         QPointer<QWindow> window;
         xcb_window_t id;
     };
+    // A modal window as it showed: the program's requests the server had taken by then, and the
+    // key or click it opened from, if it opened while the program handled one.
+    struct Shown
+    {
+        QPointer<QWindow> window;
+        quint32 request;
+        std::optional<quint64> openedBy;
+    };
+    struct Handling
+    {
+        quint64 typed;
+        int loopLevel;
+    };
+
     // Held keys never wait longer than this for the window they are due to, counted from when it
     // is on screen; the time the program itself takes to open the windows the keys ask for does
     // not count.
@@ -346,6 +376,7 @@ private:
     void shortcutCheck(const QKeyEvent& key, const QWindow* at)
     {
         const auto it = handling(key, XCB_KEY_PRESS, at);
+        inHand(it == m_passed.end() ? m_next : it->typed);
         if (it == m_passed.end())
             return;
         it->handled = true;
@@ -384,6 +415,56 @@ private:
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
                             m_inputTime);
         xcb_flush(m_connection);
+    }
+
+    // How many requests of the program the server had taken when it sent an event that carries the
+    // low bits of that number: counted on from those sent so far.
+    quint32 requestOrder(quint16 low) const
+    {
+        const quint32 sent = xcb_no_operation(m_connection).sequence;
+        return sent - static_cast<quint16>(static_cast<quint16>(sent) - low);
+    }
+
+    // The key or click the program is handling, for each level of event loops: a modal window
+    // that shows while it is handled, at the level it came in, opened from it. Its handling is over
+    // once the loop of that level turns again; a window it opened may run loops of its own
+    // meanwhile.
+    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
+    void inHand(quint64 typed)
+    {
+        handled(loopLevel());
+        m_inHand.push_back({typed, loopLevel()});
+        // A turn of the loop for certain, should nothing else come.
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
+    }
+    void handled(int level)
+    {
+        std::erase_if(m_inHand, [&](const Handling& h) { return h.loopLevel >= level; });
+    }
+    void noteModal(QWindow* window)
+    {
+        std::erase_if(m_shown, [&](const Shown& s) {
+            return !s.window || !s.window->isVisible() || s.window == window;
+        });
+        std::optional<quint64> openedBy;
+        const auto by = std::find_if(m_inHand.begin(), m_inHand.end(),
+                                     [](const Handling& h) { return h.loopLevel == loopLevel(); });
+        if (by != m_inHand.end())
+            openedBy = by->typed;
+        m_shown.push_back({window, xcb_no_operation(m_connection).sequence, openedBy});
+    }
+    // Keys typed for one window never go to a modal window that has opened meanwhile on its own
+    // (the answer of a check from the network, a timer's): a modal window takes a key that was
+    // typed while it was on screen, or that was typed after the key or click it opened from.
+    bool mayTake(const QWindow* modal, const Key& key) const
+    {
+        const auto shown =
+            std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.window == modal; });
+        if (shown == m_shown.end())
+            return true; // on screen before any key was watched
+        const bool typedWhileShown = static_cast<qint32>(key.request - shown->request) >= 0;
+        return typedWhileShown || (shown->openedBy && *shown->openedBy <= key.typed);
     }
 
     // The modal window on top and the open menu, with their X windows, kept for when the toolkit
@@ -533,6 +614,13 @@ private:
         if (!m_inFlight.empty() || oursUndelivered())
             return;
         QWindow* to = targetOf(m_held.front());
+        // A run goes to the window it was held for or one opened from that one, never to a modal
+        // window that opened meanwhile on its own: there it is dropped.
+        if (to && to->modality() != Qt::NonModal &&
+            !std::all_of(m_held.begin(), m_held.end(), [&](const Key& k) { return mayTake(to, k); })) {
+            dropRun();
+            return;
+        }
         if (to != m_runTarget) {
             m_runTarget = to;
             m_waited = 0;
@@ -600,6 +688,9 @@ private:
     QTimer m_tick;
     // Modal windows and menus seen, open or closed while keys may still come for them.
     std::vector<Keyed> m_keyed;
+    // The modal windows on screen, as they showed.
+    std::vector<Shown> m_shown;
+    std::vector<Handling> m_inHand;
 };
 
 #endif
