@@ -26,6 +26,7 @@ const QString kTyped = QStringLiteral("Hello world");
 const char* const kNeedsX = "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kReturn = 0xff0d;
+constexpr xcb_keysym_t kBackspace = 0xff08;
 constexpr xcb_keysym_t kDown = 0xff54;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
@@ -226,6 +227,46 @@ TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
             EXPECT_EQ(c.text(), expected);
         }
     }
+}
+
+// Alt+E and then, at once, keys the Edit menu has no use for: the menu stays open and takes none of
+// them, the selected object's window does not open and the page stays.
+TEST_F(TypeOnTest, KeysTypedIntoAnOpenMenuDoNothingThere)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    const Case& rectangle = cases.at(0);
+    ASSERT_TRUE(pageHasKeyboard());
+    rectangle.select();
+    const QString before = rectangle.text();
+    keyboard.alt('e');
+    for (const xcb_keysym_t key : {xcb_keysym_t('z'), xcb_keysym_t('7'), kBackspace})
+        keyboard.key(key);
+    QElapsedTimer open;
+    QString menu;
+    ASSERT_TRUE(runSteps({
+        {"the Edit menu open a while, or a window",
+         [&] {
+             if (QApplication::activeModalWidget())
+                 return true;
+             const QWidget* shown = QApplication::activePopupWidget();
+             menu = shown ? shown->objectName() : QString();
+             if (!shown)
+                 open.invalidate();
+             else if (!open.isValid())
+                 open.start();
+             return open.isValid() && open.elapsed() > 300;
+         },
+         [&] {
+             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+             EXPECT_EQ(menu, QStringLiteral("mnuEdit"));
+             ModalGuard::closeAll();
+             keyboard.key(kEscape);
+         }},
+    }));
+    EXPECT_EQ(rectangle.text(), before);
+    EXPECT_EQ(selectedIndexes().size(), 1u);
 }
 
 // Runs a step as a window leaves the screen, ahead of the program's own handling of it.
