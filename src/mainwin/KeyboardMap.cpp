@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 
 namespace {
@@ -72,6 +74,12 @@ bool KeyboardMap::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &m_p.window)
+        return false;
+    // An open menu hands the keys it has no use for on to the menu bar and the window, and the menu
+    // bar keeps the keyboard once Escape has closed its menu: those keys were typed into the menu,
+    // not on the page.
+    if (event->type() == QEvent::KeyPress && (qobject_cast<QMenu*>(QApplication::activePopupWidget()) ||
+                                              qobject_cast<QMenuBar*>(QApplication::focusWidget())))
         return false;
     // A key goes to the focus widget first and then up to its parents: the window sees it once.
     QWidget* focus = QApplication::focusWidget();

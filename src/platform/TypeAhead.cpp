@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -156,6 +157,10 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
+        if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+            m_inputTime = reinterpret_cast<const xcb_button_press_event_t*>(event)->time;
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -182,7 +187,9 @@ public:
             moveOn();
             return true;
         }
-        const Key typed{key, m_next++, m_clock.elapsed(), false, false, false, false, {}, {}};
+        m_inputTime = key.time;
+        const Key typed{
+            key, m_next++, requestOrder(key.sequence), m_clock.elapsed(), false, false, false, false, {}, {}};
         const bool forClosed = closedKeyed(key.event);
         // A key for a modal window that has closed goes to the window that has the keyboard next;
         // a key for a blocked window to the modal window on top. A key for the window that held
@@ -204,33 +211,53 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // The event loop has turned: what it does now is not part of the key or click handled at
+        // this level (the answer from the network, a timer).
+        if (type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::SockAct) {
+            if (!m_inHand.empty())
+                handled(loopLevel());
+            return false;
+        }
+        if (type == QEvent::WindowUnblocked && watched->isWindowType()) {
+            keyboardBackBeforeClosing(*static_cast<QWindow*>(watched));
+            return false;
+        }
         if (type == QEvent::WindowBlocked && watched->isWindowType()) {
             windowBlocked();
             return false;
         }
-        // A menu is noted as it shows: it may close before the toolkit calls it the open one.
         if (type == QEvent::Show && watched->isWindowType()) {
-            if (auto* shown = static_cast<QWindow*>(watched); shown->type() == Qt::Popup)
+            auto* shown = static_cast<QWindow*>(watched);
+            // A menu is noted as it shows: it may close before the toolkit calls it the open one.
+            if (shown->type() == Qt::Popup)
                 note(shown);
+            else if (shown->modality() != Qt::NonModal)
+                noteModal(shown);
             return false;
         }
         if (!event->spontaneous())
             return false;
-        // A click elsewhere takes the user's mind off what the held keys were typed for.
-        if (type == QEvent::MouseButtonPress && watched->isWindowType() && !m_held.empty() &&
-            watched != m_runTarget.data()) {
-            dropRun();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+            watched->isWindowType()) {
+            inHand(m_next);
+            // A click elsewhere takes the user's mind off what the held keys were typed for.
+            if (type == QEvent::MouseButtonPress && !m_held.empty() && watched != m_runTarget.data())
+                dropRun();
             return false;
         }
         if (type == QEvent::ShortcutOverride) {
-            shortcutCheck(*static_cast<const QKeyEvent*>(event));
+            const auto* receiver = qobject_cast<const QWidget*>(watched);
+            shortcutCheck(*static_cast<const QKeyEvent*>(event),
+                          receiver ? receiver->window()->windowHandle() : QGuiApplication::focusWindow());
             return false;
         }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
-        const std::optional<Key> done =
-            delivered(*key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE);
+        const std::optional<Key> done = delivered(
+            *key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE, static_cast<QWindow*>(watched));
+        if (type == QEvent::KeyPress)
+            inHand(done ? done->typed : m_next);
         if (!done)
             return false;
         if (done->taken)
@@ -253,6 +280,7 @@ private:
     {
         xcb_key_press_event_t event;
         quint64 typed;           // its place among the keys typed
+        quint32 request;         // the program's requests the server had taken when it was typed
         qint64 since;            // when it was sent back through the server, on m_clock
         bool ours = false;       // sent back through the server by the hold
         bool handled = false;    // the toolkit is handling it: a shortcut may take it
@@ -265,6 +293,19 @@ private:
     {
         QPointer<QWindow> window;
         xcb_window_t id;
+    };
+    // A modal window as it showed: the program's requests the server had taken by then, and the
+    // key or click it opened from, if it opened while the program handled one.
+    struct Shown
+    {
+        QPointer<QWindow> window;
+        quint32 request;
+        std::optional<quint64> openedBy;
+    };
+    struct Handling
+    {
+        quint64 typed;
+        int loopLevel;
     };
 
     // Held keys never wait longer than this for the window they are due to, counted from when it
@@ -302,25 +343,40 @@ private:
         return false;
     }
 
-    // The key let through that the toolkit is handling now; every key before it was dropped.
-    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType)
+    // The key let through that the toolkit is handling now, in a window; every key before it was
+    // dropped.
+    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType, const QWindow* at)
     {
         // Keys sent by the program itself or by QTest carry no key code of the server.
         if (key.nativeScanCode() == 0)
             return m_passed.end();
         const auto time = static_cast<xcb_timestamp_t>(key.timestamp());
-        const auto it = std::find_if(m_passed.begin(), m_passed.end(), [&](const Key& k) {
+        const auto same = [&](const Key& k) {
             return k.event.response_type == xType && k.event.detail == key.nativeScanCode() &&
                    k.event.time == time;
-        });
-        return it == m_passed.end() ? it : m_passed.erase(m_passed.begin(), it);
+        };
+        auto it = std::find_if(m_passed.begin(), m_passed.end(), same);
+        if (it == m_passed.end())
+            return it;
+        // A key may be here twice: as typed at a window that has closed since (the toolkit drops its
+        // copy there when a modal window blocks that window) and as sent on to the window it goes
+        // to. The one in the window the toolkit delivers to is the one it is handling.
+        if (at && at->handle()) {
+            const auto id = static_cast<xcb_window_t>(at->winId());
+            const auto there = std::find_if(std::next(it), m_passed.end(),
+                                            [&](const Key& k) { return same(k) && k.event.event == id; });
+            if (it->event.event != id && there != m_passed.end())
+                it = there;
+        }
+        return m_passed.erase(m_passed.begin(), it);
     }
 
     // The toolkit checks a key press for a shortcut before it delivers it. A shortcut that opens a
     // modal window has used the key: it is not held for that window.
-    void shortcutCheck(const QKeyEvent& key)
+    void shortcutCheck(const QKeyEvent& key, const QWindow* at)
     {
-        const auto it = handling(key, XCB_KEY_PRESS);
+        const auto it = handling(key, XCB_KEY_PRESS, at);
+        inHand(it == m_passed.end() ? m_next : it->typed);
         if (it == m_passed.end())
             return;
         it->handled = true;
@@ -329,14 +385,86 @@ private:
     }
 
     // The toolkit delivers a key to a window: it has left m_passed.
-    std::optional<Key> delivered(const QKeyEvent& key, int xType)
+    std::optional<Key> delivered(const QKeyEvent& key, int xType, const QWindow* at)
     {
-        const auto it = handling(key, xType);
+        const auto it = handling(key, xType, at);
         if (it == m_passed.end())
             return std::nullopt;
         const Key done = *it;
         m_passed.erase(it);
         return done;
+    }
+
+    // A modal window that closes unblocks the windows below it while it is still on screen with the
+    // keyboard. Once it has left the screen the server would hand the keys typed on to no window of
+    // the program until the next one takes the keyboard (the window manager gives it back some time
+    // later, or the program does as it hides): some letters of a word typed right after the key
+    // that closed it would be lost. The keyboard goes now to the window that has it next: the modal
+    // window below, or else the window the closing one was opened from; at the time of the key or
+    // click that closed it.
+    void keyboardBackBeforeClosing(const QWindow& unblocked) const
+    {
+        const QWindow* closing = QGuiApplication::focusWindow();
+        if (!closing || closing->isVisible() || closing->modality() == Qt::NonModal)
+            return;
+        const QWindow* next = QGuiApplication::modalWindow();
+        if (!next)
+            next = closing->transientParent();
+        if (next != &unblocked || !next->isVisible() || !next->handle())
+            return;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
+                            m_inputTime);
+        xcb_flush(m_connection);
+    }
+
+    // How many requests of the program the server had taken when it sent an event that carries the
+    // low bits of that number: counted on from those sent so far.
+    quint32 requestOrder(quint16 low) const
+    {
+        const quint32 sent = xcb_no_operation(m_connection).sequence;
+        return sent - static_cast<quint16>(static_cast<quint16>(sent) - low);
+    }
+
+    // The key or click the program is handling, for each level of event loops: a modal window
+    // that shows while it is handled, at the level it came in, opened from it. Its handling is over
+    // once the loop of that level turns again; a window it opened may run loops of its own
+    // meanwhile.
+    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
+    void inHand(quint64 typed)
+    {
+        handled(loopLevel());
+        m_inHand.push_back({typed, loopLevel()});
+        // A turn of the loop for certain, should nothing else come.
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
+    }
+    void handled(int level)
+    {
+        std::erase_if(m_inHand, [&](const Handling& h) { return h.loopLevel >= level; });
+    }
+    void noteModal(QWindow* window)
+    {
+        std::erase_if(m_shown, [&](const Shown& s) {
+            return !s.window || !s.window->isVisible() || s.window == window;
+        });
+        std::optional<quint64> openedBy;
+        const auto by = std::find_if(m_inHand.begin(), m_inHand.end(),
+                                     [](const Handling& h) { return h.loopLevel == loopLevel(); });
+        if (by != m_inHand.end())
+            openedBy = by->typed;
+        m_shown.push_back({window, xcb_no_operation(m_connection).sequence, openedBy});
+    }
+    // Keys typed for one window never go to a modal window that has opened meanwhile on its own
+    // (the answer of a check from the network, a timer's): a modal window takes a key that was
+    // typed while it was on screen, or that was typed after the key or click it opened from.
+    bool mayTake(const QWindow* modal, const Key& key) const
+    {
+        const auto shown =
+            std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.window == modal; });
+        if (shown == m_shown.end())
+            return true; // on screen before any key was watched
+        const bool typedWhileShown = static_cast<qint32>(key.request - shown->request) >= 0;
+        return typedWhileShown || (shown->openedBy && *shown->openedBy <= key.typed);
     }
 
     // The modal window on top and the open menu, with their X windows, kept for when the toolkit
@@ -472,8 +600,13 @@ private:
                 k.forModal = true;
                 k.modal = QGuiApplication::modalWindow();
             }
-        std::erase_if(m_held,
-                      [&](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); });
+        // Keys held for a modal window that closed before they got there are dropped with it, and
+        // the run with them.
+        if (std::any_of(m_held.begin(), m_held.end(),
+                        [](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); })) {
+            dropRun();
+            return;
+        }
         if (m_held.empty()) {
             endRun();
             return;
@@ -481,6 +614,13 @@ private:
         if (!m_inFlight.empty() || oursUndelivered())
             return;
         QWindow* to = targetOf(m_held.front());
+        // A run goes to the window it was held for or one opened from that one, never to a modal
+        // window that opened meanwhile on its own: there it is dropped.
+        if (to && to->modality() != Qt::NonModal &&
+            !std::all_of(m_held.begin(), m_held.end(), [&](const Key& k) { return mayTake(to, k); })) {
+            dropRun();
+            return;
+        }
         if (to != m_runTarget) {
             m_runTarget = to;
             m_waited = 0;
@@ -533,6 +673,7 @@ private:
     }
 
     xcb_connection_t* m_connection;
+    xcb_timestamp_t m_inputTime = XCB_CURRENT_TIME; // of the last key or click from the server
     QElapsedTimer m_clock;
     quint64 m_next = 0;
     std::deque<Key> m_passed;
@@ -547,6 +688,9 @@ private:
     QTimer m_tick;
     // Modal windows and menus seen, open or closed while keys may still come for them.
     std::vector<Keyed> m_keyed;
+    // The modal windows on screen, as they showed.
+    std::vector<Shown> m_shown;
+    std::vector<Handling> m_inHand;
 };
 
 #endif

@@ -9,6 +9,9 @@
 // The keys held are one run: delivered whole, in order, or dropped whole, when the window they
 // wait for has not taken the keyboard a second after it could (it is on screen; the time the
 // program takes to open it does not count), when nothing opens for them, or at a click elsewhere.
+// A run goes only to the window it was held for or to one opened from that one by a key or a
+// click: a modal window that opens meanwhile on its own (the answer of a check from the network, a
+// timer's) never takes a key typed before it showed, and with it on top the run is dropped.
 // The same holds for every modal window of the program, the property windows as well as the
 // font, colour and file windows and the message boxes, also for a window opened from another.
 // Two paths, by where the keys come from:
@@ -27,8 +30,9 @@
 //   window's widgets go to the focus widget of the modal window on top.
 //
 // So that a window is there for the keys typed after the key that opens it, a mnemonic clicks its
-// button at once; and a modal window that closes gives the keyboard back to the window it was
-// opened from, also without a window manager.
+// button at once; and a modal window that closes gives the keyboard back to the window under it
+// (the modal window below, or the one it was opened from), also without a window manager, and on
+// X11 before it leaves the screen, so that no key typed right after the one that closed it is lost.
 //
 // Other window systems (Wayland) drop the keys typed before the window has the keyboard; nothing
 // here holds them.

@@ -18,9 +18,12 @@ inline bool activate(QWidget& window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-// Where the system delivers a key: the focus widget, else the active window itself.
+// Where the system delivers a key: an open menu, else the focus widget, else the active window
+// itself.
 inline QWidget* target()
 {
+    if (QWidget* menu = QApplication::activePopupWidget())
+        return menu->focusWidget() ? menu->focusWidget() : menu;
     QWidget* focus = QApplication::focusWidget();
     return focus ? focus : QApplication::activeWindow();
 }

@@ -1,10 +1,13 @@
 #include "EditingTestSupport.h"
 #include "FocusKeys.h"
+#include "NavigationTestSupport.h"
 
 #include "lines/frmLineStyle.h"
 #include "mainwin/DrawPlane.h"
+#include "mainwin/FolderMaps.h"
 #include "mainwin/KeyboardMap.h"
 #include "mainwin/MapPageDocuments.h"
+#include "mainwin/Navigation.h"
 #include "mainwin/SearchFilter.h"
 #include "objects/frmLink.h"
 #include "objects/frmObjectStyle.h"
@@ -14,6 +17,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -397,6 +402,105 @@ TEST_F(Keyboard, TypingGoesOnInTheWindowTheFirstKeyOpened)
         QApplication::setActiveWindow(w.get());
         ASSERT_TRUE(FocusKeys::activate(*w));
     }
+}
+
+// A menu that is open takes the keys typed: those it has no use for do nothing, whichever way the
+// menu was opened, and it stays open. So does the menu bar that keeps the keyboard.
+TEST_F(Keyboard, KeysAnOpenMenuHasNoUseForDoNothing)
+{
+    PageFolder folder;
+    for (const char* name : {"a.wvm", "b.wvm"})
+        ASSERT_TRUE(w->navigation().NavigateTo(folder.page(QString::fromLatin1(name)), PageTrust::Trusted,
+                                               FolderMaps::NotApplicable));
+    const int r = make(ObjectKind::Rectangle, {3000, 3000, 1425, 630}, QStringLiteral("bee"));
+    selectOnly({r});
+    store().modified = false;
+    flow().modified = false;
+    ASSERT_TRUE(w->Toolbar1()->ButtonEnabled(QStringLiteral("Up")));
+    ASSERT_TRUE(w->tbDirections(0)->ButtonEnabled(1));
+    QMenuBar* bar = w->menuBar();
+    const auto title = [&](const char* text) {
+        for (QAction* a : bar->actions())
+            if (a->text() == QLatin1String(text))
+                return bar->actionGeometry(a).center();
+        ADD_FAILURE() << "no menu " << text;
+        return QPoint();
+    };
+    struct Opener
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Opener openers[] = {
+        {"Alt+E", [] { FocusKeys::click(Qt::Key_E, Qt::AltModifier); }},
+        {"Alt+O", [] { FocusKeys::click(Qt::Key_O, Qt::AltModifier); }},
+        {"Alt+H", [] { FocusKeys::click(Qt::Key_H, Qt::AltModifier); }},
+        // The menu bar keeps the keyboard, its title marked.
+        {"Alt+E and Escape",
+         [] {
+             FocusKeys::click(Qt::Key_E, Qt::AltModifier);
+             FocusKeys::click(Qt::Key_Escape);
+         }},
+        {"a click on Edit", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, title("&Edit")); }},
+        {"a click on Help", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, title("&Help")); }},
+        {"the page's pop-up", [] { FocusKeys::click(Qt::Key_Menu); }},
+        {"Back's drop-down",
+         [&] {
+             qvtToolbar* tb = w->Toolbar1();
+             const QVariant back = QStringLiteral("Back");
+             const QPoint at(
+                 int((tb->ButtonClientLeft(back) + tb->ButtonClientWidth(back) / 2) / tb->twipsPerPixelX()),
+                 int((tb->ButtonClientTop(back) + tb->ButtonClientHeight(back) / 2) / tb->twipsPerPixelY()));
+             QTest::mouseClick(tb, Qt::RightButton, {}, at);
+         }},
+    };
+    struct Key
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {
+        {"z", Qt::Key_Z, {}},
+        {"7", Qt::Key_7, {}},
+        {"Backspace", Qt::Key_Backspace, {}},
+        {"Ctrl+keypad 6", Qt::Key_6, Qt::ControlModifier | Qt::KeypadModifier},
+        {"Shift+F8", Qt::Key_F8, Qt::ShiftModifier},
+        {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+    };
+    const QString page = w->page().sCurrentDocument;
+    const int objects = store().GetNumberOfObjects();
+    const int tool = w->state().iActiveTool;
+    int opened = 0;
+    ModalRunner::Scope runner([&](QDialog&) { ++opened; });
+    for (const Opener& opener : openers) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(opener.name) + ", then " + k.name);
+            w->drawPlane()->setFocus();
+            opener.open();
+            QWidget* menu = QApplication::activePopupWidget();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QMenu*>(menu) || focus == bar);
+            FocusKeys::click(k.key, k.mods);
+            EXPECT_EQ(QApplication::activePopupWidget(), menu);
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+            EXPECT_EQ(w->page().sCurrentDocument, page);
+            EXPECT_EQ(store().GetNumberOfObjects(), objects);
+            EXPECT_EQ(store().GetText(ObjectKind::Rectangle, r), QStringLiteral("bee"));
+            EXPECT_EQ(selectedIndexes(), std::vector<int>{r});
+            EXPECT_EQ(w->state().iActiveTool, tool);
+            EXPECT_EQ(opened, 0);
+            for (int i = 0; i < 4 && QApplication::activePopupWidget(); ++i)
+                FocusKeys::click(Qt::Key_Escape);
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        }
+    }
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_TRUE(testDoubles().dialogs.calls.empty());
+    // Exit asks nothing: the page is as it was.
+    w->items().mnuExit->trigger();
+    EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    EXPECT_FALSE(w->isVisible());
 }
 
 } // namespace

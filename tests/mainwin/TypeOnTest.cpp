@@ -1,11 +1,20 @@
 #include "TypeOnSupport.h"
 
+#include "mainwin/DialogCommands.h"
 #include "platform/Service.h"
 #include "support/TestDoubles.h"
 
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <tuple>
 #include <xcb/xcb.h>
@@ -17,6 +26,8 @@ const QString kTyped = QStringLiteral("Hello world");
 const char* const kNeedsX = "needs an X server: the ctest entry XServerTests runs it under xvfb-run";
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kReturn = 0xff0d;
+constexpr xcb_keysym_t kBackspace = 0xff08;
+constexpr xcb_keysym_t kDown = 0xff54;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
 // was still being built, before it had the keyboard or after.
@@ -63,15 +74,18 @@ public:
         for (; *text; ++text)
             type(*text);
     }
-    // A mnemonic: the key of a letter with Alt held.
-    void alt(char c)
+    // Moves the pointer to a point of the screen.
+    void pointAt(int x, int y)
     {
-        const int alt = code(0xffe9, 0); // Alt_L
-        fake(XCB_KEY_PRESS, alt);
-        type(c);
-        fake(XCB_KEY_RELEASE, alt);
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
+                            xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root, static_cast<int16_t>(x),
+                            static_cast<int16_t>(y), 0);
         xcb_flush(m_c);
     }
+    // A mnemonic: the key of a letter with Alt held.
+    void alt(char c) { with(0xffe9, c); } // Alt_L
+    // A shortcut: the key of a letter with Ctrl held.
+    void ctrl(char c) { with(0xffe3, c); } // Control_L
     void key(xcb_keysym_t sym)
     {
         const int shift = code(0xffe1, 0); // Shift_L
@@ -92,6 +106,14 @@ public:
     }
 
 private:
+    void with(xcb_keysym_t modifier, char c)
+    {
+        const int held = code(modifier, 0);
+        fake(XCB_KEY_PRESS, held);
+        type(c);
+        fake(XCB_KEY_RELEASE, held);
+        xcb_flush(m_c);
+    }
     int code(xcb_keysym_t sym, int level) const
     {
         for (std::size_t i = 0; m_perCode > level && i + level < m_syms.size(); i += m_perCode)
@@ -203,6 +225,132 @@ TEST_F(TypeOnTest, KeysAfterAnEscapeThatCancelsTheOpeningWindowReachThePage)
             const auto send = [&](int i) { keyboard.key(keys.at(static_cast<std::size_t>(i))); };
             ASSERT_TRUE(typeOn(static_cast<int>(keys.size()), gap, send, expected));
             EXPECT_EQ(c.text(), expected);
+        }
+    }
+}
+
+// Alt+E and then, at once, keys the Edit menu has no use for: the menu stays open and takes none of
+// them, the selected object's window does not open and the page stays.
+TEST_F(TypeOnTest, KeysTypedIntoAnOpenMenuDoNothingThere)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    const Case& rectangle = cases.at(0);
+    ASSERT_TRUE(pageHasKeyboard());
+    rectangle.select();
+    const QString before = rectangle.text();
+    keyboard.alt('e');
+    for (const xcb_keysym_t key : {xcb_keysym_t('z'), xcb_keysym_t('7'), kBackspace})
+        keyboard.key(key);
+    QElapsedTimer open;
+    QString menu;
+    ASSERT_TRUE(runSteps({
+        {"the Edit menu open a while, or a window",
+         [&] {
+             if (QApplication::activeModalWidget())
+                 return true;
+             const QWidget* shown = QApplication::activePopupWidget();
+             menu = shown ? shown->objectName() : QString();
+             if (!shown)
+                 open.invalidate();
+             else if (!open.isValid())
+                 open.start();
+             return open.isValid() && open.elapsed() > 300;
+         },
+         [&] {
+             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+             EXPECT_EQ(menu, QStringLiteral("mnuEdit"));
+             ModalGuard::closeAll();
+             keyboard.key(kEscape);
+         }},
+    }));
+    EXPECT_EQ(rectangle.text(), before);
+    EXPECT_EQ(selectedIndexes().size(), 1u);
+}
+
+// Runs a step as a window leaves the screen, ahead of the program's own handling of it.
+class AsItHides : public QObject
+{
+public:
+    AsItHides(QWindow* window, std::function<void()> step) : m_window(window), m_step(std::move(step))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && m_window && watched == m_window.data() && m_step)
+            std::exchange(m_step, nullptr)();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    std::function<void()> m_step;
+};
+
+// A word typed at machine speed right after the key that closes a window goes whole to the window
+// under it, the page, where its first letter opens the style window again and the rest follows:
+// typed with the key, and typed as the window leaves the screen, before the page has the keyboard.
+TEST_F(TypeOnTest, AWordTypedAtOnceAfterTheKeyThatClosesAWindowArrivesWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    // The pointer rests where no window of the program is.
+    keyboard.pointAt(1279, 1023);
+    struct Closing
+    {
+        const char* name;
+        xcb_keysym_t key;
+        bool keeps; // the window keeps what was typed in it
+    };
+    const Closing closings[] = {{"Escape", kEscape, false}, {"Return", kReturn, true}};
+    for (const Case& c : cases) {
+        for (const Closing& closing : closings) {
+            // Return starts a new line in the object's text.
+            if (closing.key == kReturn && c.name == std::string("rectangle"))
+                continue;
+            for (int round = 0; round < 4; ++round) {
+                const bool asItHides = round % 2;
+                SCOPED_TRACE(std::string(c.name) + ", " + closing.name + (asItHides ? ", as it hides" : "") +
+                             ", round " + std::to_string(round));
+                ASSERT_TRUE(pageHasKeyboard());
+                c.select();
+                const QString before = c.text();
+                const QString expected = before + (closing.keeps ? "Q" : "") + "hello";
+                QPointer<QWidget> first;
+                std::unique_ptr<AsItHides> typist;
+                keyboard.type('Q');
+                QString seen;
+                ASSERT_TRUE(runSteps({
+                    {"the window holding the key",
+                     [&] {
+                         first = QApplication::activeModalWidget();
+                         return hasKeyboard(first) && typedText() == before + "Q";
+                     },
+                     [&] {
+                         keyboard.key(closing.key);
+                         if (asItHides)
+                             typist = std::make_unique<AsItHides>(first->windowHandle(),
+                                                                  [&] { keyboard.type("hello"); });
+                         else
+                             keyboard.type("hello");
+                     }},
+                    {"the word in the window opened again",
+                     [&] {
+                         QWidget* now = QApplication::activeModalWidget();
+                         if (now)
+                             seen = typedText();
+                         return now && !first && hasKeyboard(now) && seen == expected;
+                     },
+                     [&] { QTest::mouseClick(okButton(), Qt::LeftButton); }},
+                })) << "shown: "
+                    << seen.toStdString();
+                EXPECT_EQ(c.text(), expected);
+            }
         }
     }
 }
@@ -375,6 +523,145 @@ TEST_F(TypeOnTest, KeysTypedAsLinkPropertiesOpensReachItsAddressBox)
          [&] { QTest::mouseClick(object->cmdOk, Qt::LeftButton); }},
     }));
     EXPECT_EQ(rectangle.text(), before + "Q");
+}
+
+// A web server on the loopback interface that answers the update check with a newer version,
+// late: answerMs after the request came. It runs on a thread of its own, so that the answer comes
+// while the program is busy.
+class LateUpdateServer : public QThread
+{
+public:
+    explicit LateUpdateServer(int answerMs) : m_answerMs(answerMs)
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        start();
+        EXPECT_TRUE(m_ready.tryAcquire(1, 10000));
+    }
+    ~LateUpdateServer() override
+    {
+        quit();
+        wait(10000);
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port.load()); }
+    std::atomic<int> requests = 0;
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        m_port = server.serverPort();
+        QByteArray request;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            while (QTcpSocket* s = server.nextPendingConnection())
+                QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
+                    request += s->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    request.clear();
+                    ++requests;
+                    QTimer::singleShot(m_answerMs, s, [s] {
+                        const QByteArray body = "<?xml version='1.0' encoding='UTF-8'?><zenLattice>"
+                                                "<VersionInformation><LatestVersion>999.0.0</LatestVersion>"
+                                                "</VersionInformation></zenLattice>";
+                        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n"
+                                 "Content-Length: " +
+                                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                        s->disconnectFromHost();
+                    });
+                });
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    int m_answerMs;
+    std::atomic<quint16> m_port = 0;
+    QSemaphore m_ready;
+};
+
+// The update check's question as the program shows it, a real box; every other box is scripted.
+class RealUpdateQuestion : public MsgBox
+{
+public:
+    Answer show(const Request& r) override
+    {
+        if (r.text.startsWith(QLatin1String("New zenLattice version")))
+            return m_real->show(r);
+        return testDoubles().msgBox.show(r);
+    }
+
+private:
+    std::unique_ptr<MsgBox> m_real = MsgBox::createReal();
+};
+
+QWidget* shownFileWindow()
+{
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<QFileDialog*>(t) && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// Help > Check For Updates, then at once Ctrl+O, a name and Return: the answer to the check comes
+// while the Open window is still opening and asks its question above it. The keys were typed for
+// the Open window: they never answer the question (Return would say Yes and open the browser), and
+// with the question above that window they are dropped whole, never typed there later. Escape then
+// closes the question and a word typed at once with it reaches the Open window whole.
+TEST_F(TypeOnTest, KeysHeldForAWindowNeverReachAnotherThatOpensAboveIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    QTemporaryDir folder;
+    RealWindows slow(1200, folder.path());
+    ScopedService<CommonDialog> windows(slow);
+    RealUpdateQuestion question;
+    ScopedService<MsgBox> boxes(question);
+    LateUpdateServer server(300);
+    w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+    ASSERT_TRUE(pageHasKeyboard());
+    // Open first asks whether to save the changed page: not now.
+    testDoubles().msgBox.script = {MsgBox::Answer::No};
+    // Check For Updates is the third entry of Help.
+    keyboard.alt('h');
+    keyboard.key(kDown);
+    keyboard.key(kDown);
+    keyboard.key(kReturn);
+    keyboard.ctrl('o');
+    keyboard.type("map");
+    keyboard.key(kReturn);
+    QPointer<QWidget> files;
+    QPointer<QMessageBox> box;
+    QElapsedTimer shown;
+    QString name;
+    ASSERT_TRUE(runSteps({
+        {"the question above the Open window",
+         [&] {
+             box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+             files = shownFileWindow();
+             return box && files;
+         },
+         [&] { shown.start(); }},
+        {"half a second of the question with the keyboard",
+         [&] { return !box || (hasKeyboard(box) && shown.elapsed() > 500); },
+         [&] {
+             EXPECT_TRUE(box) << "the question was answered";
+             keyboard.key(kEscape);
+             keyboard.type("page");
+         }},
+        {"the word in the name box of the Open window",
+         [&] {
+             name = nameBoxText(files);
+             return !files || (!box && hasKeyboard(files) && name == QLatin1String("page"));
+         },
+         [&] { ModalGuard::closeAll(); }},
+    })) << "the name box held \""
+        << name.toStdString() << '"';
+    EXPECT_EQ(name, QStringLiteral("page"));
+    EXPECT_EQ(server.requests.load(), 1);
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
 } // namespace
