@@ -7,6 +7,7 @@
 #include "mainwin/PageLoader.h"
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
+#include "mainwin/frmOpenError.h"
 #include "objects/Objects.h"
 
 #include <QElapsedTimer>
@@ -365,7 +366,7 @@ struct LoadResult
 };
 
 // A started window with a temporary folder for the files it loads; it closes without writing its
-// settings.
+// settings, and without a notice a failed load left open.
 class LoadingWindow : public ::testing::Test
 {
 protected:
@@ -373,6 +374,11 @@ protected:
     PageLoader& loader = w->loader();
     QTemporaryDir dir;
 
-    void TearDown() override { w->state().bStartupFailed = true; }
+    void TearDown() override
+    {
+        if (frmOpenError* n = frmOpenError::current())
+            n->close();
+        w->state().bStartupFailed = true;
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
 };

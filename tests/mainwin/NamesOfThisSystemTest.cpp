@@ -195,12 +195,6 @@ protected:
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
     }
-    void TearDown() override
-    {
-        if (frmOpenError* n = frmOpenError::current())
-            n->close();
-        LoadingWindow::TearDown();
-    }
     void load(PageTrust trust)
     {
         if (frmOpenError* n = frmOpenError::current())
@@ -334,12 +328,6 @@ protected:
         server.routes[QStringLiteral("/links.wvm")] = {"200 OK", body};
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
-    }
-    void TearDown() override
-    {
-        if (frmOpenError* n = frmOpenError::current())
-            n->close();
-        LoadingWindow::TearDown();
     }
     // Each step's readings take a bounded number of steps; the step answers well within a second
     // even under the sanitizers, and the loose guard on the clock allows for a busy machine.
