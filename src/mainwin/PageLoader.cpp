@@ -18,6 +18,7 @@
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/XmlDocument.h"
 #include "platform/ZlError.h"
@@ -270,33 +271,41 @@ void PageLoader::ReportMissing(const QString& source)
     fail(ZlError(kFileMissing, QString()), source);
 }
 
-bool PageLoader::fail(const ZlError& e, const QString& source)
+bool PageLoader::fail(const ZlError& e, const QString& source, bool onItsOwn)
 {
     m_p.plane.show();
     m_lamp.failure();
     release();
-    switch (e.number) {
-    case MapPageReader::kNotValid:
-        MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
-                        QStringLiteral(" MapPage or file can not be found.") + kCrLf + source,
-                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
-        break;
-    case MapPageReader::kUnreadable:
-        // A file that is there but could not be read (a permission denied) says why, under its name.
-        frmOpenError::showFor(LocalFs::displayName(source), &m_p.window.widget(), e.description);
-        break;
-    case kAccessFailed:
-    case kTooLarge:
-    case kTimedOut:
-    case kUndecodable:
-    case kUnreadableEncoding:
-        MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
-                    &m_p.window.widget());
-        break;
-    default:
-        frmOpenError::showFor(source, &m_p.window.widget(), e.description);
-        break;
-    }
+    const auto tell = [this, e, source] {
+        switch (e.number) {
+        case MapPageReader::kNotValid:
+            MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
+                            QStringLiteral(" MapPage or file can not be found.") + kCrLf + source,
+                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
+            break;
+        case MapPageReader::kUnreadable:
+            // A file that is there but could not be read (a permission denied) says why, under its name.
+            frmOpenError::showFor(LocalFs::displayName(source), &m_p.window.widget(), e.description);
+            break;
+        case kAccessFailed:
+        case kTooLarge:
+        case kTimedOut:
+        case kUndecodable:
+        case kUnreadableEncoding:
+            MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
+                        &m_p.window.widget());
+            break;
+        default:
+            frmOpenError::showFor(source, &m_p.window.widget(), e.description);
+            break;
+        }
+    };
+    // The end of a download comes on its own: its message waits for any window the user opened
+    // meanwhile.
+    if (onItsOwn)
+        UnaskedWindows::show(this, tell);
+    else
+        tell();
     emit LoadFinished(source, false, trust());
     return false;
 }
@@ -376,7 +385,7 @@ void PageLoader::downloadFinished(const WebDownload::Result& result)
         }
         finishRead(read, source, true, FolderMaps::NotApplicable, true);
     } catch (const ZlError& e) {
-        fail(e, asked);
+        fail(e, asked, true);
     }
 }
 

@@ -107,7 +107,9 @@ private:
     void startDownload(const QString& url);
     void downloadFinished(const WebDownload::Result& result);
     bool finishRead(bool bRead, const QString& source, bool bWeb, FolderMaps::Result Mode, bool bUntrusted);
-    bool fail(const ZlError& e, const QString& source);
+    // A failure found on the program's own account (the end of a download) tells it as a window
+    // that opens on its own.
+    bool fail(const ZlError& e, const QString& source, bool onItsOwn = false);
     bool end(bool bResult, const QString& source);
     // The window leaves its busy state and shows what the load left.
     void release();

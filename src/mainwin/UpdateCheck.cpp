@@ -4,6 +4,7 @@
 #include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
 
 #include <QWidget>
@@ -60,8 +61,13 @@ void UpdateCheck::fetched(const WebDownload::Result& result)
 {
     // Whatever ended the fetch early, and an answer that is not the document, is a failed check.
     const bool got = result.end == WebDownload::End::Answered && result.status < 400;
-    report(got ? result.body : QByteArray());
-    emit finished();
+    // The answer comes on its own: it waits for any window the user opened meanwhile.
+    m_reporting = true;
+    UnaskedWindows::show(this, [this, document = got ? result.body : QByteArray()] {
+        report(document);
+        m_reporting = false;
+        emit finished();
+    });
 }
 
 void UpdateCheck::report(const QByteArray& document)

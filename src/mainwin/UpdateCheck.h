@@ -33,7 +33,8 @@ public:
 
     // Starts a check; a check already running is left to finish and no second one starts.
     void mnuCheckForUpdates_Click(const QUrl& document);
-    bool isRunning() const { return m_download.isRunning(); }
+    // Also while its answer waits to be shown.
+    bool isRunning() const { return m_download.isRunning() || m_reporting; }
     // The answer to a document that was fetched; empty bytes when the fetch failed.
     void report(const QByteArray& document);
 
@@ -47,4 +48,5 @@ private:
 
     QWidget* m_owner;
     WebDownload m_download;
+    bool m_reporting = false;
 };

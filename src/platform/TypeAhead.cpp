@@ -1,5 +1,7 @@
 #include "TypeAhead.h"
 
+#include "UnaskedWindows.h"
+
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -7,13 +9,11 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcutEvent>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <deque>
-#include <optional>
 #include <vector>
 
 #if QT_CONFIG(xcb)
@@ -42,6 +42,12 @@ bool blocked(const QWindow* window)
     return true;
 }
 
+// Blocked by a window the user opened, which takes the keys typed for the window under it.
+bool blockedByAsked(const QWindow* window)
+{
+    return blocked(window) && !UnaskedWindows::isUnasked(QGuiApplication::modalWindow());
+}
+
 // What the toolkit does with keys and the keyboard in any window system:
 // - A modal window that closes with the keyboard gives it back to the window it was opened from.
 //   A window manager does so too; without one the keyboard would stay with no window and the keys
@@ -50,8 +56,8 @@ bool blocked(const QWindow* window)
 //   tenth of a second later, when the keys typed after the mnemonic have already gone to the window
 //   of the button instead of the window the click opens.
 // - Key events sent straight to a widget (QTest) bypass the toolkit's modal block: those for a
-//   blocked window go to the focus widget of the modal window on top. The toolkit's own keys never
-//   reach a blocked window's widgets.
+//   window blocked by one the user opened go to the focus widget of that one.
+// - A window that opened on its own takes no key in its first moments.
 class KeyWatch : public QObject
 {
 public:
@@ -74,25 +80,37 @@ protected:
             giveKeyboardBack(*static_cast<const QWindow*>(watched));
             return false;
         }
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (!key && type != QEvent::Shortcut && type != QEvent::ShortcutOverride)
+            return false;
+        const QWindow* at = windowOf(watched);
+        if (!UnaskedWindows::takesKeys(at))
+            return true;
         if (type == QEvent::Shortcut)
             return mnemonic(watched, *static_cast<const QShortcutEvent*>(event));
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !blocked(widget->window()->windowHandle()))
+        if (!key || !qobject_cast<QWidget*>(watched) || !blockedByAsked(at))
             return false;
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* to = modal && modal->focusWidget() ? modal->focusWidget() : modal;
         if (!to)
             return true; // a modal window without widgets: nowhere for the key to go
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        QKeyEvent copy(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                       key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        const auto* typed = static_cast<const QKeyEvent*>(event);
+        QKeyEvent copy(type, typed->key(), typed->modifiers(), typed->nativeScanCode(),
+                       typed->nativeVirtualKey(), typed->nativeModifiers(), typed->text(),
+                       typed->isAutoRepeat(), typed->count());
         QCoreApplication::sendEvent(to, &copy);
         return true;
     }
 
 private:
+    static const QWindow* windowOf(const QObject* watched)
+    {
+        if (watched->isWindowType())
+            return static_cast<const QWindow*>(watched);
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget ? widget->window()->windowHandle() : nullptr;
+    }
+
     static void giveKeyboardBack(const QWindow& closed)
     {
         QWindow* from = closed.transientParent();
@@ -113,18 +131,25 @@ private:
     }
 };
 
+// The run, on any window system: nothing is held without the X server.
+bool (*s_keysOnTheirWay)() = nullptr;
+
 #if QT_CONFIG(xcb)
 
-// The key events of the X connection (X11 only). The toolkit turns every event waiting on the
-// connection into its own events at once and delivers them later, so a key that opens a modal
-// window may have keys behind it already on their way to the window it blocks; and a key that
-// closes a modal window may have keys behind it on their way to the closed window.
+// The run of an X server's keys (see TypeAhead.h).
 //
-// Each key passes the native filter once: let through (kept in m_passed until the toolkit
-// delivers it), held (m_held, until the window it is due to has the keyboard) or, once sent back
-// through the server, in flight (m_inFlight, in the order sent; the server returns them in that
-// order). Every key keeps its place among the keys typed, so however often it is held again, the
-// keys reach their window in the order typed.
+// The toolkit turns every event waiting on the connection into its own events at once and hands
+// them out later: a key that opens a modal window may have keys behind it already read for the
+// window it blocks, which the toolkit then drops; a key that closes a window or a menu may have
+// keys behind it read for that window, which would be lost there or choose the closed menu's
+// entries. So each key the toolkit is let have is kept (m_passed) until it hands it out; such a
+// key that the toolkit would drop or lose, and every key let through after it, joins the run: the
+// toolkit's copies of those are taken away as it hands them out.
+//
+// The run's keys wait in m_held until the window they go to has the keyboard; then they are sent
+// back through the server to that window, which returns them behind any key typed before they
+// were sent and ahead of any typed after (m_inFlight). While any are held or on their way, every
+// key typed for the window they go to joins them, so that none overtakes another.
 class X11KeyHold : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -141,15 +166,19 @@ public:
         connect(&m_tick, &QTimer::timeout, this, [this] { tick(); });
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-            noteKeyed();
-            moveOn();
-        });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { moveOn(); });
+        s_keysOnTheirWay = [] { return instance() && instance()->running(); };
     }
     // The native filter removes itself from the application.
-    ~X11KeyHold() override { instance() = nullptr; }
+    ~X11KeyHold() override
+    {
+        instance() = nullptr;
+        s_keysOnTheirWay = nullptr;
+    }
     X11KeyHold(const X11KeyHold&) = delete;
     X11KeyHold& operator=(const X11KeyHold&) = delete;
+
+    bool running() const { return !m_held.empty() || !m_inFlight.empty(); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
@@ -157,121 +186,94 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
-        if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
-            m_inputTime = reinterpret_cast<const xcb_button_press_event_t*>(event)->time;
-            return false;
-        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool sent = key.response_type & 0x80;
         key.response_type &= 0x7f;
-        noteKeyed();
-        QWindow* to = windowOf(key.event);
+        const QWindow* to = windowOf(key.event);
         if (sent) {
             if (m_inFlight.empty() || !sameKey(m_inFlight.front().event, key))
                 return false; // another program's
             Key back = m_inFlight.front();
-            back.event = key;
             m_inFlight.pop_front();
-            // The window closed, or a modal window opened above it, while the key was on its way;
-            // or the window is gone.
-            if (closedKeyed(key.event))
-                holdFor(back, nullptr);
-            else if (blocked(to))
-                holdForModal(back);
-            else if (to)
-                return pass(back);
-            else
-                return true;
+            m_flightWaited = 0;
+            back.event = key;
+            // Its window closed, or was blocked, while it was on its way; or a key typed before it
+            // is held again.
+            const bool again = !canTake(to) || (!m_held.empty() && m_held.front().typed < back.typed);
+            const bool taken = again ? hold(back) : pass(back);
             moveOn();
-            return true;
+            return taken;
         }
-        m_inputTime = key.time;
-        const Key typed{
-            key, m_next++, requestOrder(key.sequence), m_clock.elapsed(), false, false, false, false, {}, {}};
-        const bool forClosed = closedKeyed(key.event);
-        // A key for a modal window that has closed goes to the window that has the keyboard next;
-        // a key for a blocked window to the modal window on top. A key for the window that held
-        // keys are due to, or for any window while that one is not known yet, waits behind them.
-        // Keys for another program's windows are not ours to hold.
-        if (forClosed)
-            holdFor(typed, nullptr);
-        else if (blocked(to))
-            holdForModal(typed);
-        else if (to && pending() && (!pendingTarget() || pendingTarget() == to))
-            holdFor(typed, to);
-        else
-            return pass(typed);
+        const Key typed{key, m_next++};
+        const bool taken = (running() ? joinsRun(to) : !canTake(to)) ? hold(typed) : pass(typed);
         moveOn();
-        return true;
+        return taken;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        // The event loop has turned: what it does now is not part of the key or click handled at
-        // this level (the answer from the network, a timer).
-        if (type == QEvent::MetaCall || type == QEvent::Timer || type == QEvent::SockAct) {
-            if (!m_inHand.empty())
-                handled(loopLevel());
-            return false;
-        }
         if (type == QEvent::WindowUnblocked && watched->isWindowType()) {
             keyboardBackBeforeClosing(*static_cast<QWindow*>(watched));
             return false;
         }
+        // The keys let through to a window that a modal window now blocks would be dropped.
         if (type == QEvent::WindowBlocked && watched->isWindowType()) {
-            windowBlocked();
-            return false;
-        }
-        if (type == QEvent::Show && watched->isWindowType()) {
-            auto* shown = static_cast<QWindow*>(watched);
-            // A menu is noted as it shows: it may close before the toolkit calls it the open one.
-            if (shown->type() == Qt::Popup)
-                note(shown);
-            else if (shown->modality() != Qt::NonModal)
-                noteModal(shown);
+            const auto lost = std::find_if(m_passed.begin(), m_passed.end(), [](const Key& k) {
+                return !k.taken && !k.inHand && blocked(windowOf(k.event.event));
+            });
+            takeFrom(lost);
+            moveOn();
             return false;
         }
         if (!event->spontaneous())
             return false;
-        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
-            watched->isWindowType()) {
-            inHand(m_next);
-            // A click elsewhere takes the user's mind off what the held keys were typed for.
-            if (type == QEvent::MouseButtonPress && !m_held.empty() && watched != m_runTarget.data())
-                dropRun();
+        // A click elsewhere takes the user's mind off what the held keys were typed for.
+        if (type == QEvent::MouseButtonPress && watched->isWindowType() && !m_held.empty() &&
+            watched != target()) {
+            dropRun();
             return false;
         }
+        // The toolkit checks a key press for a shortcut before it hands it out: the key is in hand
+        // now, and a shortcut that opens a window has used it. One taken for the run does nothing.
         if (type == QEvent::ShortcutOverride) {
-            const auto* receiver = qobject_cast<const QWidget*>(watched);
-            shortcutCheck(*static_cast<const QKeyEvent*>(event),
-                          receiver ? receiver->window()->windowHandle() : QGuiApplication::focusWindow());
+            auto* key = static_cast<QKeyEvent*>(event);
+            const auto it = handling(*key, XCB_KEY_PRESS);
+            if (it == m_passed.end())
+                return false;
+            if (it->taken) {
+                key->accept();
+                return true;
+            }
+            // Kept until the key is handed out or the next one is: the check goes to each widget
+            // the key would reach, and the same key may follow at the same time.
+            it->inHand = true;
             return false;
         }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
             return false;
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        const std::optional<Key> done = delivered(
-            *key, type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE, static_cast<QWindow*>(watched));
-        if (type == QEvent::KeyPress)
-            inHand(done ? done->typed : m_next);
-        if (!done)
+        const auto it = handling(*static_cast<const QKeyEvent*>(event),
+                                 type == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE);
+        if (it == m_passed.end())
             return false;
-        if (done->taken)
+        if (it->taken) {
+            m_passed.erase(it);
             return true;
-        // A key reaching a modal window after it closed (typed right after the Escape that closed
-        // it) would be lost there, and one reaching a closed menu would choose its entries: it goes
-        // to the window that has the keyboard next.
-        if (closedKeyed(*static_cast<const QWindow*>(watched))) {
-            holdFor(*done, nullptr);
+        }
+        // A key reaching a window after it closed (typed right after the key that closed it, or
+        // after the letter that chose a menu's entry) would be lost there, or choose the closed
+        // menu's entries.
+        if (!static_cast<const QWindow*>(watched)->isVisible()) {
+            it->inHand = false;
+            takeFrom(it);
+            m_passed.erase(it);
             moveOn();
             return true;
         }
-        if (done->ours)
-            moveOn();
+        m_passed.erase(it);
         return false;
     }
 
@@ -279,42 +281,19 @@ private:
     struct Key
     {
         xcb_key_press_event_t event;
-        quint64 typed;           // its place among the keys typed
-        quint32 request;         // the program's requests the server had taken when it was typed
-        qint64 since;            // when it was sent back through the server, on m_clock
-        bool ours = false;       // sent back through the server by the hold
-        bool handled = false;    // the toolkit is handling it: a shortcut may take it
-        bool forModal = false;   // typed at a window that a modal window blocks
-        bool taken = false;      // let through, then held: the toolkit's copy goes nowhere
-        QPointer<QWindow> modal; // that modal window, while forModal
-        QPointer<QWindow> at;    // else the window it waits for; none: the one with the keyboard next
-    };
-    struct Keyed
-    {
-        QPointer<QWindow> window;
-        xcb_window_t id;
-    };
-    // A modal window as it showed: the program's requests the server had taken by then, and the
-    // key or click it opened from, if it opened while the program handled one.
-    struct Shown
-    {
-        QPointer<QWindow> window;
-        quint32 request;
-        std::optional<quint64> openedBy;
-    };
-    struct Handling
-    {
-        quint64 typed;
-        int loopLevel;
+        quint64 typed; // its place among the keys typed
+        // Let through, and joined the run since: the toolkit's copy is taken away.
+        bool taken = false;
+        // Being handed out: checked for a shortcut, which may have used it.
+        bool inHand = false;
     };
 
-    // Held keys never wait longer than this for the window they are due to, counted from when it
-    // is on screen; the time the program itself takes to open the windows the keys ask for does
-    // not count.
+    // Held keys never wait longer than this for the window they go to, counted from when it is on
+    // screen; the time the program itself takes to open the windows the keys ask for does not
+    // count. Keys sent back that the server has not returned after this long are not coming.
     static constexpr qint64 kLatestMs = 1000;
     static constexpr qint64 kTickMs = 50;
     static constexpr std::size_t kPassedLimit = 256;
-    static constexpr std::size_t kKeyedLimit = 32;
 
     static bool sameKey(const xcb_key_press_event_t& a, const xcb_key_press_event_t& b)
     {
@@ -335,64 +314,82 @@ private:
         return nullptr;
     }
 
+    // Whether the toolkit would hand a key for the window out there: it is on screen and no
+    // window the user opened blocks it. A window that opened on its own blocks it too, but the
+    // keys typed before that one showed are still this window's.
+    static bool canTake(const QWindow* window) { return window && window->isVisible() && !blocked(window); }
+
+    // The window the run goes to: the one the user opened above the window its keys were typed
+    // for, or else the one that has the keyboard (the window under the one that closed).
+    QWindow* target() const
+    {
+        QWindow* to = m_for ? m_for.data() : QGuiApplication::focusWindow();
+        if (blockedByAsked(to) || (!m_for && QGuiApplication::modalWindow() &&
+                                   !UnaskedWindows::isUnasked(QGuiApplication::modalWindow())))
+            to = QGuiApplication::modalWindow();
+        return to && to->isVisible() ? to : nullptr;
+    }
+
+    // A key typed while the run waits joins it, unless it was typed at another window that takes
+    // keys now (the window that opened on its own, answering it).
+    bool joinsRun(const QWindow* at) const
+    {
+        const QWindow* to = target();
+        return !canTake(at) || !to || at == to;
+    }
+
     bool pass(const Key& key)
     {
+        // The toolkit dropped its copy of a key taken for the run: this one is the run's, sent on.
+        std::erase_if(m_passed, [&](const Key& k) { return k.taken && sameKey(k.event, key.event); });
         m_passed.push_back(key);
         if (m_passed.size() > kPassedLimit)
             m_passed.pop_front();
         return false;
     }
 
-    // The key let through that the toolkit is handling now, in a window; every key before it was
+    // Adds a key to the run, at its place among the keys typed.
+    bool hold(const Key& key)
+    {
+        if (!running()) {
+            // Keys typed before a window opened on its own are still for the window under it.
+            QWindow* at = windowOf(key.event.event);
+            m_for = blocked(at) && !blockedByAsked(at) ? at : nullptr;
+            m_forWasSet = !m_for.isNull();
+            m_waited = 0;
+        }
+        const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
+                                         [](const Key& a, const Key& b) { return a.typed < b.typed; });
+        m_held.insert(at, Key{key.event, key.typed});
+        return true;
+    }
+
+    // The key let through at `from`, and every one let through after it, join the run: the toolkit
+    // would hand the later ones out ahead of the first.
+    void takeFrom(std::deque<Key>::iterator from)
+    {
+        for (auto it = from; it != m_passed.end(); ++it)
+            if (!it->taken && !it->inHand) {
+                it->taken = true;
+                hold(*it);
+            }
+    }
+
+    // The key let through that the toolkit is handing out now; every key let through before it was
     // dropped.
-    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType, const QWindow* at)
+    std::deque<Key>::iterator handling(const QKeyEvent& key, int xType)
     {
         // Keys sent by the program itself or by QTest carry no key code of the server.
         if (key.nativeScanCode() == 0)
             return m_passed.end();
         const auto time = static_cast<xcb_timestamp_t>(key.timestamp());
-        const auto same = [&](const Key& k) {
+        const auto it = std::find_if(m_passed.begin(), m_passed.end(), [&](const Key& k) {
             return k.event.response_type == xType && k.event.detail == key.nativeScanCode() &&
                    k.event.time == time;
-        };
-        auto it = std::find_if(m_passed.begin(), m_passed.end(), same);
+        });
         if (it == m_passed.end())
             return it;
-        // A key may be here twice: as typed at a window that has closed since (the toolkit drops its
-        // copy there when a modal window blocks that window) and as sent on to the window it goes
-        // to. The one in the window the toolkit delivers to is the one it is handling.
-        if (at && at->handle()) {
-            const auto id = static_cast<xcb_window_t>(at->winId());
-            const auto there = std::find_if(std::next(it), m_passed.end(),
-                                            [&](const Key& k) { return same(k) && k.event.event == id; });
-            if (it->event.event != id && there != m_passed.end())
-                it = there;
-        }
         return m_passed.erase(m_passed.begin(), it);
-    }
-
-    // The toolkit checks a key press for a shortcut before it delivers it. A shortcut that opens a
-    // modal window has used the key: it is not held for that window.
-    void shortcutCheck(const QKeyEvent& key, const QWindow* at)
-    {
-        const auto it = handling(key, XCB_KEY_PRESS, at);
-        inHand(it == m_passed.end() ? m_next : it->typed);
-        if (it == m_passed.end())
-            return;
-        it->handled = true;
-        if (it->ours)
-            moveOn();
-    }
-
-    // The toolkit delivers a key to a window: it has left m_passed.
-    std::optional<Key> delivered(const QKeyEvent& key, int xType, const QWindow* at)
-    {
-        const auto it = handling(key, xType, at);
-        if (it == m_passed.end())
-            return std::nullopt;
-        const Key done = *it;
-        m_passed.erase(it);
-        return done;
     }
 
     // A modal window that closes unblocks the windows below it while it is still on screen with the
@@ -400,8 +397,7 @@ private:
     // the program until the next one takes the keyboard (the window manager gives it back some time
     // later, or the program does as it hides): some letters of a word typed right after the key
     // that closed it would be lost. The keyboard goes now to the window that has it next: the modal
-    // window below, or else the window the closing one was opened from; at the time of the key or
-    // click that closed it.
+    // window below, or else the window the closing one was opened from.
     void keyboardBackBeforeClosing(const QWindow& unblocked) const
     {
         const QWindow* closing = QGuiApplication::focusWindow();
@@ -412,285 +408,91 @@ private:
             next = closing->transientParent();
         if (next != &unblocked || !next->isVisible() || !next->handle())
             return;
+        // Now: the closing window has the keyboard, so no other program's is taken; a window
+        // manager may have given it later than the last key came.
         xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(next->winId()),
-                            m_inputTime);
+                            XCB_CURRENT_TIME);
         xcb_flush(m_connection);
     }
 
-    // How many requests of the program the server had taken when it sent an event that carries the
-    // low bits of that number: counted on from those sent so far.
-    quint32 requestOrder(quint16 low) const
-    {
-        const quint32 sent = xcb_no_operation(m_connection).sequence;
-        return sent - static_cast<quint16>(static_cast<quint16>(sent) - low);
-    }
-
-    // The key or click the program is handling, for each level of event loops: a modal window
-    // that shows while it is handled, at the level it came in, opened from it. Its handling is over
-    // once the loop of that level turns again; a window it opened may run loops of its own
-    // meanwhile.
-    static int loopLevel() { return QThread::currentThread()->loopLevel(); }
-    void inHand(quint64 typed)
-    {
-        handled(loopLevel());
-        m_inHand.push_back({typed, loopLevel()});
-        // A turn of the loop for certain, should nothing else come.
-        QMetaObject::invokeMethod(
-            this, [] {}, Qt::QueuedConnection);
-    }
-    void handled(int level)
-    {
-        std::erase_if(m_inHand, [&](const Handling& h) { return h.loopLevel >= level; });
-    }
-    void noteModal(QWindow* window)
-    {
-        std::erase_if(m_shown, [&](const Shown& s) {
-            return !s.window || !s.window->isVisible() || s.window == window;
-        });
-        std::optional<quint64> openedBy;
-        const auto by = std::find_if(m_inHand.begin(), m_inHand.end(),
-                                     [](const Handling& h) { return h.loopLevel == loopLevel(); });
-        if (by != m_inHand.end())
-            openedBy = by->typed;
-        m_shown.push_back({window, xcb_no_operation(m_connection).sequence, openedBy});
-    }
-    // Keys typed for one window never go to a modal window that has opened meanwhile on its own
-    // (the answer of a check from the network, a timer's): a modal window takes a key that was
-    // typed while it was on screen, or that was typed after the key or click it opened from.
-    bool mayTake(const QWindow* modal, const Key& key) const
-    {
-        const auto shown =
-            std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.window == modal; });
-        if (shown == m_shown.end())
-            return true; // on screen before any key was watched
-        const bool typedWhileShown = static_cast<qint32>(key.request - shown->request) >= 0;
-        return typedWhileShown || (shown->openedBy && *shown->openedBy <= key.typed);
-    }
-
-    // The modal window on top and the open menu, with their X windows, kept for when the toolkit
-    // has hidden or destroyed them: keys still on their way to such a window once it has closed
-    // belong to whatever opens next, never to the closed window (a closed menu would still choose
-    // its entries by their letters).
-    void noteKeyed()
-    {
-        note(QGuiApplication::modalWindow());
-        if (const QWidget* menu = QApplication::activePopupWidget())
-            note(menu->windowHandle());
-    }
-    void note(QWindow* w)
-    {
-        if (!w || !w->handle() || !w->isVisible())
-            return;
-        const auto id = static_cast<xcb_window_t>(w->winId());
-        const auto known =
-            std::find_if(m_keyed.begin(), m_keyed.end(), [&](const Keyed& m) { return m.window == w; });
-        if (known != m_keyed.end()) {
-            known->id = id;
-            return;
-        }
-        // The server sends a closed window no keys typed after it closed, and a menu keys typed
-        // at its window before the menu took the keyboard: a closed window is kept while keys
-        // for it may still come, the oldest forgotten first.
-        if (m_keyed.size() >= kKeyedLimit) {
-            const auto old = std::find_if(m_keyed.begin(), m_keyed.end(), closed);
-            if (old != m_keyed.end())
-                m_keyed.erase(old);
-        }
-        m_keyed.push_back({w, id});
-    }
-    static bool closed(const Keyed& m) { return !m.window || !m.window->isVisible(); }
-    bool closedKeyed(xcb_window_t id) const
-    {
-        return std::any_of(m_keyed.begin(), m_keyed.end(),
-                           [&](const Keyed& m) { return m.id == id && closed(m); });
-    }
-    bool closedKeyed(const QWindow& window) const
-    {
-        return !window.isVisible() && std::any_of(m_keyed.begin(), m_keyed.end(),
-                                                  [&](const Keyed& m) { return m.window == &window; });
-    }
-
-    // A modal window has opened: the keys let through to a window it now blocks and not yet
-    // delivered would be dropped: they are held for it, as are the keys waiting for such a window.
-    // Keys let through to a menu that has closed since (the key that chose its entry opened the
-    // window) are held for the window that has the keyboard next.
-    void windowBlocked()
-    {
-        noteKeyed();
-        for (auto it = m_passed.begin(); it != m_passed.end();) {
-            if (it->handled) {
-                it = m_passed.erase(it);
-            } else if (blocked(windowOf(it->event.event))) {
-                holdForModal(*it);
-                it = m_passed.erase(it);
-            } else if (!it->taken && closedKeyed(it->event.event)) {
-                // The toolkit would still hand this one to the closed menu: it is swallowed there.
-                holdFor(*it, nullptr);
-                it->taken = true;
-                ++it;
-            } else {
-                ++it;
-            }
-        }
-        moveOn();
-    }
-
-    void hold(Key key)
-    {
-        key.ours = false;
-        key.handled = false;
-        key.taken = false;
-        const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
-                                         [](const Key& a, const Key& b) { return a.typed < b.typed; });
-        m_held.insert(at, key);
-    }
-    void holdForModal(Key key)
-    {
-        key.forModal = true;
-        key.modal = QGuiApplication::modalWindow();
-        hold(key);
-    }
-    void holdFor(Key key, QWindow* window)
-    {
-        key.forModal = false;
-        key.at = window;
-        hold(key);
-    }
-
-    // Where a held key goes: the modal window on top for a key typed at a window it blocks (the one
-    // it was held for, or one opened from that); else the window it waits for, or the one that has
-    // the keyboard. None while that window is not on screen (the toolkit keeps a closed menu as the
-    // window with the keyboard until the next one takes it).
-    static QWindow* targetOf(const Key& key)
-    {
-        QWindow* to = key.forModal ? QGuiApplication::modalWindow()
-                                   : (key.at ? key.at.data() : QGuiApplication::focusWindow());
-        if (!key.forModal && blocked(to))
-            to = QGuiApplication::modalWindow();
-        return to && to->isVisible() && to->isExposed() ? to : nullptr;
-    }
-
-    // One of ours the toolkit has not delivered yet. One sent more than a second ago will not be
-    // delivered now (the toolkit dropped it) and holds up nothing.
-    bool oursUndelivered() const
-    {
-        const qint64 now = m_clock.elapsed();
-        return std::any_of(m_passed.begin(), m_passed.end(),
-                           [&](const Key& k) { return k.ours && !k.handled && now - k.since <= kLatestMs; });
-    }
-    bool pending() const { return !m_held.empty() || !m_inFlight.empty() || oursUndelivered(); }
-    // The window the keys held or on their way are due to, if it is known yet.
-    QWindow* pendingTarget() const
-    {
-        if (!m_held.empty())
-            return targetOf(m_held.front());
-        return !m_inFlight.empty() || oursUndelivered() ? m_sentTo.data() : nullptr;
-    }
-
-    // The held keys are one run: once the window they are due to has the keyboard and none of ours
-    // is still on its way, they all go to it; if it does not take the keyboard within a second of
-    // the program's own time from when it could (it is on screen), or nothing it could be opens
-    // within that time, they are all dropped. Keys held for a modal window that closed before they
-    // got there are dropped with it.
+    // Once the window the run goes to has the keyboard, and none of its keys is still on its way,
+    // the held keys are sent to it; if it does not take the keyboard within a second of the
+    // program's own time, they are all dropped.
     void moveOn()
     {
-        const qint64 now = m_clock.elapsed();
-        for (Key& k : m_held)
-            if (!k.forModal && blocked(k.at)) {
-                k.forModal = true;
-                k.modal = QGuiApplication::modalWindow();
+        // The window under a window that opened on its own is gone.
+        if (m_forWasSet && m_for.isNull())
+            m_held.clear();
+        QWindow* to = target();
+        if (!m_held.empty() && m_inFlight.empty() && hasKeyboard(to)) {
+            // Sent to the window that has the keyboard, so that the toolkit types them there.
+            const auto id = static_cast<xcb_window_t>(to->winId());
+            for (Key key : m_held) {
+                key.event.event = id;
+                key.event.child = XCB_NONE;
+                xcb_send_event(m_connection, false, id, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char*>(&key.event));
+                m_inFlight.push_back(key);
             }
-        // Keys held for a modal window that closed before they got there are dropped with it, and
-        // the run with them.
-        if (std::any_of(m_held.begin(), m_held.end(),
-                        [](const Key& k) { return k.forModal && (!k.modal || !k.modal->isVisible()); })) {
-            dropRun();
-            return;
-        }
-        if (m_held.empty()) {
-            endRun();
-            return;
-        }
-        if (!m_inFlight.empty() || oursUndelivered())
-            return;
-        QWindow* to = targetOf(m_held.front());
-        // A run goes to the window it was held for or one opened from that one, never to a modal
-        // window that opened meanwhile on its own: there it is dropped.
-        if (to && to->modality() != Qt::NonModal &&
-            !std::all_of(m_held.begin(), m_held.end(), [&](const Key& k) { return mayTake(to, k); })) {
-            dropRun();
-            return;
-        }
-        if (to != m_runTarget) {
-            m_runTarget = to;
+            m_held.clear();
             m_waited = 0;
+            xcb_flush(m_connection);
         }
-        if (!hasKeyboard(to)) {
-            if (m_waited > kLatestMs)
-                dropRun();
-            else if (!m_tick.isActive()) {
-                m_lastTick = now;
-                m_tick.start();
-            }
-            return;
+        if (!running()) {
+            endRun();
+        } else if (!m_tick.isActive()) {
+            m_lastTick = m_clock.elapsed();
+            m_tick.start();
         }
-        // Sent to the window that has the keyboard, so that the toolkit types them there.
-        const auto id = static_cast<xcb_window_t>(to->winId());
-        for (Key key : m_held) {
-            key.event.event = id;
-            key.event.child = XCB_NONE;
-            key.ours = true;
-            key.since = now;
-            xcb_send_event(m_connection, false, id, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&key.event));
-            m_inFlight.push_back(key);
-        }
-        m_held.clear();
-        m_sentTo = to;
-        xcb_flush(m_connection);
-        endRun();
     }
 
-    // Counts the time the held keys wait while the program is free to take them: a turn that comes
-    // late (the program was busy opening a window) adds no more than two ticks.
+    // Counts the time the run waits while the program is free to take it: a turn that comes late
+    // (the program was busy opening a window) adds no more than two ticks. The wait behind a window
+    // that opened on its own is not counted: the keys are for the window under it.
     void tick()
     {
         const qint64 now = m_clock.elapsed();
-        m_waited += std::min(now - m_lastTick, 2 * kTickMs);
+        const qint64 step = std::min(now - m_lastTick, 2 * kTickMs);
         m_lastTick = now;
+        if (!m_inFlight.empty() && (m_flightWaited += step) > kLatestMs) {
+            m_inFlight.clear(); // the window they went to is gone
+            m_flightWaited = 0;
+        }
+        if (!m_held.empty() && !(m_for && blocked(m_for)) && (m_waited += step) > kLatestMs)
+            dropRun();
         moveOn();
     }
+
     void dropRun()
     {
         m_held.clear();
-        endRun();
+        if (m_inFlight.empty())
+            endRun();
     }
     void endRun()
     {
         m_tick.stop();
-        m_runTarget = nullptr;
+        m_for = nullptr;
+        m_forWasSet = false;
         m_waited = 0;
+        m_flightWaited = 0;
     }
 
     xcb_connection_t* m_connection;
-    xcb_timestamp_t m_inputTime = XCB_CURRENT_TIME; // of the last key or click from the server
     QElapsedTimer m_clock;
     quint64 m_next = 0;
     std::deque<Key> m_passed;
-    std::vector<Key> m_held; // in the order typed
+    // The run: held in the order typed, then on their way in the order sent.
+    std::vector<Key> m_held;
     std::deque<Key> m_inFlight;
-    QPointer<QWindow> m_sentTo; // where the keys in flight go
-    // The held run: the window it is due to once that is on screen, and how long it has waited
-    // for it, on the program's own time.
-    QPointer<QWindow> m_runTarget;
+    // The window the run is for when a window that opened on its own blocks it; else the run goes
+    // to the window that has the keyboard next.
+    QPointer<QWindow> m_for;
+    bool m_forWasSet = false;
     qint64 m_waited = 0;
+    qint64 m_flightWaited = 0;
     qint64 m_lastTick = 0;
     QTimer m_tick;
-    // Modal windows and menus seen, open or closed while keys may still come for them.
-    std::vector<Keyed> m_keyed;
-    // The modal windows on screen, as they showed.
-    std::vector<Shown> m_shown;
-    std::vector<Handling> m_inHand;
 };
 
 #endif
@@ -712,4 +514,9 @@ void TypeAhead::watchKeys()
     if (x11 && x11->connection())
         X11KeyHold::instance() = new X11KeyHold(x11->connection());
 #endif
+}
+
+bool TypeAhead::keysOnTheirWay()
+{
+    return s_keysOnTheirWay && s_keysOnTheirWay();
 }

@@ -19,6 +19,40 @@
 #include <functional>
 #include <vector>
 
+// Keystrokes typed one after another, gapMs apart, in the order given however late the program
+// comes to each (timers that are all due at once may run in any order); with no gap, all at once.
+// Each stroke is timed before it runs, so that one that opens a modal window does not hold up the
+// rest. The strokes not yet typed end with the typist.
+class Typist
+{
+public:
+    Typist(std::vector<std::function<void()>> strokes, int gapMs)
+        : m_strokes(std::move(strokes)), m_gapMs(gapMs)
+    {
+        QTimer::singleShot(gapMs, &m_context, [this] { next(); });
+    }
+
+private:
+    void next()
+    {
+        if (m_gapMs == 0) {
+            for (const auto& stroke : m_strokes)
+                stroke();
+            return;
+        }
+        const std::size_t now = m_next++;
+        if (m_next < m_strokes.size())
+            QTimer::singleShot(m_gapMs, &m_context, [this] { next(); });
+        if (now < m_strokes.size())
+            m_strokes[now]();
+    }
+
+    std::vector<std::function<void()>> m_strokes;
+    int m_gapMs;
+    std::size_t m_next = 0;
+    QObject m_context;
+};
+
 // Type-to-edit as a user does it: a fresh window, an object or line selected, and keys typed a few
 // milliseconds apart from the first one on, which opens the style window. The keys run from
 // timers, so they arrive while the window is being built, shown and given the keyboard.
@@ -95,9 +129,11 @@ protected:
                                              const QString& expected)
     {
         ModalGuard guard(kWindowBoundMs);
-        QObject keys; // the keys not yet sent end with the call
+        std::vector<std::function<void()>> strokes;
         for (int i = 0; i < n; ++i)
-            QTimer::singleShot(i * gapMs, &keys, [=] { send(i); });
+            strokes.push_back([=] { send(i); });
+        QObject keys;
+        const Typist typist(strokes, gapMs);
         QString shown;
         bool closing = false;
         const QDeadlineTimer deadline(kTypingBoundMs);

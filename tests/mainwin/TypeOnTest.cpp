@@ -1,6 +1,7 @@
 #include "TypeOnSupport.h"
 
 #include "mainwin/DialogCommands.h"
+#include "mainwin/UpdateCheck.h"
 #include "platform/Service.h"
 #include "support/TestDoubles.h"
 
@@ -419,9 +420,7 @@ TEST_F(TypeOnTest, AWordTypedAfterAMenuEntryReachesTheWindowTheEntryOpensWhole)
                                                           [&, entry = entry] { keyboard.type(entry); }};
             for (const char c : std::string("hello"))
                 strokes.push_back([&, c] { keyboard.type(c); });
-            QObject keys; // the keys not yet typed end with the case
-            for (std::size_t i = 0; i < strokes.size(); ++i)
-                QTimer::singleShot(static_cast<int>(i) * gap, &keys, strokes[i]);
+            const Typist typist(strokes, gap);
             QPointer<QWidget> files;
             QString seen;
             ASSERT_TRUE(runSteps({
@@ -466,9 +465,7 @@ TEST_F(TypeOnTest, KeysForAWindowThatANewWindowBlocksReachTheNewWindow)
                                                             [&, size = size] { keyboard.type(size[0]); },
                                                             [&, size = size] { keyboard.type(size[1]); },
                                                             [&] { keyboard.key(kReturn); }};
-        QObject keys; // the keys not yet typed end with the case
-        for (std::size_t i = 0; i < strokes.size(); ++i)
-            QTimer::singleShot(static_cast<int>(i) * gap, &keys, strokes[i]);
+        const Typist typist(strokes, gap);
         QPointer<frmObjectStyle> object;
         ASSERT_TRUE(runSteps({
             {"the object window with the keyboard again and the size chosen in the Font window",
@@ -544,6 +541,7 @@ public:
     }
     QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port.load()); }
     std::atomic<int> requests = 0;
+    std::atomic<int> answers = 0;
 
 protected:
     void run() override
@@ -560,7 +558,7 @@ protected:
                         return;
                     request.clear();
                     ++requests;
-                    QTimer::singleShot(m_answerMs, s, [s] {
+                    QTimer::singleShot(m_answerMs, s, [this, s] {
                         const QByteArray body = "<?xml version='1.0' encoding='UTF-8'?><zenLattice>"
                                                 "<VersionInformation><LatestVersion>999.0.0</LatestVersion>"
                                                 "</VersionInformation></zenLattice>";
@@ -568,6 +566,7 @@ protected:
                                  "Content-Length: " +
                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
                         s->disconnectFromHost();
+                        ++answers;
                     });
                 });
         });
@@ -604,64 +603,181 @@ QWidget* shownFileWindow()
     return nullptr;
 }
 
-// Help > Check For Updates, then at once Ctrl+O, a name and Return: the answer to the check comes
-// while the Open window is still opening and asks its question above it. The keys were typed for
-// the Open window: they never answer the question (Return would say Yes and open the browser), and
-// with the question above that window they are dropped whole, never typed there later. Escape then
-// closes the question and a word typed at once with it reaches the Open window whole.
-TEST_F(TypeOnTest, KeysHeldForAWindowNeverReachAnotherThatOpensAboveIt)
+// The question of a window that opens on its own and is on screen now, if one is.
+QMessageBox* shownQuestion()
+{
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+// Help > Check For Updates, then at once Alt+F A and a word typed for Save As, at once or at 120 ms
+// a key, while the answer to the check comes at any moment in between: the word reaches the Save
+// As window whole, the question never opens above it, and once Save As is closed the question is
+// on screen, unanswered.
+TEST_F(TypeOnTest, AWordTypedWhileAnAnswerComesReachesTheWindowItWasTypedForWhole)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << kNeedsX;
     XKeyboard keyboard;
     QTemporaryDir folder;
-    RealWindows slow(1200, folder.path());
-    ScopedService<CommonDialog> windows(slow);
     RealUpdateQuestion question;
     ScopedService<MsgBox> boxes(question);
-    LateUpdateServer server(300);
-    w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+    for (const auto& [gap, answerMs] : {std::pair{0, 200}, std::pair{0, 700}, std::pair{120, 200},
+                                        std::pair{120, 700}, std::pair{120, 1200}}) {
+        SCOPED_TRACE(gap);
+        SCOPED_TRACE(answerMs);
+        RealWindows files(0, folder.path());
+        ScopedService<CommonDialog> windows(files);
+        LateUpdateServer server(answerMs);
+        w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+        ASSERT_TRUE(pageHasKeyboard());
+        testDoubles().shell.calls.clear();
+        w->items().mnuCheckForUpdates->trigger();
+        std::vector<std::function<void()>> strokes = {[&] { keyboard.alt('f'); },
+                                                      [&] { keyboard.type('a'); }};
+        for (const char c : std::string("yonder"))
+            strokes.push_back([&, c] { keyboard.type(c); });
+        const Typist typist(strokes, gap);
+        QPointer<QWidget> saveAs;
+        QString name;
+        bool above = false; // the question was seen above Save As
+        const auto look = [&] {
+            saveAs = shownFileWindow();
+            above = above || (saveAs && shownQuestion());
+            name = nameBoxText(saveAs);
+        };
+        QElapsedTimer answered;
+        ASSERT_TRUE(runSteps({
+            {"the word in Save As, and the answer sent",
+             [&] {
+                 look();
+                 return hasKeyboard(saveAs) && name == QLatin1String("yonder") && server.answers == 1;
+             },
+             [&] { answered.start(); }},
+            {"the answer taken in",
+             [&] {
+                 look();
+                 return answered.elapsed() > 500;
+             },
+             [&] { qobject_cast<QDialog*>(saveAs.data())->reject(); }},
+            {"the question on screen once Save As is closed",
+             [&] { return (!saveAs || !saveAs->isVisible()) && shownQuestion(); },
+             [&] {
+                 EXPECT_TRUE(testDoubles().shell.calls.empty()) << "the question was answered";
+                 ModalGuard::closeAll();
+             }},
+        })) << "the name box held \""
+            << name.toStdString() << '"';
+        EXPECT_FALSE(above) << "the question opened above Save As";
+        EXPECT_EQ(name, QStringLiteral("yonder"));
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+    }
+}
+
+// The answer comes while letters that would answer its question are typed on the page: the letters
+// typed before it was on screen are the page's, those typed as it shows take no effect, and the
+// question waits for the user's answer.
+TEST_F(TypeOnTest, LettersTypedAsAQuestionOpensOnItsOwnDoNotAnswerIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    RealUpdateQuestion question;
+    ScopedService<MsgBox> boxes(question);
+    for (const int answerMs : {200, 600}) {
+        SCOPED_TRACE(answerMs);
+        LateUpdateServer server(answerMs);
+        w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+        ASSERT_TRUE(pageHasKeyboard());
+        select().ClearSelectedObjects();
+        const int objects = store().GetNumberOfObjects();
+        testDoubles().shell.calls.clear();
+        w->items().mnuCheckForUpdates->trigger();
+        // "y" says Yes, "n" No: one of them every 30 ms until the question is there.
+        int typed = 0;
+        QTimer typist;
+        QObject::connect(&typist, &QTimer::timeout, [&] { keyboard.type(typed++ % 2 ? 'y' : 'n'); });
+        typist.start(30);
+        QPointer<QMessageBox> box;
+        QElapsedTimer shown;
+        ASSERT_TRUE(runSteps({
+            {"the question on screen",
+             [&] {
+                 box = shownQuestion();
+                 return box && box->isVisible();
+             },
+             [&] {
+                 typist.stop();
+                 shown.start();
+             }},
+            {"the question still there a second later", [&] { return !box || shown.elapsed() > 1000; },
+             [&] {
+                 EXPECT_TRUE(box) << "the question was answered";
+                 keyboard.key(kEscape);
+             }},
+        }));
+        typist.stop();
+        EXPECT_GT(typed, 0);
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        EXPECT_EQ(store().GetNumberOfObjects(), objects);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+    }
+}
+
+// A name typed at speed into Save As, in a folder whose names its completion list offers, reaches
+// the name box in the order typed, however the list opens and closes under the keys.
+TEST_F(TypeOnTest, ANameTypedQuicklyIntoSaveAsArrivesInTheOrderTyped)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    QTemporaryDir folder;
+    for (const char* name : {"P.wvm", "N.wvm", "Plan.wvm", "Notes.wvm"}) {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RealWindows files(0, folder.path());
+    ScopedService<CommonDialog> windows(files);
     ASSERT_TRUE(pageHasKeyboard());
-    // Open first asks whether to save the changed page: not now.
-    testDoubles().msgBox.script = {MsgBox::Answer::No};
-    // Check For Updates is the third entry of Help.
-    keyboard.alt('h');
-    keyboard.key(kDown);
-    keyboard.key(kDown);
-    keyboard.key(kReturn);
-    keyboard.ctrl('o');
-    keyboard.type("map");
-    keyboard.key(kReturn);
-    QPointer<QWidget> files;
-    QPointer<QMessageBox> box;
-    QElapsedTimer shown;
-    QString name;
-    ASSERT_TRUE(runSteps({
-        {"the question above the Open window",
-         [&] {
-             box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-             files = shownFileWindow();
-             return box && files;
-         },
-         [&] { shown.start(); }},
-        {"half a second of the question with the keyboard",
-         [&] { return !box || (hasKeyboard(box) && shown.elapsed() > 500); },
-         [&] {
-             EXPECT_TRUE(box) << "the question was answered";
-             keyboard.key(kEscape);
-             keyboard.type("page");
-         }},
-        {"the word in the name box of the Open window",
-         [&] {
-             name = nameBoxText(files);
-             return !files || (!box && hasKeyboard(files) && name == QLatin1String("page"));
-         },
-         [&] { ModalGuard::closeAll(); }},
-    })) << "the name box held \""
-        << name.toStdString() << '"';
-    EXPECT_EQ(name, QStringLiteral("page"));
-    EXPECT_EQ(server.requests.load(), 1);
-    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    keyboard.alt('f');
+    keyboard.type('a');
+    QPointer<QWidget> saveAs;
+    QStringList wrong;
+    int round = 0;
+    constexpr int kRounds = 24;
+    QString expected;
+    QElapsedTimer typing;
+    std::unique_ptr<Typist> typist;
+    const auto typeName = [&] {
+        expected = round % 2 ? QStringLiteral("P.wvm") : QStringLiteral("N.wvm");
+        std::vector<std::function<void()>> strokes = {[&] { keyboard.ctrl('a'); }};
+        for (const QChar c : expected)
+            strokes.push_back([&, c = c.toLatin1()] { keyboard.type(c); });
+        typist = std::make_unique<Typist>(strokes, round / 2 % 2 ? 5 : 0);
+        typing.start();
+    };
+    std::vector<Step> steps = {{"Save As with the keyboard",
+                                [&] {
+                                    saveAs = shownFileWindow();
+                                    return hasKeyboard(saveAs);
+                                },
+                                typeName}};
+    for (int i = 0; i < kRounds; ++i)
+        steps.push_back({"the name in the name box, or two seconds",
+                         [&] { return nameBoxText(saveAs) == expected || typing.elapsed() > 2000; },
+                         [&, i] {
+                             if (nameBoxText(saveAs) != expected)
+                                 wrong << QStringLiteral("%1 for %2").arg(nameBoxText(saveAs), expected);
+                             round = i + 1;
+                             if (round < kRounds)
+                                 typeName();
+                             else
+                                 ModalGuard::closeAll();
+                         }});
+    ASSERT_TRUE(runSteps(steps));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
