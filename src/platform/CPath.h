@@ -98,17 +98,33 @@ public:
         // The files that start, as the question named them: the command starts only while each is
         // still that file.
         QList<FileIdentity> files;
+        // Not empty: the program was found through a page's folder and is not the user's own alone
+        // (askBeforeStarting); it starts only after the run question, which adds this.
+        QString question;
     };
     // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
     // the program is the whole text when a file of that name is there, or runs to a program ending
     // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
     // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
-    // Given the address of a page of this system, the command is that page's: a relative program
-    // path counts from the page's folder (CPath::PageFolder, kept whole: only the command's own
-    // text may read a "\" as a separator), a program named without a folder is the one beside the
-    // page when it stands there (executable, an archive readable), else the one on the search path,
-    // and the command starts in the page's folder.
-    static Command SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress = {});
+    // Given the address of a page of this system, the command is that page's: its program path is
+    // read as a link to a file of the page is (a leading "\" is the root, ".\" the root of the
+    // page's drive), a relative one counting from the page's folder (CPath::PageFolder, kept whole:
+    // only the command's own text may read a "\" as a separator) with its ".." parts left for the
+    // system; a program named without a folder is the one on the search path (findOnSearchPath),
+    // else the one beside the page (executable, an archive readable), else none (error 53); a
+    // program found through the page's folder is judged by askBeforeStarting; and the command
+    // starts in the page's folder. sFoundThrough: a folder of this system through which the
+    // program of a whole path was found, as a link relative to its page is: it is judged so too.
+    static Command SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress = {},
+                                    const QString& sFoundThrough = {});
+    // The one answer to "may this program, found through a page's folder, start without a
+    // question?": only when the file, every folder from the page's folder down to it, and every
+    // link on the way from the page's folder belong to the user or to root and no one else may
+    // change them (written by group or others, a folder without the sticky bit; a group counts as
+    // the user's own only when it is the user's private group and the entry has no access control
+    // list). Empty when it may; else what the run question adds: the file with its full path and
+    // its owner, and why. A program that is not there is no one's: the start fails on its own.
+    static QString askBeforeStarting(const QString& program, const QString& folder);
     // The program that reading names: a ".jar" archive itself rather than the java that runs it.
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);

@@ -21,7 +21,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace AddressForms;
@@ -232,19 +235,39 @@ bool usableFile(const QString& path, bool executable)
            ::access(native.constData(), executable ? X_OK : R_OK) == 0;
 }
 
-// Whether a file (not a folder) stands where a command's program name would find it: a relative
-// name beside the folder when there is one. The path beside is a name of this system, looked up as
-// it stands.
-bool programFileExists(const QString& name, const QString& folder)
+// The path a program's text names as seen from a folder of this system, read as a link to a file
+// of a page there is: a path of this system as it stands, a leading "\" the root, ".\" the root
+// of the page's drive (here "/"), any other below the folder; its ".." parts are left for the
+// system, which counts them from wherever the path has got to, through a linked folder too. Without
+// a folder, only a path of this system. Empty when the text names no path of this system.
+QString programPath(const QString& name, const QString& folder)
 {
     if (folder.isEmpty() || isRootedPath(name))
+        return LocalFs::nativePath(name);
+    if (name.startsWith(QLatin1String(".\\")))
+        return LocalFs::pathBesideAsSystemReadsIt(QStringLiteral("/"), name.mid(2));
+    if (name.startsWith(QLatin1Char('\\')))
+        return LocalFs::nativePath(name);
+    return LocalFs::pathBesideAsSystemReadsIt(folder, name);
+}
+
+// A program's text names a place of its own, wherever in its drive the page stands.
+bool namesItsOwnPlace(const QString& name)
+{
+    return isRootedPath(name) || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1String(".\\"));
+}
+
+// Whether a file (not a folder) stands where a command's program name would find it: a relative
+// name beside the folder when there is one.
+bool programFileExists(const QString& name, const QString& folder)
+{
+    if (folder.isEmpty())
         return LocalFs::fileExists(name);
-    const QString beside = LocalFs::pathBeside(folder, name);
+    const QString path = programPath(name, folder);
     struct stat st
     {
     };
-    return !beside.isEmpty() && ::stat(LocalFs::encodeName(beside).constData(), &st) == 0 &&
-           !S_ISDIR(st.st_mode);
+    return !path.isEmpty() && ::stat(LocalFs::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // Where a program's own name may end with a blank and its arguments follow.
@@ -266,8 +289,11 @@ qsizetype programEnd(const QString& line, const QString& folder)
 }
 
 // The program and arguments of a run link's text, a rooted program as a path of this system. Given
-// a folder of this system, a relative program counts from it and the command starts there.
-CPath::Command splitProgram(const QString& sCommandLine, const QString& folder = {})
+// a folder of this system, the program is found as seen from it (programPath; a bare name on the
+// search path first), the command starts there, and throughFolder says whether the program was
+// found through the folder's entries.
+CPath::Command splitProgram(const QString& sCommandLine, const QString& folder = {},
+                            bool* throughFolder = nullptr)
 {
     const QString line = sCommandLine.trimmed();
     CPath::Command c;
@@ -291,25 +317,36 @@ CPath::Command splitProgram(const QString& sCommandLine, const QString& folder =
         return c;
     }
     const bool withFolder = c.program.contains(QLatin1Char('/')) || c.program.contains(QLatin1Char('\\'));
-    if (isRootedPath(c.program)) {
+    if (!folder.isEmpty()) {
+        const bool jar = isJar(c.program);
+        QString found;
+        if (withFolder) {
+            found = programPath(c.program, folder);
+            if (throughFolder)
+                *throughFolder = !namesItsOwnPlace(c.program);
+        } else if (found = CPath::findOnSearchPath(c.program, !jar); found.isEmpty()) {
+            // A folder others may write into never decides what a name of the search path is;
+            // only a program the search path lacks is looked for beside the page.
+            found = LocalFs::pathBesideAsSystemReadsIt(folder, c.program);
+            if (!usableFile(found, !jar))
+                found.clear();
+            else if (throughFolder)
+                *throughFolder = true;
+        }
+        if (found.isEmpty())
+            c.error = 53;
+        else
+            c.program = found;
+        c.workingFolder = folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+    } else if (isRootedPath(c.program)) {
         const QString local = LocalFs::nativePath(c.program);
         if (local.isEmpty())
             c.error = 53;
         c.program = local.isEmpty() ? c.program : local;
-    } else if (!folder.isEmpty()) {
-        // A path counts from the folder, kept whole; a bare name is the program beside it when one
-        // stands there, else the one on the search path.
-        const QString beside = LocalFs::pathBeside(folder, c.program);
-        if (withFolder && beside.isEmpty())
-            c.error = 53;
-        else if (withFolder || usableFile(beside, !isJar(c.program)))
-            c.program = beside;
     } else if (withFolder) {
         // Which program a relative path names would depend on where the window happens to be.
         c.error = 5;
     }
-    if (!folder.isEmpty())
-        c.workingFolder = folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     return c;
 }
 
@@ -338,17 +375,173 @@ std::optional<CPath::FileIdentity> identityOf(const QString& path)
         nanoseconds(st.st_mtim),       nanoseconds(st.st_ctim)};
 }
 
+bool ownedByUserOrRoot(const struct stat& st)
+{
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+}
+
+// A user's name, or its number when it has none.
+QString ownerName(uid_t uid)
+{
+    if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name && *pw->pw_name)
+        return LocalFs::displayName(LocalFs::decodeName(QByteArray(pw->pw_name)));
+    return QStringLiteral("uid %1").arg(uid);
+}
+
+// The user's private group: the user's primary group, of the user's own name, with no other member
+// listed. Where every user has one, files are made writable by it.
+bool privateGroup(gid_t gid)
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    if (!pw || pw->pw_gid != gid || !pw->pw_name)
+        return false;
+    const QByteArray user(pw->pw_name);
+    const group* gr = ::getgrgid(gid);
+    if (!gr || !gr->gr_name || user != gr->gr_name)
+        return false;
+    for (char** member = gr->gr_mem; member && *member; ++member)
+        if (user != *member)
+            return false;
+    return true;
+}
+
+// Someone other than the user or root may change the entry: it is another's, or group or others
+// may write it (with an access control list the group's bits stand for every entry of the list). In
+// a folder with the sticky bit no one but an entry's owner may rename or remove it.
+bool othersMayChange(const struct stat& st, const QByteArray& path)
+{
+    if (!ownedByUserOrRoot(st))
+        return true;
+    const bool groupWrites =
+        (st.st_mode & S_IWGRP) &&
+        (!privateGroup(st.st_gid) || ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0);
+    return ((st.st_mode & S_IWOTH) || groupWrites) && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX));
+}
+
+QString shown(const QByteArray& path)
+{
+    return LocalFs::displayName(LocalFs::decodeName(path));
+}
+
+// The folder a path names, every link followed, when others may change it; else empty.
+QByteArray changeableFolder(const QByteArray& path)
+{
+    char* real = ::realpath(path.isEmpty() ? "/" : path.constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray folder(real);
+    std::free(real);
+    struct stat st
+    {
+    };
+    return ::stat(folder.constData(), &st) == 0 && othersMayChange(st, folder) ? folder : QByteArray();
+}
+
+QByteArray parentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
 } // namespace
 
-CPath::Command CPath::SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress)
+QString CPath::askBeforeStarting(const QString& program, const QString& folder)
+{
+    const QByteArray path = LocalFs::encodeName(program);
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray file(real);
+    std::free(real);
+    struct stat st
+    {
+    };
+    if (::stat(file.constData(), &st) != 0)
+        return {};
+    const auto whose = [&] { return shown(file) + QStringLiteral(" belongs to ") + ownerName(st.st_uid); };
+    if (!ownedByUserOrRoot(st))
+        return whose() + u'.';
+    if (othersMayChange(st, file))
+        return whose() + QStringLiteral(", and others may change it.");
+
+    // Each link on the way from the page's folder counts by its owner and by the folder it stands
+    // in, whatever it leads to: one put there by another user may lead to a program of root's.
+    QByteArray base = LocalFs::encodeName(folder);
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    const QByteArray below = base == "/" ? base : base + '/';
+    if (path.startsWith(below)) {
+        QByteArray at = below.chopped(1);
+        for (const QByteArray& piece : path.mid(below.size()).split('/')) {
+            if (piece.isEmpty())
+                continue;
+            const QByteArray standsIn = at;
+            at += '/' + piece;
+            struct stat entry
+            {
+            };
+            if (::lstat(at.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+                continue;
+            const QString through = whose() + QStringLiteral(" and is reached through ") + shown(at);
+            if (!ownedByUserOrRoot(entry))
+                return through + QStringLiteral(", a link of ") + ownerName(entry.st_uid) + u'.';
+            if (const QByteArray open = changeableFolder(standsIn); !open.isEmpty())
+                return through + QStringLiteral(", a link in ") + shown(open) +
+                       QStringLiteral(", a folder others may change.");
+        }
+    }
+
+    // Every folder on the way from the page's folder down to the file: the one holding it and each
+    // above, up to the first that holds the page's folder too.
+    char* realBase = ::realpath(base.constData(), nullptr);
+    const QByteArray top = realBase ? QByteArray(realBase) : QByteArray();
+    std::free(realBase);
+    for (QByteArray holding = parentOf(file);; holding = parentOf(holding)) {
+        if (const QByteArray open = changeableFolder(holding); !open.isEmpty())
+            return whose() + QStringLiteral(", and others may change its folder ") + shown(open) + u'.';
+        if (top.isEmpty() || holding == "/" || top == holding || top.startsWith(holding + '/'))
+            break;
+    }
+    return {};
+}
+
+CPath::Command CPath::SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress,
+                                       const QString& sFoundThrough)
 {
     // Only a page of this system has a folder of its own that a command may start in.
-    const QString folder = sPageAddress.isEmpty() ? QString() : PageFolder(sPageAddress);
-    Command c = splitProgram(sCommandLine, folder.startsWith(QLatin1Char('/')) ? folder : QString());
-    if (c.error == 0 && isJar(c.program)) {
+    const QString page = sPageAddress.isEmpty() ? QString() : PageFolder(sPageAddress);
+    const QString folder = page.startsWith(QLatin1Char('/')) ? page : QString();
+    bool throughFolder = false;
+    Command c = splitProgram(sCommandLine, folder, &throughFolder);
+    const QString judgedFrom = throughFolder                                ? folder
+                               : sFoundThrough.startsWith(QLatin1Char('/')) ? sFoundThrough
+                                                                            : QString();
+    if (c.error == 0 && !judgedFrom.isEmpty())
+        c.question = askBeforeStarting(c.program, judgedFrom);
+    const bool jar = c.error == 0 && isJar(c.program);
+    QString java = QStringLiteral("java");
+    if (!c.question.isEmpty()) {
+        // What the question names and a Yes starts is the file itself, every link followed, and
+        // only while it is still that file.
+        const auto programFile = identityOf(c.program);
+        const QString onPath = jar ? findOnSearchPath(java, true) : QString();
+        const auto javaFile = onPath.isEmpty() ? std::nullopt : identityOf(onPath);
+        if (!programFile || (jar && !javaFile)) {
+            c.error = 53;
+            c.question.clear();
+            return c;
+        }
+        c.program = programFile->path;
+        c.files = {*programFile};
+        if (jar) {
+            java = javaFile->path;
+            c.files.prepend(*javaFile);
+        }
+    }
+    if (jar) {
         c.arguments.prepend(c.program);
         c.arguments.prepend(QStringLiteral("-jar"));
-        c.program = QStringLiteral("java");
+        c.program = java;
     }
     return c;
 }

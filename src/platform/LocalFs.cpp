@@ -590,6 +590,26 @@ QString LocalFs::pathBeside(const QString& folder, const QString& link)
     return path;
 }
 
+QString LocalFs::pathBesideAsSystemReadsIt(const QString& folder, const QString& link)
+{
+    if (!folder.startsWith(QLatin1Char('/')) || holdsNul(folder) || holdsNul(link))
+        return {};
+    QString base = folder;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    // Every piece a name, "." and ".." as well: a ".." after a linked folder is found where the
+    // system finds it.
+    const QString read =
+        link.contains(QLatin1Char('\\')) ? BackslashReading(base, link, false).path() : base + u'/' + link;
+    QString path = base;
+    for (const QStringView part : QStringView(read).mid(base.size()).split(u'/'))
+        if (!part.isEmpty() && part != u".") {
+            path += u'/';
+            path += part;
+        }
+    return path.isEmpty() ? QStringLiteral("/") : path;
+}
+
 LocalFs::Readings::Readings() : m_outermost(t_kept == nullptr)
 {
     if (m_outermost)

@@ -28,6 +28,10 @@ QString nativePath(const QString& address);
 // is not an absolute path, or either holds a NUL. While a Readings lives, what this gives is read by
 // nativePath as it stands, so every use of it in one operation names the same file.
 QString pathBeside(const QString& folder, const QString& link);
+// The same reading of a link's text beside a folder, its ".." parts left for the system, which goes
+// up from wherever the path has got to, through a linked folder too; "." and empty parts go. For a
+// path handed to the system as it stands, such as a program's. Empty as for pathBeside.
+QString pathBesideAsSystemReadsIt(const QString& folder, const QString& link);
 
 // While one lives (on this thread), each address is read once and each folder listed once: the
 // readings of one operation, such as drawing the page, saving or exporting it, checking its links or

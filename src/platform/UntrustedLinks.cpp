@@ -185,6 +185,25 @@ Decision toRun(const QString& commandLine, const QString& linkTarget)
     return d;
 }
 
+// A command of a trusted page whose program is not the user's own alone (CPath::askBeforeStarting):
+// asked for as it will start, the question naming the file and its owner.
+Decision askedWhenNotOwn(Decision d)
+{
+    if (d.command.error == 0 && !d.command.question.isEmpty()) {
+        d.ask = true;
+        d.quiet = false;
+        d.target = CPath::commandText(d.command);
+    }
+    return d;
+}
+
+// A link's text counts from its page's folder: it names no root of its own.
+bool countsFromPage(const QString& target)
+{
+    return !AddressForms::isRootedPath(target) && !target.startsWith(QLatin1Char('\\')) &&
+           !target.startsWith(QLatin1String(".\\"));
+}
+
 Decision decideTrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
@@ -198,9 +217,10 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
         if (startsAsProgram(resolved)) {
             Decision d = to(Action::Run, resolved);
-            d.command = CPath::SplitCommandLine(resolved);
+            d.command = CPath::SplitCommandLine(
+                resolved, {}, countsFromPage(link.target) ? CPath::PageFolder(pageAddress) : QString());
             d.quiet = true;
-            return d;
+            return askedWhenNotOwn(d);
         }
         return to(Action::Open, resolved);
     }
@@ -208,7 +228,7 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
         // Its program is found, and starts, as seen from the page.
         Decision d = to(Action::Run, link.target);
         d.command = CPath::SplitCommandLine(link.target, pageAddress);
-        return d;
+        return askedWhenNotOwn(d);
     }
     return {};
 }
@@ -304,7 +324,8 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
                     0, parent);
         return;
     }
-    if (decision.ask && !confirm(decision.target, parent))
+    if (decision.ask &&
+        !confirm(decision.target, parent, a == Action::Run ? decision.command.question : QString()))
         return;
     if (starting)
         starting();
@@ -334,11 +355,13 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
     }
 }
 
-bool confirm(const QString& target, QWidget* parent)
+bool confirm(const QString& target, QWidget* parent, const QString& why)
 {
+    const QString more =
+        why.isEmpty() ? QString() : ProgramTexts::kCrLf + ProgramTexts::kCrLf + visibleControls(why);
     return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
                            QStringLiteral("Do you really want to run or open ") + ProgramTexts::kCrLf +
-                           visibleControls(target) + QStringLiteral(" ?"),
+                           visibleControls(target) + QStringLiteral(" ?") + more,
                        MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 1,
                        parent) == MsgBox::Answer::Yes;
 }

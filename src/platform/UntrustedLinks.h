@@ -42,8 +42,10 @@ struct Decision
         // `command` runs; `target` is the command as shown. On a page that is not trusted the
         // command is resolved (CPath::resolvedCommand) and `target` is its CPath::commandText, so the
         // question names exactly what a Yes starts; one that cannot be resolved carries its error,
-        // asks nothing and is refused when handed on. An open link to a program is such a command,
-        // on any page: nothing but a Run starts a program.
+        // asks nothing and is refused when handed on. On a trusted page a program found through the
+        // page's folder that is not the user's own alone (CPath::askBeforeStarting) is asked for the
+        // same way, the question adding the file and its owner (command.question). An open link to a
+        // program is such a command, on any page: nothing but a Run starts a program.
         Run,
         // The link neither opens nor runs anything.
         Nothing,
@@ -81,9 +83,9 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 // when a program cannot start; a command too long for the system is refused with its message.
 void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
 
-// "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), No the
-// default. True only for Yes.
-bool confirm(const QString& target, QWidget* parent);
+// "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), and below
+// it why the question is asked when that is given; No the default. True only for Yes.
+bool confirm(const QString& target, QWidget* parent, const QString& why = {});
 
 // Whether the file manager may start on a folder shown from a page: a page that is not trusted
 // asks first, showing the folder.

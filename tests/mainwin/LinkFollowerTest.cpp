@@ -24,6 +24,10 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCanNot = QStringLiteral("Can not open or run. Check the name of executable or link.\r\n");
@@ -666,8 +670,9 @@ TEST_F(LinkFollowerTest, BrowseWebOpensOnlyTheStartPage)
 }
 
 // A run link with arguments starts on any page the same way: an unquoted program ends at the first
-// blank unless the whole text names a file. On a page from the web the question comes first and
-// names the program by the full path it starts from, found on the search path alone.
+// blank unless the whole text names a file, and a program named alone is the one on the search path.
+// On a page from the web the question comes first and names the program by the full path it starts
+// from, found on the search path alone.
 TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
 {
     const QString spaced = path(QStringLiteral("my tool.sh"));
@@ -688,15 +693,15 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
     };
     const Case cases[] = {
         {QStringLiteral("myprog --flag"),
-         {QStringLiteral("myprog"), QStringLiteral("--flag")},
+         {myprog, QStringLiteral("--flag")},
          {myprog, QStringLiteral("--flag")},
          myprog + QStringLiteral(" --flag")},
         {QStringLiteral("myprog --config a.js -x"),
-         {QStringLiteral("myprog"), QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")},
+         {myprog, QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")},
          {myprog, QStringLiteral("--config"), QStringLiteral("a.js"), QStringLiteral("-x")},
          myprog + QStringLiteral(" --config a.js -x")},
         {QStringLiteral("\"myprog\" --flag"),
-         {QStringLiteral("myprog"), QStringLiteral("--flag")},
+         {myprog, QStringLiteral("--flag")},
          {myprog, QStringLiteral("--flag")},
          myprog + QStringLiteral(" --flag")},
         {spaced, {spaced}, {spaced}, u'"' + spaced + u'"'},
@@ -705,7 +710,7 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
          {spaced, QStringLiteral("-v"), QStringLiteral("a b")},
          u'"' + spaced + QStringLiteral("\" -v \"a b\"")},
         {QStringLiteral("tool.jar in.txt"),
-         {QStringLiteral("java"), QStringLiteral("-jar"), QStringLiteral("tool.jar"),
+         {QStringLiteral("java"), QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"),
           QStringLiteral("in.txt")},
          {java, QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"), QStringLiteral("in.txt")},
          java + QStringLiteral(" -jar ") + bin + QStringLiteral("/tool.jar in.txt")},
@@ -740,8 +745,8 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
 }
 
 // A run link of a local page counts from the page's own folder, wherever the program was started
-// from: a path names the file beside the page, a bare name the program beside the page when one
-// stands there, else the one on the search path, and the command starts in the page's folder. The
+// from: a path names the file beside the page, a bare name the program on the search path, else the
+// one beside the page when one stands there, and the command starts in the page's folder. The
 // same page reached from the web looks on the search path alone: a relative path is refused, and so
 // is a name that stands only beside the page, with no question; a name found there asks first.
 TEST_F(LinkFollowerTest, ARunLinkOfALocalPageCountsFromThePagesFolder)
@@ -760,7 +765,7 @@ TEST_F(LinkFollowerTest, ARunLinkOfALocalPageCountsFromThePagesFolder)
         QString refusal;   // the message of a refusal
     };
     const Case cases[] = {
-        {QStringLiteral("run.sh"), {c + QStringLiteral("/run.sh")}, {bin + QStringLiteral("/run.sh")}, {}},
+        {QStringLiteral("run.sh"), {bin + QStringLiteral("/run.sh")}, {bin + QStringLiteral("/run.sh")}, {}},
         {QStringLiteral("./run.sh"), {c + QStringLiteral("/run.sh")}, {}, QStringLiteral("Link: ./run.sh")},
         {QStringLiteral("sub/tool -x"),
          {c + QStringLiteral("/sub/tool"), QStringLiteral("-x")},
@@ -775,7 +780,7 @@ TEST_F(LinkFollowerTest, ARunLinkOfALocalPageCountsFromThePagesFolder)
          {},
          QStringLiteral("53 File not found \r\nLink: only.sh")},
         {QStringLiteral("onpath a"),
-         {QStringLiteral("onpath"), QStringLiteral("a")},
+         {bin + QStringLiteral("/onpath"), QStringLiteral("a")},
          {bin + QStringLiteral("/onpath"), QStringLiteral("a")},
          {}},
     };
@@ -896,6 +901,117 @@ TEST_F(LinkFollowerTest, AnArchiveOnlyInTheWorkingFolderIsRefused)
             EXPECT_EQ(testDoubles().msgBox.shown[0].text,
                       kCanNot + QStringLiteral("53 File not found \r\nLink: ") + t);
         }
+    }
+}
+
+// The user's own page in a sticky folder that others may add files to, where another user has put
+// an executable "sort" and a link "gzip" to the system's shell: a double click on `sort notes.txt`
+// or `gzip -d notes.gz` starts the search path's program, with no question. Where the search path
+// has none, the planted file starts only after the question, which names it and its owner; No
+// starts nothing, Yes that very file. (The system may refuse to follow another's link in such a
+// folder at all: then nothing starts and nothing is asked.) The user's own `run.sh`, `./run.sh` and
+// `bin/tool arg` start beside the page, unasked, either way.
+TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUnasked)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of another user can only be made by root; this test runs as uid "
+                     << ::geteuid();
+    constexpr uid_t other = 65534;
+    const QString shared = QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(shared + QStringLiteral("/bin")));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ScopedSearchPath::make(shared + QStringLiteral("/run.sh"), true);
+    ScopedSearchPath::make(shared + QStringLiteral("/bin/tool"), true);
+    const QString sort = shared + QStringLiteral("/sort"), gzip = shared + QStringLiteral("/gzip");
+    ScopedSearchPath::make(sort, true);
+    ASSERT_EQ(::chmod(QFile::encodeName(sort).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(sort).constData(), other, other), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/bin/sh"), gzip));
+    ASSERT_EQ(::lchown(QFile::encodeName(gzip).constData(), other, other), 0);
+    const bool linkFollowed = ::access(QFile::encodeName(gzip).constData(), X_OK) == 0;
+    const passwd* pw = ::getpwuid(other);
+    const QString owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("uid 65534");
+    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
+
+    const QStringList targets = {QStringLiteral("sort notes.txt"), QStringLiteral("gzip -d notes.gz"),
+                                 QStringLiteral("run.sh"), QStringLiteral("./run.sh"),
+                                 QStringLiteral("bin/tool arg")};
+    QString body;
+    for (int i = 0; i < targets.size(); ++i)
+        body += TestPages::link(i, targets[i], 1, 10 + 100 * i);
+    const QString page = shared + QStringLiteral("/notes.wvm");
+    TestPages::write(page, TestPages::page(body));
+    const QString bin = path(QStringLiteral("searchpath"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+
+    struct Case
+    {
+        QString target;
+        bool onSearchPath;
+        QStringList unasked; // started at once; else asked, and Yes starts:
+        QStringList asked;   // empty: refused
+        QStringList named;   // what the question names
+    };
+    const Case cases[] = {
+        {targets[0], true, {bin + QStringLiteral("/sort"), QStringLiteral("notes.txt")}, {}, {}},
+        {targets[1],
+         true,
+         {bin + QStringLiteral("/gzip"), QStringLiteral("-d"), QStringLiteral("notes.gz")},
+         {},
+         {}},
+        {targets[0],
+         false,
+         {},
+         {sort, QStringLiteral("notes.txt")},
+         {sort + QStringLiteral(" belongs to ") + owner}},
+        {targets[1],
+         false,
+         {},
+         linkFollowed ? QStringList{sh, QStringLiteral("-d"), QStringLiteral("notes.gz")} : QStringList{},
+         {gzip + QStringLiteral(", a link of ") + owner}},
+        {targets[2], false, {shared + QStringLiteral("/run.sh")}, {}, {}},
+        {targets[3], false, {shared + QStringLiteral("/run.sh")}, {}, {}},
+        {targets[4], false, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {}, {}},
+        {targets[4], true, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + (c.onSearchPath ? " (on the search path)" : ""));
+        for (const char* name : {"/sort", "/gzip"}) {
+            QFile::remove(bin + QLatin1String(name));
+            if (c.onSearchPath)
+                ScopedSearchPath::make(bin + QLatin1String(name), true);
+        }
+        const ScopedSearchPath searchPath(QFile::encodeName(bin), dir.path());
+        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        const auto started = [] {
+            const auto& calls = testDoubles().shell.calls;
+            return calls.empty() ? QStringList() : QStringList(calls[0].target) + calls[0].arguments;
+        };
+        testDoubles().msgBox.script.clear(); // a question gets its default, No
+        follow(c.target, 1);
+        const auto& boxes = testDoubles().msgBox.shown;
+        if (!c.unasked.isEmpty()) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+            EXPECT_EQ(started(), c.unasked);
+            EXPECT_EQ(testDoubles().shell.calls[0].workingDir, shared);
+            continue;
+        }
+        EXPECT_TRUE(started().isEmpty());
+        ASSERT_EQ(boxes.size(), 1u);
+        if (c.asked.isEmpty()) {
+            EXPECT_EQ(boxes[0].text, kCanNot + QStringLiteral("53 File not found \r\nLink: ") + c.target);
+            continue;
+        }
+        const QString question = boxes[0].text;
+        EXPECT_TRUE(question.startsWith(QStringLiteral("WWW SECURITY WARNING")));
+        EXPECT_EQ(boxes[0].defaultButton, 1);
+        for (const QString& part : c.named)
+            EXPECT_TRUE(question.contains(part)) << question.toStdString();
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        follow(c.target, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, question);
+        EXPECT_EQ(started(), c.asked);
     }
 }
 

@@ -242,7 +242,8 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
         {QStringLiteral("other.wvm"), false, kWebPage, false, Action::LoadPage, false,
          QStringLiteral("http://pages.example.org/maps/other.wvm")},
         // A run link asks on a page that is not trusted, naming the program by the full path it
-        // starts from, and runs the command as written on a trusted one.
+        // starts from, and runs the command as written on a trusted one, its program the one on
+        // the search path.
         {QStringLiteral("sh -c \"id > x\""),
          true,
          kWebPage,
@@ -259,7 +260,7 @@ TEST(UntrustedLinks, TheDecisionSeesTheLinkAsThePageHoldsIt)
          Action::Run,
          false,
          QStringLiteral("sh -c \"id > x\""),
-         QStringLiteral("sh"),
+         d + QStringLiteral("/bin/sh"),
          {QStringLiteral("-c"), QStringLiteral("id > x")}},
         // Trusted: folders open as their map, made when missing; names without scheme are web.
         {QStringLiteral("bare"), false, localPage, true, Action::LoadFolder, false,
