@@ -340,7 +340,7 @@ bool frmPrintPreview::printerReady()
         return true;
     // A PDF printer has no file until one is chosen: the print dialog asks for it, as Print does.
     cCommonDlg dlg(m_printer);
-    if (!dlg.ShowPrinter(this, false, false))
+    if (!dlg.ShowPrinter(this, false, false, pdfFileName))
         return false;
     // The dialog may have changed the printer or its paper: the pages are counted again and the
     // page shown stays the one printed.

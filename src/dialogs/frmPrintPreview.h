@@ -43,6 +43,9 @@ public:
     void PrintPage(int XCoordinate, int YCoordinate, int target, QPainter* dstHdc = nullptr);
     void ShowPrinterErrorMsg();
 
+    // The file offered when printing asks for a PDF file.
+    QString pdfFileName;
+
     int TotalPages = 0;
     int pagesAcross() const { return m_pagesAcross; }
     int pagesDown() const { return m_pagesDown; }

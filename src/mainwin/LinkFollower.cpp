@@ -47,9 +47,17 @@ void LinkFollower::OpenObjectLink(int index)
         return;
     }
     const PageTrust trust = m_p.loader.untrusted() ? PageTrust::Untrusted : PageTrust::Trusted;
+    const quint64 tooComplex = LocalFs::tooComplexReadings();
     const UntrustedLinks::Decision decision = UntrustedLinks::decide(
         {link.Target, bool(link.Type & LinkType::Open), bool(link.Type & LinkType::Run)},
         m_p.state.sCurrentDocument(), trust == PageTrust::Trusted);
+    // A target that cannot be followed opens, asks and starts nothing in its place; the user is told.
+    if (LocalFs::tooComplexReadings() != tooComplex) {
+        MsgBox::ask(kCanNotOpen + kCrLf + LocalFs::tooComplexMessage() + kCrLf + QStringLiteral("Link: ") +
+                        link.Target,
+                    MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
+        return;
+    }
     using Action = UntrustedLinks::Decision::Action;
     if (decision.action == Action::LoadPage) {
         emit OpenAddress(decision.target, trust,

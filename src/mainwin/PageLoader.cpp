@@ -110,6 +110,7 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMa
     m_movedTo.clear();
     // One load reads each address once: the page it names, its folder's map, its links' checks.
     const LocalFs::Readings readings;
+    const quint64 tooComplex = LocalFs::tooComplexReadings();
     begin();
     QString address = sFileLink;
     if (address.startsWith(QLatin1String("file://")))
@@ -137,6 +138,12 @@ bool PageLoader::LoadAddress(const QString& sFileLink, PageTrust trust, FolderMa
         source = CPath::GetAbsolutePath(current, address);
         return readLocal(source, Mode, bUntrusted);
     } catch (const ZlError& e) {
+        // Nothing was found because the address could not be followed: the user is told so, under
+        // the address as it was given when it reads as no path.
+        if (e.number == kFileMissing && e.description.isEmpty() &&
+            LocalFs::tooComplexReadings() != tooComplex)
+            return fail(ZlError(kFileMissing, LocalFs::tooComplexMessage()),
+                        source.isEmpty() ? address : source);
         return fail(e, source);
     }
 }

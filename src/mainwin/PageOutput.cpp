@@ -31,7 +31,9 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,7 +128,7 @@ void PageOutput::mnuPrint_Click()
         return;
     }
     cCommonDlg dlg(*m_printer);
-    if (dlg.ShowPrinter(&m_p.window.widget(), false, true)) {
+    if (dlg.ShowPrinter(&m_p.window.widget(), false, true, pdfFileName())) {
         const SelectionRect extent = m_p.objects.GetMinMaxCoordinates();
         frmPrintPreview preview(*m_printer, &m_p.window.widget());
         const MapPageGeneralData& data = m_p.state.PageGeneralData();
@@ -156,6 +158,7 @@ void PageOutput::mnuPrintPreview_Click()
     }
     const SelectionRect extent = m_p.objects.GetMinMaxCoordinates();
     frmPrintPreview preview(*m_printer, &m_p.window.widget());
+    preview.pdfFileName = pdfFileName();
     const MapPageGeneralData& data = m_p.state.PageGeneralData();
     preview.InitValues(extent.X2, extent.Y2, m_p.objects, m_p.flow, data.UseDefaultBackground,
                        data.PageBackColor);
@@ -164,6 +167,28 @@ void PageOutput::mnuPrintPreview_Click()
     ModalRunner::run(preview);
     // Printing from the preview may have chosen another printer or paper.
     m_p.window.UpdatePrintableAreaLines();
+}
+
+QString PageOutput::pdfFileName() const
+{
+    const QString current = m_p.state.sCurrentDocument();
+    const QString file = CPath::IsUrl(current) ? QString() : m_p.page.pageFile();
+    QString folder;
+    QString name;
+    if (!file.isEmpty()) {
+        const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+        folder = file.left(slash + 1);
+        name = file.mid(slash + 1);
+    } else {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+        if (CPath::IsUrl(current))
+            name = QUrl(current).fileName();
+    }
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot > 0)
+        name.truncate(dot);
+    if (name.isEmpty() || name == QLatin1String("."))
+        name = QStringLiteral("print");
+    return folder + name + QStringLiteral(".pdf");
 }
 
 // --- SVG export ---

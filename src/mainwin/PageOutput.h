@@ -62,6 +62,9 @@ public:
     void mnuPageSetup_Click();
     void mnuPrint_Click();
     void mnuPrintPreview_Click();
+    // The file a print to PDF offers: the page's own name with ".pdf", beside the page's file; for
+    // a page with no file here (a new page, one from the web), in the user's documents folder.
+    QString pdfFileName() const;
     void ShowNoPrinterMessage();
     void ShowPrinterInfoError();
 

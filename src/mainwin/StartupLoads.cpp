@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <utility>
 
 namespace {
@@ -77,7 +76,10 @@ QString StartupLoads::commandLineArgument(const QStringList& args, const QString
         return {};
     QString a = args.at(at);
     if (!a.isEmpty() && !a.startsWith(QLatin1Char('/'))) {
-        const QString absolute = QDir::cleanPath(startFolder + QLatin1Char('/') + a);
+        // Made absolute as written: a ".." in it is the system's, the folder above where the name
+        // before it leads (through a link, above the link's target), never that name dropped.
+        const QString absolute =
+            startFolder + (startFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + a;
         if (LocalFs::fileExists(absolute) || LocalFs::folderExists(absolute))
             a = absolute;
     }

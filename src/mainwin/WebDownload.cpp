@@ -235,12 +235,16 @@ QByteArray WebDownload::wholeBody()
         return std::exchange(m_body.first(), QByteArray());
     // More than one block: the one copy of the body, its room taken at once. Each block is let go
     // as soon as it is copied, and the copy's room costs memory only as it is filled, so the body is
-    // really held once and a block; counted here as the room both take.
-    m_largestBodyHeld = std::max(m_largestBodyHeld, bodyHeld() + m_bodySize);
+    // held once and a block at most: what is copied so far and the blocks not yet let go.
     QByteArray whole;
     whole.reserve(qsizetype(m_bodySize));
-    for (QByteArray& block : m_body)
-        whole.append(std::exchange(block, QByteArray()));
+    qint64 notYetCopied = bodyHeld();
+    for (QByteArray& block : m_body) {
+        whole.append(block);
+        m_largestBodyHeld = std::max(m_largestBodyHeld, qint64(whole.size()) + notYetCopied);
+        notYetCopied -= block.capacity();
+        block = QByteArray();
+    }
     m_body.clear();
     return whole;
 }

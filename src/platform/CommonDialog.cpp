@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
@@ -132,6 +133,10 @@ public:
         QPrintDialog dlg(&printer, r.parent);
         dlg.setOption(QAbstractPrintDialog::PrintSelection, r.allowSelection);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, r.allowPageRange);
+        // The dialog would offer "print.pdf" in the working folder; its file box has a stable name.
+        if (!r.pdfFile.isEmpty())
+            if (auto* file = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setText(r.pdfFile);
         return dlg.exec() == QDialog::Accepted;
     }
 };

@@ -45,6 +45,8 @@ public:
         bool allowSelection = false;
         bool allowPageRange = false;
         QWidget* parent = nullptr;
+        // The file offered for printing to a PDF file; empty: the dialog's own choice.
+        QString pdfFile;
     };
 
     // The colour dialog with its 16 custom colours (red in the low byte), which it offers and

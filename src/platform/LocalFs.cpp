@@ -11,8 +11,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -47,6 +49,8 @@ bool isSeparator(QChar c)
 
 std::atomic<quint64> g_lookups{0};
 std::atomic<quint64> g_steps{0};
+// Readings on this thread that were too complex to follow.
+thread_local quint64 t_tooComplex = 0;
 
 // No name of this system holds a NUL: the system would take the name as ending there.
 bool holdsNul(QStringView text)
@@ -107,6 +111,9 @@ struct Kept
     QHash<QString, QString> paths;                  // address -> local path
     QHash<QPair<QString, QString>, QString> beside; // folder and link -> local path
     Folders folders;
+    // The readings of these were too complex to follow: each use of them counts as such.
+    QSet<QString> tooComplexPaths;
+    QSet<QPair<QString, QString>> tooComplexBeside;
 };
 thread_local Kept* t_kept = nullptr;
 
@@ -205,7 +212,14 @@ bool isSlash(QChar c)
 // An address may hold any number of pieces. The search keeps its own list of the places where
 // shorter runs are still to be tried, so its depth costs no stack; a run is a span of the address
 // and of its bytes, never joined anew; and every step (a piece reached, a run tried) counts against
-// a bound as every look-up does, so that no address costs more than that, in whatever folder.
+// a bound as every look-up does, so that no address costs more than that, in whatever folder. A
+// search the bound ends while another reading may still be there is too complex to follow: it gives
+// no path, since any it gave could name another file than the address does. Only where the whole
+// path is longer than the system takes (no reading can be there) is the best one taken all the same.
+//
+// In a link's text ".", ".." and empty pieces are steps of the path, as on the system that wrote it,
+// never the start of a name: they need no look-up (a ".." after a file leaves it as after a folder),
+// and a run of them is worked out once and then crossed in one step, however long it is.
 class BackslashReading
 {
 public:
@@ -234,10 +248,17 @@ public:
         m_folders = m_shared ? &t_kept->folders : &m_ownFolders;
     }
 
+    // The path read; empty when the reading was too complex to follow.
     QString path()
     {
         QString out;
-        if (walk()) {
+        const bool found = walk();
+        g_steps.fetch_add(m_steps, std::memory_order_relaxed);
+        if (m_cut && !beyondSystemLength()) {
+            m_tooComplex = true;
+            return {};
+        }
+        if (found) {
             out = pathOf(m_found);
         } else {
             out = pathOf(m_best.place);
@@ -250,13 +271,13 @@ public:
                 from = to + 1;
             }
         }
-        g_steps.fetch_add(m_steps, std::memory_order_relaxed);
         return out.isEmpty() ? QStringLiteral("/") : out;
     }
 
+    bool tooComplex() const { return m_tooComplex; }
+
 private:
-    // Past this many look-ups, or this many steps, the best reading so far is taken, whatever the
-    // address.
+    // Past this many look-ups, or this many steps, the search ends, whatever the address.
     static constexpr int kMaxLookups = 4096;
     static constexpr int kLookupsAtLeast = 64;
     static constexpr int kLookupsPerPiece = 16;
@@ -362,18 +383,36 @@ private:
         return end;
     }
 
+    // The search ends at its bound: what it did not try may have been there.
+    bool cut()
+    {
+        m_cut = true;
+        return false;
+    }
+
     bool step()
     {
         if (m_steps == kMaxSteps)
-            return false;
+            return cut();
         ++m_steps;
         return true;
+    }
+
+    // As a stored address every reading is as long as the address: past what the system takes,
+    // none of them can be there. Each character is a byte at least, so a long one is not encoded.
+    bool beyondSystemLength() const
+    {
+        if (m_clean)
+            return false;
+        const qsizetype base = byteLengthOf(m_base.count() > 1 ? 0 : -1) + 1;
+        const QString& rest = m_rest.text();
+        return base + rest.size() >= PATH_MAX || base + LocalFs::encodeName(rest).size() >= PATH_MAX;
     }
 
     bool exists(qsizetype place, const QByteArray& name)
     {
         if (m_lookups++ >= m_cap)
-            return false;
+            return cut();
         // The system takes no longer path.
         if (byteLengthOf(place) + 1 + name.size() >= PATH_MAX)
             return false;
@@ -400,8 +439,12 @@ private:
         const QByteArray& path = bytesOf(place);
         if (const auto kept = m_folders->constFind(path); kept != m_folders->cend())
             return known = kept->get();
-        if (!list || m_lookups++ >= m_cap)
+        if (!list)
             return nullptr;
+        if (m_lookups++ >= m_cap) {
+            cut();
+            return nullptr;
+        }
         const FolderPtr listed = listFolder(path);
         m_folders->insert(path, listed);
         return known = listed.get();
@@ -440,6 +483,61 @@ private:
         return true;
     }
 
+    bool dotAt(qsizetype at)
+    {
+        m_rest.reach(at + 1);
+        return isDotPiece(m_rest.span(at, at + 1));
+    }
+
+    // In a link's text, the run of ".", ".." and empty pieces at the spot (a dot piece), crossed at
+    // once: the spot moves past it, a folder up for each "..", never above the root. Each ".." that
+    // leaves a place counts as a step, so that no path costs more than its bound however often the
+    // search comes back to the run; false when the bound ends it.
+    bool crossDots(Spot& s)
+    {
+        const auto [end, ups] = dotRun(s.at);
+        for (qsizetype up = 0; up < ups && s.place >= 0; ++up) {
+            if (!step())
+                return false;
+            s.place = m_places[std::size_t(s.place)].up;
+            s.here = nullptr;
+        }
+        s.at = end;
+        return true;
+    }
+
+    // One past the run of ".", ".." and empty pieces from `at` (a dot piece), and how many ".."
+    // it holds from there on; each piece of the address is looked at once for all the runs.
+    std::pair<qsizetype, qsizetype> dotRun(qsizetype at)
+    {
+        const auto known = [this](qsizetype k) {
+            return k < qsizetype(m_dotEnd.size()) && m_dotEnd[std::size_t(k)] != 0;
+        };
+        qsizetype end = at;
+        while (!known(end) && end < m_rest.count()) {
+            m_rest.reach(end + 1);
+            if (!isDotPiece(m_rest.span(end, end + 1)))
+                break;
+            ++end;
+        }
+        if (end > at) {
+            // Pieces at..end are dot pieces not yet known; what follows is known or ends the run.
+            const bool joins = known(end);
+            const qsizetype runEnd = joins ? m_dotEnd[std::size_t(end)] : end;
+            qsizetype ups = joins ? m_dotUps[std::size_t(end)] : 0;
+            if (qsizetype(m_dotEnd.size()) < end) {
+                m_dotEnd.resize(std::size_t(end), 0);
+                m_dotUps.resize(std::size_t(end), 0);
+            }
+            for (qsizetype k = end - 1; k >= at; --k) {
+                ups += m_rest.span(k, k + 1) == u".." ? 1 : 0;
+                m_dotEnd[std::size_t(k)] = runEnd;
+                m_dotUps[std::size_t(k)] = ups;
+            }
+        }
+        return {m_dotEnd[std::size_t(at)], m_dotUps[std::size_t(at)]};
+    }
+
     // The search, depth first: at each spot its runs longest first, then its piece alone. A spot
     // with runs left to try waits on a list; its piece alone is tried last, so nothing waits for it.
     bool walk()
@@ -454,10 +552,15 @@ private:
                     m_found = s.place;
                     return true;
                 }
-                if (!step())
-                    return false;
                 if (s.at > m_best.at)
                     m_best = {s.at, s.place};
+                if (!step())
+                    return false;
+                if (m_clean && dotAt(s.at)) {
+                    if (!crossDots(s))
+                        return false;
+                    continue;
+                }
                 // Within an operation a listing serves every address through the folder.
                 const qsizetype asked = m_shared ? 0 : kAskedRuns;
                 qsizetype end = longestRun(s.at, asked + 2);
@@ -476,9 +579,11 @@ private:
                     continue;
                 }
                 waiting.push_back({s, end});
-            } else if (waiting.empty() || m_lookups >= m_cap) {
+            } else if (waiting.empty()) {
                 // What followed the last run tried is not there.
                 return false;
+            } else if (m_lookups >= m_cap) {
+                return cut();
             }
             Runs& r = waiting.back();
             reached = false;
@@ -490,7 +595,7 @@ private:
                     s = {end, addPlace(r.spot.place, false, r.spot.at, end), nullptr};
                     reached = true;
                 } else if (m_lookups >= m_cap) {
-                    return false;
+                    return cut();
                 }
             }
             if (reached)
@@ -513,10 +618,46 @@ private:
     int m_lookups = 0;
     int m_cap = kMaxLookups;
     quint64 m_steps = 0;
+    bool m_cut = false;        // the bound ended the search before it had tried everything
+    bool m_tooComplex = false; // ... where another reading could still have been there
+    // For each dot piece met in a link's text, one past its run of dot pieces and the ".." in it
+    // from there on (0: not met yet).
+    std::vector<qsizetype> m_dotEnd, m_dotUps;
     bool m_shared = false; // the folders listed are kept for the operation
     Folders* m_folders = nullptr;
     Folders m_ownFolders;
 };
+
+// A folder of this system as the system reads it, "" for the root; nothing when it leads nowhere.
+// A ".." in its name is the system's: the folder above the one the name before it leads to, through
+// a link the one above the link's target, so the name through the last ".." is read by the system
+// (never by dropping the name before it, which would be another folder). Its "." parts and doubled
+// slashes go, so that a link's ".." leaves the folder's last name.
+std::optional<QString> systemFolder(const QString& folder)
+{
+    QString base = folder;
+    qsizetype through = -1; // one past the last ".." part
+    for (qsizetype at = base.indexOf(u"/.."); at >= 0; at = base.indexOf(u"/..", at + 1))
+        if (at + 3 == base.size() || base.at(at + 3) == u'/')
+            through = at + 3;
+    if (through >= 0) {
+        char* real = ::realpath(LocalFs::encodeName(base.left(through)).constData(), nullptr);
+        if (!real)
+            return std::nullopt;
+        base = LocalFs::decodeName(QByteArray(real)) + base.mid(through);
+        std::free(real);
+    }
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.endsWith(QLatin1Char('/')) || base.contains(QLatin1String("//")) ||
+        base.contains(QLatin1String("/."))) {
+        const QString given = base;
+        base.clear();
+        for (const QStringView part : QStringView(given).split(u'/'))
+            append(base, part, true);
+    }
+    return base;
+}
 
 bool statPath(const QString& address, struct stat& st)
 {
@@ -546,13 +687,20 @@ QString LocalFs::nativePath(const QString& address)
     if (!rest.contains(QLatin1Char('\\')))
         return base + QLatin1Char('/') + rest;
     if (t_kept)
-        if (const auto known = t_kept->paths.constFind(address); known != t_kept->paths.cend())
+        if (const auto known = t_kept->paths.constFind(address); known != t_kept->paths.cend()) {
+            t_tooComplex += t_kept->tooComplexPaths.contains(address) ? 1 : 0;
             return *known;
+        }
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QString path = BackslashReading(base, rest, false).path();
-    if (t_kept)
+    BackslashReading reading(base, rest, false);
+    const QString path = reading.path();
+    t_tooComplex += reading.tooComplex() ? 1 : 0;
+    if (t_kept) {
         t_kept->paths.insert(address, path);
+        if (reading.tooComplex())
+            t_kept->tooComplexPaths.insert(address);
+    }
     return path;
 }
 
@@ -561,25 +709,27 @@ QString LocalFs::pathBeside(const QString& folder, const QString& link)
     if (!folder.startsWith(QLatin1Char('/')) || holdsNul(folder) || holdsNul(link))
         return {};
     if (t_kept)
-        if (const auto known = t_kept->beside.constFind({folder, link}); known != t_kept->beside.cend())
+        if (const auto known = t_kept->beside.constFind({folder, link}); known != t_kept->beside.cend()) {
+            t_tooComplex += t_kept->tooComplexBeside.contains({folder, link}) ? 1 : 0;
             return *known;
-    // The folder's own "." and ".." parts and doubled slashes go, so the link's ".." leaves it.
-    QString base = folder;
-    if (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.endsWith(QLatin1Char('/')) || base.contains(QLatin1String("//")) ||
-        base.contains(QLatin1String("/."))) {
-        base.clear();
-        for (const QStringView part : QStringView(folder).split(u'/'))
-            append(base, part, true);
-    }
+        }
+    const std::optional<QString> folderRead = systemFolder(folder);
+    if (!folderRead)
+        return {};
+    QString base = *folderRead;
     QString path;
     if (!link.contains(QLatin1Char('\\'))) {
         for (const QStringView part : QStringView(link).split(u'/'))
             append(base, part, true);
         path = base.isEmpty() ? QStringLiteral("/") : base;
     } else {
-        path = BackslashReading(base, link, true).path();
+        BackslashReading reading(base, link, true);
+        path = reading.path();
+        if (reading.tooComplex()) {
+            ++t_tooComplex;
+            if (t_kept)
+                t_kept->tooComplexBeside.insert({folder, link});
+        }
     }
     if (t_kept) {
         t_kept->beside.insert({folder, link}, path);
@@ -632,6 +782,16 @@ quint64 LocalFs::lookups()
 quint64 LocalFs::readingSteps()
 {
     return g_steps.load(std::memory_order_relaxed);
+}
+
+quint64 LocalFs::tooComplexReadings()
+{
+    return t_tooComplex;
+}
+
+QString LocalFs::tooComplexMessage()
+{
+    return QStringLiteral("The address is too complex to follow.");
 }
 
 QString LocalFs::systemPath(const QString& name)

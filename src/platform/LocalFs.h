@@ -18,15 +18,18 @@ namespace LocalFs {
 // other systems: the first reading under which the whole path exists is taken, names that exist as
 // written first; when there is none, the one that finds the most of it. Empty for anything that is
 // not an absolute path of this system (relative names, drive letters of another system, server
-// paths, web addresses, a name holding a NUL, which no name of this system can).
+// paths, web addresses, a name holding a NUL, which no name of this system can), and for an address
+// too complex to follow (see tooComplexReadings).
 QString nativePath(const QString& address);
 
 // The local path of a link's own text beside a folder of this system. The folder is a name of this
 // system and is used as it stands; only the link's text may read a "\" as a separator, as
 // nativePath reads it (names as written first, the whole path found first, else the most of it),
-// its "." and ".." parts resolved against the folder, never above the root. Empty when the folder
-// is not an absolute path, or either holds a NUL. While a Readings lives, what this gives is read by
-// nativePath as it stands, so every use of it in one operation names the same file.
+// its "." and ".." parts resolved against the folder, never above the root. A ".." in the folder's
+// own name is the system's, read through any link before it. Empty when the folder is not an
+// absolute path or leads nowhere, when either holds a NUL, and when the link is too complex to
+// follow. While a Readings lives, what this gives is read by nativePath as it stands, so every use
+// of it in one operation names the same file.
 QString pathBeside(const QString& folder, const QString& link);
 // The same reading of a link's text beside a folder, its ".." parts left for the system, which goes
 // up from wherever the path has got to, through a linked folder too; "." and empty parts go. For a
@@ -55,6 +58,14 @@ quint64 lookups();
 // How many steps those readings have taken so far (a piece reached, a run of pieces tried as one
 // name), for tests and benchmarks. Each reading takes a bounded number, whatever the address.
 quint64 readingSteps();
+
+// How many readings on this thread were too complex to follow: the bound of a reading's work ended
+// it while another reading might still have been there. nativePath and pathBeside give no path for
+// such an address (as for one that names no place here), so that no other file opens in its place;
+// each use of one within an operation counts again. A caller that follows an address compares this
+// before and after, and tells the user tooComplexMessage() rather than that nothing is there.
+quint64 tooComplexReadings();
+QString tooComplexMessage();
 
 // A name of this system, chosen in a file dialog, typed as a file's name or given on the command
 // line: used exactly as given, every "\" part of a name. Empty when it is not an absolute path or

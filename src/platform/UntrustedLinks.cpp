@@ -121,17 +121,73 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
-// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped, and encoded
-// anew, all but the characters of an address and those given: no escape can carry a line break or
-// a NUL into a recipient or a header the mail program reads. A body's tabs and line breaks are its
-// text and stay.
+// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped: no escape can
+// carry a line break or a NUL into a recipient or a header the mail program reads. A body's tabs
+// and line breaks are its text and stay. Every other byte stays as it came, also where it is no
+// UTF-8, so the mail program gets the address the page names, not U+FFFD in its place; but no
+// byte that a lenient reader could take for part of a control does: the first bytes of the overlong
+// forms (0xC0, 0xC1, 0xE0 0x80..0x9F, 0xF0 0x80..0x8F, 0xF8..0xFD), and a control that two bytes
+// make once what stood between them has gone.
+QByteArray mailBytes(const QByteArray& encoded, bool body)
+{
+    const auto alone = [body](unsigned char b) {
+        return ((b < 0x20 || b == 0x7F) && !(body && (b == '\t' || b == '\r' || b == '\n'))) || b == 0xC0 ||
+               b == 0xC1 || (b >= 0xF8 && b <= 0xFD);
+    };
+    const auto pair = [](unsigned char a, unsigned char b) {
+        return (a == 0xC2 && b >= 0x80 && b <= 0x9F) || (a == 0xE0 && b >= 0x80 && b <= 0x9F) ||
+               (a == 0xF0 && b >= 0x80 && b <= 0x8F);
+    };
+    // Built a byte at a time, so that what is kept never holds one of them: only its end can
+    // make one with the next byte.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (alone(b))
+            continue;
+        if (!text.isEmpty() && pair(static_cast<unsigned char>(text.back()), b)) {
+            text.chop(1);
+            continue;
+        }
+        text += ch;
+    }
+    return text;
+}
+
 QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {}, bool body = false)
 {
-    QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded));
-    text.removeIf([body](QChar c) {
-        return c.category() == QChar::Other_Control && !(body && (c == u'\t' || c == u'\r' || c == u'\n'));
-    });
-    return text.toUtf8().toPercentEncoding(kept);
+    return mailBytes(encoded, body).toPercentEncoding(kept);
+}
+
+// The recipients encoded anew as mailPart does, keeping "@", "+" and the commas between them; a
+// comma inside a quoted name ("a,b"@x.example) is encoded, or the mail program would part the
+// recipient there.
+QByteArray mailRecipients(const QByteArray& encoded)
+{
+    static const QByteArray kept = "@+,";
+    const QByteArray text = mailBytes(encoded, false);
+    QByteArray out;
+    out.reserve(text.size());
+    bool quoted = false;
+    bool escaped = false; // the character after a backslash in a quoted name is taken as it is
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (escaped) {
+            escaped = false;
+        } else if (quoted && c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted && c == ',') {
+            out += text.mid(from, i - from).toPercentEncoding(kept) + "%2C";
+            from = i + 1;
+        }
+    }
+    out += text.mid(from).toPercentEncoding(kept);
+    return out;
 }
 
 // The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
@@ -158,7 +214,7 @@ QString allowedMail(const QUrl& mail)
     const QString whole =
         mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
     const QByteArray recipients = whole.mid(mail.scheme().size() + 1).toLatin1();
-    QString address = QStringLiteral("mailto:") + QString::fromLatin1(mailPart(recipients, "@+,"));
+    QString address = QStringLiteral("mailto:") + QString::fromLatin1(mailRecipients(recipients));
     if (!fields.isEmpty())
         address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
     return address;

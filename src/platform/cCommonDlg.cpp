@@ -145,7 +145,7 @@ bool cCommonDlg::VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool Disabl
     return ok;
 }
 
-bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool, bool bPageRange)
+bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool, bool bPageRange, const QString& sPdfFile)
 {
     if (!m_printer.isValid())
         return false;
@@ -155,6 +155,7 @@ bool cCommonDlg::ShowPrinter(QWidget* frmOwner, bool, bool bPageRange)
     CommonDialog::PrintRequest request;
     request.parent = frmOwner;
     request.allowPageRange = bPageRange;
+    request.pdfFile = sPdfFile;
     if (!CommonDialog::get().printDialog(scratch, request))
         return false;
     takeOver(scratch);

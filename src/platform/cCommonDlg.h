@@ -56,8 +56,10 @@ public:
     bool VBPageSetupDlg(QWidget* Owner, bool DisableMargins, bool DisableOrientation, bool DisablePaper,
                         bool DisablePrinter, Margins<int>& margins, int Units);
     // The Selection choice is always off. With bPageRange the pages chosen become the printer's
-    // print range; otherwise the whole document prints.
-    bool ShowPrinter(QWidget* frmOwner, bool bSelection, bool bPageRange = false);
+    // print range; otherwise the whole document prints. sPdfFile is the file offered for printing
+    // to a PDF file.
+    bool ShowPrinter(QWidget* frmOwner, bool bSelection, bool bPageRange = false,
+                     const QString& sPdfFile = QString());
 
     // The name of the installed printer to make current: the last one in the list whose name
     // equals the wanted one apart from case; the current one when it is the wanted one already

@@ -408,6 +408,60 @@ TEST_F(LinksOfManyBackslashes, OnAPageFromTheWeb)
     });
 }
 
+// An address too complex to follow (a chain of 120 folders, each holding a name with a backslash,
+// makes more readings than a reading may try) opens nothing in its place: typed or followed, the
+// user is told so, with the address, and the page stays. A short chain through the same folders
+// opens its page.
+TEST_F(LoadingWindow, AnAddressTooComplexToFollowSaysSo)
+{
+    QString chain;
+    QString folder = dir.path();
+    for (int i = 0; i < 120; ++i) {
+        const QString name = QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0'));
+        folder += QLatin1Char('/') + name;
+        chain += name + QLatin1Char('\\');
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("x")));
+        ASSERT_TRUE(putFileBytes(folder + QStringLiteral("/n\\o"), "odd"));
+        TestPages::write(folder + QStringLiteral("/x/y.wvm"), TestPages::page({}, QStringLiteral("Other")));
+    }
+    TestPages::write(path(QStringLiteral("d000/x\\y.wvm")), TestPages::page({}, QStringLiteral("Near")));
+    const QString far = chain + QStringLiteral("x\\y.wvm");
+    const QString page = path(QStringLiteral("links.wvm"));
+    TestPages::write(page, TestPages::page(TestPages::link(0, far, 2, 10) +
+                                               TestPages::link(1, QStringLiteral("d000\\x\\y.wvm"), 2, 110),
+                                           QStringLiteral("Links")));
+    ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+    testDoubles().shell.reset();
+    testDoubles().msgBox.reset();
+
+    // Typed: the notice names the address and says why.
+    const QString typed = dir.path() + QLatin1Char('\\') + far;
+    EXPECT_FALSE(loader.LoadAddress(typed, PageTrust::Trusted, FolderMaps::NotApplicable));
+    EXPECT_EQ(w->page().sCurrentDocument, page);
+    const frmOpenError* notice = frmOpenError::current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->lblAddress()->text().startsWith(dir.path() + QStringLiteral("\\d000\\d001")));
+    EXPECT_EQ(notice->lblReason()->text(), QStringLiteral("The address is too complex to follow."));
+    frmOpenError::current()->close();
+
+    // Followed: the link's own message, and nothing started or opened.
+    ASSERT_TRUE(FocusKeys::activate(*w));
+    doubleClickOnPlane(*w, QPoint(10 + 40, 10 + 35));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              QStringLiteral("Can not open or run. Check the name of executable or link.\r\n"
+                             "The address is too complex to follow.\r\nLink: ") +
+                  far);
+    EXPECT_EQ(w->page().sCurrentDocument, page);
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+
+    // The short chain opens the page it names.
+    doubleClickOnPlane(*w, QPoint(10 + 140, 10 + 35));
+    EXPECT_EQ(w->page().sCurrentDocument, path(QStringLiteral("d000/x\\y.wvm")));
+    EXPECT_EQ(w->page().PageGeneralData.Description, QStringLiteral("Near"));
+    EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheOtherFolder, PageInABackslashFolder, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("OtherFolderThere")

@@ -344,6 +344,42 @@ TEST_F(PageLoaderTest, DownloadsThatNeverEndStopAtTheirLimitAndSayWhich)
     }
 }
 
+// A body of several blocks is put in one piece block by block, each let go once copied: what is
+// held at most is the room of the body's blocks (4 MiB each) and one block more, and it is said
+// so, never twice the body.
+TEST_F(PageLoaderTest, ALargeBodyIsHeldOnceAndABlock)
+{
+    constexpr qint64 kBlock = 4 * 1024 * 1024;
+    struct Case
+    {
+        QString path;
+        qint64 size; // of the page's comment
+    };
+    const Case cases[] = {
+        {QStringLiteral("/small.wvm"), 1000},
+        {QStringLiteral("/three-blocks.wvm"), 3 * kBlock - 5000},
+    };
+    loader.transferTimeoutMs = 20000;
+    loader.transferDeadlineMs = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray body =
+            TestPages::page(QStringLiteral("<!--") + QString(qsizetype(c.size), u'x') + QStringLiteral("-->"),
+                            QStringLiteral("Large"));
+        server.routes[c.path] = {"200 OK", body};
+        LoadResult r(loader);
+        loader.LoadAddress(server.url(c.path), PageTrust::Trusted, FolderMaps::NotApplicable);
+        ASSERT_TRUE(r.wait(30000));
+        EXPECT_TRUE(r.loaded);
+        const qint64 blocks = (body.size() + kBlock - 1) / kBlock;
+        EXPECT_GE(loader.largestBodyHeld(), body.size());
+        EXPECT_LE(loader.largestBodyHeld(), (blocks + 1) * kBlock);
+        if (blocks > 2) {
+            EXPECT_LT(loader.largestBodyHeld(), 2 * body.size());
+        }
+    }
+}
+
 TEST_F(PageLoaderTest, RedirectsAreFollowedToWebPagesOnlyAndNotWithoutEnd)
 {
     const TrustedLoopbackCertificate trust;

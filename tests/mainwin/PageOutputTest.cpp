@@ -1,4 +1,5 @@
 #include "FocusKeys.h"
+#include "LoadingTestSupport.h"
 #include "MainWinTestSupport.h"
 
 #include "dialogs/frmPrintPreview.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -242,6 +244,65 @@ TEST_F(PageOutputTest, APreviewPrintWithoutAFileLeavesThePrinterReadyForPrintToF
         EXPECT_TRUE(doubles.msgBox.shown.empty());
         EXPECT_EQ(printer.outputFileName(), pdf);
         EXPECT_EQ(pdfPages(pdf), 1);
+    }
+}
+
+// Print to PDF offers the page's own name with ".pdf" beside the page's file, in Print and in the
+// preview's question for a file alike; a page with no file here (a new one, one from the web) is
+// offered in the user's documents folder, never in the folder the program started in.
+TEST_F(PageOutputTest, PrintToPdfOffersThePagesOwnNameBesideIt)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString local = dir.filePath(QStringLiteral("My plan.v2.wvm"));
+    TestPages::write(local, TestPages::page({}, QStringLiteral("Local")));
+    LoopbackServer server;
+    server.routes[QStringLiteral("/maps/web%20plan.wvm")] = {"200 OK",
+                                                             TestPages::page({}, QStringLiteral("Web"))};
+    struct Case
+    {
+        const char* name;
+        QString page; // empty: a new page
+        QString offered;
+    };
+    const Case cases[] = {
+        {"new page", QString(), documents + QStringLiteral("/print.pdf")},
+        {"local page", local, dir.filePath(QStringLiteral("My plan.v2.pdf"))},
+        {"web page", server.url(QStringLiteral("/maps/web%20plan.wvm")),
+         documents + QStringLiteral("/web plan.pdf")},
+    };
+    QPrinter& printer = w->output().printer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.page.isEmpty()) {
+            LoadResult r(w->loader());
+            w->loader().LoadAddress(c.page, PageTrust::Trusted, FolderMaps::NotApplicable);
+            ASSERT_TRUE(r.wait());
+            ASSERT_TRUE(r.loaded);
+        }
+        EXPECT_EQ(w->output().pdfFileName(), c.offered);
+
+        doubles.reset();
+        doubles.dialogs.prints = {false};
+        w->output().mnuPrint_Click();
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_EQ(doubles.dialogs.printRequests[0].pdfFile, c.offered);
+
+        // The preview asks for a file only when its PDF printer has none.
+        doubles.reset();
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        doubles.dialogs.prints = {false};
+        ModalRunner::Scope runner([&](QDialog& d) {
+            auto& preview = dynamic_cast<frmPrintPreview&>(d);
+            preview.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+            QTest::mouseClick(preview.cmbPrint, Qt::LeftButton);
+            preview.hide();
+        });
+        w->output().mnuPrintPreview_Click();
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_EQ(doubles.dialogs.printRequests[0].pdfFile, c.offered);
+        EXPECT_TRUE(doubles.msgBox.shown.empty());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,58 @@ TEST(StartupLoads, CommandLineArguments)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Dash - zenLattice"));
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
     w->state().bStartupFailed = true;
+}
+
+// A name given on the command line, or chosen in the Open dialog, is the system's, used as it is
+// written: a ".." after a linked folder is the folder above the link's target, never the linked name
+// dropped as text. With "lnk" -> "f/sub", "lnk/../p.wvm" opens "f/p.wvm", and a page named relative
+// to it is the one beside it there.
+TEST(StartupLoads, ANameThroughALinkedFolderIsTheFileTheSystemMeans)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("f/sub")));
+    TestPages::write(d + QStringLiteral("/f/p.wvm"), TestPages::page({}, QStringLiteral("F")));
+    TestPages::write(d + QStringLiteral("/f/q.wvm"), TestPages::page({}, QStringLiteral("Beside F")));
+    TestPages::write(d + QStringLiteral("/p.wvm"), TestPages::page({}, QStringLiteral("Start")));
+    TestPages::write(d + QStringLiteral("/q.wvm"), TestPages::page({}, QStringLiteral("Beside start")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/f/sub"), d + QStringLiteral("/lnk")));
+    struct Case
+    {
+        QString given;   // on the command line, started in d; empty: chosen in the Open dialog
+        QString address; // the page's address
+    };
+    const Case cases[] = {
+        {QStringLiteral("lnk/../p.wvm"), d + QStringLiteral("/lnk/../p.wvm")},
+        {QStringLiteral("./lnk/../p.wvm"), d + QStringLiteral("/./lnk/../p.wvm")},
+        {d + QStringLiteral("/lnk/../p.wvm"), d + QStringLiteral("/lnk/../p.wvm")},
+        {QString(), d + QStringLiteral("/lnk/../p.wvm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given.isEmpty() ? std::string("Open") : c.given.toStdString());
+        testDoubles().msgBox.reset();
+        testDoubles().dialogs.reset();
+        QString commandLine;
+        if (!c.given.isEmpty()) {
+            commandLine = StartupLoads::commandLineArgument({QStringLiteral("zenlattice"), c.given}, d);
+            EXPECT_EQ(commandLine, c.address);
+        }
+        auto w = makeWindow(nullptr, commandLine);
+        const auto done = qScopeGuard([&] { w->state().bStartupFailed = true; });
+        ASSERT_TRUE(w->Load());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->timerLoad().isActive(); }));
+        if (c.given.isEmpty()) {
+            testDoubles().dialogs.openFiles = {c.address};
+            w->items().mnuOpen->trigger();
+        }
+        EXPECT_EQ(w->page().sCurrentDocument, c.address);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("F - zenLattice"));
+        ASSERT_TRUE(
+            w->loader().LoadAddress(QStringLiteral("q.wvm"), PageTrust::Trusted, FolderMaps::NotApplicable));
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Beside F - zenLattice"));
+        EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+    }
 }
 
 TEST(StartupLoads, CommandLineLoadsTheAddressAndTheOwnSchemeIsNotTrusted)

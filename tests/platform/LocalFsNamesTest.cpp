@@ -3,11 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -232,21 +234,29 @@ TEST(LocalFsNames, AReadingCostsFewLookUps)
     {
         QString address;
         quint64 most;
+        bool tooComplex = false;
     };
     const Case cases[] = {
         {d + QStringLiteral("\\.").repeated(102), 4},
         {d + QStringLiteral("\\").repeated(200) + QStringLiteral("x"), 4},
         {d + QStringLiteral("\\missing").repeated(100), 4},
         {d + QLatin1Char('\\') + QString(300, QLatin1Char('n')) + QStringLiteral("\\x\\y\\z"), 4},
-        // The hard bound: some look-ups for each piece of the whole path.
+        // The hard bound: some look-ups for each piece of the whole path. The search it ends had
+        // more to try, so the address is too complex to follow and names no path.
         {d + QStringLiteral("/loop") + QStringLiteral("\\a").repeated(40) + QStringLiteral("\\gone"),
-         quint64(64 + 16 * (d.count(QLatin1Char('/')) + 42))},
+         quint64(64 + 16 * (d.count(QLatin1Char('/')) + 42)), true},
     };
     for (const Case& c : cases) {
         const quint64 before = LocalFs::lookups();
+        const quint64 tooComplex = LocalFs::tooComplexReadings();
         const QString path = LocalFs::nativePath(c.address);
         EXPECT_LE(LocalFs::lookups() - before, c.most) << c.address.left(80).toStdString();
-        EXPECT_TRUE(path.startsWith(d)) << path.left(80).toStdString();
+        EXPECT_EQ(LocalFs::tooComplexReadings() - tooComplex, c.tooComplex ? 1u : 0u);
+        if (c.tooComplex) {
+            EXPECT_EQ(path, QString());
+        } else {
+            EXPECT_TRUE(path.startsWith(d)) << path.left(80).toStdString();
+        }
     }
 }
 
@@ -293,11 +303,142 @@ TEST(LocalFsNames, AnAddressOfAnyLengthIsReadInBoundedWork)
                     readings.emplace();
                 const quint64 lookups = LocalFs::lookups();
                 const quint64 steps = LocalFs::readingSteps();
+                const quint64 tooComplex = LocalFs::tooComplexReadings();
                 EXPECT_EQ(LocalFs::nativePath(base + QLatin1Char('\\') + c.link),
                           base + QLatin1Char('/') + slashed);
                 EXPECT_EQ(LocalFs::pathBeside(base, c.link), base + c.beside);
                 EXPECT_LE(LocalFs::lookups() - lookups, 2 * kLookups);
                 EXPECT_LE(LocalFs::readingSteps() - steps, 2 * kSteps);
+                // Too long for any reading to be there, or with nothing else to try: followed.
+                EXPECT_EQ(LocalFs::tooComplexReadings(), tooComplex);
+            }
+        }
+    }
+}
+
+// In a link's text "." and ".." are steps of the path, also after a file: "p.wvm\..\x" is the x
+// beside p.wvm, found under whichever reading of the rest is there, as after a folder.
+TEST(LocalFsNames, ADotDotInALinkLeavesAFileAsAFolder)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (const char* folder : {"sub", "in\\ner", "in/ner"})
+        ASSERT_TRUE(QDir(d).mkpath(QString::fromLatin1(folder)));
+    for (const char* name : {"p.wvm", "in\\ner/x.wvm", "in/ner/y.wvm"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    struct Case
+    {
+        const char* link;
+        const char* path; // below d; empty: nothing there
+    };
+    const Case cases[] = {
+        {"p.wvm\\..\\in\\ner\\x.wvm", "/in\\ner/x.wvm"},
+        {"sub\\..\\in\\ner\\x.wvm", "/in\\ner/x.wvm"},
+        {"p.wvm\\..\\in\\ner\\y.wvm", "/in/ner/y.wvm"},
+        {"p.wvm\\.\\..\\\\p.wvm", "/p.wvm"},
+        {"in\\ner\\x.wvm\\..\\..\\p.wvm", "/p.wvm"},
+        // Inside a file there is nothing.
+        {"p.wvm\\.\\x.wvm", ""},
+    };
+    for (const bool operation : {false, true}) {
+        std::optional<LocalFs::Readings> readings;
+        if (operation)
+            readings.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.link) + (operation ? " in an operation" : ""));
+            const QString path = LocalFs::pathBeside(d, QString::fromLatin1(c.link));
+            if (*c.path) {
+                EXPECT_EQ(path, d + QString::fromLatin1(c.path));
+            } else {
+                EXPECT_FALSE(LocalFs::fileExists(path) || LocalFs::folderExists(path)) << path.toStdString();
+            }
+        }
+    }
+}
+
+// A folder's own ".." is the system's: through a link it is the folder above the link's target,
+// not the folder that holds the link. A folder that leads nowhere has nothing beside it.
+TEST(LocalFsNames, AFoldersOwnDotDotIsReadByTheSystem)
+{
+    QTemporaryDir dir;
+    const QString d = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(d).mkpath(QStringLiteral("f/sub")));
+    for (const char* name : {"f/q.wvm", "q.wvm"}) {
+        QFile f(d + QLatin1Char('/') + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+    }
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/f/sub"), d + QStringLiteral("/lnk")));
+    ASSERT_TRUE(QFile::link(d + QStringLiteral("/gone"), d + QStringLiteral("/dangling")));
+    struct Case
+    {
+        const char* folder; // below d
+        const char* link;
+        const char* path; // below d; empty: none
+    };
+    const Case cases[] = {
+        {"/lnk/..", "q.wvm", "/f/q.wvm"},         {"/lnk/../", "q.wvm", "/f/q.wvm"},
+        {"/lnk/./../.", "q.wvm", "/f/q.wvm"},     {"/lnk/..", "sub\\..\\q.wvm", "/f/q.wvm"},
+        {"/lnk/../sub", "..\\q.wvm", "/f/q.wvm"}, {"/f/sub/..", "q.wvm", "/f/q.wvm"},
+        {"/lnk", "q.wvm", "/lnk/q.wvm"},          {"/dangling/..", "q.wvm", ""},
+    };
+    for (const Case& c : cases) {
+        const QString folder = d + QString::fromLatin1(c.folder);
+        SCOPED_TRACE(folder.toStdString() + " " + c.link);
+        EXPECT_EQ(LocalFs::pathBeside(folder, QString::fromLatin1(c.link)),
+                  *c.path ? d + QString::fromLatin1(c.path) : QString());
+    }
+}
+
+// A search that its bound ends while another reading may still be there is too complex to follow:
+// no path, rather than another reading's file. Folders that each hold a name with a backslash make
+// every piece a place to try runs; a few of them are read to the end, names as written first, and a
+// chain of 120 is too complex, beside a folder and as a stored address, each time it is read.
+TEST(LocalFsNames, AnAddressTooComplexToFollowNamesNoFile)
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QString chain;
+    QString folder = d;
+    QStringList links;
+    for (int i = 0; i < 120; ++i) {
+        const QString name = QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0'));
+        folder += QLatin1Char('/') + name;
+        chain += name + QLatin1Char('\\');
+        ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("x")));
+        QFile odd(folder + QStringLiteral("/n\\o"));
+        ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+        for (const char* page : {"/x/y.wvm", "/x\\y.wvm"}) {
+            QFile f(folder + QLatin1String(page));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        links << chain + QStringLiteral("x\\y.wvm");
+    }
+    struct Case
+    {
+        int folders;
+        bool tooComplex;
+    };
+    const Case cases[] = {{1, false}, {10, false}, {120, true}};
+    for (const bool operation : {false, true}) {
+        std::optional<LocalFs::Readings> readings;
+        if (operation)
+            readings.emplace();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.folders) + (operation ? " in an operation" : ""));
+            const QString& link = links[c.folders - 1];
+            QString found = d + QLatin1Char('/') + link;
+            found.replace(u'\\', u'/');
+            found.replace(QStringLiteral("/x/y.wvm"), QStringLiteral("/x\\y.wvm"));
+            for (int time = 0; time < 2; ++time) {
+                const quint64 tooComplex = LocalFs::tooComplexReadings();
+                const QString beside = LocalFs::pathBeside(d, link);
+                const QString stored = LocalFs::nativePath(d + QLatin1Char('\\') + link);
+                EXPECT_EQ(LocalFs::tooComplexReadings() - tooComplex, c.tooComplex ? 2u : 0u);
+                EXPECT_EQ(beside, c.tooComplex ? QString() : found);
+                EXPECT_EQ(stored, c.tooComplex ? QString() : found);
+                EXPECT_EQ(LocalFs::fileExists(d + QLatin1Char('\\') + link), !c.tooComplex);
             }
         }
     }

@@ -717,6 +717,18 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
              "&body=one%0D%0Atwo%09three%00%C2%9F"),
          QStringLiteral("mailto:ab@example.com,cd@example.org?subject=xBcc%3A%20e%40f.example"
                         "&body=one%0D%0Atwo%09three")},
+        // Bytes that are no UTF-8 stay as they came, encoded; none that a lenient reader could take
+        // for a control (an overlong form, a control that a dropped byte would bring together).
+        {QStringLiteral("mailto:a%FFb@x.org?subject=%FE%E9t%E9&body=%C3"),
+         QStringLiteral("mailto:a%FFb@x.org?subject=%FE%E9t%E9&body=%C3")},
+        {QStringLiteral("mailto:a%C0%8Ab%C1%BFc%E0%80%8Ad%F0%80%80%8Ae%F8%80@x.org"),
+         QStringLiteral("mailto:a%8Ab%BFc%8Ad%80%8Ae%80@x.org")},
+        {QStringLiteral("mailto:a%C2%0A%85b%C2%C2%00%85%85@x.org"), QStringLiteral("mailto:ab@x.org")},
+        // A comma inside a quoted name is part of it: encoded, so the recipient stays one.
+        {QStringLiteral("mailto:%22a,b%22@x.example,c@d.example"),
+         QStringLiteral("mailto:%22a%2Cb%22@x.example,c@d.example")},
+        {QStringLiteral("mailto:%22a%5C%22,b%22@x.example,%22c%5C%5C%22,d@e.example"),
+         QStringLiteral("mailto:%22a%5C%22%2Cb%22@x.example,%22c%5C%5C%22,d@e.example")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
