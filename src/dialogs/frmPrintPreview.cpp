@@ -2,13 +2,13 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/CheckedRead.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 #include "platform/ZlError.h"
 #include "platform/cCommonDlg.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +19,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using GeneralFunctions::px;
 
@@ -32,10 +36,17 @@ constexpr long kFileAccessError = 75;
 // end-of-file marker, one that was not written whole does not.
 bool pdfWrittenWhole(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+    // Through the checked read, which opens nothing but a regular file; only its end is read.
+    QString error;
+    const FileHandle file = CheckedRead::openFile(fileName, std::numeric_limits<qint64>::max(), error);
+    struct stat st
+    {
+    };
+    if (!file.isOpen() || ::fstat(file.get(), &st) != 0 || st.st_size < 16)
         return false;
-    return file.read(16).contains("%%EOF");
+    char end[16];
+    return ::pread(file.get(), end, sizeof end, st.st_size - 16) == 16 &&
+           QByteArray::fromRawData(end, sizeof end).contains("%%EOF");
 }
 
 // Places a control of the button strip at its place and size in twips.

@@ -180,8 +180,7 @@ void MainWinDocuments::ClearDocument(bool bClearAddress)
     m_p.commands.ResetUndoMenu();
     m_p.mediator.setCtrlDown(false);
     if (bClearAddress) {
-        m_page.sDocumentFileDate.clear();
-        m_page.sCurrentDocument.clear();
+        m_page.forgetFile();
         m_p.addressBox.setEditText(QString());
     }
 }

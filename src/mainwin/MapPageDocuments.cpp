@@ -54,9 +54,48 @@ bool mayWrite(const PageFile& file, bool checked, const QString& path, QWidget* 
         break;
     case Refusal::FolderGone:
     case Refusal::NowALink:
+    case Refusal::NoLongerLink:
         break;
     }
     throw ZlError(75, file.reason());
+}
+
+// The error told for a write that failed.
+ZlError writeFailure(const SafeFileWrite::Result& r)
+{
+    if (r.broaderMode != 0)
+        return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
+                                          "page is (mode %1 where the page has %2), so it was not written.")
+                               .arg(r.broaderMode & 0777, 3, 8, QLatin1Char('0'))
+                               .arg(r.askedMode & 0777, 3, 8, QLatin1Char('0')));
+    return SafeFileWrite::writeError(r.err, systemError(r.err));
+}
+
+// Keeps the file looked at as its backup beside it (path and ".bak"), through the checked read:
+// the bytes kept. The backup replaces the one before it in one step, so one of them is always
+// there; when it cannot be made, the file is not to be replaced (thrown), or the version in it
+// would be kept nowhere.
+QByteArray makeBackup(const PageFile& file, const QString& path)
+{
+    const QString backup = path + QStringLiteral(".bak");
+    QByteArray bytes;
+    QString error;
+    if (!file.read(bytes, error))
+        throw ZlError(75,
+                      QStringLiteral("The file could not be read for its backup, so it was not replaced: ") +
+                          error);
+    const SafeFileWrite::Result made = file.writeBackup(bytes, QByteArrayLiteral(".bak"));
+    const QString cannot = QStringLiteral("The backup ") + LocalFs::displayName(backup) +
+                           QStringLiteral(" could not be made, so the file was not replaced: ");
+    if (made.outcome == SafeFileWrite::Outcome::Refused)
+        throw ZlError(75,
+                      cannot + made.standing + QStringLiteral(" stands in its place and was left alone."));
+    if (made.outcome != SafeFileWrite::Outcome::Written) {
+        if (made.err == ENOSPC || made.broaderMode != 0)
+            throw writeFailure(made);
+        throw ZlError(75, cannot + systemError(made.err));
+    }
+    return bytes;
 }
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
@@ -197,9 +236,7 @@ bool MapPageDocuments::ReadMapPageXml(const QString& sFileName, const QString& s
     m_objects.NotifyLastFileName(sFileName);
     if (!bKeepFileDate) {
         sDocumentFileDate = fileDate;
-        m_fileAddress = sFileName;
-        m_file = path;
-        m_fileIdentity = identity;
+        m_kept = {sFileName, path, std::move(identity)};
     }
     return true;
 }
@@ -221,10 +258,13 @@ void MapPageDocuments::GenerateXMLGeneralData(XmlDocument& doc, XmlNode root)
 bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, const QString& path,
                                                    const PageFile::Identity* known,
                                                    SafeFileWrite::NamedBy namedBy,
-                                                   std::optional<PageFile>& file, int& result)
+                                                   std::optional<PageFile>& file,
+                                                   std::optional<QByteArray>& backedUp, int& result)
 {
     QString date = FileDates::dateOfMSecs(file->modifiedMs());
-    if (sDocumentFileDate.isEmpty() || date == sDocumentFileDate)
+    // Another file at the name, or the page's own with another size or time, even one carrying the
+    // page's own date, is another version.
+    if (!file->changedElsewhere() && (sDocumentFileDate.isEmpty() || date == sDocumentFileDate))
         return true;
     MsgBox::Icon icon = MsgBox::Icon::Exclamation;
     for (;;) {
@@ -243,52 +283,46 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
             result = kNotWritten;
             return false;
         }
-        // Anything may have taken the name's place while the question was open.
-        file.emplace(path, known, namedBy);
-        if (!mayWrite(*file, true, path, host().mainWindow())) {
+        // Anything may have taken the name's place while the question was open: Yes stands only
+        // for the file it was asked of.
+        std::optional<PageFile> now;
+        now.emplace(path, known, namedBy);
+        if (!mayWrite(*now, true, path, host().mainWindow())) {
             result = kNotWritten;
             return false;
         }
-        const QString now = file->exists() ? FileDates::dateOfMSecs(file->modifiedMs()) : QString();
-        if (now == date)
+        const bool same = now->sameAs(*file);
+        file.swap(now);
+        if (same)
             break;
-        date = now;
+        date = file->exists() ? FileDates::dateOfMSecs(file->modifiedMs()) : QString();
         icon = MsgBox::Icon::Critical;
     }
     if (!file->exists())
         return true; // gone meanwhile: nothing to keep
-    // The backup replaces the one before it in one step, so one of them is always there. It copies
-    // what was looked at, through the checked read; when it cannot be made, the page is not
-    // replaced, or the other version would be kept nowhere.
-    const QString backup = path + QStringLiteral(".bak");
-    QByteArray bytes;
-    QString error;
-    if (!file->read(bytes, error))
-        throw ZlError(75,
-                      QStringLiteral("The file could not be read for its backup, so it was not replaced: ") +
-                          error);
-    const SafeFileWrite::Result made = file->writeBackup(bytes, QByteArrayLiteral(".bak"));
-    if (made.outcome == SafeFileWrite::Outcome::Refused)
-        throw ZlError(75, QStringLiteral("The backup ") + LocalFs::displayName(backup) +
-                              QStringLiteral(" could not be made, so the file was not replaced: ") +
-                              made.standing + QStringLiteral(" stands in its place and was left alone."));
-    if (made.outcome == SafeFileWrite::Outcome::Failed)
-        throw SafeFileWrite::writeError(made.err, systemError(made.err));
+    backedUp = makeBackup(*file, path);
     return true;
 }
 
 QString MapPageDocuments::fileOf(const QString& sFileName) const
 {
-    if (!m_file.isEmpty() && sFileName == m_fileAddress)
-        return m_file;
+    if (!m_kept.path.isEmpty() && sFileName == m_kept.address)
+        return m_kept.path;
     return LocalFs::nativePath(sFileName);
+}
+
+void MapPageDocuments::forgetFile()
+{
+    sCurrentDocument.clear();
+    sDocumentFileDate.clear();
+    m_kept = {};
 }
 
 int MapPageDocuments::WriteMapPageXml(const QString& sFileName, bool bCheckModifiedElsewhere, bool bCopyOnly,
                                       QString* vXml, bool bQuiet, SafeFileWrite::NamedBy namedBy)
 {
-    const bool own = !m_file.isEmpty() && sFileName == m_fileAddress && m_fileIdentity.known;
-    return write(sFileName, fileOf(sFileName), own ? &m_fileIdentity : nullptr, bCheckModifiedElsewhere,
+    const bool own = !m_kept.path.isEmpty() && sFileName == m_kept.address && m_kept.identity.known;
+    return write(sFileName, fileOf(sFileName), own ? &m_kept.identity : nullptr, bCheckModifiedElsewhere,
                  bCopyOnly, vXml, bQuiet, namedBy);
 }
 
@@ -306,6 +340,7 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
     try {
         // A save looks at what stands at the name before anything is read or written there.
         std::optional<PageFile> file;
+        std::optional<QByteArray> backedUp; // what this save kept as the backup
         const bool checked = known || bCheckModifiedElsewhere;
         if (!vXml && (!bCopyOnly || bCheckModifiedElsewhere)) {
             if (path.isEmpty())
@@ -316,7 +351,7 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
         }
         if (bCheckModifiedElsewhere && file && file->exists()) {
             int result = kWritten;
-            if (!askReplaceModifiedElsewhere(sFileName, path, known, namedBy, file, result))
+            if (!askReplaceModifiedElsewhere(sFileName, path, known, namedBy, file, backedUp, result))
                 return result;
         }
         XmlDocument doc =
@@ -336,10 +371,17 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
             if (bytes.isEmpty() && !error.isEmpty())
                 throw SafeFileWrite::writeError(0, error);
             if (file) {
-                const SafeFileWrite::Result r =
+                SafeFileWrite::Result r =
                     file->write(bytes, checked || namedBy == SafeFileWrite::NamedBy::Program);
+                if (r.outcome == SafeFileWrite::Outcome::ChangesHands) {
+                    // A new file would be the writer's: the page stays its owner's, written into
+                    // its own file once its bytes are kept in the backup.
+                    if (!backedUp)
+                        backedUp = makeBackup(*file, path);
+                    r = file->rewrite(bytes, *backedUp);
+                }
                 if (r.outcome == SafeFileWrite::Outcome::Failed)
-                    throw SafeFileWrite::writeError(r.err, systemError(r.err));
+                    throw writeFailure(r);
                 if (r.outcome == SafeFileWrite::Outcome::Refused) {
                     if (namedBy == SafeFileWrite::NamedBy::User)
                         throw ZlError(75, r.standing + QStringLiteral(" took the file's place while it was "
@@ -348,15 +390,9 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
                     restoreFlags();
                     return kNotWritten;
                 }
-                writtenMs = r.modifiedMs;
+                writtenMs = qint64(r.written.st_mtim.tv_sec) * 1000 + r.written.st_mtim.tv_nsec / 1000000;
                 if (!r.synced && !bQuiet)
-                    MsgBox::ask(QStringLiteral("The file was written, but may not be on the disk yet: ") +
-                                    LocalFs::displayName(path) + kCrLf +
-                                    QStringLiteral("Its folder could not be "
-                                                   "synced: ") +
-                                    systemError(r.err),
-                                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0,
-                                host().mainWindow());
+                    SafeFileWrite::tellNotSynced(path, r.err, host().mainWindow());
             } else if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
                 // The user has been told what was left alone: the edits are still unsaved.
                 restoreFlags();
@@ -365,11 +401,8 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
         }
         if (!bCopyOnly) {
             sDocumentFileDate = writtenMs ? FileDates::dateOfMSecs(*writtenMs) : FileDates::fileDate(path);
-            if (!vXml) {
-                m_fileAddress = sFileName;
-                m_file = path;
-                m_fileIdentity = file->identity();
-            }
+            if (!vXml)
+                m_kept = {sFileName, path, file->identity()};
             if (!m_options.AlwaysBrowserMode) {
                 // The window switches its own part first, while it still sees the mode it leaves.
                 host().SetBrowserMode(false);

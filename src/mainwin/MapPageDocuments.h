@@ -68,6 +68,9 @@ public:
     // The file of this system the open page was read from or saved to; empty for a page from the
     // web or one never saved.
     QString pageFile() const { return fileOf(sCurrentDocument); }
+    // The page has no address and no file any more (File > New): what was kept of its file goes,
+    // and with it the hold on its folder.
+    void forgetFile();
 
     MapPageGeneralData PageGeneralData;
     MapPageGeneralData StagingGeneralData;
@@ -86,11 +89,13 @@ private:
     int write(const QString& sFileName, const QString& path, const PageFile::Identity* known,
               bool bCheckModifiedElsewhere, bool bCopyOnly, QString* vXml, bool bQuiet,
               SafeFileWrite::NamedBy namedBy);
-    // Asks until Yes stands for the date shown, looking at the file again after each answer; then
-    // keeps the file as its backup. False with the result to return when the save is not to go on.
+    // Asks until Yes stands for the file shown, looking at it again after each answer; then keeps
+    // the file as its backup (its bytes in backedUp). False with the result to return when the save is not to
+    // go on.
     bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path,
                                      const PageFile::Identity* known, SafeFileWrite::NamedBy namedBy,
-                                     std::optional<PageFile>& file, int& result);
+                                     std::optional<PageFile>& file, std::optional<QByteArray>& backedUp,
+                                     int& result);
     void showAutoSaveNote();
 
     Objects& m_objects;
@@ -98,10 +103,15 @@ private:
     const GeneralOptions& m_options;
     MapPageDocumentsEvents* m_host;
     MapPageDocumentsEvents m_noHost;
-    // The address the page was last read or saved under, and the file that was: a later save under
-    // that address goes to that same file, however else the address could be read, and only while
-    // it is still what it was then.
-    QString m_fileAddress;
-    QString m_file;
-    PageFile::Identity m_fileIdentity;
+    // The page's file as it was read or last written: the address it was read or saved under, the
+    // file of this system that address named then, and what that file was. A later save under that
+    // address goes to that same file, however else the address could be read, and only while it is
+    // still what it was then; sDocumentFileDate is its date.
+    struct KeptFile
+    {
+        QString address;
+        QString path;
+        PageFile::Identity identity;
+    };
+    KeptFile m_kept;
 };

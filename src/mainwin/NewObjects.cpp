@@ -21,8 +21,9 @@
 namespace {
 using ProgramTexts::kProgram;
 
-// The target is the name given in the save dialog, a name of this system as it stands.
-bool copyTemplate(const QString& target)
+// The target is the name given in the save dialog, a name of this system as it stands. A copy
+// whose folder could not be synced is there all the same: the user is told so (parent's box).
+bool copyTemplate(const QString& target, QWidget* parent)
 {
     const QString path = LocalFs::systemPath(target);
     if (path.isEmpty())
@@ -30,7 +31,12 @@ bool copyTemplate(const QString& target)
     QFile source(NewObjects::templatePath());
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    return SafeFileWrite::replaceFile(path, source.readAll());
+    int notSynced = 0;
+    if (!SafeFileWrite::replaceFile(path, source.readAll(), nullptr, nullptr, &notSynced))
+        return false;
+    if (notSynced != 0)
+        SafeFileWrite::tellNotSynced(path, notSynced, parent);
+    return true;
 }
 } // namespace
 
@@ -154,7 +160,7 @@ int NewObjects::newPageAndLink(const ObjectPos& Pos, bool bSelect)
     const std::optional<QString> chosen = CommonDialog::get().saveFile(request);
     if (!chosen || chosen->isEmpty())
         return -2;
-    if (!copyTemplate(*chosen))
+    if (!copyTemplate(*chosen, &m_p.window))
         MsgBox::ask(QStringLiteral("Can not copy ") + templatePath() + QStringLiteral(" to ") + *chosen,
                     MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window);
     const int index = CreateAndSelectObject(ObjectKind::Link, m_p.objects.LinkAttribute(), Pos, bSelect);

@@ -11,6 +11,7 @@
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
+#include "platform/CheckedRead.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
 #include "platform/ModalRunner.h"
@@ -327,22 +328,13 @@ bool PageOutput::wroteExport(const QString& sFileName) const
     if (it == m_written.constEnd())
         return false;
     // Read where the name stands, following no link: a link, even to the export, is another file.
-    const int fd =
-        ::open(LocalFs::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    QByteArray bytes;
+    QString error;
+    const FileHandle file = CheckedRead::openFile(path, it->size, error, CheckedRead::Links::Refuse);
+    if (!file.isOpen() || !CheckedRead::readOpen(file.get(), it->size, bytes, error) ||
+        bytes.size() != it->size)
         return false;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != it->size)
-        return false;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    return digest.addData(&file) && digest.result() == it->digest;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == it->digest;
 }
 
 QString PageOutput::newPreviewFile(const QString& prefix, const QString& suffix)

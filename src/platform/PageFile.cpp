@@ -3,6 +3,8 @@
 #include "CheckedRead.h"
 #include "LocalFs.h"
 
+#include <QByteArrayList>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -27,12 +29,103 @@ qint64 modifiedMsOf(const struct stat& st)
     return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // The text of the link at name, for telling where a link leads when its chain cannot be followed.
 QByteArray linkText(const QByteArray& name)
 {
     char text[PATH_MAX];
     const ssize_t n = ::readlink(name.constData(), text, sizeof text);
     return n > 0 ? QByteArray(text, n) : QByteArray();
+}
+
+// A file of the process's view of the system, read whole (they tell no size); empty when it
+// cannot be read.
+QByteArray procFile(const QByteArray& name)
+{
+    const FileHandle file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    QByteArray bytes;
+    if (!file.isOpen())
+        return bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || bytes.size() > (qsizetype(16) << 20))
+            return bytes;
+        bytes.append(chunk, n);
+    }
+}
+
+// A field of the mount table, whose spaces, tabs, new lines and backslashes are written as octal
+// escapes.
+QByteArray unescaped(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(c));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return out;
+}
+
+// A memory file system starts empty when it is mounted again: a new one is never the same folder.
+bool keptInMemory(const QByteArray& type)
+{
+    return type == "tmpfs" || type == "ramfs";
+}
+
+// Where the folder open as handle is mounted; empty where the process's view of the system does
+// not tell.
+PageFile::MountPlace mountPlaceOf(int handle)
+{
+    PageFile::MountPlace place;
+    const QByteArray number = QByteArray::number(handle);
+    for (const QByteArray& line : procFile("/proc/self/fdinfo/" + number).split('\n')) {
+        if (line.startsWith("mnt_id:"))
+            place.id = line.mid(7).trimmed().toInt();
+    }
+    if (place.id < 0)
+        return {};
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + number).constData(), path, sizeof path);
+    if (n <= 0 || size_t(n) == sizeof path)
+        return {};
+    const QByteArray folder(path, n);
+    const QByteArray id = QByteArray::number(place.id) + ' ';
+    for (const QByteArray& line : procFile("/proc/self/mountinfo").split('\n')) {
+        if (!line.startsWith(id))
+            continue;
+        // id parent major:minor root mount-point options [optional fields] - type source options
+        const QByteArrayList fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 5 || dash + 2 >= fields.size())
+            return {};
+        place.root = unescaped(fields[3]);
+        const QByteArray mountPoint = unescaped(fields[4]);
+        place.type = fields[dash + 1];
+        place.source = unescaped(fields[dash + 2]);
+        if (mountPoint == "/")
+            place.within = folder;
+        else if (folder == mountPoint || folder.startsWith(mountPoint + '/'))
+            place.within = folder.mid(mountPoint.size());
+        else
+            return {};
+        return place;
+    }
+    return {};
 }
 
 } // namespace
@@ -49,13 +142,14 @@ void PageFile::refuse(Refusal why, int err)
     m_err = err;
 }
 
-bool PageFile::openFolder(const QByteArray& name, FileHandle& handle, struct stat& st, dev_t knownDevice,
-                          ino_t knownInode)
+bool PageFile::openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, struct stat& st,
+                          MountPlace& mount, dev_t knownDevice, ino_t knownInode,
+                          const MountPlace& knownMount)
 {
     const SafeFileWrite::Place place = SafeFileWrite::placeOf(name);
     // A handle that reads nothing: a folder the user may only pass through holds pages too.
-    handle.reset(::open(place.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.isOpen() || ::fstat(handle.get(), &st) != 0) {
+    handle = std::make_shared<FileHandle>(::open(place.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!handle->isOpen() || ::fstat(handle->get(), &st) != 0) {
         const int err = errno;
         m_shown = place.folder;
         if (m_known.known && (err == ENOENT || err == ENOTDIR))
@@ -64,7 +158,15 @@ bool PageFile::openFolder(const QByteArray& name, FileHandle& handle, struct sta
             refuse(Refusal::Failed, err);
         return false;
     }
+    mount = mountPlaceOf(handle->get());
     if (m_known.known && !sameFile(st, knownDevice, knownInode)) {
+        // Mounted again, the same folder of the same file system gets new numbers; a folder of
+        // the same mount that has other numbers is another folder.
+        if (mount.id >= 0 && mount.id != knownMount.id && !mount.type.isEmpty() && mount == knownMount &&
+            !keptInMemory(mount.type)) {
+            m_remounted = true;
+            return true;
+        }
         m_shown = place.folder;
         refuse(Refusal::FolderGone);
         return false;
@@ -80,15 +182,23 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
     m_leaf = SafeFileWrite::placeOf(name).leaf;
     if (m_leaf.isEmpty())
         return refuse(Refusal::Failed, EISDIR);
-    if (!openFolder(name, m_folder, m_folderStat, m_known.folderDevice, m_known.folderInode))
+    if (!openFolder(name, m_folder, m_folderStat, m_folderMount, m_known.folderDevice, m_known.folderInode,
+                    m_known.folderMount))
         return;
     m_targetLeaf = m_leaf;
+    // A page read through a link is written only through that link.
+    const bool readThroughLink = m_known.known && !m_known.linkedTo.isEmpty();
 
     struct stat st
     {
     };
-    if (::fstatat(m_folder.get(), m_leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? void() : refuse(Refusal::Failed, errno); // nothing: the page is made anew
+    if (::fstatat(m_folder->get(), m_leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return refuse(Refusal::Failed, errno);
+        if (readThroughLink)
+            return refuse(Refusal::NoLongerLink);
+        return; // nothing: the page is made anew
+    }
     if (S_ISLNK(st.st_mode)) {
         if (namedBy == SafeFileWrite::NamedBy::Program) {
             m_standing = st.st_mode;
@@ -98,7 +208,7 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
         const int err = SafeFileWrite::followLinks(target);
         // A page read or saved under a name that was no link is never written through one, nor one
         // read through a link through a link that leads elsewhere now.
-        if (m_known.known && (m_known.linkedTo.isEmpty() || err != 0 || target != m_known.linkedTo)) {
+        if (m_known.known && (!readThroughLink || err != 0 || target != m_known.linkedTo)) {
             m_shown = err == 0 ? target : linkText(name);
             return refuse(Refusal::NowALink);
         }
@@ -109,57 +219,38 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
         m_targetLeaf = SafeFileWrite::placeOf(target).leaf;
         if (m_targetLeaf.isEmpty())
             return refuse(Refusal::Failed, EISDIR);
-        if (!openFolder(target, m_linkFolder, m_linkFolderStat, m_known.targetFolderDevice,
-                        m_known.targetFolderInode))
+        if (!openFolder(target, m_linkFolder, m_linkFolderStat, m_linkFolderMount, m_known.targetFolderDevice,
+                        m_known.targetFolderInode, m_known.targetFolderMount))
             return;
-        if (::fstatat(m_linkFolder.get(), m_targetLeaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? void() : refuse(Refusal::Failed, errno);
-        if (S_ISLNK(st.st_mode)) { // planted since the links were followed
-            m_shown = linkText(target);
-            return refuse(Refusal::NowALink);
-        }
+    } else if (readThroughLink) {
+        m_standing = st.st_mode;
+        return refuse(Refusal::NoLongerLink);
     }
-    // Only a regular file is opened: opening a device or a pipe may wait, or do something.
-    const auto check = [&](const struct stat& what) {
-        if (!S_ISREG(what.st_mode)) {
-            m_standing = what.st_mode;
-            refuse(namedBy == SafeFileWrite::NamedBy::Program && !m_viaLink ? Refusal::LeftAlone
-                                                                            : Refusal::NotAFile);
-            return false;
-        }
-        if (what.st_size > CheckedRead::maxFileBytes()) {
-            refuse(Refusal::TooLarge);
-            return false;
-        }
-        return true;
-    };
-    if (!check(st))
-        return;
+    // Only a regular file is opened, and only once it has been looked at through a handle that
+    // reads nothing: opening a device or a pipe may wait, or do something.
+    const FileHandle looked(
+        ::openat(targetFolder(), m_targetLeaf.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!looked.isOpen() || ::fstat(looked.get(), &st) != 0)
+        return errno == ENOENT ? void() : refuse(Refusal::Failed, errno);
+    if (S_ISLNK(st.st_mode)) { // planted since the links were followed
+        m_shown = linkText(m_viaLink ? m_linkedTo : name);
+        return refuse(Refusal::NowALink);
+    }
+    switch (CheckedRead::verdictOf(st, CheckedRead::maxFileBytes())) {
+    case CheckedRead::Verdict::Readable:
+        break;
+    case CheckedRead::Verdict::NotAFile:
+        m_standing = st.st_mode;
+        return refuse(namedBy == SafeFileWrite::NamedBy::Program && !m_viaLink ? Refusal::LeftAlone
+                                                                               : Refusal::NotAFile);
+    case CheckedRead::Verdict::TooLarge:
+        return refuse(Refusal::TooLarge);
+    }
     m_exists = true;
     m_fileStat = st;
-    m_file.reset(::openat(targetFolder(), m_targetLeaf.constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (!m_file.isOpen()) {
-        m_openError = errno;
-        if (m_openError == ELOOP) {
-            m_exists = false;
-            m_shown = linkText(LocalFs::encodeName(m_path));
-            refuse(Refusal::NowALink);
-        }
-        // A page the user may not read can still be replaced; only its backup cannot be made.
-        return;
-    }
-    // What was opened is what counts, should the name have changed hands since the look.
-    if (::fstat(m_file.get(), &st) != 0) {
-        m_exists = false;
-        return refuse(Refusal::Failed, errno);
-    }
-    if (!check(st)) {
-        m_exists = false;
-        m_file.reset();
-        return;
-    }
-    m_fileStat = st;
+    m_attributes = SafeFileWrite::attributesOf(looked.get());
+    // A page the user may not read can still be replaced; only its backup cannot be made.
+    m_file = CheckedRead::reopen(looked.get(), m_openError);
 }
 
 QString PageFile::reason() const
@@ -180,10 +271,21 @@ QString PageFile::reason() const
                               "there when it was read or last saved; use Save As to save it under another "
                               "name.")
             .arg(LocalFs::displayName(m_path), shown);
+    case Refusal::NoLongerLink:
+        return QStringLiteral(
+                   "%1 is no longer the link to %2 that the page was read through: %3 stands there "
+                   "now. The page is not written into what took the link's place; use Save As to "
+                   "save it under another name.")
+            .arg(LocalFs::displayName(m_path), LocalFs::displayName(LocalFs::decodeName(m_known.linkedTo)),
+                 m_standing == 0 ? QStringLiteral("nothing") : CheckedRead::whatStands(m_standing));
     case Refusal::LeftAlone:
         return SafeFileWrite::whatStands(m_standing);
     case Refusal::NotAFile:
-        return CheckedRead::notAFile(m_standing);
+        if (m_forReading)
+            return CheckedRead::notAFile(m_standing);
+        return SafeFileWrite::whatStands(m_standing) +
+               QStringLiteral(" stands in the page's place and was left alone: a page is saved only over a "
+                              "regular file.");
     case Refusal::TooLarge:
         return CheckedRead::tooLarge(CheckedRead::maxFileBytes());
     }
@@ -193,6 +295,37 @@ QString PageFile::reason() const
 qint64 PageFile::modifiedMs() const
 {
     return modifiedMsOf(m_fileStat);
+}
+
+bool PageFile::isPageFile() const
+{
+    if (!m_known.known || !m_exists || m_known.device == 0)
+        return false;
+    // In a folder mounted again the numbers say nothing: the file is taken as the page's own only
+    // while it is as the page left it.
+    return m_remounted ? !changedElsewhere() : sameFile(m_fileStat, m_known.device, m_known.inode);
+}
+
+bool PageFile::changedElsewhere() const
+{
+    if (!m_known.known || !m_exists || m_known.device == 0)
+        return false;
+    if (!m_remounted && !sameFile(m_fileStat, m_known.device, m_known.inode))
+        return true;
+    return m_fileStat.st_size != m_known.size || modifiedMsOf(m_fileStat) != m_known.modifiedMs ||
+           !sameTime(m_fileStat.st_ctim, m_known.changed);
+}
+
+bool PageFile::sameAs(const PageFile& other) const
+{
+    if (m_exists != other.m_exists)
+        return false;
+    if (!m_exists)
+        return true;
+    const struct stat& a = m_fileStat;
+    const struct stat& b = other.m_fileStat;
+    return sameFile(a, b.st_dev, b.st_ino) && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim) &&
+           sameTime(a.st_ctim, b.st_ctim);
 }
 
 bool PageFile::read(QByteArray& out, QString& error) const
@@ -208,58 +341,96 @@ bool PageFile::read(QByteArray& out, QString& error) const
     return CheckedRead::readOpen(m_file.get(), CheckedRead::maxFileBytes(), out, error);
 }
 
+SafeFileWrite::Attributes PageFile::pageAttributes() const
+{
+    if (m_known.known && !isPageFile())
+        return m_known.attributes;
+    return m_attributes;
+}
+
 SafeFileWrite::Result PageFile::writeBackup(const QByteArray& bytes, const QByteArray& suffix) const
 {
     SafeFileWrite::Options options;
     options.onlyOverRegular = true;
     options.evenReadOnly = true; // the backup is the program's to renew
-    unsigned mode = unsigned(m_fileStat.st_mode & 0777);
-    if (m_known.known)
-        mode &= m_known.mode;
-    options.mode = mode;
-    options.attributesFrom = m_file.get();
-    return SafeFileWrite::replaceAt(m_folder.get(), m_leaf + suffix, bytes, options);
+    // The page's owner, group and access control list, and never more open than the page or the
+    // file copied.
+    SafeFileWrite::Attributes attributes = pageAttributes();
+    attributes.mode &= m_attributes.mode & 0777;
+    options.attributes = attributes;
+    return SafeFileWrite::replaceAt(m_folder->get(), m_leaf + suffix, bytes, options);
 }
 
 SafeFileWrite::Result PageFile::write(const QByteArray& bytes, bool onlyOverRegular)
 {
     SafeFileWrite::Options options;
     options.onlyOverRegular = onlyOverRegular;
-    const SafeFileWrite::Result r = SafeFileWrite::replaceAt(targetFolder(), m_targetLeaf, bytes, options);
-    if (r.outcome == SafeFileWrite::Outcome::Written) {
-        m_written = true;
-        m_write = r;
+    if (m_known.known) {
+        // What another user put at the name since never decides who may read the page.
+        options.attributes = pageAttributes();
+        options.keepOwner = isPageFile();
     }
+    const SafeFileWrite::Result r = SafeFileWrite::replaceAt(targetFolder(), m_targetLeaf, bytes, options);
+    wrote(r);
     return r;
+}
+
+SafeFileWrite::Result PageFile::rewrite(const QByteArray& bytes, const QByteArray& previous)
+{
+    const SafeFileWrite::Result r =
+        SafeFileWrite::rewriteAt(targetFolder(), m_targetLeaf, m_fileStat, bytes, previous);
+    wrote(r);
+    return r;
+}
+
+void PageFile::wrote(const SafeFileWrite::Result& r)
+{
+    if (r.outcome != SafeFileWrite::Outcome::Written)
+        return;
+    m_written = true;
+    m_write = r;
 }
 
 PageFile::Identity PageFile::identity() const
 {
     Identity id;
-    id.known = m_folder.isOpen();
+    id.known = m_folder->isOpen();
+    id.folder = m_folder;
     id.folderDevice = m_folderStat.st_dev;
     id.folderInode = m_folderStat.st_ino;
+    id.folderMount = m_folderMount;
     id.linkedTo = m_linkedTo;
-    const struct stat& target = m_viaLink ? m_linkFolderStat : m_folderStat;
-    id.targetFolderDevice = target.st_dev;
-    id.targetFolderInode = target.st_ino;
-    if (m_written) {
-        id.device = m_write.device;
-        id.inode = m_write.inode;
-        id.mode = m_write.mode;
-        id.modifiedMs = m_write.modifiedMs;
-    } else if (m_exists) {
-        id.device = m_fileStat.st_dev;
-        id.inode = m_fileStat.st_ino;
-        id.mode = unsigned(m_fileStat.st_mode & 07777);
-        id.modifiedMs = modifiedMsOf(m_fileStat);
+    if (m_viaLink) {
+        id.targetFolder = m_linkFolder;
+        id.targetFolderDevice = m_linkFolderStat.st_dev;
+        id.targetFolderInode = m_linkFolderStat.st_ino;
+        id.targetFolderMount = m_linkFolderMount;
+    } else {
+        id.targetFolder = m_folder;
+        id.targetFolderDevice = m_folderStat.st_dev;
+        id.targetFolderInode = m_folderStat.st_ino;
+        id.targetFolderMount = m_folderMount;
+    }
+    const struct stat* file = m_written ? &m_write.written : m_exists ? &m_fileStat : nullptr;
+    if (file) {
+        id.device = file->st_dev;
+        id.inode = file->st_ino;
+        id.size = file->st_size;
+        id.modifiedMs = modifiedMsOf(*file);
+        id.changed = file->st_ctim;
+        if (m_written) {
+            id.attributes = {unsigned(file->st_mode & 07777), file->st_uid, file->st_gid, m_write.acl};
+        } else {
+            id.attributes = m_attributes;
+        }
     }
     return id;
 }
 
 bool PageFile::read(const QString& path, QByteArray& out, Identity& identity, QString& error, bool& there)
 {
-    const PageFile file(path, nullptr, SafeFileWrite::NamedBy::User);
+    PageFile file(path, nullptr, SafeFileWrite::NamedBy::User);
+    file.m_forReading = true;
     if (file.refusal() != Refusal::None) {
         error = file.reason();
         there = file.refusal() != Refusal::Failed ||

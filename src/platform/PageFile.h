@@ -5,44 +5,73 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include <sys/stat.h>
 
 // The file a page is read from and saved to. What it was when the page was read or last written is
 // kept as its Identity; before the next save, what stands at its name is looked at and compared
 // with that, so that the save writes only that file: never through a link planted since, never into
-// a folder that took the place of the page's own, never over a device, pipe or folder, and nothing
-// is read from what stands there before it has passed. What was looked at stays open, so the save
-// reads and writes exactly that.
+// what took the place of the link it was read through, never into a folder that took the place of
+// the page's own, never over a device, pipe or folder, and nothing is read from what stands there
+// before it has passed. What was looked at stays open, so the save reads and writes exactly that.
 class PageFile
 {
 public:
+    // Where a folder is mounted: the file system's type and source, the folder of it mounted, and
+    // the folder's place below the mount point. The same folder mounted again has the same place,
+    // though the system numbers its device (and some file systems its files) anew.
+    struct MountPlace
+    {
+        QByteArray type;
+        QByteArray source;
+        QByteArray root;
+        QByteArray within;
+        int id = -1;
+        bool operator==(const MountPlace& o) const
+        {
+            return type == o.type && source == o.source && root == o.root && within == o.within;
+        }
+    };
+
+    // The page's file as it was read or last written by this program.
     struct Identity
     {
         bool known = false;
-        // The folder that holds the page's name.
+        // The folder that holds the page's name, held open from the read to the save: an
+        // automounter does not unmount it meanwhile.
+        std::shared_ptr<const FileHandle> folder;
         dev_t folderDevice = 0;
         ino_t folderInode = 0;
+        MountPlace folderMount;
         // When the name was a link: the name it led to, and the folder that holds that one.
         QByteArray linkedTo;
+        std::shared_ptr<const FileHandle> targetFolder;
         dev_t targetFolderDevice = 0;
         ino_t targetFolderInode = 0;
-        // The file itself (none yet: 0), its permission bits and its modification time.
+        MountPlace targetFolderMount;
+        // The file itself (none yet: device and inode 0), its size and times, and who may do what
+        // with it.
         dev_t device = 0;
         ino_t inode = 0;
-        unsigned mode = 0;
+        qint64 size = 0;
         qint64 modifiedMs = 0;
+        struct timespec changed
+        {
+        };
+        SafeFileWrite::Attributes attributes;
     };
 
     // Why what stands at the name is not to be written (or read).
     enum class Refusal {
         None,
-        Failed,     // the system's error, errorNumber()
-        FolderGone, // the folder at the name's place is not the page's own any more
-        NowALink,   // a link that was not there when the page was read or saved, or leads elsewhere now
-        LeftAlone,  // a name the program made itself holds something other than a regular file
-        NotAFile,   // a folder, pipe, device or socket stands where the page was
-        TooLarge,   // a file larger than a page may be
+        Failed,       // the system's error, errorNumber()
+        FolderGone,   // the folder at the name's place is not the page's own any more
+        NowALink,     // a link that was not there when the page was read or saved, or leads elsewhere now
+        NoLongerLink, // the page was read through a link, and something else (or nothing) stands there now
+        LeftAlone,    // a name the program made itself holds something other than a regular file
+        NotAFile,     // a folder, pipe, device or socket stands where the page was
+        TooLarge,     // a file larger than a page may be
     };
 
     // Looks at what stands at path (a name of this system, taken exactly) now. With known, it is
@@ -62,6 +91,11 @@ public:
     bool exists() const { return m_exists; }
     // Its modification time, in milliseconds since the epoch.
     qint64 modifiedMs() const;
+    // The file that stands there is not the page's file as it was read or last written: another
+    // file, or the same one with another size or time. False when no identity was given.
+    bool changedElsewhere() const;
+    // The file looked at is the one looked at by other (the same file, size and times).
+    bool sameAs(const PageFile& other) const;
     // Its bytes, through the checked read of the file looked at.
     bool read(QByteArray& out, QString& error) const;
     // Makes the page's backup beside its name (the name and the suffix), from its bytes: only over a
@@ -70,7 +104,15 @@ public:
     SafeFileWrite::Result writeBackup(const QByteArray& bytes, const QByteArray& suffix) const;
     // Writes the page where it was looked at: the file there is replaced, or made when there is
     // none. With onlyOverRegular, what took the place of a regular file meanwhile is left alone.
+    // The new file keeps what the page's file was: its mode, access control list, owner and group
+    // (those it has now when it is still the page's file, which only its owner can have changed;
+    // those it had when another file took its place). When the page's own file stands there and
+    // its owner and group cannot be given to a new file, nothing is written (ChangesHands): the
+    // page is then rewritten in place (rewrite).
     SafeFileWrite::Result write(const QByteArray& bytes, bool onlyOverRegular);
+    // Writes the page into the file looked at, in place, so that it keeps its owner, group, mode
+    // and access control list; previous holds its bytes as they are, put back on a failure.
+    SafeFileWrite::Result rewrite(const QByteArray& bytes, const QByteArray& previous);
     // What the file is now: after a write, the written one.
     Identity identity() const;
 
@@ -83,9 +125,14 @@ private:
     void look(SafeFileWrite::NamedBy namedBy);
     void refuse(Refusal why, int err = 0);
     // Opens the folder of a name and keeps what it is; false with the refusal made.
-    bool openFolder(const QByteArray& name, FileHandle& handle, struct stat& st, dev_t knownDevice,
-                    ino_t knownInode);
-    int targetFolder() const { return m_viaLink ? m_linkFolder.get() : m_folder.get(); }
+    bool openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, struct stat& st,
+                    MountPlace& mount, dev_t knownDevice, ino_t knownInode, const MountPlace& knownMount);
+    int targetFolder() const { return m_viaLink ? m_linkFolder->get() : m_folder->get(); }
+    // The page's own file stands at the name, whatever became of it since.
+    bool isPageFile() const;
+    // The attributes the page's file is to keep.
+    SafeFileWrite::Attributes pageAttributes() const;
+    void wrote(const SafeFileWrite::Result& r);
 
     QString m_path;
     Identity m_known;
@@ -94,18 +141,22 @@ private:
     mode_t m_standing = 0;
     QByteArray m_shown; // the folder that is gone, or what a link leads to now
 
-    FileHandle m_folder; // the folder of the name
+    std::shared_ptr<FileHandle> m_folder = std::make_shared<FileHandle>(); // the folder of the name
     struct stat m_folderStat
     {
     };
+    MountPlace m_folderMount;
     QByteArray m_leaf;
     bool m_viaLink = false;
     QByteArray m_linkedTo;
-    FileHandle m_linkFolder; // the folder of the file a link leads to
+    std::shared_ptr<FileHandle> m_linkFolder = std::make_shared<FileHandle>(); // of the file a link leads to
     struct stat m_linkFolderStat
     {
     };
+    MountPlace m_linkFolderMount;
     QByteArray m_targetLeaf;
+    // The page's folder was mounted again since the page was read: its files' numbers say nothing.
+    bool m_remounted = false;
 
     bool m_exists = false;
     FileHandle m_file; // the regular file there, for reading; may stay closed when it cannot be read
@@ -113,6 +164,8 @@ private:
     struct stat m_fileStat
     {
     };
+    SafeFileWrite::Attributes m_attributes; // of the file there
+    bool m_forReading = false;
     bool m_written = false;
     SafeFileWrite::Result m_write;
 };

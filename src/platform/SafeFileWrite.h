@@ -7,25 +7,30 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class QWidget;
 
 // The one way the program replaces a file. The bytes go to a temporary file beside the target,
 // made readable by its owner alone; every write and the sync to disk are checked, and only when
-// all of them succeeded does the temporary file take the target's mode (the mode of the file it
-// replaces, or the default for a new file under the umask; never set-user-id or set-group-id), its
-// access control list and, where the user may give them, its owner and group, and get renamed over
-// the target, after which the folder is synced too. On any failure before the rename the target
-// stays exactly as it was (or stays missing) and no temporary file is left behind.
+// all of them succeeded does the temporary file take the target's attributes (those of the file it
+// replaces or those given, never set-user-id or set-group-id; a new file gets what any new file in
+// its folder gets: the folder's default access control list, else the default mode under the
+// umask) and get renamed over the target, after which the folder is synced too. On any failure
+// before the rename the target stays exactly as it was (or stays missing) and no temporary file is
+// left behind. A file system that cannot keep a mode, owner, group or access control list still
+// takes the file, with what it gives, as long as that is no broader than what was asked.
 namespace SafeFileWrite {
 
 // For a file whose name the user gave (the page itself, Save As, an export under a chosen name):
 // a link standing there is followed, the file it names is replaced and the link stays. True when
 // the file at path (a name of this system, taken exactly) now holds exactly the bytes; otherwise
-// false with the system's reason in error and its error number in errorNumber.
+// false with the system's reason in error and its error number in errorNumber. When its folder
+// could not be synced after the file took its place, the file is there all the same (true) and
+// notSynced gets the error number of the sync (else 0).
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
-                 int* errorNumber = nullptr);
+                 int* errorNumber = nullptr, int* notSynced = nullptr);
 
 // Who chose a file's name: that decides whether it is written by replaceFile or replaceOwnFile.
 enum class NamedBy { User, Program };
@@ -34,6 +39,9 @@ enum class Outcome {
     Written,
     Failed,  // the system's reason in error, as replaceFile gives it
     Refused, // something other than a regular file stands at the name; the user has been told
+    // Nothing was written: the new file could not be given the owner and group of the one it was
+    // to replace (Options::keepOwner).
+    ChangesHands,
 };
 
 // For a file whose name the program made itself (the SVG beside a page, a page's backup, a
@@ -43,20 +51,38 @@ enum class Outcome {
 // box owned by parent); error then holds the reason. The new file takes mode when given (a backup
 // takes its page's), else the mode of the file it replaces or the default for a new file. A regular
 // file there that the user may not change is not replaced, unless evenReadOnly (a backup is the
-// program's to renew, as it always was).
+// program's to renew, as it always was). A file written whose folder could not be synced is
+// Written, and the user is told it may not be on the disk yet.
 Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent,
                        QString* error = nullptr, int* errorNumber = nullptr,
                        std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
+
+// Who may do what with a file: its owner and group, its permission bits and its access control
+// list.
+struct Attributes
+{
+    unsigned mode = 0;       // the permission bits (07777)
+    uid_t owner = uid_t(-1); // -1: whoever makes the file
+    gid_t group = gid_t(-1);
+    // The whole access control list as text with numeric ids, when it says more than the mode;
+    // else empty.
+    QByteArray acl;
+    bool operator==(const Attributes&) const = default;
+};
+// Those of an open file; a handle that reads nothing will do.
+Attributes attributesOf(int fd);
 
 // What one replace is to do, for writers that look at the target first (PageFile).
 struct Options
 {
     bool onlyOverRegular = false; // anything but a regular file or nothing at the name: Refused
     bool evenReadOnly = false;    // a regular file there that the user may not write is replaced too
-    std::optional<unsigned> mode; // the new file's mode, else the replaced file's or the default
-    // An open file whose owner, group and access control list the new file takes; -1: the file it
-    // replaces.
-    int attributesFrom = -1;
+    std::optional<unsigned> mode; // the new file's mode, over what it would take otherwise
+    // What the new file takes; else the attributes of the file it replaces, or of a new file.
+    std::optional<Attributes> attributes;
+    // The file replaced is the page's own: when the new file cannot be given its owner and group,
+    // nothing is written (ChangesHands) rather than the page changing hands.
+    bool keepOwner = false;
 };
 
 struct Result
@@ -67,11 +93,15 @@ struct Result
     // Written, but the folder could not be synced after the rename: the file is in place, but may
     // not be on the disk yet.
     bool synced = true;
-    // The file written.
-    dev_t device = 0;
-    ino_t inode = 0;
-    unsigned mode = 0;
-    qint64 modifiedMs = 0;
+    // A failure because the file system would have left the file open to more users than asked:
+    // the mode it gave (else 0), and the mode asked.
+    unsigned broaderMode = 0;
+    unsigned askedMode = 0;
+    // The file written, as it stands after the write.
+    struct stat written
+    {
+    };
+    QByteArray acl; // its access control list, as Attributes holds it
 };
 
 // A name's folder and its last part.
@@ -85,21 +115,33 @@ Place placeOf(const QByteArray& name);
 // Replaces the entry leaf of the folder open as folder, never following a link standing there.
 Result replaceAt(int folder, const QByteArray& leaf, const QByteArray& bytes, const Options& options);
 
+// Writes bytes into the regular file leaf of the folder open as folder in place, so that it keeps
+// its owner, group, mode and access control list: for a page whose owner a new file could not
+// keep. Only the file expected (its device and inode) is written; previous holds its bytes, put
+// back should the write fail part-way. Not atomic: a copy of the file is to be made first.
+Result rewriteAt(int folder, const QByteArray& leaf, const struct stat& expected, const QByteArray& bytes,
+                 const QByteArray& previous);
+
 // The name a chain of links at name ends at, found as QSaveFile finds it: each link's text read
 // against the link's own folder, and a chain that ends at nothing still names the file to make.
 // 0, or the error number that stopped it.
 int followLinks(QByteArray& name);
 
-// What stands at a name in place of a regular file, from its mode, as the user is told it.
+// What stands at a name in place of a regular file, from its mode, as the user is told it when it
+// is left alone ("A named pipe"): CheckedRead's names of what stands at a name.
 QString whatStands(unsigned mode);
 
 // Tells the user that a file whose name the program made itself was not written, because what
 // stands at its name was left alone (an exclamation box owned by parent); gives the reason told.
 QString tellLeftAlone(const QString& path, const QString& standing, QWidget* parent);
 
+// Tells the user that the file at path was written but its folder could not be synced (err), so it
+// may not be on the disk yet (an exclamation box owned by parent).
+void tellNotSynced(const QString& path, int err, QWidget* parent);
+
 // Writes the bytes by the rule of whoever named the file: true when written, false when a name of
 // the program's own was left alone (the user has been told); any other failure is thrown as
-// writeError gives it.
+// writeError gives it. A file written whose folder could not be synced is told as such.
 bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent);
 
 // The error to report for a file that could not be written, from what replaceFile gave: a full disk
@@ -116,5 +158,15 @@ void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook)
 // For tests: called in place of the folder's sync after the rename; gives 0 or an error number.
 // Null (the default) syncs the folder.
 void setFolderSyncHook(std::function<int()> hook);
+
+// The calls that give a new file its owner and group, its access control list and its mode.
+enum class AttributeCall { Owner, Acl, Mode };
+// What a test's attribute hook gives to have a call reported as done without it being made, as
+// file systems that ignore these calls do.
+constexpr int kIgnored = -1;
+// For tests: asked before each of those calls, with the new file's handle: 0 makes the call,
+// kIgnored skips it as done, any other value fails it with that error number. Null (the default)
+// makes every call.
+void setAttributeCallHook(std::function<int(AttributeCall call, int file)> hook);
 
 } // namespace SafeFileWrite

@@ -555,16 +555,7 @@ qint64 XmlDocument::maxFileBytes()
 
 QString XmlDocument::refusedFile(const QString& path)
 {
-    struct stat st
-    {
-    };
-    if (::stat(LocalFs::encodeName(path).constData(), &st) != 0)
-        return {};
-    if (!S_ISREG(st.st_mode))
-        return CheckedRead::notAFile(st.st_mode);
-    if (st.st_size > maxFileBytes())
-        return CheckedRead::tooLarge(maxFileBytes());
-    return {};
+    return CheckedRead::refusal(path);
 }
 
 bool XmlDocument::loadFile(const QString& path)

@@ -1,5 +1,6 @@
 #include "ppgTBButtons.h"
 
+#include "platform/CheckedRead.h"
 #include "platform/CommonDialog.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
@@ -12,6 +13,7 @@
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvtToolbar.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -453,10 +455,18 @@ void ppgTBButtons::BrowsePicture(int which)
     if (file.isEmpty())
         return;
     QString failure;
-    QImageReader reader(file);
-    const QImage loaded = reader.read();
+    // Through the checked read: a named pipe or a device chosen here would hold the window.
+    QByteArray bytes;
+    QString error;
+    QImage loaded;
+    if (CheckedRead::readFile(file, CheckedRead::maxFileBytes(), bytes, error)) {
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        loaded = reader.read();
+        error = reader.errorString();
+    }
     if (loaded.isNull()) {
-        failure = QStringLiteral("Invalid picture: ") + reader.errorString();
+        failure = QStringLiteral("Invalid picture: ") + error;
     } else {
         // What is stored is the picture drawn over the mask colour, so transparent parts take it.
         QImage shown(loaded.size(), QImage::Format_RGB32);

@@ -1,160 +1,20 @@
-#include "FocusKeys.h"
-#include "LoadingTestSupport.h"
-#include "support/FileModes.h"
+#include "SaveTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/PipeWatch.h"
 #include "support/ReadLimit.h"
-#include "support/SavedText.h"
 
-#include "mainwin/MainMenus.h"
-#include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
-#include "objects/ObjectTypes.h"
-#include "platform/LocalFs.h"
-#include "platform/frmAutoSave.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <atomic>
-#include <chrono>
-#include <cstring>
 #include <functional>
-#include <gtest/gtest.h>
-#include <thread>
 
 #include <acl/libacl.h>
 #include <fcntl.h>
 #include <sys/acl.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-const QByteArray kSecret = "the user's private notes";
-
-QByteArray nameOf(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-// Should a save open a pipe and wait for a writer, a writer comes after a few seconds, so that the
-// test fails rather than hangs.
-class PipeWatch
-{
-public:
-    explicit PipeWatch(const QString& pipe) : m_pipe(nameOf(pipe))
-    {
-        m_thread = std::thread([this] {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (!m_done && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            struct stat st
-            {
-            };
-            while (!m_done) {
-                const int fd = ::lstat(m_pipe.constData(), &st) == 0 && S_ISFIFO(st.st_mode)
-                                   ? ::open(m_pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)
-                                   : -1;
-                if (fd >= 0) {
-                    m_needed = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
-    }
-    ~PipeWatch()
-    {
-        m_done = true;
-        m_thread.join();
-    }
-    PipeWatch(const PipeWatch&) = delete;
-    PipeWatch& operator=(const PipeWatch&) = delete;
-    bool needed() const { return m_needed; }
-
-private:
-    QByteArray m_pipe;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_needed{false};
-    std::thread m_thread;
-};
-
-// A page of the user's in a folder others may write to, open with an unsaved edit; a neighbour
-// then puts something else at its name.
-class SaveWhatWasOpened : public LoadingWindow
-{
-protected:
-    TestDoubles& doubles = testDoubles();
-    QTemporaryDir privateDir; // a folder of the user's that the page's folder cannot reach
-    const QString secret = privateDir.filePath(QStringLiteral("secret.txt"));
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(FocusKeys::activate(*w));
-        ASSERT_EQ(::chmod(nameOf(privateDir.path()).constData(), 0700), 0);
-        TestPages::write(secret, kSecret);
-        doubles.reset();
-    }
-    void TearDown() override
-    {
-        if (frmAutoSave::current())
-            frmAutoSave::current()->close();
-        LoadingWindow::TearDown();
-    }
-
-    // Opens the page (written first when bytes are given) and makes an edit.
-    void openAndEdit(const QString& page,
-                     const QByteArray& bytes = TestPages::page({}, QStringLiteral("Plan")))
-    {
-        if (!bytes.isEmpty())
-            TestPages::write(page, bytes);
-        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
-        addObject(*w, ObjectKind::Rectangle, {600, 600, 1200, 600}, QStringLiteral("mine"));
-        w->ObjectStorage().modified = true;
-        doubles.msgBox.reset();
-    }
-    // File > Save, as the user gives it; every question that comes is answered Yes.
-    void save()
-    {
-        doubles.msgBox.script = {MsgBox::Answer::Yes, MsgBox::Answer::Yes, MsgBox::Answer::Yes};
-        w->items().mnuSave->trigger();
-    }
-    // The one box the save showed.
-    QString told() const
-    {
-        if (doubles.msgBox.shown.size() != 1)
-            return QStringLiteral("%1 boxes").arg(doubles.msgBox.shown.size());
-        const MsgBox::Request& r = doubles.msgBox.shown[0];
-        EXPECT_EQ(r.icon, MsgBox::Icon::Critical);
-        return r.text;
-    }
-    // The window is there for the user again: the edits still unsaved, nothing left busy.
-    void expectAnsweringWithEditsKept()
-    {
-        EXPECT_TRUE(w->page().isModified()) << "the edits are kept";
-        EXPECT_TRUE(w->state().bUserInterfaceEnabled);
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone";
-    }
-    static QString cannotSave(const QString& page, const QString& why)
-    {
-        return QStringLiteral("Can not save file: ") + page + QStringLiteral("\r\n") + why;
-    }
-    static QString nowALink(const QString& page, const QString& target)
-    {
-        return LocalFs::displayName(page) + QStringLiteral(" is now a link to ") +
-               LocalFs::displayName(target) +
-               QStringLiteral(". The page is not written through a link that was not there when it was read "
-                              "or last saved; use Save As to save it under another name.");
-    }
-    static void makeSparse(const QString& file, qint64 size)
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_TRUE(f.resize(size));
-    }
-};
 
 // Whatever took the page's place, a save (or leaving the page with Auto Save on) refuses at once
 // with what stands there, reads nothing from it, writes nothing through it, makes no backup of it,
@@ -188,14 +48,10 @@ TEST_F(SaveWhatWasOpened, APageReplacedByAnythingElseIsRefusedAtOnceAndTheEditsK
          secret, kSecret.size()},
         {"a named pipe",
          [&] { ASSERT_EQ(::mkfifo(nameOf(page).constData(), 0666), 0); },
-         QStringLiteral("This is a named pipe, not a file; only files are read."),
+         leftAlone(QStringLiteral("A named pipe")),
          {},
          0},
-        {"a folder",
-         [&] { ASSERT_TRUE(QDir().mkdir(page)); },
-         QStringLiteral("This is a folder, not a file; only files are read."),
-         {},
-         0},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(page)); }, leftAlone(QStringLiteral("A folder")), {}, 0},
         {"a huge sparse file",
          [&] { makeSparse(page, qint64(64) * 1024 * 1024); },
          QStringLiteral("The file is larger than 1 MB and was not read."),
@@ -294,13 +150,37 @@ TEST_F(SaveWhatWasOpened, APageKeptBehindALinkIsSavedThroughItOnlyWhileItLeadsTo
              QFile::remove(file);
              ASSERT_EQ(::mkfifo(nameOf(file).constData(), 0666), 0);
          },
-         QStringLiteral("This is a named pipe, not a file; only files are read.")},
+         leftAlone(QStringLiteral("A named pipe"))},
+        // Another user's file in the link's place, carrying the page's own date.
+        {"the link replaced by a regular file",
+         [&] {
+             const QString theirs = path(QStringLiteral("theirs.tmp"));
+             TestPages::write(theirs, TestPages::page({}, QStringLiteral("Theirs")));
+             ASSERT_EQ(::chmod(nameOf(theirs).constData(), 0666), 0);
+             struct stat st
+             {
+             };
+             ASSERT_EQ(::stat(nameOf(file).constData(), &st), 0);
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, nameOf(theirs).constData(), times, 0), 0);
+             ASSERT_EQ(::rename(nameOf(theirs).constData(), nameOf(link).constData()), 0);
+         },
+         noLongerALink(link, file, QStringLiteral("a regular file"))},
+        {"the link removed", [&] { ASSERT_TRUE(QFile::remove(link)); },
+         noLongerALink(link, file, QStringLiteral("nothing"))},
+        {"the link replaced by a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(link));
+             ASSERT_TRUE(QDir().mkdir(link));
+         },
+         noLongerALink(link, file, QStringLiteral("a folder"))},
         {"its file replaced by a huge one", [&] { makeSparse(file, qint64(64) * 1024 * 1024); },
          QStringLiteral("The file is larger than 1 MB and was not read.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
+        QDir(link).removeRecursively();
         QFile::remove(link);
         TestPages::write(file, TestPages::page({}, QStringLiteral("Plan")));
         ASSERT_TRUE(QFile::link(file, link));
@@ -325,6 +205,12 @@ TEST_F(SaveWhatWasOpened, APageKeptBehindALinkIsSavedThroughItOnlyWhileItLeadsTo
             EXPECT_EQ(told(), cannotSave(link, c.why));
             expectAnsweringWithEditsKept();
             EXPECT_EQ(fileBytes(secret), kSecret);
+            for (const QString& other : {file, link}) {
+                const QFileInfo info(other);
+                if (info.isFile() && info.size() < 1024 * 1024) {
+                    EXPECT_FALSE(savedText(other).contains(QLatin1String("mine"))) << "nothing written";
+                }
+            }
         }
         EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".bak")));
         w->ObjectStorage().modified = false;
@@ -395,23 +281,6 @@ TEST_F(SaveWhatWasOpened, TheBackupIsNeverMoreOpenThanThePage)
     EXPECT_FALSE(w->page().isModified());
 }
 
-// The page's folder is no longer the one it was opened from: nothing is written into whatever
-// stands at its path now, and the user is told that the page's folder is gone.
-class FolderGone : public SaveWhatWasOpened
-{
-protected:
-    void expectFolderGone(const QString& page, const QString& folder)
-    {
-        EXPECT_EQ(told(),
-                  cannotSave(page, QStringLiteral("The page's folder is gone: ") + folder +
-                                       QStringLiteral(" is no longer the folder the page was read "
-                                                      "from or last saved to (it was removed, "
-                                                      "replaced or unmounted). Nothing was written "
-                                                      "there; use Save As to save the page elsewhere.")));
-        expectAnsweringWithEditsKept();
-    }
-};
-
 TEST_F(FolderGone, AFolderReplacedOrRemovedIsNotWrittenInto)
 {
     const QString folder = path(QStringLiteral("group"));
@@ -437,36 +306,6 @@ TEST_F(FolderGone, AFolderReplacedOrRemovedIsNotWrittenInto)
         w->ObjectStorage().modified = false;
     }
 }
-
-// A small file system of its own, mounted at a folder until unmounted.
-class SmallMount
-{
-public:
-    explicit SmallMount(const QString& at) : m_at(nameOf(at))
-    {
-        if (::mount("tmpfs", m_at.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") == 0)
-            m_mounted = true;
-        else
-            m_error = errno;
-    }
-    ~SmallMount() { unmount(); }
-    SmallMount(const SmallMount&) = delete;
-    SmallMount& operator=(const SmallMount&) = delete;
-    bool mounted() const { return m_mounted; }
-    const char* error() const { return std::strerror(m_error); }
-    // As `umount -l`: gone from the path at once.
-    bool unmount()
-    {
-        if (m_mounted && ::umount2(m_at.constData(), MNT_DETACH) == 0)
-            m_mounted = false;
-        return !m_mounted;
-    }
-
-private:
-    QByteArray m_at;
-    bool m_mounted = false;
-    int m_error = 0;
-};
 
 TEST_F(FolderGone, APageWhoseFileSystemWasUnmountedIsNotWrittenIntoTheMountPoint)
 {
@@ -500,9 +339,10 @@ TEST_F(SaveWhatWasOpened, ASaveClearsSetIdBitsAndKeepsTheAccessListOwnerAndGroup
          {Case{"set-user-id", 04755, 0755}, Case{"set-group-id", 02775, 0775}, Case{"plain", 0640, 0640}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(page);
-        openAndEdit(page);
+        TestPages::write(page, TestPages::page({}, QStringLiteral("Plan")));
         ASSERT_EQ(::chmod(nameOf(page).constData(), c.mode), 0);
         ASSERT_EQ(modeAt(page), int(c.mode)) << "the file system keeps the bits";
+        openAndEdit(page, {});
         save();
         EXPECT_TRUE(doubles.msgBox.shown.empty());
         EXPECT_FALSE(w->page().isModified());
@@ -512,7 +352,7 @@ TEST_F(SaveWhatWasOpened, ASaveClearsSetIdBitsAndKeepsTheAccessListOwnerAndGroup
     // Kept out: a user named in the page's access control list with no rights at all.
     constexpr uid_t kKeptOut = 4242;
     QFile::remove(page);
-    openAndEdit(page);
+    TestPages::write(page, TestPages::page({}, QStringLiteral("Plan")));
     acl_t acl = ::acl_from_text("u::rw-,u:4242:---,g::r--,m::r--,o::r--");
     ASSERT_NE(acl, nullptr);
     const int set = ::acl_set_file(nameOf(page).constData(), ACL_TYPE_ACCESS, acl);
@@ -525,6 +365,7 @@ TEST_F(SaveWhatWasOpened, ASaveClearsSetIdBitsAndKeepsTheAccessListOwnerAndGroup
     if (root) {
         ASSERT_EQ(::chown(nameOf(page).constData(), 4243, 4244), 0);
     }
+    openAndEdit(page, {});
 
     save();
 

@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fcntl.h>
+
 namespace {
 
 struct Writer
@@ -314,4 +317,56 @@ TEST(SafeFileWrite, TheFileIsPrivateWhileWrittenAndThenTakesItsMode)
             EXPECT_EQ(watch.seen[0].mode & 077, 0) << "readable by its owner alone while written";
         }
     }
+}
+
+// A page rewritten in place (its owner kept) that fails part-way, on a full disk, gets back what
+// it held: the same file, the same bytes.
+TEST(SafeFileWrite, ARewriteInPlaceThatFailsPutsBackWhatWasThere)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.wvm"));
+    const QByteArray old(60, 'o');
+    ASSERT_TRUE(putFileBytes(file, old));
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    // The child answers with a bit for each thing it got wrong.
+    const int code = runWithFileSizeLimit(100, [&] {
+        const int folder =
+            ::open(QFile::encodeName(dir.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const SafeFileWrite::Result r =
+            SafeFileWrite::rewriteAt(folder, "page.wvm", before, QByteArray(5000, 'n'), old);
+        return r.outcome == SafeFileWrite::Outcome::Failed ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fileBytes(file), old);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("page.wvm")});
+}
+
+// A file written whose folder could not be synced afterwards is there: the writers say it was
+// written (the one given a window tells the user it may not be on the disk yet).
+TEST(SafeFileWrite, AFileWrittenWhoseFolderCouldNotBeSyncedCountsAsWritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("map.wvm"));
+    const FolderSyncFails sync(EIO);
+    int notSynced = 0;
+    EXPECT_TRUE(SafeFileWrite::replaceFile(file, kNew, nullptr, nullptr, &notSynced));
+    EXPECT_EQ(notSynced, EIO);
+    EXPECT_EQ(fileBytes(file), kNew);
+
+    testDoubles().msgBox.reset();
+    EXPECT_EQ(SafeFileWrite::replaceOwnFile(file, kOld, nullptr), SafeFileWrite::Outcome::Written);
+    EXPECT_EQ(fileBytes(file), kOld);
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              QStringLiteral("The file was written, but may not be on the disk yet: ") + file +
+                  QStringLiteral("\r\nIts folder could not be synced: ") +
+                  QString::fromLocal8Bit(std::strerror(EIO)));
 }

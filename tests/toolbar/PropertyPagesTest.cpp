@@ -1,5 +1,6 @@
 #include "ToolbarTestSupport.h"
 #include "platform/Registry.h"
+#include "support/PipeWatch.h"
 #include "support/QtPrinters.h"
 #include "support/TestDoubles.h"
 #include "toolbar/ToolbarPropertySheet.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -412,6 +415,26 @@ TEST_F(ButtonsPage, AFileThatIsNoPictureIsReportedOnce)
     EXPECT_EQ(boxes().front().icon, MsgBox::Icon::Exclamation);
     EXPECT_TRUE(page.picture(1).isEmpty());
     EXPECT_EQ(page.txtField[3]->text(), QStringLiteral("notes"));
+}
+
+// A picture is read through the checked read: a named pipe chosen in the dialog neither holds the
+// window (waiting for a writer that never comes) nor becomes the button's picture.
+TEST_F(ButtonsPage, ANamedPipeChosenAsThePictureIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("art.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    select({"A"});
+    testDoubles().dialogs.openFiles = {pipe};
+    const PipeWatch watch(pipe); // a writer comes after a few seconds, should the read wait
+
+    page.BrowsePicture(1);
+
+    EXPECT_FALSE(watch.needed()) << "the window waited on the pipe";
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().front().text,
+              QStringLiteral("Invalid picture: This is a named pipe, not a file; only files are read."));
+    EXPECT_TRUE(page.picture(1).isEmpty());
 }
 
 TEST_F(ButtonsPage, TheMaskColourComesFromTheColourDialog)
