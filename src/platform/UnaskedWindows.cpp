@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <deque>
+#include <vector>
 
 namespace {
 
