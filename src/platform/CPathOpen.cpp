@@ -9,6 +9,7 @@
 #include "ProgramTexts.h"
 #include "RunLimits.h"
 #include "Shell.h"
+#include "WhoMayChange.h"
 #include "ZlError.h"
 
 #include <QDir>
@@ -21,10 +22,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace AddressForms;
@@ -375,66 +373,9 @@ std::optional<CPath::FileIdentity> identityOf(const QString& path)
         nanoseconds(st.st_mtim),       nanoseconds(st.st_ctim)};
 }
 
-bool ownedByUserOrRoot(const struct stat& st)
-{
-    return st.st_uid == ::geteuid() || st.st_uid == 0;
-}
-
-// A user's name, or its number when it has none.
-QString ownerName(uid_t uid)
-{
-    if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name && *pw->pw_name)
-        return LocalFs::displayName(LocalFs::decodeName(QByteArray(pw->pw_name)));
-    return QStringLiteral("uid %1").arg(uid);
-}
-
-// The user's private group: the user's primary group, of the user's own name, with no other member
-// listed. Where every user has one, files are made writable by it.
-bool privateGroup(gid_t gid)
-{
-    const passwd* pw = ::getpwuid(::geteuid());
-    if (!pw || pw->pw_gid != gid || !pw->pw_name)
-        return false;
-    const QByteArray user(pw->pw_name);
-    const group* gr = ::getgrgid(gid);
-    if (!gr || !gr->gr_name || user != gr->gr_name)
-        return false;
-    for (char** member = gr->gr_mem; member && *member; ++member)
-        if (user != *member)
-            return false;
-    return true;
-}
-
-// Someone other than the user or root may change the entry: it is another's, or group or others
-// may write it (with an access control list the group's bits stand for every entry of the list). In
-// a folder with the sticky bit no one but an entry's owner may rename or remove it.
-bool othersMayChange(const struct stat& st, const QByteArray& path)
-{
-    if (!ownedByUserOrRoot(st))
-        return true;
-    const bool groupWrites =
-        (st.st_mode & S_IWGRP) &&
-        (!privateGroup(st.st_gid) || ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0);
-    return ((st.st_mode & S_IWOTH) || groupWrites) && !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX));
-}
-
 QString shown(const QByteArray& path)
 {
     return LocalFs::displayName(LocalFs::decodeName(path));
-}
-
-// The folder a path names, every link followed, when others may change it; else empty.
-QByteArray changeableFolder(const QByteArray& path)
-{
-    char* real = ::realpath(path.isEmpty() ? "/" : path.constData(), nullptr);
-    if (!real)
-        return {};
-    const QByteArray folder(real);
-    std::free(real);
-    struct stat st
-    {
-    };
-    return ::stat(folder.constData(), &st) == 0 && othersMayChange(st, folder) ? folder : QByteArray();
 }
 
 QByteArray parentOf(const QByteArray& path)
@@ -444,6 +385,8 @@ QByteArray parentOf(const QByteArray& path)
 }
 
 } // namespace
+
+using namespace WhoMayChange;
 
 QString CPath::askBeforeStarting(const QString& program, const QString& folder)
 {
@@ -459,7 +402,7 @@ QString CPath::askBeforeStarting(const QString& program, const QString& folder)
     if (::stat(file.constData(), &st) != 0)
         return {};
     const auto whose = [&] { return shown(file) + QStringLiteral(" belongs to ") + ownerName(st.st_uid); };
-    if (!ownedByUserOrRoot(st))
+    if (!usersOrRoots(st))
         return whose() + u'.';
     if (othersMayChange(st, file))
         return whose() + QStringLiteral(", and others may change it.");
@@ -483,7 +426,7 @@ QString CPath::askBeforeStarting(const QString& program, const QString& folder)
             if (::lstat(at.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
                 continue;
             const QString through = whose() + QStringLiteral(" and is reached through ") + shown(at);
-            if (!ownedByUserOrRoot(entry))
+            if (!usersOrRoots(entry))
                 return through + QStringLiteral(", a link of ") + ownerName(entry.st_uid) + u'.';
             if (const QByteArray open = changeableFolder(standsIn); !open.isEmpty())
                 return through + QStringLiteral(", a link in ") + shown(open) +

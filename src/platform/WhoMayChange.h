@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Who besides the user may change a file or a folder: the one answer that the run question and the
+// saves ask. A group counts as the user's own only when it is the user's private group (the primary
+// group of the user's name with no other member) and the entry has no access control list; with a
+// list the group's bits stand for every entry of it.
+namespace WhoMayChange {
+
+// The entry belongs to the user or to root.
+bool usersOrRoots(const struct stat& st);
+
+// A user's name, or "uid N" when it has none; safe to show.
+QString ownerName(uid_t uid);
+
+// Whether group may write the entry in a way that counts: its group write bit is set, and the group
+// is not the user's private one, or the entry (at path) has an access control list.
+bool groupMayWrite(const struct stat& st, const QByteArray& path);
+
+// Someone other than the user or root may change the entry: it is another's, or group or others may
+// write it. A folder with the sticky bit lets no one but an entry's owner rename or remove it, so
+// only its owner counts there.
+bool othersMayChange(const struct stat& st, const QByteArray& path);
+
+// The folder a path names (every link followed), when others may change it; else empty.
+QByteArray changeableFolder(const QByteArray& path);
+
+} // namespace WhoMayChange
