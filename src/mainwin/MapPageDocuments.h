@@ -68,8 +68,7 @@ public:
     // The file of this system the open page was read from or saved to; empty for a page from the
     // web or one never saved.
     QString pageFile() const { return fileOf(sCurrentDocument); }
-    // The page has no address and no file any more (File > New): what was kept of its file goes,
-    // and with it the hold on its folder.
+    // The page has no address and no file any more (File > New): what was kept of its file goes.
     void forgetFile();
 
     MapPageGeneralData PageGeneralData;

@@ -3,8 +3,6 @@
 #include "CheckedRead.h"
 #include "LocalFs.h"
 
-#include <QByteArrayList>
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -42,92 +40,6 @@ QByteArray linkText(const QByteArray& name)
     return n > 0 ? QByteArray(text, n) : QByteArray();
 }
 
-// A file of the process's view of the system, read whole (they tell no size); empty when it
-// cannot be read.
-QByteArray procFile(const QByteArray& name)
-{
-    const FileHandle file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    QByteArray bytes;
-    if (!file.isOpen())
-        return bytes;
-    char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || bytes.size() > (qsizetype(16) << 20))
-            return bytes;
-        bytes.append(chunk, n);
-    }
-}
-
-// A field of the mount table, whose spaces, tabs, new lines and backslashes are written as octal
-// escapes.
-QByteArray unescaped(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int c = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out.append(char(c));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return out;
-}
-
-// A memory file system starts empty when it is mounted again: a new one is never the same folder.
-bool keptInMemory(const QByteArray& type)
-{
-    return type == "tmpfs" || type == "ramfs";
-}
-
-// Where the folder open as handle is mounted; empty where the process's view of the system does
-// not tell.
-PageFile::MountPlace mountPlaceOf(int handle)
-{
-    PageFile::MountPlace place;
-    const QByteArray number = QByteArray::number(handle);
-    for (const QByteArray& line : procFile("/proc/self/fdinfo/" + number).split('\n')) {
-        if (line.startsWith("mnt_id:"))
-            place.id = line.mid(7).trimmed().toInt();
-    }
-    if (place.id < 0)
-        return {};
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + number).constData(), path, sizeof path);
-    if (n <= 0 || size_t(n) == sizeof path)
-        return {};
-    const QByteArray folder(path, n);
-    const QByteArray id = QByteArray::number(place.id) + ' ';
-    for (const QByteArray& line : procFile("/proc/self/mountinfo").split('\n')) {
-        if (!line.startsWith(id))
-            continue;
-        // id parent major:minor root mount-point options [optional fields] - type source options
-        const QByteArrayList fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 5 || dash + 2 >= fields.size())
-            return {};
-        place.root = unescaped(fields[3]);
-        const QByteArray mountPoint = unescaped(fields[4]);
-        place.type = fields[dash + 1];
-        place.source = unescaped(fields[dash + 2]);
-        if (mountPoint == "/")
-            place.within = folder;
-        else if (folder == mountPoint || folder.startsWith(mountPoint + '/'))
-            place.within = folder.mid(mountPoint.size());
-        else
-            return {};
-        return place;
-    }
-    return {};
-}
-
 } // namespace
 
 PageFile::PageFile(const QString& path, const Identity* known, SafeFileWrite::NamedBy namedBy)
@@ -142,14 +54,15 @@ void PageFile::refuse(Refusal why, int err)
     m_err = err;
 }
 
-bool PageFile::openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, struct stat& st,
-                          MountPlace& mount, dev_t knownDevice, ino_t knownInode,
-                          const MountPlace& knownMount)
+bool PageFile::openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle,
+                          FolderIdentity& identity, const FolderIdentity& known)
 {
     const SafeFileWrite::Place place = SafeFileWrite::placeOf(name);
     // A handle that reads nothing: a folder the user may only pass through holds pages too.
     handle = std::make_shared<FileHandle>(::open(place.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!handle->isOpen() || ::fstat(handle->get(), &st) != 0) {
+    if (handle->isOpen())
+        identity = FolderIdentity::of(handle->get());
+    if (!handle->isOpen() || (identity.device == 0 && identity.inode == 0)) {
         const int err = errno;
         m_shown = place.folder;
         if (m_known.known && (err == ENOENT || err == ENOTDIR))
@@ -158,20 +71,20 @@ bool PageFile::openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& h
             refuse(Refusal::Failed, err);
         return false;
     }
-    mount = mountPlaceOf(handle->get());
-    if (m_known.known && !sameFile(st, knownDevice, knownInode)) {
-        // Mounted again, the same folder of the same file system gets new numbers; a folder of
-        // the same mount that has other numbers is another folder.
-        if (mount.id >= 0 && mount.id != knownMount.id && !mount.type.isEmpty() && mount == knownMount &&
-            !keptInMemory(mount.type)) {
-            m_remounted = true;
-            return true;
-        }
-        m_shown = place.folder;
-        refuse(Refusal::FolderGone);
-        return false;
+    if (!m_known.known)
+        return true;
+    switch (identity.against(known)) {
+    case FolderIdentity::Verdict::Same:
+        return true;
+    case FolderIdentity::Verdict::Remounted:
+        m_remounted = true;
+        return true;
+    case FolderIdentity::Verdict::Other:
+        break;
     }
-    return true;
+    m_shown = place.folder;
+    refuse(Refusal::FolderGone);
+    return false;
 }
 
 void PageFile::look(SafeFileWrite::NamedBy namedBy)
@@ -182,8 +95,7 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
     m_leaf = SafeFileWrite::placeOf(name).leaf;
     if (m_leaf.isEmpty())
         return refuse(Refusal::Failed, EISDIR);
-    if (!openFolder(name, m_folder, m_folderStat, m_folderMount, m_known.folderDevice, m_known.folderInode,
-                    m_known.folderMount))
+    if (!openFolder(name, m_folder, m_folderIdentity, m_known.folder))
         return;
     m_targetLeaf = m_leaf;
     // A page read through a link is written only through that link.
@@ -219,8 +131,7 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
         m_targetLeaf = SafeFileWrite::placeOf(target).leaf;
         if (m_targetLeaf.isEmpty())
             return refuse(Refusal::Failed, EISDIR);
-        if (!openFolder(target, m_linkFolder, m_linkFolderStat, m_linkFolderMount, m_known.targetFolderDevice,
-                        m_known.targetFolderInode, m_known.targetFolderMount))
+        if (!openFolder(target, m_linkFolder, m_linkFolderIdentity, m_known.targetFolder))
             return;
     } else if (readThroughLink) {
         m_standing = st.st_mode;
@@ -395,22 +306,9 @@ PageFile::Identity PageFile::identity() const
 {
     Identity id;
     id.known = m_folder->isOpen();
-    id.folder = m_folder;
-    id.folderDevice = m_folderStat.st_dev;
-    id.folderInode = m_folderStat.st_ino;
-    id.folderMount = m_folderMount;
+    id.folder = m_folderIdentity;
     id.linkedTo = m_linkedTo;
-    if (m_viaLink) {
-        id.targetFolder = m_linkFolder;
-        id.targetFolderDevice = m_linkFolderStat.st_dev;
-        id.targetFolderInode = m_linkFolderStat.st_ino;
-        id.targetFolderMount = m_linkFolderMount;
-    } else {
-        id.targetFolder = m_folder;
-        id.targetFolderDevice = m_folderStat.st_dev;
-        id.targetFolderInode = m_folderStat.st_ino;
-        id.targetFolderMount = m_folderMount;
-    }
+    id.targetFolder = m_viaLink ? m_linkFolderIdentity : m_folderIdentity;
     const struct stat* file = m_written ? &m_write.written : m_exists ? &m_fileStat : nullptr;
     if (file) {
         id.device = file->st_dev;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileHandle.h"
+#include "FolderIdentity.h"
 #include "SafeFileWrite.h"
 
 #include <QByteArray>
@@ -14,42 +15,20 @@
 // with that, so that the save writes only that file: never through a link planted since, never into
 // what took the place of the link it was read through, never into a folder that took the place of
 // the page's own, never over a device, pipe or folder, and nothing is read from what stands there
-// before it has passed. What was looked at stays open, so the save reads and writes exactly that.
+// before it has passed. What was looked at stays open while this lives (a load or a save), so the
+// save reads and writes exactly that; nothing of it is held once the page is only shown.
 class PageFile
 {
 public:
-    // Where a folder is mounted: the file system's type and source, the folder of it mounted, and
-    // the folder's place below the mount point. The same folder mounted again has the same place,
-    // though the system numbers its device (and some file systems its files) anew.
-    struct MountPlace
-    {
-        QByteArray type;
-        QByteArray source;
-        QByteArray root;
-        QByteArray within;
-        int id = -1;
-        bool operator==(const MountPlace& o) const
-        {
-            return type == o.type && source == o.source && root == o.root && within == o.within;
-        }
-    };
-
     // The page's file as it was read or last written by this program.
     struct Identity
     {
         bool known = false;
-        // The folder that holds the page's name, held open from the read to the save: an
-        // automounter does not unmount it meanwhile.
-        std::shared_ptr<const FileHandle> folder;
-        dev_t folderDevice = 0;
-        ino_t folderInode = 0;
-        MountPlace folderMount;
-        // When the name was a link: the name it led to, and the folder that holds that one.
+        // The folder that holds the page's name; when the name was a link, the name it led to and
+        // the folder that holds that one. Only what they are is kept, never a hold on them.
+        FolderIdentity folder;
         QByteArray linkedTo;
-        std::shared_ptr<const FileHandle> targetFolder;
-        dev_t targetFolderDevice = 0;
-        ino_t targetFolderInode = 0;
-        MountPlace targetFolderMount;
+        FolderIdentity targetFolder;
         // The file itself (none yet: device and inode 0), its size and times, and who may do what
         // with it.
         dev_t device = 0;
@@ -125,8 +104,8 @@ private:
     void look(SafeFileWrite::NamedBy namedBy);
     void refuse(Refusal why, int err = 0);
     // Opens the folder of a name and keeps what it is; false with the refusal made.
-    bool openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, struct stat& st,
-                    MountPlace& mount, dev_t knownDevice, ino_t knownInode, const MountPlace& knownMount);
+    bool openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, FolderIdentity& identity,
+                    const FolderIdentity& known);
     int targetFolder() const { return m_viaLink ? m_linkFolder->get() : m_folder->get(); }
     // The page's own file stands at the name, whatever became of it since.
     bool isPageFile() const;
@@ -142,18 +121,12 @@ private:
     QByteArray m_shown; // the folder that is gone, or what a link leads to now
 
     std::shared_ptr<FileHandle> m_folder = std::make_shared<FileHandle>(); // the folder of the name
-    struct stat m_folderStat
-    {
-    };
-    MountPlace m_folderMount;
+    FolderIdentity m_folderIdentity;
     QByteArray m_leaf;
     bool m_viaLink = false;
     QByteArray m_linkedTo;
     std::shared_ptr<FileHandle> m_linkFolder = std::make_shared<FileHandle>(); // of the file a link leads to
-    struct stat m_linkFolderStat
-    {
-    };
-    MountPlace m_linkFolderMount;
+    FolderIdentity m_linkFolderIdentity;
     QByteArray m_targetLeaf;
     // The page's folder was mounted again since the page was read: its files' numbers say nothing.
     bool m_remounted = false;

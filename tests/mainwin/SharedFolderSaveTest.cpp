@@ -499,29 +499,25 @@ private:
     int m_error = 0;
 };
 
-// The page's folder is held while the page is open, so that an automounter does not unmount it
-// under the page; another page, or File > New, lets it go.
-TEST_F(SharedFolderSave, ThePagesFolderIsHeldWhileThePageIsOpenAndLetGoAfter)
+// Nothing holds the page's folder while the page is only shown, after a load or a save: the
+// stick it is on can be ejected.
+TEST_F(SharedFolderSave, ThePagesFolderIsNotHeldWhileThePageIsShown)
 {
     const QString at = path(QStringLiteral("share"));
     ASSERT_TRUE(QDir().mkdir(at));
-    const QString other = path(QStringLiteral("other.wvm"));
-    TestPages::write(other, TestPages::page());
-    for (const bool byNew : {false, true}) {
-        SCOPED_TRACE(byNew ? "File > New" : "another page opened");
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "after a save" : "after a load");
         FolderMountedAt share(QString(), at, "tmpfs", "size=1m");
         if (!share.mounted())
             GTEST_SKIP() << "no file system may be mounted here: " << share.error();
         const QString page = at + QStringLiteral("/P.wvm");
-        TestPages::write(page, TestPages::page({}, QStringLiteral("Plan")));
-        ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
-        EXPECT_EQ(share.unmount(), EBUSY) << "held while the page is open";
-        if (byNew) {
-            w->items().mnuNew->trigger();
-        } else {
-            ASSERT_TRUE(loader.LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
+        openAndEdit(page);
+        if (saved) {
+            save();
+            ASSERT_TRUE(this->saved(page)) << boxes().join(u'|').toStdString();
         }
-        EXPECT_EQ(share.unmount(), 0) << "let go";
+        EXPECT_EQ(share.unmount(), 0) << "ejected while the page is shown";
+        w->ObjectStorage().modified = false;
     }
 }
 
@@ -600,43 +596,6 @@ TEST_F(FuseSave, APageOnAFileSystemThatRefusesPermissionChangesIsSavedNeverMoreO
         EXPECT_TRUE(saved(copy));
         w->items().mnuNew->trigger(); // lets the file system go
     }
-}
-
-TEST_F(FuseSave, AFolderMountedAgainWithNewNumbersIsStillThePagesFolderAnotherIsNot)
-{
-    auto stick = mount(store, "zl-stick", 100);
-    if (!stick->mounted())
-        GTEST_SKIP() << "no FUSE file system may be mounted here: " << stick->error().toStdString();
-    const QString page = at + QStringLiteral("/P.wvm");
-    openAndEdit(page);
-    const struct stat first = statOf(page);
-    stick->unmount();
-    stick = mount(store, "zl-stick", 5000);
-    ASSERT_TRUE(stick->mounted());
-    const struct stat again = statOf(page);
-    ASSERT_NE(first.st_dev, again.st_dev);
-    ASSERT_NE(first.st_ino, again.st_ino);
-
-    save();
-
-    EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
-    EXPECT_TRUE(saved(page));
-    EXPECT_FALSE(w->page().isModified());
-
-    // Another file system in its place, of other files, is not the page's folder.
-    stick->unmount();
-    const auto otherStore = std::make_shared<TinyFuse::Store>();
-    otherStore->files = store->files;
-    const auto other = mount(otherStore, "zl-another", 9000);
-    ASSERT_TRUE(other->mounted());
-    w->ObjectStorage().modified = true;
-    doubles.msgBox.reset();
-    save();
-    EXPECT_TRUE(told().startsWith(cannotSave(page, QStringLiteral("The page's folder is gone: "))))
-        << told().toStdString();
-    expectAnsweringWithEditsKept();
-    w->ObjectStorage().modified = false;
-    w->items().mnuNew->trigger();
 }
 
 } // namespace
