@@ -229,27 +229,18 @@ bool startsAsProgram(const QString& address)
            !CPath::IsUrl(address);
 }
 
-// A command of a page that is not trusted: asked for as it will start, or refused, with no question,
-// when it cannot start; the refusal names the link's own text.
-Decision toRun(const QString& commandLine, const QString& linkTarget)
+// A command as BuildCommand makes it: asked for as it will start, its question's text naming
+// exactly what a Yes starts, or refused, with no question, when it cannot start; the refusal names
+// the link's own text. A trusted page's open link to a program fails quietly, as opening a document
+// does, unless it asks.
+Decision toRun(const QString& commandLine, const CPath::CommandOrigin& origin, const QString& linkTarget)
 {
     Decision d;
     d.action = Decision::Action::Run;
-    d.command = CPath::resolvedCommand(commandLine);
-    d.ask = d.command.error == 0;
+    d.command = CPath::BuildCommand(commandLine, origin);
+    d.ask = d.command.error == 0 && d.command.question != CPath::Command::Question::None;
+    d.quiet = origin.pageTrusted && origin.openLink && !d.ask;
     d.target = d.ask ? CPath::commandText(d.command) : linkTarget;
-    return d;
-}
-
-// A command of a trusted page whose program is not the user's own alone (CPath::askBeforeStarting):
-// asked for as it will start, the question naming the file and its owner.
-Decision askedWhenNotOwn(Decision d)
-{
-    if (d.command.error == 0 && !d.command.question.isEmpty()) {
-        d.ask = true;
-        d.quiet = false;
-        d.target = CPath::commandText(d.command);
-    }
     return d;
 }
 
@@ -271,25 +262,16 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
     if (link.open) {
         if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
-        if (startsAsProgram(resolved)) {
-            Decision d = to(Action::Run, resolved);
-            d.command = CPath::SplitCommandLine(
-                resolved, {}, countsFromPage(link.target) ? CPath::PageFolder(pageAddress) : QString());
-            d.quiet = true;
-            return askedWhenNotOwn(d);
-        }
+        if (startsAsProgram(resolved))
+            return toRun(resolved, {pageAddress, true, true, countsFromPage(link.target)}, resolved);
         return to(Action::Open, resolved);
     }
-    if (link.run) {
-        // Its program is found, and starts, as seen from the page.
-        Decision d = to(Action::Run, link.target);
-        d.command = CPath::SplitCommandLine(link.target, pageAddress);
-        return askedWhenNotOwn(d);
-    }
+    if (link.run) // its program is found, and starts, as seen from the page
+        return toRun(link.target, {pageAddress, true, false, false}, link.target);
     return {};
 }
 
-Decision decideUntrusted(const Link& link, const QString& resolved)
+Decision decideUntrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
     const QString address = withScheme(resolved);
@@ -332,7 +314,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
             asked.action = Action::Explore;
             asked.target = QDir::rootPath();
         } else if (startsAsProgram(resolved)) {
-            return toRun(resolved, link.target);
+            return toRun(resolved, {pageAddress, false, true, false}, link.target);
         } else {
             asked.action = Action::Open;
             if (isMail(url))
@@ -341,7 +323,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         return asked;
     }
     if (link.run)
-        return toRun(link.target, link.target);
+        return toRun(link.target, {pageAddress, false, false, false}, link.target);
     return {};
 }
 
@@ -359,7 +341,8 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
-    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress) : decideUntrusted(link, resolved);
+    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress)
+                             : decideUntrusted(link, resolved, pageAddress);
     // What the system could not start is refused as it stands, never asked about.
     if (d.action == Decision::Action::Run && d.command.error == 0) {
         d.refusal = RunLimits::refusal(d.command.program, d.command.arguments);
@@ -380,8 +363,8 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
                     0, parent);
         return;
     }
-    if (decision.ask &&
-        !confirm(decision.target, parent, a == Action::Run ? decision.command.question : QString()))
+    if (decision.ask && !(a == Action::Run ? confirmRun(decision.command, decision.target, parent)
+                                           : confirm(decision.target, parent)))
         return;
     if (starting)
         starting();
@@ -411,15 +394,39 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
     }
 }
 
-bool confirm(const QString& target, QWidget* parent, const QString& why)
+namespace {
+
+// The question before a target opens or starts: headed as asked, the target shown exactly, and
+// below it each reason given; No the default. True only for Yes.
+bool ask(const QString& heading, const QString& doYou, const QString& target, const QStringList& why,
+         QWidget* parent)
 {
-    const QString more =
-        why.isEmpty() ? QString() : ProgramTexts::kCrLf + ProgramTexts::kCrLf + visibleControls(why);
-    return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
-                           QStringLiteral("Do you really want to run or open ") + ProgramTexts::kCrLf +
-                           visibleControls(target) + QStringLiteral(" ?") + more,
-                       MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 1,
-                       parent) == MsgBox::Answer::Yes;
+    using ProgramTexts::kCrLf;
+    QString text = heading + kCrLf + kCrLf + doYou + kCrLf + visibleControls(target) + QStringLiteral(" ?");
+    for (qsizetype i = 0; i < why.size(); ++i)
+        text += (i == 0 ? kCrLf + kCrLf : kCrLf) + visibleControls(why[i]);
+    return MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram,
+                       1, parent) == MsgBox::Answer::Yes;
+}
+
+const QString kWebHeading = QStringLiteral("WWW SECURITY WARNING:");
+const QString kDoYouRunOrOpen = QStringLiteral("Do you really want to run or open ");
+
+} // namespace
+
+bool confirm(const QString& target, QWidget* parent)
+{
+    return ask(kWebHeading, kDoYouRunOrOpen, target, {}, parent);
+}
+
+bool confirmRun(const CPath::Command& command, const QString& target, QWidget* parent)
+{
+    if (command.question != CPath::Command::Question::OthersMayHaveChanged)
+        return ask(kWebHeading, kDoYouRunOrOpen, target, command.why, parent);
+    return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf +
+                   QStringLiteral("This command may run or read a file that another user has put there or "
+                                  "changed."),
+               QStringLiteral("Do you really want to run "), target, command.why, parent);
 }
 
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)
