@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <vector>
+
 namespace UntrustedLinks {
 
 namespace {
@@ -121,23 +123,31 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
-// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped: no escape can
-// carry a line break or a NUL into a recipient or a header the mail program reads. A body's tabs
-// and line breaks are its text and stay. Every other byte stays as it came, also where it is no
-// UTF-8, so the mail program gets the address the page names, not U+FFFD in its place; but no
-// byte that a lenient reader could take for part of a control does: the first bytes of the overlong
-// forms (0xC0, 0xC1, 0xE0 0x80..0x9F, 0xF0 0x80..0x8F, 0xF8..0xFD), and a control that two bytes
-// make once what stood between them has gone.
+// A byte of a mail address dropped wherever it stands: a C0 control or DEL (but a body's tabs and
+// line breaks), and the first bytes of the overlong forms that a lenient reader could take for part
+// of a control (0xC0, 0xC1, 0xF8..0xFD).
+bool droppedAlone(unsigned char b, bool body)
+{
+    return ((b < 0x20 || b == 0x7F) && !(body && (b == '\t' || b == '\r' || b == '\n'))) || b == 0xC0 ||
+           b == 0xC1 || (b >= 0xF8 && b <= 0xFD);
+}
+
+// Two bytes dropped together: a C1 control (0xC2 0x80..0x9F), or the start of an overlong form
+// (0xE0 0x80..0x9F, 0xF0 0x80..0x8F).
+bool droppedPair(unsigned char a, unsigned char b)
+{
+    return (a == 0xC2 && b >= 0x80 && b <= 0x9F) || (a == 0xE0 && b >= 0x80 && b <= 0x9F) ||
+           (a == 0xF0 && b >= 0x80 && b <= 0x8F);
+}
+
+// A part of a mail address decoded, its control characters dropped: no escape can carry a line
+// break or a NUL into a recipient or a header the mail program reads. A body's tabs and line breaks
+// are its text and stay. Every other byte stays as it came, also where it is no UTF-8, so the mail
+// program gets the address the page names, not U+FFFD in its place; but no byte that a lenient
+// reader could take for part of a control does (droppedAlone, droppedPair), nor a control that two
+// bytes make once what stood between them has gone.
 QByteArray mailBytes(const QByteArray& encoded, bool body)
 {
-    const auto alone = [body](unsigned char b) {
-        return ((b < 0x20 || b == 0x7F) && !(body && (b == '\t' || b == '\r' || b == '\n'))) || b == 0xC0 ||
-               b == 0xC1 || (b >= 0xF8 && b <= 0xFD);
-    };
-    const auto pair = [](unsigned char a, unsigned char b) {
-        return (a == 0xC2 && b >= 0x80 && b <= 0x9F) || (a == 0xE0 && b >= 0x80 && b <= 0x9F) ||
-               (a == 0xF0 && b >= 0x80 && b <= 0x8F);
-    };
     // Built a byte at a time, so that what is kept never holds one of them: only its end can
     // make one with the next byte.
     const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
@@ -145,9 +155,9 @@ QByteArray mailBytes(const QByteArray& encoded, bool body)
     text.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (alone(b))
+        if (droppedAlone(b, body))
             continue;
-        if (!text.isEmpty() && pair(static_cast<unsigned char>(text.back()), b)) {
+        if (!text.isEmpty() && droppedPair(static_cast<unsigned char>(text.back()), b)) {
             text.chop(1);
             continue;
         }
@@ -161,32 +171,56 @@ QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {}, bool
     return mailBytes(encoded, body).toPercentEncoding(kept);
 }
 
-// The recipients encoded anew as mailPart does, keeping "@", "+" and the commas between them; a
-// comma inside a quoted name ("a,b"@x.example) is encoded, or the mail program would part the
-// recipient there.
+// The recipients cleaned as mailBytes cleans them and encoded anew as mailPart does, keeping "@",
+// "+" and the commas between them. Recipients are told apart as the mail program reads them once
+// decoded: a comma parts them unless it stands inside a quoted name ("a,b"@x.example), where a
+// backslash takes the character after it as it is. Such a comma is encoded, escaped or not, so a
+// program that parts them at every raw comma reads the same ones; and a backslash whose character
+// is dropped goes with it, or it would take the next one instead (a closing quote) and so join the
+// recipients after it to its own.
 QByteArray mailRecipients(const QByteArray& encoded)
 {
-    static const QByteArray kept = "@+,";
-    const QByteArray text = mailBytes(encoded, false);
-    QByteArray out;
-    out.reserve(text.size());
-    bool quoted = false;
-    bool escaped = false; // the character after a backslash in a quoted name is taken as it is
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (escaped) {
-            escaped = false;
-        } else if (quoted && c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted && c == ',') {
-            out += text.mid(from, i - from).toPercentEncoding(kept) + "%2C";
-            from = i + 1;
+    struct Kept
+    {
+        char c;
+        bool quoted;  // after it, within a quoted name
+        bool escaped; // after it, the next character is taken as it is
+    };
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    std::vector<Kept> text;
+    text.reserve(std::size_t(bytes.size()));
+    const auto quoted = [&] { return !text.empty() && text.back().quoted; };
+    const auto escaping = [&] { return !text.empty() && text.back().escaped; };
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        bool drop = droppedAlone(b, false);
+        if (!drop && !text.empty() && droppedPair(static_cast<unsigned char>(text.back().c), b)) {
+            text.pop_back();
+            drop = true;
         }
+        if (drop) {
+            // An escape before a dropped byte is dropped with it; what stood before an escaping
+            // backslash never escapes anything itself.
+            if (escaping())
+                text.pop_back();
+            continue;
+        }
+        const bool q = quoted();
+        if (escaping())
+            text.push_back({ch, q, false});
+        else if (q && ch == '\\')
+            text.push_back({ch, true, true});
+        else
+            text.push_back({ch, ch == '"' ? !q : q, false});
     }
-    out += text.mid(from).toPercentEncoding(kept);
+    static const QByteArray kept = "@+,";
+    QByteArray out;
+    out.reserve(qsizetype(text.size()) * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool inside = i > 0 && text[i - 1].quoted;
+        out +=
+            text[i].c == ',' && inside ? QByteArray("%2C") : QByteArray(1, text[i].c).toPercentEncoding(kept);
+    }
     return out;
 }
 
