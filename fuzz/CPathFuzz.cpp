@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPath::CanonicalizeUrl(s, 0);
         CPath::CanonicalizeUrl(s, 0x20000000);
         CPath::IsExecutableCode(s);
-        CPath::SplitCommandLine(s);
+        CPath::BuildCommand(s, {});
         QString exe, args;
         CPath::ExtractExecutableAndArgs(s, exe, args);
         CPath::ResolveHTMLSVGExportName(s, 6);

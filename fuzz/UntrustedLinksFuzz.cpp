@@ -157,8 +157,34 @@ bool carriesControl(const QString& encoded, bool body = false)
     });
 }
 
+// Whether the recipients are told apart alike by a mail program that parts them at each raw comma
+// and by one that decodes them first and reads quoted names (a backslash in one taking the next
+// character as it is): every comma inside a quoted name encoded, every other one raw.
+bool recipientsApart(const QByteArray& encoded)
+{
+    bool quoted = false, escaped = false;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        char c = encoded.at(i);
+        const bool raw = c != '%' || i + 2 >= encoded.size();
+        if (!raw) {
+            c = QByteArray::fromPercentEncoding(encoded.mid(i, 3)).front();
+            i += 2;
+        }
+        if (c == ',' && raw == quoted)
+            return false;
+        if (escaped)
+            escaped = false;
+        else if (quoted && c == '\\')
+            escaped = true;
+        else if (c == '"')
+            quoted = !quoted;
+    }
+    return true;
+}
+
 // A mail handed on: recipients of the characters of an address, commas and escapes alone, without
-// an authority; only the fields a page may fill in; no fragment; no control character anywhere.
+// an authority, told apart alike by every mail program; only the fields a page may fill in; no fragment;
+// no control character anywhere.
 bool allowedMail(const QUrl& url)
 {
     static const QStringList allowed = {QStringLiteral("to"),   QStringLiteral("cc"),
@@ -172,7 +198,8 @@ bool allowedMail(const QUrl& url)
         if (!alphanumeric && !QStringView(u"-._~@+,%").contains(c))
             return false;
     }
-    if (carriesControl(url.path(QUrl::FullyEncoded)))
+    if (carriesControl(url.path(QUrl::FullyEncoded)) ||
+        !recipientsApart(url.path(QUrl::FullyEncoded).toLatin1()))
         return false;
     if (!url.hasQuery())
         return true;

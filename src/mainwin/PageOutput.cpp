@@ -181,7 +181,14 @@ QString PageOutput::pdfFileName() const
         folder = file.left(slash + 1);
         name = file.mid(slash + 1);
     } else {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+        // A folder that is there to write into: the documents folder, else the home folder, which a
+        // user may have without the other.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QFileInfo documentsInfo(documents);
+        folder =
+            (!documents.isEmpty() && documentsInfo.isDir() && documentsInfo.isWritable() ? documents
+                                                                                         : QDir::homePath()) +
+            QLatin1Char('/');
         if (CPath::IsUrl(current))
             name = QUrl(current).fileName();
     }

@@ -63,7 +63,8 @@ public:
     void mnuPrint_Click();
     void mnuPrintPreview_Click();
     // The file a print to PDF offers: the page's own name with ".pdf", beside the page's file; for
-    // a page with no file here (a new page, one from the web), in the user's documents folder.
+    // a page with no file here (a new page, one from the web), in the user's documents folder, or
+    // in the home folder where there is no documents folder to write into.
     QString pdfFileName() const;
     void ShowNoPrinterMessage();
     void ShowPrinterInfoError();

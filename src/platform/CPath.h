@@ -86,45 +86,74 @@ public:
         qint64 size = 0, modifiedNs = 0, changedNs = 0;
         bool operator==(const FileIdentity&) const = default;
     };
-    // A command line as it is started: the program (a path of this system or a name looked up on
-    // the search path) and its arguments. error is 5 for a program named relative to no folder of
-    // its own or nothing at all, 53 for a path of another system.
+    // A command as it is started: the program (a path of this system) and its arguments, the folder
+    // it starts in, and whether it asks first. error is 5 for a program named relative to no folder
+    // of its own or nothing at all, 53 for one that is not found (a path of another system, a name
+    // the search path lacks, a ".jar" with no java on the search path).
     struct Command
     {
         QString program;
         QStringList arguments;
         long error = 0;
         QString workingFolder; // empty: the program's own
-        // The files that start, as the question named them: the command starts only while each is
-        // still that file.
+        // Which run question comes first, if any: every command of a page that is not trusted asks
+        // as one from the web; a trusted page's asks only where what it runs or reads may have been
+        // put there or changed by another user (askBeforeRunning), the question adding why.
+        enum class Question { None, FromTheWeb, OthersMayHaveChanged };
+        Question question = Question::None;
+        QStringList why;
+        // The files that start, as the question named them (every link followed): the command
+        // starts only while each is still that file.
         QList<FileIdentity> files;
-        // Not empty: the program was found through a page's folder and is not the user's own alone
-        // (askBeforeStarting); it starts only after the run question, which adds this.
-        QString question;
     };
-    // The one reading of a run link's text. A quoted program ends at its closing quote; otherwise
-    // the program is the whole text when a file of that name is there, or runs to a program ending
-    // (".sh ", ".jar ", ...) when the text up to it names a file that is there, or else to the first
-    // blank. The rest is split as a command line. A ".jar" program runs under "java -jar".
-    // Given the address of a page of this system, the command is that page's: its program path is
-    // read as a link to a file of the page is (a leading "\" is the root, ".\" the root of the
-    // page's drive), a relative one counting from the page's folder (CPath::PageFolder, kept whole:
-    // only the command's own text may read a "\" as a separator) with its ".." parts left for the
-    // system; a program named without a folder is the one on the search path (findOnSearchPath),
-    // else the one beside the page (executable, an archive readable), else none (error 53); a
-    // program found through the page's folder is judged by askBeforeStarting; and the command
-    // starts in the page's folder. sFoundThrough: a folder of this system through which the
-    // program of a whole path was found, as a link relative to its page is: it is judged so too.
-    static Command SplitCommandLine(const QString& sCommandLine, const QString& sPageAddress = {},
-                                    const QString& sFoundThrough = {});
-    // The one answer to "may this program, found through a page's folder, start without a
-    // question?": only when the file, every folder from the page's folder down to it, and every
-    // link on the way from the page's folder belong to the user or to root and no one else may
-    // change them (written by group or others, a folder without the sticky bit; a group counts as
-    // the user's own only when it is the user's private group and the entry has no access control
-    // list). Empty when it may; else what the run question adds: the file with its full path and
-    // its owner, and why. A program that is not there is no one's: the start fails on its own.
-    static QString askBeforeStarting(const QString& program, const QString& folder);
+    // Where a command's text comes from.
+    struct CommandOrigin
+    {
+        QString pageAddress; // the page that holds the link; empty for none
+        bool pageTrusted = true;
+        // An open link to a program: the text is the link's target already joined to its page
+        // (GetAnyAbsolutePath), and linkCountsFromPage says whether the link's own text counted from
+        // the page's folder.
+        bool openLink = false;
+        bool linkCountsFromPage = false;
+    };
+    // The one builder of a command that starts, for run links and open links to programs, on
+    // trusted pages and on pages from the web alike.
+    //
+    // The text is read one way: a quoted program ends at its closing quote; otherwise the program is
+    // the whole text when a file of that name is there, or runs to a program ending (".sh ",
+    // ".jar ", ...) when the text up to it names a file that is there, or else to the first blank.
+    // The rest is split as a command line.
+    //
+    // A run link of a trusted page of this system is that page's: its program path is read as a
+    // link to a file of the page is (a leading "\" is the root, ".\" the root of the page's drive),
+    // a relative one counting from the page's folder (PageFolder, kept whole: only the command's own
+    // text may read a "\" as a separator) with its ".." parts left for the system; a program named
+    // without a folder is the one on the search path, else the one beside the page (executable, an
+    // archive readable); and the command starts in the page's folder. Anywhere else a program is
+    // a path of this system as written (rooted) or a name on the search path, never one beside the
+    // page; on a page that is not trusted it must be an executable file (an archive readable) and
+    // the command starts in the root folder, so no relative argument names a file of the user's.
+    // A name is looked up on the search path by findOnSearchPath alone.
+    //
+    // A ".jar" archive runs under the search path's "java" by its full path, with "-jar" and the
+    // archive. A command that asks names its program and archive with every link followed and
+    // keeps their identities in files; one that does not find them has error 53.
+    static Command BuildCommand(const QString& sCommandLine, const CommandOrigin& origin);
+    // The one answer to "may a command of this trusted page start without a question?": only where
+    // no one but the user (or root) can have put or changed what it runs or reads. Empty when it
+    // may; else why not, each reason naming a file or folder and who may change it:
+    // - the page (every link followed) is another user's, or others may change it;
+    // - the page's folder is one others may add files to (another user's, or written by group or
+    //   others, sticky or not), or one of the folders above it others may change;
+    // - a program found through a folder (foundThrough, the page's for one beside it) belongs to
+    //   neither the user nor root, others may change it, a link on the way from that folder is
+    //   another's or stands in a folder others may change, or a folder from there down to the file
+    //   is one others may change. A program that is not there is no one's: the start fails.
+    // A group counts as the user's own only when it is the user's private group and the entry has
+    // no access control list (WhoMayChange).
+    static QStringList askBeforeRunning(const QString& pageAddress, const QString& program,
+                                        const QString& foundThrough);
     // The program that reading names: a ".jar" archive itself rather than the java that runs it.
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);
@@ -132,19 +161,12 @@ public:
     // cannot start, 7 when it is too long for the system (RunLimits::refusal), 75 when one of its
     // files is no longer the one the question named.
     static void StartCommand(const Command& command);
-    // The same reading resolved once, so that what a question shows is exactly what a Yes starts: a
-    // program named without a folder is the executable file of that name in the first absolute
-    // folder of the search path (never the working folder), a rooted one must be an executable file,
-    // a ".jar" archive (found the same way, but only readable) runs under the full path of "java"
-    // with "-jar" and the archive's full path, and the program starts in the root folder, so no
-    // relative argument names a file of the user's. Program and archive are named with every link
-    // followed, and their identities are kept in files. error 53 when something is not found.
-    static Command resolvedCommand(const QString& sCommandLine);
     // The command as one line: the program and each argument, in quotes when it holds a blank or
     // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.
     static QString commandText(const Command& command);
     // The file of that name in the first absolute folder of the search path that holds one:
-    // executable, or only readable. Empty when none does.
+    // executable, or only readable. Empty when none does; an empty or relative entry, which would
+    // name the working folder or one below it, is passed over.
     static QString findOnSearchPath(const QString& name, bool executable);
 
     // Program tests and export names.

@@ -749,8 +749,16 @@ QString LocalFs::pathBesideAsSystemReadsIt(const QString& folder, const QString&
         base.chop(1);
     // Every piece a name, "." and ".." as well: a ".." after a linked folder is found where the
     // system finds it.
-    const QString read =
-        link.contains(QLatin1Char('\\')) ? BackslashReading(base, link, false).path() : base + u'/' + link;
+    QString read = base + u'/' + link;
+    if (link.contains(QLatin1Char('\\'))) {
+        BackslashReading reading(base, link, false);
+        read = reading.path();
+        // Counted as pathBeside counts it: no path, never the folder in its place.
+        if (reading.tooComplex()) {
+            ++t_tooComplex;
+            return {};
+        }
+    }
     QString path = base;
     for (const QStringView part : QStringView(read).mid(base.size()).split(u'/'))
         if (!part.isEmpty() && part != u".") {

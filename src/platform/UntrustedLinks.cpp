@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include <vector>
+
 namespace UntrustedLinks {
 
 namespace {
@@ -121,23 +123,31 @@ bool isMail(const QUrl& url)
     return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
 }
 
-// A part of a mail address decoded, its control characters (C0, DEL, C1) dropped: no escape can
-// carry a line break or a NUL into a recipient or a header the mail program reads. A body's tabs
-// and line breaks are its text and stay. Every other byte stays as it came, also where it is no
-// UTF-8, so the mail program gets the address the page names, not U+FFFD in its place; but no
-// byte that a lenient reader could take for part of a control does: the first bytes of the overlong
-// forms (0xC0, 0xC1, 0xE0 0x80..0x9F, 0xF0 0x80..0x8F, 0xF8..0xFD), and a control that two bytes
-// make once what stood between them has gone.
+// A byte of a mail address dropped wherever it stands: a C0 control or DEL (but a body's tabs and
+// line breaks), and the first bytes of the overlong forms that a lenient reader could take for part
+// of a control (0xC0, 0xC1, 0xF8..0xFD).
+bool droppedAlone(unsigned char b, bool body)
+{
+    return ((b < 0x20 || b == 0x7F) && !(body && (b == '\t' || b == '\r' || b == '\n'))) || b == 0xC0 ||
+           b == 0xC1 || (b >= 0xF8 && b <= 0xFD);
+}
+
+// Two bytes dropped together: a C1 control (0xC2 0x80..0x9F), or the start of an overlong form
+// (0xE0 0x80..0x9F, 0xF0 0x80..0x8F).
+bool droppedPair(unsigned char a, unsigned char b)
+{
+    return (a == 0xC2 && b >= 0x80 && b <= 0x9F) || (a == 0xE0 && b >= 0x80 && b <= 0x9F) ||
+           (a == 0xF0 && b >= 0x80 && b <= 0x8F);
+}
+
+// A part of a mail address decoded, its control characters dropped: no escape can carry a line
+// break or a NUL into a recipient or a header the mail program reads. A body's tabs and line breaks
+// are its text and stay. Every other byte stays as it came, also where it is no UTF-8, so the mail
+// program gets the address the page names, not U+FFFD in its place; but no byte that a lenient
+// reader could take for part of a control does (droppedAlone, droppedPair), nor a control that two
+// bytes make once what stood between them has gone.
 QByteArray mailBytes(const QByteArray& encoded, bool body)
 {
-    const auto alone = [body](unsigned char b) {
-        return ((b < 0x20 || b == 0x7F) && !(body && (b == '\t' || b == '\r' || b == '\n'))) || b == 0xC0 ||
-               b == 0xC1 || (b >= 0xF8 && b <= 0xFD);
-    };
-    const auto pair = [](unsigned char a, unsigned char b) {
-        return (a == 0xC2 && b >= 0x80 && b <= 0x9F) || (a == 0xE0 && b >= 0x80 && b <= 0x9F) ||
-               (a == 0xF0 && b >= 0x80 && b <= 0x8F);
-    };
     // Built a byte at a time, so that what is kept never holds one of them: only its end can
     // make one with the next byte.
     const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
@@ -145,9 +155,9 @@ QByteArray mailBytes(const QByteArray& encoded, bool body)
     text.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (alone(b))
+        if (droppedAlone(b, body))
             continue;
-        if (!text.isEmpty() && pair(static_cast<unsigned char>(text.back()), b)) {
+        if (!text.isEmpty() && droppedPair(static_cast<unsigned char>(text.back()), b)) {
             text.chop(1);
             continue;
         }
@@ -161,32 +171,56 @@ QByteArray mailPart(const QByteArray& encoded, const QByteArray& kept = {}, bool
     return mailBytes(encoded, body).toPercentEncoding(kept);
 }
 
-// The recipients encoded anew as mailPart does, keeping "@", "+" and the commas between them; a
-// comma inside a quoted name ("a,b"@x.example) is encoded, or the mail program would part the
-// recipient there.
+// The recipients cleaned as mailBytes cleans them and encoded anew as mailPart does, keeping "@",
+// "+" and the commas between them. Recipients are told apart as the mail program reads them once
+// decoded: a comma parts them unless it stands inside a quoted name ("a,b"@x.example), where a
+// backslash takes the character after it as it is. Such a comma is encoded, escaped or not, so a
+// program that parts them at every raw comma reads the same ones; and a backslash whose character
+// is dropped goes with it, or it would take the next one instead (a closing quote) and so join the
+// recipients after it to its own.
 QByteArray mailRecipients(const QByteArray& encoded)
 {
-    static const QByteArray kept = "@+,";
-    const QByteArray text = mailBytes(encoded, false);
-    QByteArray out;
-    out.reserve(text.size());
-    bool quoted = false;
-    bool escaped = false; // the character after a backslash in a quoted name is taken as it is
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
-        if (escaped) {
-            escaped = false;
-        } else if (quoted && c == '\\') {
-            escaped = true;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted && c == ',') {
-            out += text.mid(from, i - from).toPercentEncoding(kept) + "%2C";
-            from = i + 1;
+    struct Kept
+    {
+        char c;
+        bool quoted;  // after it, within a quoted name
+        bool escaped; // after it, the next character is taken as it is
+    };
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    std::vector<Kept> text;
+    text.reserve(std::size_t(bytes.size()));
+    const auto quoted = [&] { return !text.empty() && text.back().quoted; };
+    const auto escaping = [&] { return !text.empty() && text.back().escaped; };
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        bool drop = droppedAlone(b, false);
+        if (!drop && !text.empty() && droppedPair(static_cast<unsigned char>(text.back().c), b)) {
+            text.pop_back();
+            drop = true;
         }
+        if (drop) {
+            // An escape before a dropped byte is dropped with it; what stood before an escaping
+            // backslash never escapes anything itself.
+            if (escaping())
+                text.pop_back();
+            continue;
+        }
+        const bool q = quoted();
+        if (escaping())
+            text.push_back({ch, q, false});
+        else if (q && ch == '\\')
+            text.push_back({ch, true, true});
+        else
+            text.push_back({ch, ch == '"' ? !q : q, false});
     }
-    out += text.mid(from).toPercentEncoding(kept);
+    static const QByteArray kept = "@+,";
+    QByteArray out;
+    out.reserve(qsizetype(text.size()) * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool inside = i > 0 && text[i - 1].quoted;
+        out +=
+            text[i].c == ',' && inside ? QByteArray("%2C") : QByteArray(1, text[i].c).toPercentEncoding(kept);
+    }
     return out;
 }
 
@@ -229,27 +263,18 @@ bool startsAsProgram(const QString& address)
            !CPath::IsUrl(address);
 }
 
-// A command of a page that is not trusted: asked for as it will start, or refused, with no question,
-// when it cannot start; the refusal names the link's own text.
-Decision toRun(const QString& commandLine, const QString& linkTarget)
+// A command as BuildCommand makes it: asked for as it will start, its question's text naming
+// exactly what a Yes starts, or refused, with no question, when it cannot start; the refusal names
+// the link's own text. A trusted page's open link to a program fails quietly, as opening a document
+// does, unless it asks.
+Decision toRun(const QString& commandLine, const CPath::CommandOrigin& origin, const QString& linkTarget)
 {
     Decision d;
     d.action = Decision::Action::Run;
-    d.command = CPath::resolvedCommand(commandLine);
-    d.ask = d.command.error == 0;
+    d.command = CPath::BuildCommand(commandLine, origin);
+    d.ask = d.command.error == 0 && d.command.question != CPath::Command::Question::None;
+    d.quiet = origin.pageTrusted && origin.openLink && !d.ask;
     d.target = d.ask ? CPath::commandText(d.command) : linkTarget;
-    return d;
-}
-
-// A command of a trusted page whose program is not the user's own alone (CPath::askBeforeStarting):
-// asked for as it will start, the question naming the file and its owner.
-Decision askedWhenNotOwn(Decision d)
-{
-    if (d.command.error == 0 && !d.command.question.isEmpty()) {
-        d.ask = true;
-        d.quiet = false;
-        d.target = CPath::commandText(d.command);
-    }
     return d;
 }
 
@@ -271,25 +296,16 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
     if (link.open) {
         if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
-        if (startsAsProgram(resolved)) {
-            Decision d = to(Action::Run, resolved);
-            d.command = CPath::SplitCommandLine(
-                resolved, {}, countsFromPage(link.target) ? CPath::PageFolder(pageAddress) : QString());
-            d.quiet = true;
-            return askedWhenNotOwn(d);
-        }
+        if (startsAsProgram(resolved))
+            return toRun(resolved, {pageAddress, true, true, countsFromPage(link.target)}, resolved);
         return to(Action::Open, resolved);
     }
-    if (link.run) {
-        // Its program is found, and starts, as seen from the page.
-        Decision d = to(Action::Run, link.target);
-        d.command = CPath::SplitCommandLine(link.target, pageAddress);
-        return askedWhenNotOwn(d);
-    }
+    if (link.run) // its program is found, and starts, as seen from the page
+        return toRun(link.target, {pageAddress, true, false, false}, link.target);
     return {};
 }
 
-Decision decideUntrusted(const Link& link, const QString& resolved)
+Decision decideUntrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
     const QString address = withScheme(resolved);
@@ -332,7 +348,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
             asked.action = Action::Explore;
             asked.target = QDir::rootPath();
         } else if (startsAsProgram(resolved)) {
-            return toRun(resolved, link.target);
+            return toRun(resolved, {pageAddress, false, true, false}, link.target);
         } else {
             asked.action = Action::Open;
             if (isMail(url))
@@ -341,7 +357,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved)
         return asked;
     }
     if (link.run)
-        return toRun(link.target, link.target);
+        return toRun(link.target, {pageAddress, false, false, false}, link.target);
     return {};
 }
 
@@ -359,7 +375,8 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted)
     const QString resolved = asItStands ? link.target : CPath::GetAnyAbsolutePath(pageAddress, link.target);
     if (resolved.isEmpty())
         return {};
-    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress) : decideUntrusted(link, resolved);
+    Decision d = pageTrusted ? decideTrusted(link, resolved, pageAddress)
+                             : decideUntrusted(link, resolved, pageAddress);
     // What the system could not start is refused as it stands, never asked about.
     if (d.action == Decision::Action::Run && d.command.error == 0) {
         d.refusal = RunLimits::refusal(d.command.program, d.command.arguments);
@@ -380,8 +397,8 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
                     0, parent);
         return;
     }
-    if (decision.ask &&
-        !confirm(decision.target, parent, a == Action::Run ? decision.command.question : QString()))
+    if (decision.ask && !(a == Action::Run ? confirmRun(decision.command, decision.target, parent)
+                                           : confirm(decision.target, parent)))
         return;
     if (starting)
         starting();
@@ -411,15 +428,39 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
     }
 }
 
-bool confirm(const QString& target, QWidget* parent, const QString& why)
+namespace {
+
+// The question before a target opens or starts: headed as asked, the target shown exactly, and
+// below it each reason given; No the default. True only for Yes.
+bool ask(const QString& heading, const QString& doYou, const QString& target, const QStringList& why,
+         QWidget* parent)
 {
-    const QString more =
-        why.isEmpty() ? QString() : ProgramTexts::kCrLf + ProgramTexts::kCrLf + visibleControls(why);
-    return MsgBox::ask(QStringLiteral("WWW SECURITY WARNING:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
-                           QStringLiteral("Do you really want to run or open ") + ProgramTexts::kCrLf +
-                           visibleControls(target) + QStringLiteral(" ?") + more,
-                       MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 1,
-                       parent) == MsgBox::Answer::Yes;
+    using ProgramTexts::kCrLf;
+    QString text = heading + kCrLf + kCrLf + doYou + kCrLf + visibleControls(target) + QStringLiteral(" ?");
+    for (qsizetype i = 0; i < why.size(); ++i)
+        text += (i == 0 ? kCrLf + kCrLf : kCrLf) + visibleControls(why[i]);
+    return MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram,
+                       1, parent) == MsgBox::Answer::Yes;
+}
+
+const QString kWebHeading = QStringLiteral("WWW SECURITY WARNING:");
+const QString kDoYouRunOrOpen = QStringLiteral("Do you really want to run or open ");
+
+} // namespace
+
+bool confirm(const QString& target, QWidget* parent)
+{
+    return ask(kWebHeading, kDoYouRunOrOpen, target, {}, parent);
+}
+
+bool confirmRun(const CPath::Command& command, const QString& target, QWidget* parent)
+{
+    if (command.question != CPath::Command::Question::OthersMayHaveChanged)
+        return ask(kWebHeading, kDoYouRunOrOpen, target, command.why, parent);
+    return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf +
+                   QStringLiteral("This command may run or read a file that another user has put there or "
+                                  "changed."),
+               QStringLiteral("Do you really want to run "), target, command.why, parent);
 }
 
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)

@@ -39,13 +39,13 @@ struct Decision
         SendMail,
         Explore,
         Open,
-        // `command` runs; `target` is the command as shown. On a page that is not trusted the
-        // command is resolved (CPath::resolvedCommand) and `target` is its CPath::commandText, so the
-        // question names exactly what a Yes starts; one that cannot be resolved carries its error,
-        // asks nothing and is refused when handed on. On a trusted page a program found through the
-        // page's folder that is not the user's own alone (CPath::askBeforeStarting) is asked for the
-        // same way, the question adding the file and its owner (command.question). An open link to a
-        // program is such a command, on any page: nothing but a Run starts a program.
+        // `command` runs, as CPath::BuildCommand made it for this page: on a page that is not
+        // trusted always after the question, on a trusted one where what it runs or reads may have
+        // been put there or changed by another user (CPath::askBeforeRunning), the question adding
+        // why (command.why). A command that asks has its CPath::commandText as `target`, so the
+        // question names exactly what a Yes starts; one that cannot start carries its error, asks
+        // nothing and is refused when handed on. An open link to a program is such a command, on
+        // any page: nothing but a Run starts a program.
         Run,
         // The link neither opens nor runs anything.
         Nothing,
@@ -83,9 +83,15 @@ Decision decide(const Link& link, const QString& pageAddress, bool pageTrusted);
 // when a program cannot start; a command too long for the system is refused with its message.
 void handOn(const Decision& decision, QWidget* parent, const std::function<void()>& starting = {});
 
-// "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks), and below
-// it why the question is asked when that is given; No the default. True only for Yes.
-bool confirm(const QString& target, QWidget* parent, const QString& why = {});
+// "WWW SECURITY WARNING", the target shown exactly (control characters as visible marks); No the
+// default. True only for Yes.
+bool confirm(const QString& target, QWidget* parent);
+
+// The run question of a command, showing target: a page from the web's as confirm asks it; a
+// trusted page's, where another user may have put or changed what it runs or reads, headed
+// "SECURITY WARNING" and saying so, each of command.why on a line of its own below. No the default.
+// True only for Yes.
+bool confirmRun(const CPath::Command& command, const QString& target, QWidget* parent);
 
 // Whether the file manager may start on a folder shown from a page: a page that is not trusted
 // asks first, showing the folder.

@@ -72,4 +72,9 @@ QByteArray changeableFolder(const QByteArray& path)
     return ::stat(folder.constData(), &st) == 0 && othersMayChange(st, folder) ? folder : QByteArray();
 }
 
+bool othersMayAddFiles(const struct stat& st, const QByteArray& path)
+{
+    return !usersOrRoots(st) || (st.st_mode & S_IWOTH) || groupMayWrite(st, path);
+}
+
 } // namespace WhoMayChange

@@ -30,4 +30,9 @@ bool othersMayChange(const struct stat& st, const QByteArray& path);
 // The folder a path names (every link followed), when others may change it; else empty.
 QByteArray changeableFolder(const QByteArray& path);
 
+// Someone other than the user or root may add files to the folder: it is another's, or group or
+// others may write it. Unlike othersMayChange, a sticky folder counts too: its bit keeps others from
+// an entry that is there, never from putting a new one beside it.
+bool othersMayAddFiles(const struct stat& st, const QByteArray& path);
+
 } // namespace WhoMayChange

@@ -4,6 +4,7 @@
 
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
+#include "platform/CPath.h"
 #include "platform/XmlDocument.h"
 
 #include <QAction>
@@ -207,7 +208,8 @@ TEST_F(ClipboardTrust, ShapesAndTextsCarryingRunLinksAskBeforeTheyArePasted)
         doubleClickOnPlane(*w, pixel(at.Left + at.Width / 2, at.Top + at.Height / 2));
         ASSERT_EQ(doubles.shell.calls.size(), 1u);
         EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("run"));
-        EXPECT_EQ(doubles.shell.calls[0].target, QStringLiteral("sh"));
+        // A bare name is the search path's program, by its full path, on a new page too.
+        EXPECT_EQ(doubles.shell.calls[0].target, CPath::findOnSearchPath(QStringLiteral("sh"), true));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("PWNED"))));
     }
 }

@@ -453,30 +453,6 @@ TEST_F(LinkFollowerTest, FileExplorerCommandsAndQuickLinksShowTheRightPlace)
     EXPECT_EQ(explored([&] { links.OpenFolderInFileExplorer(); }), QStringLiteral("explore:/"));
 }
 
-// "~/" in the links below names a folder of the test.
-class ScopedHomeFolder
-{
-public:
-    explicit ScopedHomeFolder(const QString& home)
-        : m_previous(qgetenv("HOME")), m_had(qEnvironmentVariableIsSet("HOME"))
-    {
-        qputenv("HOME", home.toUtf8());
-    }
-    ~ScopedHomeFolder()
-    {
-        if (m_had)
-            qputenv("HOME", m_previous);
-        else
-            qunsetenv("HOME");
-    }
-    ScopedHomeFolder(const ScopedHomeFolder&) = delete;
-    ScopedHomeFolder& operator=(const ScopedHomeFolder&) = delete;
-
-private:
-    QByteArray m_previous;
-    bool m_had;
-};
-
 // Links of a page that is not trusted whose text ends in the page extension in any letter case: a
 // page file that is there loads in the program as a page that is not trusted, and nothing starts;
 // folders are asked for, showing the target, programs with arguments showing the command as it
@@ -710,8 +686,7 @@ TEST_F(LinkFollowerTest, ARunLinkWithArgumentsRunsItsProgram)
          {spaced, QStringLiteral("-v"), QStringLiteral("a b")},
          u'"' + spaced + QStringLiteral("\" -v \"a b\"")},
         {QStringLiteral("tool.jar in.txt"),
-         {QStringLiteral("java"), QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"),
-          QStringLiteral("in.txt")},
+         {java, QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"), QStringLiteral("in.txt")},
          {java, QStringLiteral("-jar"), bin + QStringLiteral("/tool.jar"), QStringLiteral("in.txt")},
          java + QStringLiteral(" -jar ") + bin + QStringLiteral("/tool.jar in.txt")},
     };
@@ -906,11 +881,12 @@ TEST_F(LinkFollowerTest, AnArchiveOnlyInTheWorkingFolderIsRefused)
 
 // The user's own page in a sticky folder that others may add files to, where another user has put
 // an executable "sort" and a link "gzip" to the system's shell: a double click on `sort notes.txt`
-// or `gzip -d notes.gz` starts the search path's program, with no question. Where the search path
-// has none, the planted file starts only after the question, which names it and its owner; No
-// starts nothing, Yes that very file. (The system may refuse to follow another's link in such a
-// folder at all: then nothing starts and nothing is asked.) The user's own `run.sh`, `./run.sh` and
-// `bin/tool arg` start beside the page, unasked, either way.
+// or `gzip -d notes.gz` starts the search path's program, but only after the question, since what
+// it reads in the page's folder may be another's; the question names the folder and who may add
+// files to it. Where the search path has none, the planted file is taken, and the question names it
+// and its owner too; No starts nothing, Yes that very file. (The system may refuse to follow
+// another's link in such a folder at all: then nothing starts and nothing is asked.) The user's own
+// `run.sh`, `./run.sh` and `bin/tool arg` start beside the page, after the question all the same.
 TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUnasked)
 {
     if (::geteuid() != 0)
@@ -932,6 +908,10 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
     const passwd* pw = ::getpwuid(other);
     const QString owner = pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("uid 65534");
     const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
+    const passwd* mine = ::getpwuid(::geteuid());
+    const QString folder = QStringLiteral("The page's folder ") + shared + QStringLiteral(" belongs to ") +
+                           QString::fromLocal8Bit(mine->pw_name) +
+                           QStringLiteral(", and others may add files to it.");
 
     const QStringList targets = {QStringLiteral("sort notes.txt"), QStringLiteral("gzip -d notes.gz"),
                                  QStringLiteral("run.sh"), QStringLiteral("./run.sh"),
@@ -948,31 +928,27 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
     {
         QString target;
         bool onSearchPath;
-        QStringList unasked; // started at once; else asked, and Yes starts:
-        QStringList asked;   // empty: refused
-        QStringList named;   // what the question names
+        QStringList asked; // Yes starts this; empty: refused
+        QStringList named; // what the question names
     };
     const Case cases[] = {
-        {targets[0], true, {bin + QStringLiteral("/sort"), QStringLiteral("notes.txt")}, {}, {}},
+        {targets[0], true, {bin + QStringLiteral("/sort"), QStringLiteral("notes.txt")}, {folder}},
         {targets[1],
          true,
          {bin + QStringLiteral("/gzip"), QStringLiteral("-d"), QStringLiteral("notes.gz")},
-         {},
-         {}},
+         {folder}},
         {targets[0],
          false,
-         {},
          {sort, QStringLiteral("notes.txt")},
-         {sort + QStringLiteral(" belongs to ") + owner}},
+         {sort + QStringLiteral(" belongs to ") + owner, folder}},
         {targets[1],
          false,
-         {},
          linkFollowed ? QStringList{sh, QStringLiteral("-d"), QStringLiteral("notes.gz")} : QStringList{},
-         {gzip + QStringLiteral(", a link of ") + owner}},
-        {targets[2], false, {shared + QStringLiteral("/run.sh")}, {}, {}},
-        {targets[3], false, {shared + QStringLiteral("/run.sh")}, {}, {}},
-        {targets[4], false, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {}, {}},
-        {targets[4], true, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {}, {}},
+         {gzip + QStringLiteral(", a link of ") + owner, folder}},
+        {targets[2], false, {shared + QStringLiteral("/run.sh")}, {folder}},
+        {targets[3], false, {shared + QStringLiteral("/run.sh")}, {folder}},
+        {targets[4], false, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {folder}},
+        {targets[4], true, {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}, {folder}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString() + (c.onSearchPath ? " (on the search path)" : ""));
@@ -990,12 +966,6 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
         testDoubles().msgBox.script.clear(); // a question gets its default, No
         follow(c.target, 1);
         const auto& boxes = testDoubles().msgBox.shown;
-        if (!c.unasked.isEmpty()) {
-            EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-            EXPECT_EQ(started(), c.unasked);
-            EXPECT_EQ(testDoubles().shell.calls[0].workingDir, shared);
-            continue;
-        }
         EXPECT_TRUE(started().isEmpty());
         ASSERT_EQ(boxes.size(), 1u);
         if (c.asked.isEmpty()) {
@@ -1003,7 +973,7 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
             continue;
         }
         const QString question = boxes[0].text;
-        EXPECT_TRUE(question.startsWith(QStringLiteral("WWW SECURITY WARNING")));
+        EXPECT_TRUE(question.startsWith(QStringLiteral("SECURITY WARNING:\r\n")));
         EXPECT_EQ(boxes[0].defaultButton, 1);
         for (const QString& part : c.named)
             EXPECT_TRUE(question.contains(part)) << question.toStdString();
@@ -1012,6 +982,8 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, question);
         EXPECT_EQ(started(), c.asked);
+        ASSERT_FALSE(testDoubles().shell.calls.empty());
+        EXPECT_EQ(testDoubles().shell.calls[0].workingDir, shared);
     }
 }
 

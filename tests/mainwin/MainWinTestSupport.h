@@ -31,6 +31,30 @@ private:
     QByteArray m_previous;
 };
 
+// A home folder of the test's own for its scope: "~/" and the documents folder are found there.
+class ScopedHomeFolder
+{
+public:
+    explicit ScopedHomeFolder(const QString& home)
+        : m_previous(qgetenv("HOME")), m_had(qEnvironmentVariableIsSet("HOME"))
+    {
+        qputenv("HOME", home.toUtf8());
+    }
+    ~ScopedHomeFolder()
+    {
+        if (m_had)
+            qputenv("HOME", m_previous);
+        else
+            qunsetenv("HOME");
+    }
+    ScopedHomeFolder(const ScopedHomeFolder&) = delete;
+    ScopedHomeFolder& operator=(const ScopedHomeFolder&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
+
 // An options document of a later run: no home page, not the first run, a normal window.
 inline void writeLaterRunOptions()
 {

@@ -427,8 +427,10 @@ TEST_F(LoadingWindow, AnAddressTooComplexToFollowSaysSo)
     TestPages::write(path(QStringLiteral("d000/x\\y.wvm")), TestPages::page({}, QStringLiteral("Near")));
     const QString far = chain + QStringLiteral("x\\y.wvm");
     const QString page = path(QStringLiteral("links.wvm"));
+    const QString farProgram = chain + QStringLiteral("x\\tool arg");
     TestPages::write(page, TestPages::page(TestPages::link(0, far, 2, 10) +
-                                               TestPages::link(1, QStringLiteral("d000\\x\\y.wvm"), 2, 110),
+                                               TestPages::link(1, QStringLiteral("d000\\x\\y.wvm"), 2, 110) +
+                                               TestPages::link(2, farProgram, 1, 210),
                                            QStringLiteral("Links")));
     ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
     testDoubles().shell.reset();
@@ -444,16 +446,21 @@ TEST_F(LoadingWindow, AnAddressTooComplexToFollowSaysSo)
     EXPECT_EQ(notice->lblReason()->text(), QStringLiteral("The address is too complex to follow."));
     frmOpenError::current()->close();
 
-    // Followed: the link's own message, and nothing started or opened.
+    // Followed, as a link or as a run link's program: the link's own message, and nothing started
+    // or opened; no other file (the page's folder) is named in its place.
     ASSERT_TRUE(FocusKeys::activate(*w));
-    doubleClickOnPlane(*w, QPoint(10 + 40, 10 + 35));
-    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
-    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
-              QStringLiteral("Can not open or run. Check the name of executable or link.\r\n"
-                             "The address is too complex to follow.\r\nLink: ") +
-                  far);
-    EXPECT_EQ(w->page().sCurrentDocument, page);
-    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    for (const auto& [x, link] : {std::pair{10, far}, std::pair{210, farProgram}}) {
+        SCOPED_TRACE(x);
+        testDoubles().msgBox.reset();
+        doubleClickOnPlane(*w, QPoint(x + 40, 10 + 35));
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+                  QStringLiteral("Can not open or run. Check the name of executable or link.\r\n"
+                                 "The address is too complex to follow.\r\nLink: ") +
+                      link);
+        EXPECT_EQ(w->page().sCurrentDocument, page);
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+    }
 
     // The short chain opens the page it names.
     doubleClickOnPlane(*w, QPoint(10 + 140, 10 + 35));

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -252,7 +253,10 @@ TEST_F(PageOutputTest, APreviewPrintWithoutAFileLeavesThePrinterReadyForPrintToF
 // offered in the user's documents folder, never in the folder the program started in.
 TEST_F(PageOutputTest, PrintToPdfOffersThePagesOwnNameBesideIt)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const ScopedHomeFolder home(dir.filePath(QStringLiteral("home")));
+    const QString documents = dir.filePath(QStringLiteral("home/Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
     const QString local = dir.filePath(QStringLiteral("My plan.v2.wvm"));
     TestPages::write(local, TestPages::page({}, QStringLiteral("Local")));
     LoopbackServer server;
@@ -303,6 +307,28 @@ TEST_F(PageOutputTest, PrintToPdfOffersThePagesOwnNameBesideIt)
         ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
         EXPECT_EQ(doubles.dialogs.printRequests[0].pdfFile, c.offered);
         EXPECT_TRUE(doubles.msgBox.shown.empty());
+    }
+}
+
+// A user may have no documents folder (or a file of that name): a new page is offered in the home
+// folder then, which is there to write into.
+TEST_F(PageOutputTest, PrintToPdfOfANewPageWithoutADocumentsFolderOffersTheHomeFolder)
+{
+    const QString homeFolder = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(homeFolder));
+    const ScopedHomeFolder home(homeFolder);
+    const QString documents = homeFolder + QStringLiteral("/Documents");
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+    for (const bool fileInItsPlace : {false, true}) {
+        SCOPED_TRACE(fileInItsPlace ? "a file named Documents" : "nothing named Documents");
+        if (fileInItsPlace)
+            TestPages::write(documents, "not a folder");
+        EXPECT_EQ(w->output().pdfFileName(), homeFolder + QStringLiteral("/print.pdf"));
+        doubles.reset();
+        doubles.dialogs.prints = {false};
+        w->output().mnuPrint_Click();
+        ASSERT_EQ(doubles.dialogs.printRequests.size(), 1u);
+        EXPECT_EQ(doubles.dialogs.printRequests[0].pdfFile, homeFolder + QStringLiteral("/print.pdf"));
     }
 }
 

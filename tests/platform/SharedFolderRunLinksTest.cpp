@@ -3,6 +3,7 @@
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/SearchPath.h"
 #include "support/TestDoubles.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,11 @@ QString canonical(const QString& path)
 {
     return QFileInfo(path).canonicalFilePath();
 }
+
+// The run question of a trusted page: not the web's, and it says why it asks.
+const QString kLocalQuestion =
+    QStringLiteral("SECURITY WARNING:\r\nThis command may run or read a file that another user has put there "
+                   "or changed.\r\n\r\nDo you really want to run \r\n");
 
 // What following one run link of a trusted page did.
 struct Outcome
@@ -67,7 +74,7 @@ Outcome followRun(const QString& link, const QString& page, MsgBox::Answer answe
         }
     }
     for (const MsgBox::Request& r : testDoubles().msgBox.shown) {
-        EXPECT_TRUE(r.text.startsWith(QLatin1String("WWW SECURITY WARNING"))) << r.text.toStdString();
+        EXPECT_TRUE(r.text.startsWith(kLocalQuestion)) << r.text.toStdString();
         EXPECT_EQ(r.defaultButton, 1); // No
         out.question = r.text;
     }
@@ -123,9 +130,9 @@ protected:
 } // namespace
 
 // The user's own programs beside a trusted page start as before, with no question, in the page's
-// folder: in a plain folder, in one whose name holds a backslash and in a sticky one that others may
-// add files to. A relative path leaves its ".." to the system, which goes up from a linked folder's
-// target; a leading "\" is the root, as in a link to a file.
+// folder: in a plain folder and in one whose name holds a backslash, which only the user may change.
+// A relative path leaves its ".." to the system, which goes up from a linked folder's target; a
+// leading "\" is the root, as in a link to a file.
 TEST_F(SharedFolderRunLinks, TheUsersOwnProgramsStartUnasked)
 {
     const ScopedSearchPath searchPath(native(bin), root);
@@ -134,7 +141,7 @@ TEST_F(SharedFolderRunLinks, TheUsersOwnProgramsStartUnasked)
         const char* name;
         mode_t mode;
     };
-    for (const Folder folder : {Folder{"plain", 0755}, Folder{"a\\b", 0700}, Folder{"shared", 01777}}) {
+    for (const Folder folder : {Folder{"plain", 0755}, Folder{"a\\b", 0700}}) {
         const QString page = pageIn(QLatin1String(folder.name), folder.mode);
         const QString f = at(QLatin1String(folder.name));
         struct Case
@@ -204,10 +211,11 @@ TEST_F(SharedFolderRunLinks, DotDotAndARootedBackslashAreReadAsTheSystemAndAFile
 }
 
 // Another user's files in a sticky folder beside the user's page: a bare name is the program on the
-// search path; only when the search path has none is the one beside the page taken, and then only
-// after the question, which names the file and its owner; No starts nothing, Yes that very file. So
-// for a program the user owns in a folder others may change, or that others may write. The user's
-// own scripts there still start unasked.
+// search path; only when the search path has none is the one beside the page taken. Every command
+// of a page in a folder others may add files to asks first, the question naming the folder and who
+// may add files to it, and a program others put there or may change by its file and owner too; No
+// starts nothing, Yes that very file. So for a program the user owns in a folder others may change,
+// or that others may write.
 TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnlyAfterTheQuestion)
 {
     NEEDS_ANOTHER_USER();
@@ -231,62 +239,57 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
     const bool linkFollowed = ::access(native(gzip).constData(), X_OK) == 0;
     const QString other = ownerName(kOther), me = ownerName(::geteuid());
     const QString sh = canonical(QStringLiteral("/bin/sh"));
+    const QString folder = QStringLiteral("The page's folder ") + shared + QStringLiteral(" belongs to ") +
+                           me + QStringLiteral(", and others may add files to it.");
 
     struct Case
     {
         QString link;
         bool onSearchPath;     // the search path holds "sort" and "gzip"
-        QStringList unasked;   // started with no question; else asked:
         QStringList named;     // the question names these (the file, its owner, ...)
         QStringList startsYes; // and Yes starts this; empty: refused, nothing asked
     };
     const std::vector<Case> cases = {
         {QStringLiteral("sort notes.txt"),
          true,
-         {bin + QStringLiteral("/sort"), QStringLiteral("notes.txt")},
-         {},
-         {}},
+         {bin + QStringLiteral("/sort notes.txt ?"), folder},
+         {bin + QStringLiteral("/sort"), QStringLiteral("notes.txt")}},
         {QStringLiteral("gzip -d notes.gz"),
          true,
-         {bin + QStringLiteral("/gzip"), QStringLiteral("-d"), QStringLiteral("notes.gz")},
-         {},
-         {}},
+         {folder},
+         {bin + QStringLiteral("/gzip"), QStringLiteral("-d"), QStringLiteral("notes.gz")}},
         {QStringLiteral("sort notes.txt"),
          false,
-         {},
-         {sort + QStringLiteral(" notes.txt ?"), sort + QStringLiteral(" belongs to ") + other + u'.'},
+         {sort + QStringLiteral(" notes.txt ?"), sort + QStringLiteral(" belongs to ") + other + u'.',
+          folder},
          {sort, QStringLiteral("notes.txt")}},
-        {QStringLiteral("./sort"), false, {}, {sort + QStringLiteral(" belongs to ") + other + u'.'}, {sort}},
+        {QStringLiteral("./sort"), false, {sort + QStringLiteral(" belongs to ") + other + u'.'}, {sort}},
         {QStringLiteral("gzip -d notes.gz"),
          false,
-         {},
          {sh + QStringLiteral(" -d notes.gz ?"),
           QStringLiteral(" is reached through ") + gzip + QStringLiteral(", a link of ") + other + u'.'},
          linkFollowed ? QStringList{sh, QStringLiteral("-d"), QStringLiteral("notes.gz")} : QStringList{}},
         {QStringLiteral("../group/bin/tool"),
          false,
-         {},
          {at(QStringLiteral("group/bin/tool")) + QStringLiteral(" belongs to ") + me +
           QStringLiteral(", and others may change its folder ") + at(QStringLiteral("group")) + u'.'},
          {at(QStringLiteral("group/bin/tool"))}},
         {QStringLiteral("../world/run.sh"),
          false,
-         {},
          {at(QStringLiteral("world/run.sh")) + QStringLiteral(" belongs to ") + me +
           QStringLiteral(", and others may change its folder ") + at(QStringLiteral("world")) + u'.'},
          {at(QStringLiteral("world/run.sh"))}},
         {QStringLiteral("bin/open"),
          false,
-         {},
          {shared + QStringLiteral("/bin/open belongs to ") + me +
           QStringLiteral(", and others may change it.")},
          {shared + QStringLiteral("/bin/open")}},
-        {QStringLiteral("run.sh"), false, {shared + QStringLiteral("/run.sh")}, {}, {}},
+        // The user's own scripts there: what they read may be another's.
+        {QStringLiteral("run.sh"), false, {folder}, {shared + QStringLiteral("/run.sh")}},
         {QStringLiteral("bin/tool arg"),
          false,
-         {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")},
-         {},
-         {}},
+         {folder},
+         {shared + QStringLiteral("/bin/tool"), QStringLiteral("arg")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString() + (c.onSearchPath ? " (on the search path)" : ""));
@@ -297,12 +300,6 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
             ScopedSearchPath::make(bin + QStringLiteral("/gzip"), true);
         }
         const ScopedSearchPath searchPath(native(bin), root);
-        if (!c.unasked.isEmpty()) {
-            const Outcome o = followRun(c.link, page, MsgBox::Answer::Yes);
-            EXPECT_TRUE(o.question.isEmpty()) << o.question.toStdString();
-            EXPECT_EQ(o.started, c.unasked);
-            continue;
-        }
         const Outcome no = followRun(c.link, page, MsgBox::Answer::No);
         EXPECT_TRUE(no.started.isEmpty());
         if (c.startsYes.isEmpty()) {
@@ -321,26 +318,28 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
 }
 
 // An open link to a program beside a trusted page starts it as a run link would: one another user
-// put there only after the question, the user's own at once.
+// put there only after the question, which names it and its owner; the user's own in the user's own
+// folder at once.
 TEST_F(SharedFolderRunLinks, AnOpenLinkToAProgramOthersPutThereAsksToo)
 {
     NEEDS_ANOTHER_USER();
-    const QString page = pageIn(QStringLiteral("shared"), 01777);
-    const QString shared = at(QStringLiteral("shared"));
-    const QString planted = shared + QStringLiteral("/tidy.sh");
+    const QString sharedPage = pageIn(QStringLiteral("shared"), 01777);
+    const QString ownPage = pageIn(QStringLiteral("own"), 0755);
+    const QString planted = at(QStringLiteral("shared/tidy.sh"));
     ScopedSearchPath::make(planted, true);
     ASSERT_EQ(::chown(native(planted).constData(), kOther, kOther), 0);
     const ScopedSearchPath searchPath(native(bin), root);
     for (const bool own : {false, true}) {
         const QString link = own ? QStringLiteral("run.sh x") : QStringLiteral("tidy.sh x");
         SCOPED_TRACE(link.toStdString());
-        const UntrustedLinks::Decision d = UntrustedLinks::decide({link, true, false}, page, true);
+        const UntrustedLinks::Decision d =
+            UntrustedLinks::decide({link, true, false}, own ? ownPage : sharedPage, true);
         EXPECT_EQ(d.action, UntrustedLinks::Decision::Action::Run);
         EXPECT_EQ(d.ask, !own);
         if (!own) {
             EXPECT_EQ(d.target, planted + QStringLiteral(" x"));
-            EXPECT_EQ(d.command.question,
-                      planted + QStringLiteral(" belongs to ") + ownerName(kOther) + u'.');
+            ASSERT_FALSE(d.command.why.isEmpty());
+            EXPECT_EQ(d.command.why[0], planted + QStringLiteral(" belongs to ") + ownerName(kOther) + u'.');
         }
     }
 }
@@ -367,4 +366,157 @@ TEST_F(SharedFolderRunLinks, AFileReplacedWhileAskedStartsNothing)
     EXPECT_FALSE(o.question.isEmpty());
     EXPECT_TRUE(o.started.isEmpty());
     EXPECT_TRUE(o.refused.contains(QLatin1String("changed after the question"))) << o.refused.toStdString();
+}
+
+// What a run link's program reads is chosen by whoever may put files where it reads them: the
+// page's folder, which the command starts in, and the page itself, which names the command. A run
+// link of the user's own page in a folder only the user may change starts at once; anywhere another
+// user may have put the script, the Makefile or the page (here really put there by user 65534) it
+// asks, naming the folder or page and who may change it. No starts nothing, Yes exactly the command.
+TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
+{
+    NEEDS_ANOTHER_USER();
+    for (const char* program : {"sh", "python3", "make"})
+        ScopedSearchPath::make(bin + u'/' + QLatin1String(program), true);
+    const QString me = ownerName(::geteuid()), other = ownerName(kOther);
+    // The files the commands read, written by the folder's own user or by the other one.
+    const auto putFiles = [&](const QString& folder, bool byOther) {
+        const auto write = [folder] {
+            for (const char* name : {"x.sh", "x.py", "Makefile"}) {
+                QFile f(folder + u'/' + QLatin1String(name));
+                if (!f.open(QIODevice::WriteOnly) || f.write("true\n") != 5)
+                    return 1;
+            }
+            return 0;
+        };
+        if (!byOther) {
+            ASSERT_EQ(write(), 0);
+            return;
+        }
+        ASSERT_EQ(runInChild(
+                      [] {
+                          const gid_t none[] = {kOther};
+                          return ::setgroups(1, none) == 0 && ::setresgid(kOther, kOther, kOther) == 0 &&
+                                 ::setresuid(kOther, kOther, kOther) == 0;
+                      },
+                      write),
+                  0);
+    };
+    struct Place
+    {
+        const char* name;
+        mode_t mode;
+        std::function<void(const QString& folder, const QString& page)> make;
+        const char* why; // which reason the question gives; none: it starts unasked
+    };
+    const QString mayAdd = QStringLiteral("The page's folder %1 belongs to ") + me +
+                           QStringLiteral(", and others may add files to it.");
+    const Place places[] = {
+        {"own", 0755, [&](const QString& f, const QString&) { putFiles(f, false); }, nullptr},
+        {"sticky", 01777, [&](const QString& f, const QString&) { putFiles(f, true); }, "others may add"},
+        {"group", 0775,
+         [&](const QString& f, const QString&) {
+             ASSERT_EQ(::chown(native(f).constData(), uid_t(-1), kOther), 0);
+             putFiles(f, false);
+         },
+         "others may add"},
+        {"others-page", 0755,
+         [&](const QString& f, const QString& page) {
+             putFiles(f, false);
+             ASSERT_EQ(::chown(native(page).constData(), kOther, kOther), 0);
+         },
+         "page"},
+        {"open-page", 0755,
+         [&](const QString& f, const QString& page) {
+             putFiles(f, false);
+             ASSERT_EQ(::chmod(native(page).constData(), 0666), 0);
+         },
+         "open page"},
+        {"others-folder", 0755,
+         [&](const QString& f, const QString&) {
+             putFiles(f, false);
+             ASSERT_EQ(::chown(native(f).constData(), kOther, kOther), 0);
+         },
+         "other's folder"},
+    };
+    const auto why = [&](const char* kind, const QString& folder, const QString& page) {
+        const QString k = QLatin1String(kind);
+        if (k == QLatin1String("others may add"))
+            return mayAdd.arg(folder);
+        if (k == QLatin1String("page"))
+            return QStringLiteral("The page ") + page + QStringLiteral(" belongs to ") + other + u'.';
+        if (k == QLatin1String("open page"))
+            return QStringLiteral("The page ") + page + QStringLiteral(" belongs to ") + me +
+                   QStringLiteral(", and others may change it.");
+        return QStringLiteral("The page's folder ") + folder + QStringLiteral(" belongs to ") + other + u'.';
+    };
+    const ScopedSearchPath searchPath(native(bin), root);
+    for (const Place& place : places) {
+        const QString page = pageIn(QLatin1String(place.name), place.mode);
+        const QString f = at(QLatin1String(place.name));
+        place.make(f, page);
+        for (const char* link : {"sh x.sh", "python3 x.py", "make"}) {
+            SCOPED_TRACE(std::string(place.name) + ": " + link);
+            const QStringList words = QString::fromLatin1(link).split(u' ');
+            const QStringList command = QStringList(bin + u'/' + words[0]) + words.mid(1);
+            if (!place.why) {
+                const Outcome o = followRun(QLatin1String(link), page, MsgBox::Answer::No);
+                EXPECT_TRUE(o.question.isEmpty()) << o.question.toStdString();
+                EXPECT_EQ(o.started, command);
+                EXPECT_EQ(o.workingDir, f);
+                continue;
+            }
+            const Outcome no = followRun(QLatin1String(link), page, MsgBox::Answer::No);
+            EXPECT_TRUE(no.started.isEmpty());
+            EXPECT_EQ(no.question, kLocalQuestion + command.join(u' ') + QStringLiteral(" ?\r\n\r\n") +
+                                       why(place.why, f, page));
+            const Outcome yes = followRun(QLatin1String(link), page, MsgBox::Answer::Yes);
+            EXPECT_EQ(yes.question, no.question);
+            EXPECT_EQ(yes.started, command);
+            EXPECT_EQ(yes.workingDir, f);
+        }
+    }
+}
+
+// A ".jar" link runs under the search path's java, by its full path, on a trusted page as on any:
+// one that only a relative entry of the search path finds (here the working folder's) is no java,
+// and the link is refused as a program that is not there is.
+TEST_F(SharedFolderRunLinks, AnArchiveRunsUnderTheSearchPathsJavaAlone)
+{
+    const QString page = pageIn(QStringLiteral("own"), 0755);
+    const QString f = at(QStringLiteral("own"));
+    ScopedSearchPath::make(f + QStringLiteral("/app.jar"), false);
+    ScopedSearchPath::make(bin + QStringLiteral("/java"), true);
+    ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("rel"))));
+    ScopedSearchPath::make(at(QStringLiteral("rel/java")), true);
+    struct Case
+    {
+        QByteArray searchPath;
+        QStringList started; // empty: refused
+    };
+    const Case cases[] = {
+        {native(bin),
+         {bin + QStringLiteral("/java"), QStringLiteral("-jar"), f + QStringLiteral("/app.jar"),
+          QStringLiteral("in.txt")}},
+        {"rel", {}},
+        {"rel::.", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.searchPath.toStdString());
+        const ScopedSearchPath searchPath(c.searchPath, root);
+        for (const bool open : {false, true}) {
+            const QString link =
+                open ? f + QStringLiteral("/app.jar in.txt") : QStringLiteral("app.jar in.txt");
+            testDoubles().reset();
+            const UntrustedLinks::Decision d = UntrustedLinks::decide({link, open, !open}, page, true);
+            EXPECT_FALSE(d.ask);
+            EXPECT_EQ(d.refused(), c.started.isEmpty());
+            if (!open) {
+                const Outcome o = followRun(link, page);
+                EXPECT_TRUE(o.question.isEmpty());
+                EXPECT_EQ(o.started, c.started);
+                EXPECT_EQ(o.refused.isEmpty(), !c.started.isEmpty());
+            }
+        }
+    }
 }

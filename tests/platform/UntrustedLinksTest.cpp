@@ -729,6 +729,16 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
          QStringLiteral("mailto:%22a%2Cb%22@x.example,c@d.example")},
         {QStringLiteral("mailto:%22a%5C%22,b%22@x.example,%22c%5C%5C%22,d@e.example"),
          QStringLiteral("mailto:%22a%5C%22%2Cb%22@x.example,%22c%5C%5C%22,d@e.example")},
+        // Escaped or not, such a comma is encoded: a program that parts recipients at raw commas
+        // keeps it in its name too.
+        {QStringLiteral("mailto:%22a%5C,b%22@x.org"), QStringLiteral("mailto:%22a%5C%2Cb%22@x.org")},
+        // A backslash whose character is dropped (a control, a byte of one) goes with it: it never
+        // escapes the closing quote in its place, which would join the next recipient to this one.
+        {QStringLiteral("mailto:%22%5C%0A%22@x.org,b@y.org"), QStringLiteral("mailto:%22%22@x.org,b@y.org")},
+        {QStringLiteral("mailto:%22%5C%C2%85%22@x.org,b@y.org"),
+         QStringLiteral("mailto:%22%22@x.org,b@y.org")},
+        {QStringLiteral("mailto:%22%5C%5C%0A%22@x.org,b@y.org"),
+         QStringLiteral("mailto:%22%5C%5C%22@x.org,b@y.org")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
