@@ -72,4 +72,12 @@ QByteArray changeableFolder(const QByteArray& path)
     return ::stat(folder.constData(), &st) == 0 && othersMayChange(st, folder) ? folder : QByteArray();
 }
 
+bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b)
+{
+    SafeFileWrite::Attributes others = a;
+    others.owner = uid_t(-1); // its owner counts whatever its bits say
+    return (a.owner == 0 || (FileAttributes::accessOf(a.owner, b) & 2) != 0) &&
+           FileAttributes::within(others, b, 2);
+}
+
 } // namespace WhoMayChange

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileAttributes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,5 +31,9 @@ bool othersMayChange(const struct stat& st, const QByteArray& path);
 
 // The folder a path names (every link followed), when others may change it; else empty.
 QByteArray changeableFolder(const QByteArray& path);
+
+// No one may change a file with the attributes a who may not change one with b: a's owner (who may
+// change it whatever its bits say) is root or may write b, and so may everyone else a lets write.
+bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b);
 
 } // namespace WhoMayChange
