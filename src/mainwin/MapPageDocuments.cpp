@@ -15,6 +15,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 #include "platform/SafeFileWrite.h"
+#include "platform/WhoMayChange.h"
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
@@ -22,6 +23,8 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,21 +63,36 @@ bool mayWrite(const PageFile& file, bool checked, const QString& path, QWidget* 
     throw ZlError(75, file.reason());
 }
 
-// The error told for a write that failed.
-ZlError writeFailure(const SafeFileWrite::Result& r)
+// The error told for a write of path that failed.
+ZlError writeFailure(const SafeFileWrite::Result& r, const QString& path)
 {
+    using Step = SafeFileWrite::Result::Step;
     if (r.broaderMode != 0)
         return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
                                           "page is (mode %1 where the page has %2), so it was not written.")
                                .arg(r.broaderMode & 0777, 3, 8, QLatin1Char('0'))
                                .arg(r.askedMode & 0777, 3, 8, QLatin1Char('0')));
+    const QByteArray name = LocalFs::encodeName(path);
+    const QString folder = LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(name).folder));
+    if (r.failedAt == Step::AddFile)
+        return ZlError(
+            75,
+            QStringLiteral("Its folder %1 does not let you add files: %2").arg(folder, systemError(r.err)));
+    struct stat st
+    {
+    };
+    if (r.failedAt == Step::ReplaceEntry && ::lstat(name.constData(), &st) == 0)
+        return ZlError(75,
+                       QStringLiteral("%1 is %2's, and its folder %3 lets only a file's owner replace it: %4")
+                           .arg(LocalFs::displayName(path), WhoMayChange::ownerName(st.st_uid), folder,
+                                systemError(r.err)));
     return SafeFileWrite::writeError(r.err, systemError(r.err));
 }
 
 // Keeps the file looked at as its backup beside it (path and ".bak"), through the checked read:
-// the bytes kept. The backup replaces the one before it in one step, so one of them is always
-// there; when it cannot be made, the file is not to be replaced (thrown), or the version in it
-// would be kept nowhere.
+// the bytes kept. The backup replaces the one before it in one step where its folder allows, so
+// one of them is always there; when it cannot be made, or is not known to be on the disk, the file
+// is not to be replaced (thrown), or the version in it could be kept nowhere.
 QByteArray makeBackup(const PageFile& file, const QString& path)
 {
     const QString backup = path + QStringLiteral(".bak");
@@ -84,18 +102,37 @@ QByteArray makeBackup(const PageFile& file, const QString& path)
         throw ZlError(75,
                       QStringLiteral("The file could not be read for its backup, so it was not replaced: ") +
                           error);
-    const SafeFileWrite::Result made = file.writeBackup(bytes, QByteArrayLiteral(".bak"));
+    const PageBackup::Made made = file.writeBackup(bytes, QByteArrayLiteral(".bak"));
+    const SafeFileWrite::Result& r = made.result;
     const QString cannot = QStringLiteral("The backup ") + LocalFs::displayName(backup) +
                            QStringLiteral(" could not be made, so the file was not replaced: ");
-    if (made.outcome == SafeFileWrite::Outcome::Refused)
-        throw ZlError(75,
-                      cannot + made.standing + QStringLiteral(" stands in its place and was left alone."));
-    if (made.outcome != SafeFileWrite::Outcome::Written) {
-        if (made.err == ENOSPC || made.broaderMode != 0)
-            throw writeFailure(made);
-        throw ZlError(75, cannot + systemError(made.err));
+    if (r.outcome == SafeFileWrite::Outcome::Refused)
+        throw ZlError(75, cannot + r.standing + QStringLiteral(" stands in its place and was left alone."));
+    if (r.outcome != SafeFileWrite::Outcome::Written) {
+        if (!made.why.isEmpty())
+            throw ZlError(75, cannot + made.why + QLatin1Char('.'));
+        if (r.err == ENOSPC || r.broaderMode != 0)
+            throw writeFailure(r, backup);
+        throw ZlError(75, cannot + systemError(r.err));
     }
+    if (!r.synced)
+        throw ZlError(75, QStringLiteral("The backup ") + LocalFs::displayName(backup) +
+                              QStringLiteral(" may not be on the disk yet, so the file was not replaced: its "
+                                             "folder could not be synced: ") +
+                              systemError(r.err));
     return bytes;
+}
+
+// Tells the user that the page at path was saved but its file system left fewer users able to read
+// it: the mode it has now where it had was.
+void tellNarrowed(const QString& path, unsigned now, unsigned was, QWidget* parent)
+{
+    MsgBox::ask(QStringLiteral("The page was saved, but fewer users may read it now: ") +
+                    LocalFs::displayName(path) + kCrLf +
+                    QStringLiteral("Its file system gave it mode %1 where it had %2.")
+                        .arg(now & 0777, 3, 8, QLatin1Char('0'))
+                        .arg(was & 0777, 3, 8, QLatin1Char('0')),
+                MsgBox::Buttons::Ok, MsgBox::Icon::Information, ProgramTexts::kProgram, 0, parent);
 }
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
@@ -373,15 +410,17 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
             if (file) {
                 SafeFileWrite::Result r =
                     file->write(bytes, checked || namedBy == SafeFileWrite::NamedBy::Program);
-                if (r.outcome == SafeFileWrite::Outcome::ChangesHands) {
-                    // A new file would be the writer's: the page stays its owner's, written into
-                    // its own file once its bytes are kept in the backup.
+                // A new file would be the writer's, or its folder takes none: the page is written
+                // into its own file once its bytes are kept in the backup, and stays its owner's.
+                if (r.outcome == SafeFileWrite::Outcome::ChangesHands ||
+                    (r.outcome == SafeFileWrite::Outcome::Failed &&
+                     r.failedAt == SafeFileWrite::Result::Step::AddFile && file->mayRewrite())) {
                     if (!backedUp)
                         backedUp = makeBackup(*file, path);
                     r = file->rewrite(bytes, *backedUp);
                 }
                 if (r.outcome == SafeFileWrite::Outcome::Failed)
-                    throw writeFailure(r);
+                    throw writeFailure(r, path);
                 if (r.outcome == SafeFileWrite::Outcome::Refused) {
                     if (namedBy == SafeFileWrite::NamedBy::User)
                         throw ZlError(75, r.standing + QStringLiteral(" took the file's place while it was "
@@ -393,6 +432,8 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
                 writtenMs = qint64(r.written.st_mtim.tv_sec) * 1000 + r.written.st_mtim.tv_nsec / 1000000;
                 if (!r.synced && !bQuiet)
                     SafeFileWrite::tellNotSynced(path, r.err, host().mainWindow());
+                if (const auto modes = file->narrowed(); modes && !bQuiet)
+                    tellNarrowed(path, modes->first, modes->second, host().mainWindow());
             } else if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
                 // The user has been told what was left alone: the edits are still unsaved.
                 restoreFlags();

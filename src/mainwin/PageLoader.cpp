@@ -17,6 +17,7 @@
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/PageBackup.h"
 #include "platform/ProgramTexts.h"
 #include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
@@ -283,11 +284,20 @@ bool PageLoader::fail(const ZlError& e, const QString& source, bool onItsOwn)
     m_p.plane.show();
     m_lamp.failure();
     release();
-    const auto tell = [this, e, source] {
+    // A local page that cannot be read, torn by a save cut short, may have its previous version
+    // beside it: the user is told where.
+    QString backup;
+    if (e.number == MapPageReader::kNotValid && !CPath::IsUrl(source))
+        backup = PageBackup::wholeBeside(LocalFs::nativePath(source));
+    const auto tell = [this, e, source, backup] {
         switch (e.number) {
         case MapPageReader::kNotValid:
             MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
-                            QStringLiteral(" MapPage or file can not be found.") + kCrLf + source,
+                            QStringLiteral(" MapPage or file can not be found.") + kCrLf + source +
+                            (backup.isEmpty()
+                                 ? QString()
+                                 : kCrLf + kCrLf + QStringLiteral("The previous version of the page is in ") +
+                                       backup),
                         MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
             break;
         case MapPageReader::kUnreadable:

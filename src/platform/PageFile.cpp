@@ -252,24 +252,36 @@ bool PageFile::read(QByteArray& out, QString& error) const
     return CheckedRead::readOpen(m_file.get(), CheckedRead::maxFileBytes(), out, error);
 }
 
+bool PageFile::ownersFile() const
+{
+    if (isPageFile())
+        return true;
+    // Another user's page: a file its owner put at its name is theirs to decide, and a new one
+    // would be the writer's. One with other names is another file of theirs, not the page.
+    const uid_t owner = m_known.attributes.owner;
+    return m_known.known && m_exists && owner != uid_t(-1) && owner != ::geteuid() &&
+           m_fileStat.st_uid == owner && m_fileStat.st_nlink == 1;
+}
+
+bool PageFile::mayRewrite() const
+{
+    return m_exists && ownersFile();
+}
+
 SafeFileWrite::Attributes PageFile::pageAttributes() const
 {
-    if (m_known.known && !isPageFile())
+    if (m_known.known && !ownersFile())
         return m_known.attributes;
     return m_attributes;
 }
 
-SafeFileWrite::Result PageFile::writeBackup(const QByteArray& bytes, const QByteArray& suffix) const
+PageBackup::Made PageFile::writeBackup(const QByteArray& bytes, const QByteArray& suffix) const
 {
-    SafeFileWrite::Options options;
-    options.onlyOverRegular = true;
-    options.evenReadOnly = true; // the backup is the program's to renew
     // The page's owner, group and access control list, and never more open than the page or the
     // file copied.
     SafeFileWrite::Attributes attributes = pageAttributes();
     attributes.mode &= m_attributes.mode & 0777;
-    options.attributes = attributes;
-    return SafeFileWrite::replaceAt(m_folder->get(), m_leaf + suffix, bytes, options);
+    return PageBackup::write(m_folder->get(), m_leaf + suffix, bytes, attributes);
 }
 
 SafeFileWrite::Result PageFile::write(const QByteArray& bytes, bool onlyOverRegular)
@@ -279,7 +291,7 @@ SafeFileWrite::Result PageFile::write(const QByteArray& bytes, bool onlyOverRegu
     if (m_known.known) {
         // What another user put at the name since never decides who may read the page.
         options.attributes = pageAttributes();
-        options.keepOwner = isPageFile();
+        options.keepOwner = ownersFile();
     }
     const SafeFileWrite::Result r = SafeFileWrite::replaceAt(targetFolder(), m_targetLeaf, bytes, options);
     wrote(r);
@@ -292,6 +304,18 @@ SafeFileWrite::Result PageFile::rewrite(const QByteArray& bytes, const QByteArra
         SafeFileWrite::rewriteAt(targetFolder(), m_targetLeaf, m_fileStat, bytes, previous);
     wrote(r);
     return r;
+}
+
+std::optional<std::pair<unsigned, unsigned>> PageFile::narrowed() const
+{
+    if (!m_written || !m_known.known)
+        return std::nullopt;
+    const SafeFileWrite::Attributes was = pageAttributes();
+    const struct stat& st = m_write.written;
+    const SafeFileWrite::Attributes now{unsigned(st.st_mode & 07777), st.st_uid, st.st_gid, m_write.acl};
+    if (now == was || FileAttributes::within(was, now, 4))
+        return std::nullopt;
+    return std::make_pair(now.mode, was.mode);
 }
 
 void PageFile::wrote(const SafeFileWrite::Result& r)

@@ -2,11 +2,14 @@
 
 #include "FileHandle.h"
 #include "FolderIdentity.h"
+#include "PageBackup.h"
 #include "SafeFileWrite.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -79,19 +82,25 @@ public:
     bool read(QByteArray& out, QString& error) const;
     // Makes the page's backup beside its name (the name and the suffix), from its bytes: only over a
     // regular file or nothing, a read-only one too, with the page's owner, group and access control
-    // list and never a mode broader than the page's own.
-    SafeFileWrite::Result writeBackup(const QByteArray& bytes, const QByteArray& suffix) const;
+    // list and never a mode broader than the page's own (PageBackup::write).
+    PageBackup::Made writeBackup(const QByteArray& bytes, const QByteArray& suffix) const;
     // Writes the page where it was looked at: the file there is replaced, or made when there is
     // none. With onlyOverRegular, what took the place of a regular file meanwhile is left alone.
     // The new file keeps what the page's file was: its mode, access control list, owner and group
-    // (those it has now when it is still the page's file, which only its owner can have changed;
-    // those it had when another file took its place). When the page's own file stands there and
-    // its owner and group cannot be given to a new file, nothing is written (ChangesHands): the
-    // page is then rewritten in place (rewrite).
+    // (those it has now when it is still the page's file, or a file its owner put there, which only
+    // its owner can have changed; those it had when another file took its place). When such a file
+    // stands there and its owner and group cannot be given to a new file, nothing is written
+    // (ChangesHands): the page is then rewritten in place (rewrite).
     SafeFileWrite::Result write(const QByteArray& bytes, bool onlyOverRegular);
+    // The file looked at is the page's to be rewritten in place (after its backup) where a new one
+    // cannot take its place: the page's own, or one its owner put there.
+    bool mayRewrite() const;
     // Writes the page into the file looked at, in place, so that it keeps its owner, group, mode
     // and access control list; previous holds its bytes as they are, put back on a failure.
     SafeFileWrite::Result rewrite(const QByteArray& bytes, const QByteArray& previous);
+    // The page just written may be read by fewer users than the page's file could be (its file
+    // system kept less): its mode now, and the mode it had; else nullopt.
+    std::optional<std::pair<unsigned, unsigned>> narrowed() const;
     // What the file is now: after a write, the written one.
     Identity identity() const;
 
@@ -109,6 +118,9 @@ private:
     int targetFolder() const { return m_viaLink ? m_linkFolder->get() : m_folder->get(); }
     // The page's own file stands at the name, whatever became of it since.
     bool isPageFile() const;
+    // The file at the name is the page's: its own, or, for a page of another user, a file of one
+    // name that its owner put there.
+    bool ownersFile() const;
     // The attributes the page's file is to keep.
     SafeFileWrite::Attributes pageAttributes() const;
     void wrote(const SafeFileWrite::Result& r);

@@ -16,9 +16,7 @@
 #include <cstring>
 #include <utility>
 
-#include <acl/libacl.h>
 #include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,24 +48,6 @@ QByteArray folderName(int folder)
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// The process's umask, read without setting it: setting it even for a moment would change the
-// mode of whatever another thread makes meanwhile.
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (!line.startsWith("Umask:"))
-                continue;
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok)
-                return mode_t(mask & 0777);
-        }
-    }
-    return 022;
 }
 
 // Writes every byte and syncs them to the disk: 0, or the error number of the step that failed.
@@ -114,199 +94,79 @@ QByteArray temporaryName(const QByteArray& leaf, long nameMax)
     return leaf.left(qsizetype(std::max<long>(1, nameMax - random.size()))) + random;
 }
 
-std::function<int(SafeFileWrite::AttributeCall, int)>& attributeCallHook()
+// The file being written, made in the target's folder. Where the file system makes files without a
+// name it has none while its bytes go in, so that a write cut short leaves nothing behind; it gets
+// a name only just before it takes the target's.
+class Temporary
 {
-    static std::function<int(SafeFileWrite::AttributeCall, int)> hook;
-    return hook;
-}
+public:
+    Temporary(int folder, const QByteArray& leaf) : m_folder(folder), m_leaf(leaf) {}
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
 
-// Makes one of the calls that give the new file its attributes, or what a test has in its place:
-// 0, or the error number.
-template <class Call> int attributeCall(SafeFileWrite::AttributeCall which, int file, Call call)
-{
-    if (const auto& hook = attributeCallHook()) {
-        const int given = hook(which, file);
-        if (given == SafeFileWrite::kIgnored)
-            return 0;
-        if (given != 0)
-            return given;
-    }
-    return call() == 0 ? 0 : errno;
-}
-
-// A file system that cannot keep a mode, owner, group or access control list says so in one of
-// these; the file then has what the file system gives it.
-bool cannotKeep(int err)
-{
-    return err == ENOSYS || err == EPERM || err == ENOTSUP || err == EOPNOTSUPP;
-}
-
-// The access control list of a handle, through the process's view of it, which may be one that
-// reads nothing; null where there is none to read.
-acl_t aclOf(int fd, acl_type_t type)
-{
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::acl_get_file(self.constData(), type);
-}
-
-QByteArray aclText(acl_t acl)
-{
-    char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_NUMERIC_IDS);
-    if (!text)
-        return {};
-    const QByteArray bytes(text);
-    ::acl_free(text);
-    return bytes;
-}
-
-// An entry's tag and permission bits (rwx as 4, 2, 1); false for an entry that cannot be read.
-bool entryOf(acl_entry_t entry, acl_tag_t& tag, unsigned& bits)
-{
-    acl_permset_t set;
-    if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &set) != 0)
-        return false;
-    bits = (::acl_get_perm(set, ACL_READ) == 1 ? 4u : 0u) | (::acl_get_perm(set, ACL_WRITE) == 1 ? 2u : 0u) |
-           (::acl_get_perm(set, ACL_EXECUTE) == 1 ? 1u : 0u);
-    return true;
-}
-
-// Calls each(tag, bits, entry) for every entry of an access control list.
-template <class Each> void forEachEntry(acl_t acl, Each each)
-{
-    acl_entry_t entry;
-    for (int id = ACL_FIRST_ENTRY; ::acl_get_entry(acl, id, &entry) == 1; id = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        unsigned bits = 0;
-        if (entryOf(entry, tag, bits))
-            each(tag, bits, entry);
-    }
-}
-
-// The permission bits an access control list stands for: its owner, mask (or owning group) and
-// others' entries.
-unsigned modeOfAcl(acl_t acl)
-{
-    unsigned owner = 0, group = 0, other = 0;
-    std::optional<unsigned> mask;
-    forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t) {
-        if (tag == ACL_USER_OBJ)
-            owner = bits;
-        else if (tag == ACL_GROUP_OBJ)
-            group = bits;
-        else if (tag == ACL_MASK)
-            mask = bits;
-        else if (tag == ACL_OTHER)
-            other = bits;
-    });
-    return owner << 6 | mask.value_or(group) << 3 | other;
-}
-
-// The mode that lets nobody but the owner do more than the access control list lets them, for a
-// file system that cannot keep the list: everyone else gets what the most restricted of them had.
-unsigned narrowestModeOf(const QByteArray& text, unsigned mode)
-{
-    acl_t acl = ::acl_from_text(text.constData());
-    if (!acl)
-        return mode & 0700;
-    unsigned owner = (mode >> 6) & 7, mask = 7, least = 7;
-    forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t) {
-        if (tag == ACL_MASK)
-            mask = bits;
-    });
-    forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t) {
-        if (tag == ACL_USER_OBJ)
-            owner = bits;
-        else if (tag == ACL_GROUP_OBJ || tag == ACL_USER || tag == ACL_GROUP)
-            least &= bits & mask;
-        else if (tag == ACL_OTHER)
-            least &= bits;
-    });
-    ::acl_free(acl);
-    return owner << 6 | least << 3 | least;
-}
-
-// What a new file made with the usual mode gets in the folder: the folder's default access control
-// list where it has one (the umask then plays no part), else the usual mode under the umask.
-SafeFileWrite::Attributes newFileAttributes(int folder)
-{
-    SafeFileWrite::Attributes made;
-    made.mode = 0666 & ~currentUmask();
-    acl_t acl = aclOf(folder, ACL_TYPE_DEFAULT);
-    if (!acl)
-        return made;
-    if (::acl_entries(acl) > 0) {
-        // As the system does for a file made with the mode 0666: the owner's, the mask's (else the
-        // owning group's) and others' entries lose what the mode does not give.
-        bool masked = false;
-        forEachEntry(acl, [&](acl_tag_t tag, unsigned, acl_entry_t) { masked = masked || tag == ACL_MASK; });
-        forEachEntry(acl, [&](acl_tag_t tag, unsigned, acl_entry_t entry) {
-            acl_permset_t set;
-            if ((tag == ACL_USER_OBJ || tag == ACL_OTHER || tag == ACL_MASK ||
-                 (tag == ACL_GROUP_OBJ && !masked)) &&
-                ::acl_get_permset(entry, &set) == 0) {
-                ::acl_delete_perm(set, ACL_EXECUTE);
-                ::acl_set_permset(entry, set);
-            }
-        });
-        made.mode = modeOfAcl(acl);
-        mode_t equivalent = 0;
-        if (::acl_equiv_mode(acl, &equivalent) != 0)
-            made.acl = aclText(acl);
-    }
-    ::acl_free(acl);
-    return made;
-}
-
-// Gives the new file the attributes asked, as far as its file system keeps them. 0, or the error
-// number of a call that failed otherwise than a file system that cannot keep it fails.
-int giveAttributes(int file, const SafeFileWrite::Attributes& asked, mode_t& mode)
-{
-    using SafeFileWrite::AttributeCall;
-    struct stat own
+    // Makes the file, readable and writable by its owner alone: 0, or the error number.
+    int make()
     {
-    };
-    if (::fstat(file, &own) != 0)
-        return errno;
-    const uid_t owner = asked.owner == uid_t(-1) ? own.st_uid : asked.owner;
-    const gid_t group = asked.group == gid_t(-1) ? own.st_gid : asked.group;
-    if (owner != own.st_uid || group != own.st_gid) {
-        // Refused quietly where the user may not: only root gives a file away, and a member may
-        // give it a group of theirs.
-        if (attributeCall(AttributeCall::Owner, file, [&] { return ::fchown(file, owner, group); }) != 0 &&
-            group != own.st_gid)
-            (void)attributeCall(AttributeCall::Owner, file, [&] { return ::fchown(file, uid_t(-1), group); });
+        m_file.reset(::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (m_file.isOpen())
+            return 0;
+        // A file system (or system) without unnamed files says so in one of these.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return errno;
+        return giveName(true);
     }
-    // The list asked, or none beyond the mode: not the entries the file took from its folder's
-    // default list when it was made private.
-    QByteArray list = asked.acl;
-    if (list.isEmpty()) {
-        if (acl_t made = aclOf(file, ACL_TYPE_ACCESS)) {
-            mode_t equivalent = 0;
-            if (::acl_equiv_mode(made, &equivalent) != 0) {
-                acl_t plain = ::acl_from_mode(mode & 0777);
-                list = plain ? aclText(plain) : QByteArray("u::---,g::---,o::---");
-                ::acl_free(plain);
+    int fd() const { return m_file.get(); }
+    // A name it can be reached by now.
+    QByteArray path() const { return m_name.isEmpty() ? viaHandle() : folderName(m_folder) + '/' + m_name; }
+    const QByteArray& nameInFolder() const { return m_name; }
+    // Gives it a name of its own beside the target: 0, or the error number.
+    int name() { return m_name.isEmpty() ? giveName(false) : 0; }
+    // Gives it the name leaf where nothing stands there: false when something does, or it has a
+    // name already.
+    bool nameAs(const QByteArray& leaf)
+    {
+        return m_name.isEmpty() && ::linkat(AT_FDCWD, viaHandle().constData(), m_folder, leaf.constData(),
+                                            AT_SYMLINK_FOLLOW) == 0;
+    }
+    // 0, or the error number that closing the file gave (some file systems report a failed write
+    // only then).
+    int close() { return m_file.close(); }
+    // Removes its name, if it has one of its own.
+    void drop()
+    {
+        if (!m_name.isEmpty())
+            ::unlinkat(m_folder, m_name.constData(), 0);
+        m_name.clear();
+    }
+
+private:
+    QByteArray viaHandle() const { return "/proc/self/fd/" + QByteArray::number(m_file.get()); }
+    int giveName(bool create)
+    {
+        const long nameMax = ::fpathconf(m_folder, _PC_NAME_MAX);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = temporaryName(m_leaf, nameMax > 0 ? nameMax : NAME_MAX);
+            const bool made =
+                create ? (m_file.reset(::openat(m_folder, name.constData(),
+                                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)),
+                          m_file.isOpen())
+                       : ::linkat(AT_FDCWD, viaHandle().constData(), m_folder, name.constData(),
+                                  AT_SYMLINK_FOLLOW) == 0;
+            if (made) {
+                m_name = name;
+                return 0;
             }
-            ::acl_free(made);
+            if (errno != EEXIST)
+                return errno;
         }
+        return EEXIST;
     }
-    if (!list.isEmpty()) {
-        acl_t acl = ::acl_from_text(list.constData());
-        int err =
-            acl ? attributeCall(AttributeCall::Acl, file, [&] { return ::acl_set_fd(file, acl); }) : EINVAL;
-        if (acl)
-            ::acl_free(acl);
-        // Without its list, the file lets nobody do more than the list let them.
-        if (err != 0 && (cannotKeep(err) || !acl)) {
-            mode = narrowestModeOf(list, mode);
-            err = 0;
-        }
-        if (err != 0)
-            return err;
-    }
-    const int err = attributeCall(AttributeCall::Mode, file, [&] { return ::fchmod(file, mode); });
-    return err == 0 || cannotKeep(err) ? 0 : err;
-}
+
+    int m_folder;
+    QByteArray m_leaf;
+    FileHandle m_file;
+    QByteArray m_name;
+};
 
 } // namespace
 
@@ -326,26 +186,6 @@ QString whatStands(unsigned mode)
     QString kind = CheckedRead::whatStands(mode_t(mode));
     kind[0] = kind[0].toUpper();
     return kind;
-}
-
-Attributes attributesOf(int fd)
-{
-    Attributes a;
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-        return a;
-    a.mode = unsigned(st.st_mode & 07777);
-    a.owner = st.st_uid;
-    a.group = st.st_gid;
-    if (acl_t acl = aclOf(fd, ACL_TYPE_ACCESS)) {
-        mode_t equivalent = 0;
-        if (::acl_equiv_mode(acl, &equivalent) != 0)
-            a.acl = aclText(acl);
-        ::acl_free(acl);
-    }
-    return a;
 }
 
 int followLinks(QByteArray& name)
@@ -418,7 +258,7 @@ Result replaceAt(int folderHandle, const QByteArray& leafName, const QByteArray&
                 asked = attributesOf(replaced.get());
         }
     } else {
-        asked = newFileAttributes(folder.get());
+        asked = FileAttributes::ofNewFile(folder.get());
     }
     if (options.attributes)
         asked = *options.attributes;
@@ -427,74 +267,80 @@ Result replaceAt(int folderHandle, const QByteArray& leafName, const QByteArray&
     // Set-user-id and set-group-id bits never survive a write, as with any other writer.
     mode_t finalMode = mode_t(asked.mode & 07777) & ~mode_t(S_ISUID | S_ISGID);
 
-    // Private while it is written: nobody else may open it before it is whole and renamed.
-    const long nameMax = ::fpathconf(folder.get(), _PC_NAME_MAX);
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = temporaryName(leafName, nameMax > 0 ? nameMax : NAME_MAX);
-        fd = ::openat(folder.get(), temporary.constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            return failed(errno);
+    // Private while it is written: nobody else may open it before it is whole and in place.
+    Temporary temporary(folder.get(), leafName);
+    if (const int err = temporary.make()) {
+        Result r = failed(err);
+        if (err == EACCES || err == EPERM)
+            r.failedAt = Result::Step::AddFile;
+        return r;
     }
-    if (fd < 0)
-        return failed(EEXIST);
-    FileHandle file(fd);
-    const auto drop = [&] { ::unlinkat(folder.get(), temporary.constData(), 0); };
     const auto abandon = [&](int err) {
-        drop();
+        temporary.drop();
         return failed(err);
     };
-    if (const int err = writeAndSync(file.get(), bytes))
+    if (const int err = writeAndSync(temporary.fd(), bytes))
         return abandon(err);
     if (const auto& hook = temporaryWrittenHook())
-        hook(LocalFs::decodeName(folderName(folder.get()) + '/' + temporary));
+        hook(LocalFs::decodeName(temporary.path()));
     // What the file system gave the file it was asked to keep private: more than that, and it
     // gives every file the same whatever it is asked.
     struct stat given
     {
     };
-    if (::fstat(file.get(), &given) != 0)
+    if (::fstat(temporary.fd(), &given) != 0)
         return abandon(errno);
     const bool permissionsKept = (given.st_mode & 077) == 0;
     // The attributes are taken only now, and synced with the file's other details.
-    if (const int err = giveAttributes(file.get(), asked, finalMode))
+    if (const int err = FileAttributes::give(temporary.fd(), asked, finalMode))
         return abandon(err);
     struct stat made
     {
     };
-    if (::fsync(file.get()) != 0 || ::fstat(file.get(), &made) != 0)
+    if (::fsync(temporary.fd()) != 0 || ::fstat(temporary.fd(), &made) != 0)
         return abandon(errno);
     if (options.keepOwner && ((asked.owner != uid_t(-1) && made.st_uid != asked.owner) ||
                               (asked.group != gid_t(-1) && made.st_gid != asked.group))) {
-        drop();
+        temporary.drop();
         Result r;
         r.outcome = Outcome::ChangesHands;
         return r;
     }
-    // A file system that keeps permissions never leaves the file open to more than asked.
-    if (permissionsKept && (made.st_mode & 0777 & ~finalMode) != 0) {
+    // A file system that keeps permissions never lets anyone but the owner do more than asked; what
+    // the owner may do with their own file is theirs.
+    if (permissionsKept && (made.st_mode & 077 & ~finalMode) != 0) {
         Result r = abandon(EPERM);
         r.broaderMode = unsigned(made.st_mode & 07777);
         r.askedMode = unsigned(finalMode);
         return r;
     }
+    // Where nothing stood, the file takes the name itself; else it gets one of its own, to be renamed.
+    const bool tookName = !existed && temporary.nameAs(leafName);
+    if (!tookName) {
+        if (const int err = temporary.name())
+            return abandon(err);
+    }
     // Kept open past the rename, to see the file as it stands then.
-    const FileHandle written(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
-    if (const int err = file.close())
+    const FileHandle written(::fcntl(temporary.fd(), F_DUPFD_CLOEXEC, 0));
+    if (const int err = temporary.close())
         return abandon(err);
-    if (options.onlyOverRegular) {
-        struct stat now
-        {
-        };
-        if (standing(now) == 0 && !S_ISREG(now.st_mode)) {
-            drop();
-            return refused(now.st_mode);
+    if (!tookName) {
+        if (options.onlyOverRegular) {
+            struct stat now
+            {
+            };
+            if (standing(now) == 0 && !S_ISREG(now.st_mode)) {
+                temporary.drop();
+                return refused(now.st_mode);
+            }
+        }
+        if (::renameat(folder.get(), temporary.nameInFolder().constData(), folder.get(), leaf) != 0) {
+            Result r = abandon(errno);
+            if (r.err == EACCES || r.err == EPERM)
+                r.failedAt = Result::Step::ReplaceEntry;
+            return r;
         }
     }
-    if (::renameat(folder.get(), temporary.constData(), folder.get(), leaf) != 0)
-        return abandon(errno);
     Result r;
     r.written = made;
     if (written.isOpen()) {
@@ -696,11 +542,6 @@ void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook)
 void setFolderSyncHook(std::function<int()> hook)
 {
     folderSyncHook() = std::move(hook);
-}
-
-void setAttributeCallHook(std::function<int(AttributeCall, int)> hook)
-{
-    attributeCallHook() = std::move(hook);
 }
 
 } // namespace SafeFileWrite

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileAttributes.h"
 #include "ZlError.h"
 
 #include <QByteArray>
@@ -12,15 +13,16 @@
 
 class QWidget;
 
-// The one way the program replaces a file. The bytes go to a temporary file beside the target,
-// made readable by its owner alone; every write and the sync to disk are checked, and only when
-// all of them succeeded does the temporary file take the target's attributes (those of the file it
-// replaces or those given, never set-user-id or set-group-id; a new file gets what any new file in
-// its folder gets: the folder's default access control list, else the default mode under the
-// umask) and get renamed over the target, after which the folder is synced too. On any failure
-// before the rename the target stays exactly as it was (or stays missing) and no temporary file is
-// left behind. A file system that cannot keep a mode, owner, group or access control list still
-// takes the file, with what it gives, as long as that is no broader than what was asked.
+// The one way the program replaces a file. The bytes go to a temporary file in the target's folder,
+// made readable by its owner alone and given no name where the file system allows; every write and
+// the sync to disk are checked, and only when all of them succeeded does the temporary file take
+// the target's attributes (those of the file it replaces or those given, never set-user-id or
+// set-group-id; a new file gets what any new file in its folder gets: the folder's default access
+// control list, else the default mode under the umask), get its name and be renamed over the
+// target, after which the folder is synced too. On any failure before the rename the target stays
+// exactly as it was (or stays missing) and no temporary file is left behind. A file system that
+// cannot keep a mode, owner, group or access control list still takes the file, with what it
+// gives, as long as that lets no one else do more than was asked.
 namespace SafeFileWrite {
 
 // For a file whose name the user gave (the page itself, Save As, an export under a chosen name):
@@ -57,21 +59,6 @@ Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* pa
                        QString* error = nullptr, int* errorNumber = nullptr,
                        std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
 
-// Who may do what with a file: its owner and group, its permission bits and its access control
-// list.
-struct Attributes
-{
-    unsigned mode = 0;       // the permission bits (07777)
-    uid_t owner = uid_t(-1); // -1: whoever makes the file
-    gid_t group = gid_t(-1);
-    // The whole access control list as text with numeric ids, when it says more than the mode;
-    // else empty.
-    QByteArray acl;
-    bool operator==(const Attributes&) const = default;
-};
-// Those of an open file; a handle that reads nothing will do.
-Attributes attributesOf(int fd);
-
 // What one replace is to do, for writers that look at the target first (PageFile).
 struct Options
 {
@@ -97,6 +84,8 @@ struct Result
     // the mode it gave (else 0), and the mode asked.
     unsigned broaderMode = 0;
     unsigned askedMode = 0;
+    // Of a failure: the step the folder refused, where it was one of these.
+    enum class Step { Other, AddFile, ReplaceEntry } failedAt = Step::Other;
     // The file written, as it stands after the write.
     struct stat written
     {
@@ -152,21 +141,12 @@ ZlError writeError(int errorNumber, const QString& error);
 // writers that collect their bytes first and want to know early. Changes nothing.
 bool canReplace(const QString& path);
 
-// For tests: called with the temporary file's name once every byte is in it and synced, before it
-// takes its mode and replaces the target. Null (the default) calls nothing.
+// For tests: called with a name of the temporary file (through the process's view of its handle
+// while it has none of its own) once every byte is in it and synced, before it takes its mode and
+// replaces the target. Null (the default) calls nothing.
 void setTemporaryWrittenHook(std::function<void(const QString& temporary)> hook);
 // For tests: called in place of the folder's sync after the rename; gives 0 or an error number.
 // Null (the default) syncs the folder.
 void setFolderSyncHook(std::function<int()> hook);
-
-// The calls that give a new file its owner and group, its access control list and its mode.
-enum class AttributeCall { Owner, Acl, Mode };
-// What a test's attribute hook gives to have a call reported as done without it being made, as
-// file systems that ignore these calls do.
-constexpr int kIgnored = -1;
-// For tests: asked before each of those calls, with the new file's handle: 0 makes the call,
-// kIgnored skips it as done, any other value fails it with that error number. Null (the default)
-// makes every call.
-void setAttributeCallHook(std::function<int(AttributeCall call, int file)> hook);
 
 } // namespace SafeFileWrite

@@ -77,4 +77,12 @@ bool othersMayAddFiles(const struct stat& st, const QByteArray& path)
     return !usersOrRoots(st) || (st.st_mode & S_IWOTH) || groupMayWrite(st, path);
 }
 
+bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b)
+{
+    SafeFileWrite::Attributes others = a;
+    others.owner = uid_t(-1); // its owner counts whatever its bits say
+    return (a.owner == 0 || (FileAttributes::accessOf(a.owner, b) & 2) != 0) &&
+           FileAttributes::within(others, b, 2);
+}
+
 } // namespace WhoMayChange

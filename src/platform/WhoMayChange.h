@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileAttributes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,5 +36,9 @@ QByteArray changeableFolder(const QByteArray& path);
 // others may write it. Unlike othersMayChange, a sticky folder counts too: its bit keeps others from
 // an entry that is there, never from putting a new one beside it.
 bool othersMayAddFiles(const struct stat& st, const QByteArray& path);
+
+// No one may change a file with the attributes a who may not change one with b: a's owner (who may
+// change it whatever its bits say) is root or may write b, and so may everyone else a lets write.
+bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b);
 
 } // namespace WhoMayChange

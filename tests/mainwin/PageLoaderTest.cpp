@@ -140,6 +140,54 @@ TEST_F(PageLoaderTest, AnUnreadablePageSaysWhy)
     frmOpenError::current()->close();
 }
 
+// A page torn by a save cut short, with a whole backup beside it, says where its previous version
+// is; a backup that is not whole, a link, or one that others may have changed is not named.
+TEST_F(PageLoaderTest, ATornPageSaysWhereItsPreviousVersionIs)
+{
+    const QString page = path(QStringLiteral("torn.wvm"));
+    const QString backup = page + QStringLiteral(".bak");
+    const QString elsewhere = path(QStringLiteral("elsewhere.wvm"));
+    const QByteArray whole = TestPages::page({}, QStringLiteral("Plan"));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> backUp;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a whole backup", [&] { TestPages::write(backup, whole); }, true},
+        {"no backup", [] {}, false},
+        {"a torn backup", [&] { TestPages::write(backup, whole.left(whole.size() / 2)); }, false},
+        {"a link to a whole page",
+         [&] {
+             TestPages::write(elsewhere, whole);
+             ASSERT_TRUE(QFile::link(elsewhere, backup));
+         },
+         false},
+        {"a backup others may change",
+         [&] {
+             TestPages::write(backup, whole);
+             ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0666), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(backup);
+        QFile::remove(elsewhere);
+        TestPages::write(page, whole.chopped(20));
+        ASSERT_EQ(::chmod(QFile::encodeName(page).constData(), 0644), 0);
+        c.backUp();
+        testDoubles().msgBox.reset();
+        EXPECT_FALSE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text,
+                  kNotAPage + page +
+                      (c.named ? QStringLiteral("\r\n\r\nThe previous version of the page is in ") + backup
+                               : QString()));
+    }
+}
+
 TEST_F(PageLoaderTest, WebAnswersAreLoadedOrRefusedWithoutBlockingTheWindow)
 {
     server.routes[QStringLiteral("/page.wvm")] = {"200 OK", TestPages::page({}, QStringLiteral("Web"))};

@@ -5,6 +5,7 @@
 #include "dialogs/frmSingleExport.h"
 #include "mainwin/PageMediator.h"
 #include "platform/ModalRunner.h"
+#include "platform/WhoMayChange.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -70,6 +71,21 @@ protected:
         openAndEdit(page, {});
     }
     bool saved(const QString& page) const { return savedText(page).contains(QLatin1String("mine")); }
+    // What a save says that left the page readable by fewer users than before.
+    static QString narrowed(const QString& page, int now, int was)
+    {
+        return QStringLiteral("The page was saved, but fewer users may read it now: ") + page +
+               QStringLiteral("\r\nIts file system gave it mode %1 where it had %2.")
+                   .arg(now, 3, 8, QLatin1Char('0'))
+                   .arg(was, 3, 8, QLatin1Char('0'));
+    }
+    // The one information box the save showed: that fewer users may read the page now.
+    void expectToldNarrowed(const QString& page, int now, int was)
+    {
+        ASSERT_EQ(doubles.msgBox.shown.size(), 1u) << boxes().join(u'|').toStdString();
+        EXPECT_EQ(doubles.msgBox.shown[0].text, narrowed(page, now, was));
+        EXPECT_EQ(doubles.msgBox.shown[0].icon, MsgBox::Icon::Information);
+    }
     QStringList boxes() const
     {
         QStringList texts;
@@ -274,7 +290,12 @@ TEST_F(SharedFolderSave, AFileSystemThatCannotKeepModesStillTakesThePageNeverMor
                 << "nothing left behind";
             continue;
         }
-        EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
+        // Where the file system kept less, the user hears that fewer may read the page now.
+        if (c.openToAll) {
+            EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
+        } else {
+            expectToldNarrowed(page, c.expected, int(c.mode));
+        }
         EXPECT_TRUE(saved(page));
         EXPECT_FALSE(w->page().isModified());
         EXPECT_EQ(modeAt(page), c.expected);
@@ -376,8 +397,10 @@ TEST_F(SharedFolderSave, ANewPageFollowsItsFoldersDefaultAccessList)
     EXPECT_EQ(aclAt(page), QByteArray("user::rw-,group::r--,other::---"));
 }
 
-// Another user's backup in a sticky folder cannot be replaced: the save says it was the backup.
-TEST_F(SharedFolderSave, ABackupThatCannotBeReplacedSaysItWasTheBackup)
+// Another user's backup in a sticky folder cannot be replaced: it is rewritten in place where the
+// user may write it and nobody may read it who may not read the page; else the save says which file
+// and folder kept it out, and why.
+TEST_F(SharedFolderSave, AnotherUsersBackupInAStickyFolderIsRenewedInPlaceOrSaysWhyNot)
 {
     if (!root)
         GTEST_SKIP() << "no second user to own the backup here";
@@ -386,26 +409,81 @@ TEST_F(SharedFolderSave, ABackupThatCannotBeReplacedSaysItWasTheBackup)
     ASSERT_EQ(::chmod(nameOf(sticky.path()).constData(), 01777), 0);
     ASSERT_EQ(::chown(nameOf(sticky.path()).constData(), 65533, 65533), 0);
     const QString page = sticky.filePath(QStringLiteral("P.wvm"));
-    openPrivate(page, 0644);
-    TestPages::write(bak(page), "their backup");
-    ASSERT_EQ(::chown(nameOf(bak(page)).constData(), 65534, 65534), 0);
-    const QByteArray theirs = TestPages::page({}, QStringLiteral("Theirs"));
-    TestPages::write(page, theirs);
-    dateLater(page);
+    const QString theirs = QStringLiteral("it is ") + WhoMayChange::ownerName(65534) +
+                           QStringLiteral("'s, and its folder ") + sticky.path() +
+                           QStringLiteral(" lets only a file's owner replace it; ");
+    struct Case
     {
-        // As for a user who is not root: the sticky folder's entries of others are theirs.
-        const PermissionBitsBind asAUser(true);
-        if (!asAUser.lowered())
-            GTEST_SKIP() << "the rights of root cannot be lowered here";
+        const char* name;
+        mode_t page;
+        mode_t backup;
+        const char* why; // the refusal's reason after the folder's, or null where it is renewed
+    };
+    const Case cases[] = {
+        {"one the user may not write", 0644, 0644, "you may not write into it"},
+        {"one others may read, of a private page", 0600, 0666, "users who may not read the page may read it"},
+        {"one the user may write, of a page all may read", 0644, 0666, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(page);
+        openPrivate(page, c.page);
+        TestPages::write(bak(page), "their backup");
+        ASSERT_EQ(::chmod(nameOf(bak(page)).constData(), c.backup), 0);
+        ASSERT_EQ(::chown(nameOf(bak(page)).constData(), 65534, 65534), 0);
+        const QByteArray other = TestPages::page({}, QStringLiteral("Other"));
+        TestPages::write(page, other);
+        dateLater(page);
+        {
+            // As for a user who is not root: the sticky folder's entries of others are theirs.
+            const PermissionBitsBind asAUser(true);
+            if (!asAUser.lowered())
+                GTEST_SKIP() << "the rights of root cannot be lowered here";
+            save();
+        }
+        const struct stat backup = statOf(bak(page));
+        EXPECT_EQ(backup.st_uid, 65534u);
+        EXPECT_EQ(backup.st_mode & 07777, c.backup);
+        if (!c.why) {
+            ASSERT_EQ(doubles.msgBox.shown.size(), 1u) << boxes().join(u'|').toStdString();
+            EXPECT_TRUE(saved(page));
+            EXPECT_EQ(fileBytes(bak(page)), other) << "the version it replaced, in their file";
+            continue;
+        }
+        ASSERT_EQ(doubles.msgBox.shown.size(), 2u) << boxes().join(u'|').toStdString();
+        EXPECT_EQ(doubles.msgBox.shown[1].text,
+                  cannotSave(page, QStringLiteral("The backup ") + bak(page) +
+                                       QStringLiteral(" could not be made, so the file was not replaced: ") +
+                                       theirs + QString::fromUtf8(c.why) + QLatin1Char('.')));
+        EXPECT_EQ(fileBytes(page), other);
+        EXPECT_EQ(fileBytes(bak(page)), QByteArray("their backup"));
+        expectAnsweringWithEditsKept();
+    }
+}
+
+// A page rewritten in place is left as it is unless its backup is known to be on the disk.
+TEST_F(SharedFolderSave, APageIsNotRewrittenInPlaceBeforeItsBackupIsOnTheDisk)
+{
+    if (!root)
+        GTEST_SKIP() << "only root can give a page to another user here";
+    const QString page = path(QStringLiteral("shared.wvm"));
+    reset(page);
+    TestPages::write(page, TestPages::page({}, QStringLiteral("Plan")));
+    ASSERT_EQ(::chown(nameOf(page).constData(), 4243, 4244), 0);
+    openAndEdit(page, {});
+    const QByteArray before = fileBytes(page);
+    {
+        // As for any user who is not root: the owner cannot be given, so the page is rewritten.
+        AttributeCalls calls(
+            [](AttributeCall call, int) { return call == AttributeCall::Owner ? EPERM : 0; });
+        const FolderSyncFails sync(EIO);
         save();
     }
-    ASSERT_EQ(doubles.msgBox.shown.size(), 2u) << boxes().join(u'|').toStdString();
-    EXPECT_EQ(doubles.msgBox.shown[1].text,
-              cannotSave(page, QStringLiteral("The backup ") + bak(page) +
-                                   QStringLiteral(" could not be made, so the file was not replaced: ") +
-                                   QString::fromLocal8Bit(std::strerror(EPERM))));
-    EXPECT_EQ(fileBytes(page), theirs);
-    EXPECT_EQ(fileBytes(bak(page)), QByteArray("their backup"));
+    EXPECT_EQ(told(), cannotSave(page, QStringLiteral("The backup ") + bak(page) +
+                                           QStringLiteral(" may not be on the disk yet, so the file was not "
+                                                          "replaced: its folder could not be synced: ") +
+                                           QString::fromLocal8Bit(std::strerror(EIO))));
+    EXPECT_EQ(fileBytes(page), before);
     expectAnsweringWithEditsKept();
 }
 
@@ -581,7 +659,13 @@ TEST_F(FuseSave, APageOnAFileSystemThatRefusesPermissionChangesIsSavedNeverMoreO
 
         save();
 
-        EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
+        // Files made private by a file system that then keeps their mode: the page's readers
+        // besides its owner are lost, and the user hears of it.
+        if (everyFile) {
+            EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
+        } else {
+            expectToldNarrowed(page, 0600, before);
+        }
         EXPECT_TRUE(saved(page));
         EXPECT_FALSE(w->page().isModified());
         EXPECT_EQ(modeAt(page) & ~before, 0) << "never more open than the page";
@@ -590,11 +674,54 @@ TEST_F(FuseSave, APageOnAFileSystemThatRefusesPermissionChangesIsSavedNeverMoreO
         // Save As of a new page there too.
         const QString copy = at + QStringLiteral("/copy.wvm");
         w->ObjectStorage().modified = true;
+        doubles.msgBox.reset();
         doubles.dialogs.saveFiles = {copy};
         w->items().mnuSaveAs->trigger();
         EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
         EXPECT_TRUE(saved(copy));
-        w->items().mnuNew->trigger(); // lets the file system go
+        w->items().mnuNew->trigger(); // the next round starts from a new page
+    }
+}
+
+// A stick whose files all have one mode (FAT mounted with a umask) takes a new page, a page from
+// elsewhere and its own page: who else may read or write counts, never the owner's own bits.
+TEST_F(FuseSave, AStickWhoseFilesAllHaveOneModeTakesSaveAndSaveAs)
+{
+    const QString home = path(QStringLiteral("home.wvm"));
+    for (const mode_t mode : {mode_t(0700), mode_t(0600), mode_t(0644), mode_t(0755)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        store->everyFile = mode;
+        store->files.clear();
+        const auto stick = mount(store, "zl-stick", 100);
+        if (!stick->mounted())
+            GTEST_SKIP() << "no FUSE file system may be mounted here: " << stick->error().toStdString();
+        const auto saveAs = [&](const QString& name) {
+            const QString file = at + QLatin1Char('/') + name;
+            doubles.msgBox.reset();
+            doubles.dialogs.saveFiles = {file};
+            w->items().mnuSaveAs->trigger();
+            EXPECT_TRUE(doubles.msgBox.shown.empty())
+                << name.toStdString() << ": " << boxes().join(u'|').toStdString();
+            EXPECT_TRUE(saved(file)) << name.toStdString();
+            EXPECT_EQ(modeAt(file), int(mode));
+        };
+
+        // A new page.
+        w->ObjectStorage().modified = false;
+        w->items().mnuNew->trigger();
+        addObject(*w, ObjectKind::Rectangle, {600, 600, 1200, 600}, QStringLiteral("mine"));
+        saveAs(QStringLiteral("new.wvm"));
+        // A page from home.
+        openAndEdit(home);
+        saveAs(QStringLiteral("copy.wvm"));
+        // The stick's own page.
+        const QString page = at + QStringLiteral("/P.wvm");
+        openAndEdit(page);
+        save();
+        EXPECT_TRUE(doubles.msgBox.shown.empty()) << boxes().join(u'|').toStdString();
+        EXPECT_TRUE(saved(page));
+        EXPECT_FALSE(w->page().isModified());
+        w->items().mnuNew->trigger(); // the next round starts from a new page
     }
 }
 

@@ -370,3 +370,36 @@ TEST(SafeFileWrite, AFileWrittenWhoseFolderCouldNotBeSyncedCountsAsWritten)
                   QStringLiteral("\r\nIts folder could not be synced: ") +
                   QString::fromLocal8Bit(std::strerror(EIO)));
 }
+
+// A write cut short while the bytes go in (its process killed) leaves the file as it was and no
+// temporary file behind, where the file system makes files without a name.
+TEST(SafeFileWrite, AWriteCutShortLeavesNoTemporaryFileBehind)
+{
+    QTemporaryDir dir;
+    if (const int probe =
+            ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        probe >= 0) {
+        ::close(probe);
+    } else {
+        GTEST_SKIP() << "no files without a name on this file system: " << std::strerror(errno);
+    }
+    const QString file = dir.filePath(QStringLiteral("page.wvm"));
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over a file" : "a new file");
+        QFile::remove(file);
+        if (existing) {
+            ASSERT_TRUE(putFileBytes(file, kOld));
+        }
+        const int code =
+            runInChild([] { return true; },
+                       [&] {
+                           SafeFileWrite::setTemporaryWrittenHook([](const QString&) { ::_exit(7); });
+                           SafeFileWrite::replaceFile(file, kNew);
+                           return 0;
+                       });
+        EXPECT_EQ(code, 7) << "cut short while written";
+        EXPECT_EQ(folderEntries(dir.path()),
+                  existing ? QStringList{QStringLiteral("page.wvm")} : QStringList());
+        EXPECT_EQ(fileBytes(file), existing ? kOld : QByteArray());
+    }
+}

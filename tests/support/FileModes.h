@@ -54,7 +54,12 @@ public:
     explicit WhileTemporaryWritten(std::function<void(const QString&)> also = {})
     {
         SafeFileWrite::setTemporaryWrittenHook([this, also](const QString& temporary) {
-            seen.push_back({temporary, modeAt(temporary)});
+            // The name may be the process's view of a file that has none of its own yet.
+            struct stat st
+            {
+            };
+            const bool there = ::stat(QFile::encodeName(temporary).constData(), &st) == 0;
+            seen.push_back({temporary, there ? int(st.st_mode & 07777) : -1});
             if (also)
                 also(temporary);
         });

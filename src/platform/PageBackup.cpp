@@ -1,0 +1,112 @@
+#include "PageBackup.h"
+
+#include "CheckedRead.h"
+#include "FileHandle.h"
+#include "LocalFs.h"
+#include "WhoMayChange.h"
+#include "XmlDocument.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using SafeFileWrite::Result;
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The folder a handle is open on, as the user is shown it.
+QString shownFolder(int folder)
+{
+    char name[PATH_MAX];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), name, sizeof name);
+    return n > 0 ? LocalFs::displayName(LocalFs::decodeName(QByteArray(name, n))) : QStringLiteral(".");
+}
+
+// Why the folder kept the backup from being added or replaced.
+QString whyBlocked(int folder, const Result& r, const struct stat* standing)
+{
+    if (r.failedAt == Result::Step::AddFile)
+        return QStringLiteral("its folder %1 does not let you add files").arg(shownFolder(folder));
+    if (r.failedAt == Result::Step::ReplaceEntry && standing)
+        return QStringLiteral("it is %1's, and its folder %2 lets only a file's owner replace it")
+            .arg(WhoMayChange::ownerName(standing->st_uid), shownFolder(folder));
+    return systemError(r.err);
+}
+
+} // namespace
+
+namespace PageBackup {
+
+Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const SafeFileWrite::Attributes& page)
+{
+    SafeFileWrite::Options options;
+    options.onlyOverRegular = true;
+    options.evenReadOnly = true; // the backup is the program's to renew
+    options.attributes = page;
+    Made made{SafeFileWrite::replaceAt(folder, leaf, bytes, options), {}};
+    const Result& r = made.result;
+    if (r.outcome != SafeFileWrite::Outcome::Failed || r.failedAt == Result::Step::Other)
+        return made;
+    // The folder keeps a new backup out: the one there is renewed in place, as the page is for a
+    // user who does not own it.
+    const FileHandle looked(::openat(folder, leaf.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!looked.isOpen() || ::fstat(looked.get(), &st) != 0) {
+        made.why = whyBlocked(folder, r, nullptr);
+        if (r.failedAt == Result::Step::AddFile)
+            made.why += QStringLiteral(", so the backup cannot be kept there");
+        return made;
+    }
+    QString inPlace;
+    if (!S_ISREG(st.st_mode)) {
+        inPlace = SafeFileWrite::whatStands(st.st_mode) + QStringLiteral(" stands there");
+    } else if (st.st_nlink != 1) {
+        inPlace = QStringLiteral("it has other names (hard links) that would be written too");
+    } else if (!FileAttributes::within(SafeFileWrite::attributesOf(looked.get()), page, 4)) {
+        inPlace = QStringLiteral("users who may not read the page may read it");
+    } else {
+        // What it held is an older version: the page itself stays as it is whatever happens here.
+        const Result rewritten = SafeFileWrite::rewriteAt(folder, leaf, st, bytes, {});
+        if (rewritten.outcome == SafeFileWrite::Outcome::Written)
+            return {rewritten, {}};
+        inPlace = rewritten.err == EACCES || rewritten.err == EPERM
+                      ? QStringLiteral("you may not write into it")
+                      : systemError(rewritten.err);
+    }
+    made.why = whyBlocked(folder, r, &st) + QStringLiteral("; ") + inPlace;
+    return made;
+}
+
+QString wholeBeside(const QString& path)
+{
+    const QByteArray name = LocalFs::encodeName(path);
+    const QString backup = path + QStringLiteral(".bak");
+    const FileHandle page(::open(name.constData(), O_PATH | O_CLOEXEC));
+    QString error;
+    const FileHandle file =
+        CheckedRead::openFile(backup, CheckedRead::maxFileBytes(), error, CheckedRead::Links::Refuse);
+    if (!page.isOpen() || !file.isOpen() ||
+        !WhoMayChange::onlyWhoMayChange(SafeFileWrite::attributesOf(file.get()),
+                                        SafeFileWrite::attributesOf(page.get())))
+        return {};
+    QByteArray bytes;
+    XmlDocument doc;
+    if (!CheckedRead::readOpen(file.get(), CheckedRead::maxFileBytes(), bytes, error) ||
+        !doc.loadBytes(bytes))
+        return {};
+    return LocalFs::displayName(backup);
+}
+
+} // namespace PageBackup
