@@ -77,8 +77,13 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const Sa
     } else if (!FileAttributes::within(SafeFileWrite::attributesOf(looked.get()), page, 4)) {
         inPlace = QStringLiteral("users who may not read the page may read it");
     } else {
-        // What it held is an older version: the page itself stays as it is whatever happens here.
-        const Result rewritten = SafeFileWrite::rewriteAt(folder, leaf, st, bytes, {});
+        // What it held goes back should the rewrite fail part-way, where it can be read.
+        QByteArray older;
+        QString unread;
+        int err = 0;
+        if (const FileHandle held = CheckedRead::reopen(looked.get(), err); held.isOpen())
+            (void)CheckedRead::readOpen(held.get(), CheckedRead::maxFileBytes(), older, unread);
+        const Result rewritten = SafeFileWrite::rewriteAt(folder, leaf, st, bytes, older);
         if (rewritten.outcome == SafeFileWrite::Outcome::Written)
             return {rewritten, {}};
         inPlace = rewritten.err == EACCES || rewritten.err == EPERM

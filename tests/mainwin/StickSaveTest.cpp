@@ -232,6 +232,7 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
     const auto copyOfStore = [this] {
         auto copy = std::make_shared<TinyFuse::Store>();
         copy->files = store->files;
+        copy->everyFile = store->everyFile;
         return copy;
     };
     struct Case
@@ -282,6 +283,8 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
         const QString at = path(QStringLiteral("stick%1").arg(++row));
         ASSERT_TRUE(QDir().mkdir(at));
         store->files.clear();
+        // As FAT gives every file one mode: the save keeps who may read the page.
+        store->everyFile = 0644;
         std::unique_ptr<Stick> stick = c.first(at);
         if (!stick->mounted())
             GTEST_SKIP() << "no file system may be mounted here: " << stick->error().toStdString();
