@@ -601,11 +601,16 @@ public:
     Answer show(const Request& r) override { return testDoubles().msgBox.show(r); }
     void showOnItsOwn(const Request& r, Answered answered) override
     {
-        if (r.text.startsWith(QLatin1String("New zenLattice version")))
-            m_real->showOnItsOwn(r, std::move(answered));
-        else
+        if (!r.text.startsWith(QLatin1String("New zenLattice version"))) {
             testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
+            return;
+        }
+        cameOverAWindow =
+            cameOverAWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        m_real->showOnItsOwn(r, std::move(answered));
     }
+    // A question came while a menu or a modal window was open.
+    bool cameOverAWindow = false;
 
 private:
     std::unique_ptr<MsgBox> m_real = MsgBox::createReal();
@@ -684,9 +689,7 @@ TEST_F(TypeOnTest, AWordTypedAsAnAnswerComesOnItsOwnStaysWhereItWasTyped)
             // The window the user opened (none beside the address box) and what the place holds.
             QPointer<QWidget> opened;
             QString seen;
-            // The question came while a window the user opened was on screen.
-            bool seenOnce = false;
-            bool above = false;
+            question.cameOverAWindow = false;
             const auto look = [&, place = place] {
                 if (place == Place::SaveAs) {
                     opened = shownFileWindow();
@@ -696,10 +699,6 @@ TEST_F(TypeOnTest, AWordTypedAsAnAnswerComesOnItsOwnStaysWhereItWasTyped)
                 } else {
                     opened = QApplication::activeModalWidget();
                     seen = typedText();
-                }
-                if (!seenOnce && shownQuestion()) {
-                    seenOnce = true;
-                    above = opened && opened->isVisible();
                 }
             };
             const auto whole = [&, place = place] {
@@ -746,7 +745,7 @@ TEST_F(TypeOnTest, AWordTypedAsAnAnswerComesOnItsOwnStaysWhereItWasTyped)
                  }},
             })) << "the place held \""
                 << seen.toStdString() << '"';
-            EXPECT_FALSE(above) << "the question opened above the window the user opened";
+            EXPECT_FALSE(question.cameOverAWindow) << "the question opened above the window the user opened";
             EXPECT_TRUE(whole()) << seen.toStdString();
             if (place == Place::Page || place == Place::F4Window) {
                 EXPECT_EQ(rectangle.text(), kept);
