@@ -896,6 +896,7 @@ TEST_F(TypeOnTest, ADragThatAModalWindowInterruptsEndsWhereItWas)
         QPointer<QMessageBox> modal;
         ObjectPos ended;
         std::vector<int> selected;
+        QPoint okAt;
         ASSERT_TRUE(runSteps({
             {"the pointer on its way with the button held",
              [&] { return QGuiApplication::mouseButtons() == Qt::LeftButton; },
@@ -920,10 +921,22 @@ TEST_F(TypeOnTest, ADragThatAModalWindowInterruptsEndsWhereItWas)
                  ended = ref(0).Pos;
                  selected = selectedIndexes();
                  EXPECT_FALSE(w->drawPlane()->DragRect()->isVisible());
-                 // Let go, move on, and click the window's button.
+                 // Let go and move on.
                  keyboard.button(false);
                  keyboard.pointAt(from + QPoint(200, 150));
-                 keyboard.pointAt(modal->button(QMessageBox::Ok)->mapToGlobal(QPoint(8, 8)));
+             }},
+            {"the modal window in its place, with the keyboard",
+             [&] {
+                 // A window manager places it after it shows.
+                 const QPoint now =
+                     modal ? modal->button(QMessageBox::Ok)->mapToGlobal(QPoint(8, 8)) : QPoint();
+                 const bool still = now == okAt;
+                 okAt = now;
+                 return modal && hasKeyboard(modal) && still;
+             },
+             [&] {
+                 // A click on its button.
+                 keyboard.pointAt(okAt);
                  keyboard.button(true);
                  keyboard.button(false);
              }},
