@@ -31,7 +31,6 @@ const char* const kNeedsX = "needs an X server: the ctest entry XServerTests run
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kBackspace = 0xff08;
-constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kF4 = 0xffc1;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
