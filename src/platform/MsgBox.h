@@ -33,8 +33,14 @@ public:
     virtual Answer show(const Request& request) = 0;
     // A box that came on the program's own account (see UnaskedWindows): it blocks no window and
     // takes the keyboard only from the user, who clicks it or moves to it. `answered` is called
-    // once, when the box closes, with the button chosen.
-    virtual void showOnItsOwn(const Request& request, Answered answered) = 0;
+    // once, when the box closes, with the button chosen. A box that answers at once (a double
+    // that answers every box alike) answers it as it answers `show`.
+    virtual void showOnItsOwn(const Request& request, Answered answered)
+    {
+        const Answer answer = show(request);
+        if (answered)
+            answered(answer);
+    }
 
     static Answer ask(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = ProgramTexts::kProgram, int defaultButton = 0,

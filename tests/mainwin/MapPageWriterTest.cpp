@@ -28,12 +28,6 @@ public:
         shown.push_back(r);
         return answer(r);
     }
-    void showOnItsOwn(const Request& r, Answered answered) override
-    {
-        const Answer a = show(r);
-        if (answered)
-            answered(a);
-    }
 };
 
 void setModified(const QString& file, int secondsLater)
