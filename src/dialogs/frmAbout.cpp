@@ -126,9 +126,6 @@ frmAbout::frmAbout(const QString& sWebSite, const QString& sAuthorProfile, QWidg
     lblOK->setFont(okFont);
     lblOK->setStyleSheet(QStringLiteral("color: blue;"));
     lblOK->setCursor(Qt::PointingHandCursor);
-    // "OK" is the box's button and its default one: it has the keyboard from the start.
-    lblOK->setFocusPolicy(Qt::StrongFocus);
-    lblOK->setFocus();
 
     for (QWidget* w :
          {static_cast<QWidget*>(band), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
@@ -167,20 +164,10 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {
-    // Esc closes the box, and so do Return and Space, which press its default button "OK", as in
-    // every other box; no other key does anything.
-    switch (event->key()) {
-    case Qt::Key_Escape:
+    // Esc closes the box; no other key does anything, Return and Space included: "OK" is a link
+    // to click, not a default button.
+    if (event->key() == Qt::Key_Escape)
         reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        accept();
-        break;
-    default:
-        break;
-    }
     event->accept();
 }
 

@@ -6,9 +6,8 @@ class QFrame;
 class QLabel;
 
 // The about box: a borderless, slightly translucent window with the logo, the version and a
-// picture; Esc or "OK" (the default button: Return, Space or a click) closes it, the logo opens
-// the maker's web site and the small picture the author's profile page. The window can be dragged
-// by its body.
+// picture; Esc or a click on "OK" closes it, the logo opens the maker's web site and the small
+// picture the author's profile page. The window can be dragged by its body.
 class frmAbout : public QDialog
 {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <optional>
 #include <utility>
 
 #include <new>
@@ -284,45 +285,59 @@ bool PageLoader::fail(const ZlError& e, const QString& source, bool onItsOwn)
     m_p.plane.show();
     m_lamp.failure();
     release();
+    QWidget* window = &m_p.window.widget();
     // A local page that cannot be read, torn by a save cut short, may have its previous version
     // beside it: the user is told where.
     QString backup;
     if (e.number == MapPageReader::kNotValid && !CPath::IsUrl(source))
         backup = PageBackup::wholeBeside(LocalFs::nativePath(source));
-    const auto tell = [this, e, source, backup] {
-        switch (e.number) {
-        case MapPageReader::kNotValid:
-            MsgBox::ask(QStringLiteral("The file is not a ") + kProgram +
-                            QStringLiteral(" MapPage or file can not be found.") + kCrLf + source +
-                            (backup.isEmpty()
-                                 ? QString()
-                                 : kCrLf + kCrLf + QStringLiteral("The previous version of the page is in ") +
-                                       backup),
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
-            break;
-        case MapPageReader::kUnreadable:
-            // A file that is there but could not be read (a permission denied) says why, under its name.
-            frmOpenError::showFor(LocalFs::displayName(source), &m_p.window.widget(), e.description);
-            break;
-        case kAccessFailed:
-        case kTooLarge:
-        case kTimedOut:
-        case kUndecodable:
-        case kUnreadableEncoding:
-            MsgBox::ask(e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
-                        &m_p.window.widget());
-            break;
-        default:
-            frmOpenError::showFor(source, &m_p.window.widget(), e.description);
-            break;
-        }
-    };
-    // The end of a download comes on its own: its message waits for any window the user opened
-    // meanwhile.
-    if (onItsOwn)
-        UnaskedWindows::show(this, tell);
-    else
-        tell();
+    // A message box, or else the "Open Error" notice with its address and reason.
+    std::optional<MsgBox::Request> box;
+    QString address = source;
+    QString reason = e.description;
+    switch (e.number) {
+    case MapPageReader::kNotValid:
+        box = MsgBox::Request{
+            QStringLiteral("The file is not a ") + kProgram +
+                QStringLiteral(" MapPage or file can not be found.") + kCrLf + source +
+                (backup.isEmpty()
+                     ? QString()
+                     : kCrLf + kCrLf + QStringLiteral("The previous version of the page is in ") + backup),
+            MsgBox::Buttons::Ok,
+            MsgBox::Icon::Exclamation,
+            kProgram,
+            0,
+            window};
+        break;
+    case MapPageReader::kUnreadable:
+        // A file that is there but could not be read (a permission denied) says why, under its name.
+        address = LocalFs::displayName(source);
+        break;
+    case kAccessFailed:
+    case kTooLarge:
+    case kTimedOut:
+    case kUndecodable:
+    case kUnreadableEncoding:
+        box = MsgBox::Request{e.description, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0,
+                              window};
+        break;
+    default:
+        break;
+    }
+    if (onItsOwn) {
+        // The end of a download comes on its own: its message waits while the user is in a menu, a
+        // window or a mouse press, and then takes no key the user types elsewhere.
+        UnaskedWindows::show(this, [box, address, reason, window] {
+            if (box)
+                MsgBox::tell(*box);
+            else
+                frmOpenError::showFor(address, window, reason);
+        });
+    } else if (box) {
+        Service<MsgBox>::get().show(*box);
+    } else {
+        frmOpenError::showFor(address, window, reason);
+    }
     emit LoadFinished(source, false, trust());
     return false;
 }

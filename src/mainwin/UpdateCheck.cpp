@@ -7,6 +7,7 @@
 #include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -61,7 +62,8 @@ void UpdateCheck::fetched(const WebDownload::Result& result)
 {
     // Whatever ended the fetch early, and an answer that is not the document, is a failed check.
     const bool got = result.end == WebDownload::End::Answered && result.status < 400;
-    // The answer comes on its own: it waits for any window the user opened meanwhile.
+    // The answer comes on its own: it waits while the user is in a menu, a window or a mouse press,
+    // and then takes no key the user types elsewhere.
     m_reporting = true;
     UnaskedWindows::show(this, [this, document = got ? result.body : QByteArray()] {
         report(document);
@@ -80,8 +82,8 @@ void UpdateCheck::report(const QByteArray& document)
     const QString message = xml.GetFirstHeaderSubElement(QStringLiteral("Message"));
 
     if (latest.isEmpty()) {
-        MsgBox::ask(QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
-                    MsgBox::Icon::Exclamation, kProgram, 0, m_owner);
+        MsgBox::tell({QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
+                      MsgBox::Icon::Exclamation, kProgram, 0, m_owner});
         return;
     }
     if (latest != versionText) {
@@ -90,12 +92,14 @@ void UpdateCheck::report(const QByteArray& document)
                              kCrLf + shownText(message, kMostNoteChars, true) + kCrLf + kCrLf +
                              QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
                              QStringLiteral("Would you like to go to the zenLattice web site?");
-        if (MsgBox::ask(text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner) ==
-            MsgBox::Answer::Yes)
-            emit OpenWebSite();
+        MsgBox::tell({text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
+                     [self = QPointer<UpdateCheck>(this)](MsgBox::Answer answer) {
+                         if (self && answer == MsgBox::Answer::Yes)
+                             emit self->OpenWebSite();
+                     });
         return;
     }
-    MsgBox::ask(QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") +
-                    versionText,
-                MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner);
+    MsgBox::tell(
+        {QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") + versionText,
+         MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner});
 }

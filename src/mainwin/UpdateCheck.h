@@ -35,12 +35,13 @@ public:
     void mnuCheckForUpdates_Click(const QUrl& document);
     // Also while its answer waits to be shown.
     bool isRunning() const { return m_download.isRunning() || m_reporting; }
-    // The answer to a document that was fetched; empty bytes when the fetch failed.
+    // The answer to a document that was fetched (empty bytes when the fetch failed), in a box that
+    // blocks no window and takes the keyboard only from the user.
     void report(const QByteArray& document);
 
 signals:
     void finished();
-    // Yes in the new-version question: the maker's web site is wanted.
+    // Yes in the new-version question, whenever it is given: the maker's web site is wanted.
     void OpenWebSite();
 
 private:

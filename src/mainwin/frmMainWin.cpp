@@ -33,6 +33,7 @@
 #include "platform/CClipboard.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
+#include "platform/HeldPress.h"
 #include "platform/MouseWheel.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
@@ -118,6 +119,8 @@ frmMainWin::frmMainWin(Setup setup, QWidget* parent) : QMainWindow(parent), m_se
     m_commands.setStatusText = [this](const QString& s) { SetStatusText(s); };
     m_commands.clipboardHasPasteable = &ClipboardCommands::clipboardHasPasteable;
     CanvasWiring::wire({m_panes, m_objectStorage, *m_lines, *m_mediator, m_commands, m_busy});
+    // A drag on the page that a modal window interrupts ends where it was.
+    new HeldPress(*this);
     wireMenus();
     m_output->wire();
     m_documents->exportSVG = [this](const QString& sFileName) {

@@ -323,26 +323,51 @@ private:
     const QString m_text;
 };
 
+Answer answerOf(Buttons buttons, int clicked)
+{
+    for (const auto& b : buttonsOf(buttons))
+        if (b.first == clicked)
+            return b.second;
+    return MsgBox::closedAnswer(buttons);
+}
+
 class QtMsgBox : public MsgBox
 {
 public:
-    Answer show(const Request& r) override
+    Answer show(const Request& r) override { return answerOf(r.buttons, createRealBox(r)->exec()); }
+
+    void showOnItsOwn(const Request& r, Answered answered) override
     {
-        const std::unique_ptr<QMessageBox> box = createRealBox(r);
-        const auto buttons = buttonsOf(r.buttons);
-        const int clicked = box->exec();
-        for (const auto& b : buttons)
-            if (b.first == clicked)
-                return b.second;
-        // Closing the box without a button counts as its cancel answer.
-        for (const auto& b : buttons)
-            if (b.second == Answer::Cancel)
-                return Answer::Cancel;
-        return r.buttons == Buttons::YesNo ? Answer::No : buttons.front().second;
+        QMessageBox* box = createRealBox(r).release();
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // Not modal and not activated: the window the user types in keeps the keyboard, and no
+        // key typed there reaches the box.
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Answered once: by a button, or as closed when it goes with its window.
+        auto pending = std::make_shared<Answered>(std::move(answered));
+        const auto give = [pending](Answer a) {
+            if (Answered answer = std::exchange(*pending, nullptr))
+                answer(a);
+        };
+        QObject::connect(box, &QDialog::finished, box,
+                         [give, buttons = r.buttons](int clicked) { give(answerOf(buttons, clicked)); });
+        QObject::connect(box, &QObject::destroyed,
+                         [give, buttons = r.buttons] { give(closedAnswer(buttons)); });
+        box->show();
     }
 };
 
 } // namespace
+
+MsgBox::Answer MsgBox::closedAnswer(Buttons buttons)
+{
+    const auto all = buttonsOf(buttons);
+    for (const auto& b : all)
+        if (b.second == Answer::Cancel)
+            return Answer::Cancel;
+    return buttons == Buttons::YesNo ? Answer::No : all.front().second;
+}
 
 std::unique_ptr<MsgBox> MsgBox::createReal()
 {

@@ -3,6 +3,7 @@
 #include "ProgramTexts.h"
 #include "Service.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -26,8 +27,20 @@ public:
         QWidget* parent = nullptr;
     };
 
+    using Answered = std::function<void(Answer)>;
+
     virtual ~MsgBox() = default;
     virtual Answer show(const Request& request) = 0;
+    // A box that came on the program's own account (see UnaskedWindows): it blocks no window and
+    // takes the keyboard only from the user, who clicks it or moves to it. `answered` is called
+    // once, when the box closes, with the button chosen. A box that answers at once (a double
+    // that answers every box alike) answers it as it answers `show`.
+    virtual void showOnItsOwn(const Request& request, Answered answered)
+    {
+        const Answer answer = show(request);
+        if (answered)
+            answered(answer);
+    }
 
     static Answer ask(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                       const QString& title = ProgramTexts::kProgram, int defaultButton = 0,
@@ -35,6 +48,12 @@ public:
     {
         return Service<MsgBox>::get().show({text, buttons, icon, title, defaultButton, parent});
     }
+    static void tell(const Request& request, Answered answered = {})
+    {
+        Service<MsgBox>::get().showOnItsOwn(request, std::move(answered));
+    }
+    // The answer of a box closed without a button: its Cancel, else No, else its only button.
+    static Answer closedAnswer(Buttons buttons);
     static std::unique_ptr<MsgBox> createReal();
     // The real box of a request, built but not shown. Its text is plain text whatever it holds, so
     // nothing in it is markup or a link; a text too long for the box, or with a word wider than it,

@@ -1,13 +1,11 @@
 #include "TypeAhead.h"
 
-#include "UnaskedWindows.h"
-
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPointer>
+#include <QMenu>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
@@ -22,9 +20,24 @@
 
 namespace {
 
+// The window whose keys those typed at `window` are: a popup that is not a menu (a completion
+// list, a drop-down list) hands its keys to the window it belongs to, open or just closed, so the
+// toolkit delivers them there in order; it is never a reason to hold them.
+QWindow* keysWindow(QWindow* window)
+{
+    if (!window || window->type() != Qt::Popup)
+        return window;
+    const QWidgetList popups = QApplication::topLevelWidgets();
+    for (const QWidget* w : popups)
+        if (w->windowHandle() == window && qobject_cast<const QMenu*>(w))
+            return window;
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->windowHandle() : window;
+}
+
 bool hasKeyboard(const QWindow* window)
 {
-    return window && window->isVisible() && QGuiApplication::focusWindow() == window;
+    return window && window->isVisible() && keysWindow(QGuiApplication::focusWindow()) == window;
 }
 
 // Whether the modal window on top blocks the window, as the toolkit decides it: an application
@@ -42,22 +55,15 @@ bool blocked(const QWindow* window)
     return true;
 }
 
-// Blocked by a window the user opened, which takes the keys typed for the window under it.
-bool blockedByAsked(const QWindow* window)
-{
-    return blocked(window) && !UnaskedWindows::isUnasked(QGuiApplication::modalWindow());
-}
-
 // What the toolkit does with keys and the keyboard in any window system:
-// - A modal window that closes with the keyboard gives it back to the window it was opened from.
+// - A dialog that closes with the keyboard gives it back to the window it was opened from.
 //   A window manager does so too; without one the keyboard would stay with no window and the keys
 //   typed on would go nowhere.
 // - A mnemonic clicks its button at once. The toolkit shows the button pressed and clicks it a
 //   tenth of a second later, when the keys typed after the mnemonic have already gone to the window
 //   of the button instead of the window the click opens.
 // - Key events sent straight to a widget (QTest) bypass the toolkit's modal block: those for a
-//   window blocked by one the user opened go to the focus widget of that one.
-// - A window that opened on its own takes no key in its first moments.
+//   blocked window go to the focus widget of the modal window.
 class KeyWatch : public QObject
 {
 public:
@@ -83,12 +89,9 @@ protected:
         const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
         if (!key && type != QEvent::Shortcut && type != QEvent::ShortcutOverride)
             return false;
-        const QWindow* at = windowOf(watched);
-        if (!UnaskedWindows::takesKeys(at))
-            return true;
         if (type == QEvent::Shortcut)
             return mnemonic(watched, *static_cast<const QShortcutEvent*>(event));
-        if (!key || !qobject_cast<QWidget*>(watched) || !blockedByAsked(at))
+        if (!key || !qobject_cast<QWidget*>(watched) || !blocked(windowOf(watched)))
             return false;
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* to = modal && modal->focusWidget() ? modal->focusWidget() : modal;
@@ -115,7 +118,8 @@ private:
     {
         QWindow* from = closed.transientParent();
         const QWindow* focus = QGuiApplication::focusWindow();
-        if (closed.modality() != Qt::NonModal && from && from->isVisible() && (!focus || focus == &closed))
+        const bool dialog = closed.modality() != Qt::NonModal || closed.type() == Qt::Dialog;
+        if (dialog && from && from->isVisible() && (!focus || focus == &closed))
             from->requestActivate();
     }
 
@@ -130,9 +134,6 @@ private:
         return true;
     }
 };
-
-// The run, on any window system: nothing is held without the X server.
-bool (*s_keysOnTheirWay)() = nullptr;
 
 #if QT_CONFIG(xcb)
 
@@ -167,14 +168,9 @@ public:
         qApp->installNativeEventFilter(this);
         qApp->installEventFilter(this);
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { moveOn(); });
-        s_keysOnTheirWay = [] { return instance() && instance()->running(); };
     }
     // The native filter removes itself from the application.
-    ~X11KeyHold() override
-    {
-        instance() = nullptr;
-        s_keysOnTheirWay = nullptr;
-    }
+    ~X11KeyHold() override { instance() = nullptr; }
     X11KeyHold(const X11KeyHold&) = delete;
     X11KeyHold& operator=(const X11KeyHold&) = delete;
 
@@ -191,7 +187,7 @@ public:
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
         const bool sent = key.response_type & 0x80;
         key.response_type &= 0x7f;
-        const QWindow* to = windowOf(key.event);
+        const QWindow* to = keysWindow(windowOf(key.event));
         if (sent) {
             if (m_inFlight.empty() || !sameKey(m_inFlight.front().event, key))
                 return false; // another program's
@@ -223,7 +219,7 @@ protected:
         // The keys let through to a window that a modal window now blocks would be dropped.
         if (type == QEvent::WindowBlocked && watched->isWindowType()) {
             const auto lost = std::find_if(m_passed.begin(), m_passed.end(), [](const Key& k) {
-                return !k.taken && !k.inHand && blocked(windowOf(k.event.event));
+                return !k.taken && !k.inHand && blocked(keysWindow(windowOf(k.event.event)));
             });
             takeFrom(lost);
             moveOn();
@@ -266,7 +262,8 @@ protected:
         // A key reaching a window after it closed (typed right after the key that closed it, or
         // after the letter that chose a menu's entry) would be lost there, or choose the closed
         // menu's entries.
-        if (!static_cast<const QWindow*>(watched)->isVisible()) {
+        auto* at = static_cast<QWindow*>(watched);
+        if (!at->isVisible() && keysWindow(at) == at) {
             it->inHand = false;
             takeFrom(it);
             m_passed.erase(it);
@@ -314,24 +311,23 @@ private:
         return nullptr;
     }
 
-    // Whether the toolkit would hand a key for the window out there: it is on screen and no
-    // window the user opened blocks it. A window that opened on its own blocks it too, but the
-    // keys typed before that one showed are still this window's.
+    // Whether the toolkit would hand a key for the window out there: it is on screen and no modal
+    // window blocks it.
     static bool canTake(const QWindow* window) { return window && window->isVisible() && !blocked(window); }
 
-    // The window the run goes to: the one the user opened above the window its keys were typed
-    // for, or else the one that has the keyboard (the window under the one that closed).
-    QWindow* target() const
+    // The window the run goes to: the modal window on top (the one the user opened above the
+    // window its keys were typed for), or else the one that has the keyboard (the window under the
+    // one that closed).
+    static QWindow* target()
     {
-        QWindow* to = m_for ? m_for.data() : QGuiApplication::focusWindow();
-        if (blockedByAsked(to) || (!m_for && QGuiApplication::modalWindow() &&
-                                   !UnaskedWindows::isUnasked(QGuiApplication::modalWindow())))
-            to = QGuiApplication::modalWindow();
+        QWindow* to = QGuiApplication::modalWindow();
+        if (!to)
+            to = keysWindow(QGuiApplication::focusWindow());
         return to && to->isVisible() ? to : nullptr;
     }
 
     // A key typed while the run waits joins it, unless it was typed at another window that takes
-    // keys now (the window that opened on its own, answering it).
+    // keys now.
     bool joinsRun(const QWindow* at) const
     {
         const QWindow* to = target();
@@ -351,13 +347,8 @@ private:
     // Adds a key to the run, at its place among the keys typed.
     bool hold(const Key& key)
     {
-        if (!running()) {
-            // Keys typed before a window opened on its own are still for the window under it.
-            QWindow* at = windowOf(key.event.event);
-            m_for = blocked(at) && !blockedByAsked(at) ? at : nullptr;
-            m_forWasSet = !m_for.isNull();
+        if (!running())
             m_waited = 0;
-        }
         const auto at = std::upper_bound(m_held.begin(), m_held.end(), key,
                                          [](const Key& a, const Key& b) { return a.typed < b.typed; });
         m_held.insert(at, Key{key.event, key.typed});
@@ -420,9 +411,6 @@ private:
     // program's own time, they are all dropped.
     void moveOn()
     {
-        // The window under a window that opened on its own is gone.
-        if (m_forWasSet && m_for.isNull())
-            m_held.clear();
         QWindow* to = target();
         if (!m_held.empty() && m_inFlight.empty() && hasKeyboard(to)) {
             // Sent to the window that has the keyboard, so that the toolkit types them there.
@@ -447,8 +435,7 @@ private:
     }
 
     // Counts the time the run waits while the program is free to take it: a turn that comes late
-    // (the program was busy opening a window) adds no more than two ticks. The wait behind a window
-    // that opened on its own is not counted: the keys are for the window under it.
+    // (the program was busy opening a window) adds no more than two ticks.
     void tick()
     {
         const qint64 now = m_clock.elapsed();
@@ -458,7 +445,7 @@ private:
             m_inFlight.clear(); // the window they went to is gone
             m_flightWaited = 0;
         }
-        if (!m_held.empty() && !(m_for && blocked(m_for)) && (m_waited += step) > kLatestMs)
+        if (!m_held.empty() && (m_waited += step) > kLatestMs)
             dropRun();
         moveOn();
     }
@@ -472,8 +459,6 @@ private:
     void endRun()
     {
         m_tick.stop();
-        m_for = nullptr;
-        m_forWasSet = false;
         m_waited = 0;
         m_flightWaited = 0;
     }
@@ -485,10 +470,6 @@ private:
     // The run: held in the order typed, then on their way in the order sent.
     std::vector<Key> m_held;
     std::deque<Key> m_inFlight;
-    // The window the run is for when a window that opened on its own blocks it; else the run goes
-    // to the window that has the keyboard next.
-    QPointer<QWindow> m_for;
-    bool m_forWasSet = false;
     qint64 m_waited = 0;
     qint64 m_flightWaited = 0;
     qint64 m_lastTick = 0;
@@ -514,9 +495,4 @@ void TypeAhead::watchKeys()
     if (x11 && x11->connection())
         X11KeyHold::instance() = new X11KeyHold(x11->connection());
 #endif
-}
-
-bool TypeAhead::keysOnTheirWay()
-{
-    return s_keysOnTheirWay && s_keysOnTheirWay();
 }

@@ -10,15 +10,12 @@
 // taken the keyboard a second after it could, when the window it waits for is gone, or at a click
 // elsewhere. Nothing else is held.
 //
-// A window that opens on its own (UnaskedWindows) never takes a key typed before it was on screen:
-// such keys wait for the window they were typed for, which takes them once it has the keyboard back.
-//
 // Two paths, by where the keys come from:
 // - Keys of an X server (platform xcb): the toolkit reads the keys from the connection ahead of
 //   handing them out, and drops those for a window that a modal window has blocked meanwhile. The
 //   run is taken from the connection's events and sent back through the server to its window.
 // - Key events sent straight to a widget (QTest, any platform): those for a window a modal window
-//   blocks go to the focus widget of the modal window on top, unless that one opened on its own.
+//   blocks go to the focus widget of the modal window on top.
 //
 // Besides, so that a window is there for the keys typed after the key that opens it, a mnemonic
 // clicks its button at once; and a modal window that closes gives the keyboard back to the window
@@ -33,7 +30,4 @@ public:
     // other event filters, so that a key for a blocked window reaches none of them. Called before
     // the first key that may open a modal window, and again before each window the program runs.
     static void watchKeys();
-
-    // Whether typed keys are held or on their way to a window.
-    static bool keysOnTheirWay();
 };

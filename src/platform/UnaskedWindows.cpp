@@ -1,14 +1,9 @@
 #include "UnaskedWindows.h"
 
-#include "TypeAhead.h"
-
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
 #include <deque>
-#include <vector>
 
 namespace {
 
@@ -20,47 +15,10 @@ struct Waiting
     std::function<void()> open;
 };
 
-struct Shown
-{
-    QPointer<QWindow> window;
-    QElapsedTimer since;
-};
-
-// Notes the first modal window that shows while a window is opened on the program's own account.
-class ShowWatch : public QObject
-{
-public:
-    explicit ShowWatch(std::vector<Shown>& shown) : m_shown(shown) { qApp->installEventFilter(this); }
-    ~ShowWatch() override { qApp->removeEventFilter(this); }
-    ShowWatch(const ShowWatch&) = delete;
-    ShowWatch& operator=(const ShowWatch&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show || !watched->isWindowType() || m_noted)
-            return false;
-        auto* window = static_cast<QWindow*>(watched);
-        if (window->modality() == Qt::NonModal)
-            return false;
-        m_noted = true;
-        std::erase_if(m_shown, [](const Shown& s) { return !s.window || !s.window->isVisible(); });
-        m_shown.push_back({window, {}});
-        m_shown.back().since.start();
-        return false;
-    }
-
-private:
-    std::vector<Shown>& m_shown;
-    bool m_noted = false;
-};
-
 struct Gate
 {
     std::deque<Waiting> waiting;
-    std::vector<Shown> shown;
     QTimer lookAgain;
-    bool opening = false;
 
     Gate()
     {
@@ -70,17 +28,11 @@ struct Gate
 
     void openWaiting()
     {
-        while (!waiting.empty() && !opening && !UnaskedWindows::userBusy()) {
+        while (!waiting.empty() && !UnaskedWindows::userBusy()) {
             Waiting next = std::move(waiting.front());
             waiting.pop_front();
-            if (!next.context)
-                continue;
-            opening = true;
-            {
-                ShowWatch watch(shown);
+            if (next.context)
                 next.open();
-            }
-            opening = false;
         }
         std::erase_if(waiting, [](const Waiting& w) { return !w.context; });
         if (waiting.empty())
@@ -96,14 +48,6 @@ Gate& gate()
     return *g;
 }
 
-const Shown* shownOf(const QWindow* window)
-{
-    for (const Shown& s : gate().shown)
-        if (window && s.window == window && window->isVisible())
-            return &s;
-    return nullptr;
-}
-
 } // namespace
 
 void UnaskedWindows::show(const QObject* context, std::function<void()> open)
@@ -114,18 +58,6 @@ void UnaskedWindows::show(const QObject* context, std::function<void()> open)
 
 bool UnaskedWindows::userBusy()
 {
-    // A window that opened on its own is on screen: the next one waits for it too.
     return QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-           QGuiApplication::modalWindow() || TypeAhead::keysOnTheirWay();
-}
-
-bool UnaskedWindows::isUnasked(const QWindow* window)
-{
-    return shownOf(window) != nullptr;
-}
-
-bool UnaskedWindows::takesKeys(const QWindow* window)
-{
-    const Shown* s = shownOf(window);
-    return !s || s->since.elapsed() >= kNoKeysMs;
+           QGuiApplication::modalWindow() || QGuiApplication::mouseButtons() != Qt::NoButton;
 }

@@ -22,10 +22,10 @@ TEST(AboutBox, ShowsTheVersionAndClosesWithOk)
     EXPECT_FALSE(about.isVisible());
 }
 
-// "OK" is the box's default button, as in every other box: Return, Enter and Space press it, Esc
-// closes the box too, and no other key does anything. Typed as the user types, to the widget that
-// has the keyboard in the shown, active box.
-TEST(AboutBox, ReturnSpaceAndEscCloseItOtherKeysDoNothing)
+// Esc closes the box, and no other key does anything: not Return, Enter or Space either, since
+// "OK" is a link to click. Typed as the user types, to where the keyboard is in the shown, active
+// box.
+TEST(AboutBox, EscClosesItAndNoOtherKeyDoesAnything)
 {
     struct Case
     {
@@ -34,8 +34,8 @@ TEST(AboutBox, ReturnSpaceAndEscCloseItOtherKeysDoNothing)
         QDialog::DialogCode result;
     };
     const Case cases[] = {
-        {Qt::Key_Return, true, QDialog::Accepted}, {Qt::Key_Enter, true, QDialog::Accepted},
-        {Qt::Key_Space, true, QDialog::Accepted},  {Qt::Key_Escape, true, QDialog::Rejected},
+        {Qt::Key_Escape, true, QDialog::Rejected}, {Qt::Key_Return, false, QDialog::Rejected},
+        {Qt::Key_Enter, false, QDialog::Rejected}, {Qt::Key_Space, false, QDialog::Rejected},
         {Qt::Key_A, false, QDialog::Rejected},     {Qt::Key_Tab, false, QDialog::Rejected},
     };
     testDoubles().shell.reset();
@@ -47,10 +47,11 @@ TEST(AboutBox, ReturnSpaceAndEscCloseItOtherKeysDoNothing)
         about.show();
         about.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        EXPECT_EQ(focus->window(), &about);
-        QTest::keyClick(focus, c.key);
+        QWidget* to =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->window(), &about);
+        QTest::keyClick(to, c.key);
         EXPECT_EQ(about.isVisible(), !c.closes);
         if (c.closes) {
             EXPECT_EQ(about.result(), c.result);

@@ -295,6 +295,8 @@ TEST_F(PageLoaderTest, AServerThatNeverAnswersRunsIntoTheTransferTimeout)
     EXPECT_EQ(shown()[0].text, QStringLiteral("The server sent nothing for 0.2 seconds and the page was not "
                                               "loaded:\r\n") +
                                    server.url(QStringLiteral("/slow")));
+    // The message came on its own: it blocks nothing and waits for the user's answer.
+    EXPECT_EQ(testDoubles().msgBox.waiting.size(), 1u);
     EXPECT_EQ(w->lamp().color(), QColor(255, 0, 0));
 }
 

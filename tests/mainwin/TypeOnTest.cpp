@@ -5,6 +5,9 @@
 #include "platform/Service.h"
 #include "support/TestDoubles.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -28,7 +31,7 @@ const char* const kNeedsX = "needs an X server: the ctest entry XServerTests run
 constexpr xcb_keysym_t kEscape = 0xff1b;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kBackspace = 0xff08;
-constexpr xcb_keysym_t kDown = 0xff54;
+constexpr xcb_keysym_t kF4 = 0xffc1;
 
 // Every key reaches the window the first one opened, in order, whether it came while the window
 // was still being built, before it had the keyboard or after.
@@ -83,6 +86,14 @@ public:
                             static_cast<int16_t>(y), 0);
         xcb_flush(m_c);
     }
+    // Presses or lets go of the left mouse button where the pointer is.
+    void button(bool down)
+    {
+        xcb_test_fake_input(m_c, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE,
+                            0, 0, 0);
+        xcb_flush(m_c);
+    }
+    void pointAt(QPoint global) { pointAt(global.x(), global.y()); }
     // A mnemonic: the key of a letter with Alt held.
     void alt(char c) { with(0xffe9, c); } // Alt_L
     // A shortcut: the key of a letter with Ctrl held.
@@ -581,15 +592,24 @@ private:
 };
 
 // The update check's question as the program shows it, a real box; every other box is scripted.
+// Any question left on screen closes with it.
 class RealUpdateQuestion : public MsgBox
 {
 public:
-    Answer show(const Request& r) override
+    ~RealUpdateQuestion() override;
+    Answer show(const Request& r) override { return testDoubles().msgBox.show(r); }
+    void showOnItsOwn(const Request& r, Answered answered) override
     {
-        if (r.text.startsWith(QLatin1String("New zenLattice version")))
-            return m_real->show(r);
-        return testDoubles().msgBox.show(r);
+        if (!r.text.startsWith(QLatin1String("New zenLattice version"))) {
+            testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
+            return;
+        }
+        cameOverAWindow =
+            cameOverAWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        m_real->showOnItsOwn(r, std::move(answered));
     }
+    // A question came while a menu or a modal window was open.
+    bool cameOverAWindow = false;
 
 private:
     std::unique_ptr<MsgBox> m_real = MsgBox::createReal();
@@ -606,14 +626,24 @@ QWidget* shownFileWindow()
 // The question of a window that opens on its own and is on screen now, if one is.
 QMessageBox* shownQuestion()
 {
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(t); box && box->isVisible() && !box->isModal())
+            return box;
+    return nullptr;
 }
 
-// Help > Check For Updates, then at once Alt+F A and a word typed for Save As, at once or at 120 ms
-// a key, while the answer to the check comes at any moment in between: the word reaches the Save
-// As window whole, the question never opens above it, and once Save As is closed the question is
-// on screen, unanswered.
-TEST_F(TypeOnTest, AWordTypedWhileAnAnswerComesReachesTheWindowItWasTypedForWhole)
+RealUpdateQuestion::~RealUpdateQuestion()
+{
+    while (QMessageBox* left = shownQuestion())
+        left->close();
+}
+
+// Help > Check For Updates, and a word typed on at once or at 120 ms a key while the answer comes:
+// into Save As (Alt+F A), the address box, the page (type-to-edit) and the window F4 opens. The
+// word reaches the place it was typed whole; the question never opens above a window the user
+// opened, comes once that one is closed (at once beside the address box), without the keyboard,
+// and waits unanswered.
+TEST_F(TypeOnTest, AWordTypedAsAnAnswerComesOnItsOwnStaysWhereItWasTyped)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << kNeedsX;
@@ -621,63 +651,113 @@ TEST_F(TypeOnTest, AWordTypedWhileAnAnswerComesReachesTheWindowItWasTypedForWhol
     QTemporaryDir folder;
     RealUpdateQuestion question;
     ScopedService<MsgBox> boxes(question);
-    for (const auto& [gap, answerMs] : {std::pair{0, 200}, std::pair{0, 700}, std::pair{120, 200},
-                                        std::pair{120, 700}, std::pair{120, 1200}}) {
-        SCOPED_TRACE(gap);
-        SCOPED_TRACE(answerMs);
-        RealWindows files(0, folder.path());
-        ScopedService<CommonDialog> windows(files);
-        LateUpdateServer server(answerMs);
-        w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
-        ASSERT_TRUE(pageHasKeyboard());
-        testDoubles().shell.calls.clear();
-        w->items().mnuCheckForUpdates->trigger();
-        std::vector<std::function<void()>> strokes = {[&] { keyboard.alt('f'); },
-                                                      [&] { keyboard.type('a'); }};
-        for (const char c : std::string("yonder"))
-            strokes.push_back([&, c] { keyboard.type(c); });
-        const Typist typist(strokes, gap);
-        QPointer<QWidget> saveAs;
-        QString name;
-        bool above = false; // the question was seen above Save As
-        const auto look = [&] {
-            saveAs = shownFileWindow();
-            above = above || (saveAs && shownQuestion());
-            name = nameBoxText(saveAs);
-        };
-        QElapsedTimer answered;
-        ASSERT_TRUE(runSteps({
-            {"the word in Save As, and the answer sent",
-             [&] {
-                 look();
-                 return hasKeyboard(saveAs) && name == QLatin1String("yonder") && server.answers == 1;
-             },
-             [&] { answered.start(); }},
-            {"the answer taken in",
-             [&] {
-                 look();
-                 return answered.elapsed() > 500;
-             },
-             [&] { qobject_cast<QDialog*>(saveAs.data())->reject(); }},
-            {"the question on screen once Save As is closed",
-             [&] { return (!saveAs || !saveAs->isVisible()) && shownQuestion(); },
-             [&] {
-                 EXPECT_TRUE(testDoubles().shell.calls.empty()) << "the question was answered";
-                 ModalGuard::closeAll();
-             }},
-        })) << "the name box held \""
-            << name.toStdString() << '"';
-        EXPECT_FALSE(above) << "the question opened above Save As";
-        EXPECT_EQ(name, QStringLiteral("yonder"));
-        EXPECT_TRUE(testDoubles().shell.calls.empty());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+    const Case& rectangle = cases.at(0);
+    QLineEdit* address = w->LinkAddress()->lineEdit();
+    enum class Place { SaveAs, AddressBox, Page, F4Window };
+    const std::pair<Place, const char*> places[] = {{Place::SaveAs, "Save As"},
+                                                    {Place::AddressBox, "the address box"},
+                                                    {Place::Page, "the page"},
+                                                    {Place::F4Window, "the window F4 opens"}};
+    for (const auto& [place, placeName] : places) {
+        for (const auto& [gap, answerMs] : {std::pair{0, 200}, std::pair{120, 200}, std::pair{120, 600}}) {
+            SCOPED_TRACE(placeName);
+            SCOPED_TRACE(gap);
+            SCOPED_TRACE(answerMs);
+            RealWindows files(0, folder.path());
+            ScopedService<CommonDialog> windows(files);
+            LateUpdateServer server(answerMs);
+            w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+            ASSERT_TRUE(pageHasKeyboard());
+            rectangle.select();
+            const QString before = rectangle.text();
+            if (place == Place::AddressBox) {
+                address->clear();
+                QTest::mouseClick(address, Qt::LeftButton);
+                ASSERT_TRUE(address->hasFocus());
+            }
+            testDoubles().shell.calls.clear();
+            w->items().mnuCheckForUpdates->trigger();
+            std::vector<std::function<void()>> strokes;
+            if (place == Place::SaveAs)
+                strokes = {[&] { keyboard.alt('f'); }, [&] { keyboard.type('a'); }};
+            else if (place == Place::F4Window)
+                strokes = {[&] { keyboard.key(kF4); }};
+            for (const char c : std::string("yonder"))
+                strokes.push_back([&, c] { keyboard.type(c); });
+            const Typist typist(strokes, gap);
+            // The window the user opened (none beside the address box) and what the place holds.
+            QPointer<QWidget> opened;
+            QString seen;
+            question.cameOverAWindow = false;
+            const auto look = [&, place = place] {
+                if (place == Place::SaveAs) {
+                    opened = shownFileWindow();
+                    seen = nameBoxText(opened);
+                } else if (place == Place::AddressBox) {
+                    seen = address->text();
+                } else {
+                    opened = QApplication::activeModalWidget();
+                    seen = typedText();
+                }
+            };
+            const auto whole = [&, place = place] {
+                if (place == Place::SaveAs || place == Place::AddressBox)
+                    return seen == QLatin1String("yonder");
+                if (place == Place::Page)
+                    return seen == before + "yonder";
+                // Wherever the window's text box had its caret.
+                for (qsizetype at = seen.indexOf(QLatin1String("yonder")); at >= 0;
+                     at = seen.indexOf(QLatin1String("yonder"), at + 1))
+                    if (QString(seen).remove(at, 6) == before)
+                        return true;
+                return false;
+            };
+            QElapsedTimer answered;
+            QString kept; // the text the page's object keeps
+            ASSERT_TRUE(runSteps({
+                {"the word whole where it was typed, and the answer sent",
+                 [&, place = place] {
+                     look();
+                     return whole() && server.answers == 1 &&
+                            (place == Place::AddressBox || hasKeyboard(opened));
+                 },
+                 [&] { answered.start(); }},
+                {"the answer taken in",
+                 [&] {
+                     look();
+                     return answered.elapsed() > 500;
+                 },
+                 [&] {
+                     kept = seen;
+                     if (auto* files = qobject_cast<QFileDialog*>(opened.data()))
+                         files->reject();
+                     else if (opened)
+                         QTest::mouseClick(okButton(), Qt::LeftButton);
+                 }},
+                {"the question on screen once the user's window is closed",
+                 [&] { return (!opened || !opened->isVisible()) && shownQuestion(); },
+                 [&] {
+                     EXPECT_NE(QGuiApplication::focusWindow(), shownQuestion()->windowHandle())
+                         << "the question took the keyboard";
+                     EXPECT_TRUE(testDoubles().shell.calls.empty()) << "the question was answered";
+                     shownQuestion()->close();
+                 }},
+            })) << "the place held \""
+                << seen.toStdString() << '"';
+            EXPECT_FALSE(question.cameOverAWindow) << "the question opened above the window the user opened";
+            EXPECT_TRUE(whole()) << seen.toStdString();
+            if (place == Place::Page || place == Place::F4Window) {
+                EXPECT_EQ(rectangle.text(), kept);
+            }
+            EXPECT_TRUE(testDoubles().shell.calls.empty());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+        }
     }
 }
 
-// The answer comes while letters that would answer its question are typed on the page: the letters
-// typed before it was on screen are the page's, those typed as it shows take no effect, and the
-// question waits for the user's answer.
+// The answer comes while letters that would answer its question are typed on the page, before it
+// is on screen and after: none of them answers it, and it never takes the keyboard.
 TEST_F(TypeOnTest, LettersTypedAsAQuestionOpensOnItsOwnDoNotAnswerIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -694,35 +774,188 @@ TEST_F(TypeOnTest, LettersTypedAsAQuestionOpensOnItsOwnDoNotAnswerIt)
         const int objects = store().GetNumberOfObjects();
         testDoubles().shell.calls.clear();
         w->items().mnuCheckForUpdates->trigger();
-        // "y" says Yes, "n" No: one of them every 30 ms until the question is there.
+        // "y" says Yes, "n" No: one of them every 30 ms until a second after the question is there.
         int typed = 0;
         QTimer typist;
         QObject::connect(&typist, &QTimer::timeout, [&] { keyboard.type(typed++ % 2 ? 'y' : 'n'); });
         typist.start(30);
         QPointer<QMessageBox> box;
         QElapsedTimer shown;
+        bool tookKeyboard = false;
         ASSERT_TRUE(runSteps({
             {"the question on screen",
              [&] {
                  box = shownQuestion();
                  return box && box->isVisible();
              },
+             [&] { shown.start(); }},
+            {"the question still there a second later",
+             [&] {
+                 tookKeyboard =
+                     tookKeyboard || (box && QGuiApplication::focusWindow() == box->windowHandle());
+                 return !box || shown.elapsed() > 1000;
+             },
              [&] {
                  typist.stop();
-                 shown.start();
-             }},
-            {"the question still there a second later", [&] { return !box || shown.elapsed() > 1000; },
-             [&] {
                  EXPECT_TRUE(box) << "the question was answered";
-                 keyboard.key(kEscape);
              }},
         }));
         typist.stop();
+        EXPECT_FALSE(tookKeyboard);
         EXPECT_GT(typed, 0);
         EXPECT_TRUE(testDoubles().shell.calls.empty());
         EXPECT_EQ(store().GetNumberOfObjects(), objects);
+        if (box)
+            box->close();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+    }
+}
+
+// The plane point of page twips, on the screen.
+QPoint onScreen(const frmMainWin& window, int xTwips, int yTwips)
+{
+    return window.drawPlane()->mapToGlobal(QPoint(xTwips / 15, yTwips / 15));
+}
+
+// An object dragged with the button held as the answer of a check comes: the question waits for the
+// release, the object lands where it was let go, and the question then comes, unanswered.
+TEST_F(TypeOnTest, AnAnswerWaitsWhileAnObjectIsDragged)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    RealUpdateQuestion question;
+    ScopedService<MsgBox> boxes(question);
+    LateUpdateServer server(100);
+    w->dialogCommands().helpLinks().addresses.UpdateServer = server.address();
+    ASSERT_TRUE(pageHasKeyboard());
+    select().ClearSelectedObjects();
+    const ObjectPos was = ref(0).Pos;
+    const QPoint grab = onScreen(*w, was.Left + 300, was.Top + 300);
+    testDoubles().shell.calls.clear();
+    w->items().mnuCheckForUpdates->trigger();
+    keyboard.pointAt(grab);
+    keyboard.button(true);
+    QElapsedTimer answered;
+    bool early = false; // the question came while the button was held
+    ASSERT_TRUE(runSteps({
+        {"the button held", [&] { return QGuiApplication::mouseButtons() == Qt::LeftButton; },
+         [&] { keyboard.pointAt(grab + QPoint(30, 20)); }},
+        {"the object on its way", [&] { return w->drawPlane()->DragRect()->isVisible(); },
+         [&] { keyboard.pointAt(grab + QPoint(60, 40)); }},
+        {"the answer in, a while ago",
+         [&] {
+             early = early || shownQuestion();
+             if (server.answers == 1 && !answered.isValid())
+                 answered.start();
+             return answered.isValid() && answered.elapsed() > 500;
+         },
+         [&] {
+             keyboard.pointAt(grab + QPoint(90, 60));
+             keyboard.button(false);
+         }},
+        {"the question on screen after the release", [&] { return shownQuestion() != nullptr; },
+         [&] { EXPECT_FALSE(w->drawPlane()->DragRect()->isVisible()); }},
+    }));
+    EXPECT_FALSE(early) << "the question came while the button was held";
+    const ObjectPos now = ref(0).Pos;
+    EXPECT_GT(now.Left, was.Left);
+    EXPECT_GT(now.Top, was.Top);
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
+}
+
+// A drag under way when a modal window comes up loses its release there: it ends where it was, as
+// if released there; the pointer moved afterwards moves nothing, and a click on the window's button
+// answers the window. An object moved and a rubber band.
+TEST_F(TypeOnTest, ADragThatAModalWindowInterruptsEndsWhereItWas)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    struct Drag
+    {
+        const char* name;
+        QPoint at; // twips from the object's corner
+        bool band;
+    };
+    const Drag drags[] = {{"an object moved", QPoint(300, 300), false},
+                          {"a rubber band", QPoint(-600, -600), true}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(pageHasKeyboard());
+        select().ClearSelectedObjects();
+        const ObjectPos r = ref(0).Pos;
+        const QPoint from = onScreen(*w, r.Left + d.at.x(), r.Top + d.at.y());
+        keyboard.pointAt(from);
+        keyboard.button(true);
+        QObject context;
+        QPointer<QMessageBox> modal;
+        ObjectPos ended;
+        std::vector<int> selected;
+        QPoint okAt;
+        ASSERT_TRUE(runSteps({
+            {"the pointer on its way with the button held",
+             [&] { return QGuiApplication::mouseButtons() == Qt::LeftButton; },
+             [&] { keyboard.pointAt(from + QPoint(40, 35)); }},
+            {"the drag under way",
+             [&] {
+                 return QCursor::pos() == from + QPoint(40, 35) &&
+                        (d.band || w->drawPlane()->DragRect()->isVisible());
+             },
+             [&] {
+                 keyboard.pointAt(from + QPoint(80, 70));
+                 // Something opens a modal window of its own a moment later.
+                 QTimer::singleShot(300, &context, [&] {
+                     QMessageBox box(QMessageBox::Information, QStringLiteral("zenLattice"),
+                                     QStringLiteral("Something came up."), QMessageBox::Ok, w.get());
+                     modal = &box;
+                     box.exec();
+                 });
+             }},
+            {"the modal window on screen", [&] { return modal && modal->isVisible(); },
+             [&] {
+                 ended = ref(0).Pos;
+                 selected = selectedIndexes();
+                 EXPECT_FALSE(w->drawPlane()->DragRect()->isVisible());
+                 // Let go and move on.
+                 keyboard.button(false);
+                 keyboard.pointAt(from + QPoint(200, 150));
+             }},
+            {"the modal window in its place, with the keyboard",
+             [&] {
+                 // A window manager places it after it shows.
+                 const QPoint now =
+                     modal ? modal->button(QMessageBox::Ok)->mapToGlobal(QPoint(8, 8)) : QPoint();
+                 const bool still = now == okAt;
+                 okAt = now;
+                 return modal && hasKeyboard(modal) && still;
+             },
+             [&] {
+                 // A click on its button.
+                 keyboard.pointAt(okAt);
+                 keyboard.button(true);
+                 keyboard.button(false);
+             }},
+            {"the modal window answered by the click", [&] { return !modal; },
+             [&] { keyboard.pointAt(from + QPoint(-40, 120)); }},
+            {"the pointer moved over the page", [&] { return QCursor::pos() == from + QPoint(-40, 120); },
+             [] {}},
+        }));
+        // Where it was when the window came, and there it stays.
+        EXPECT_EQ(ref(0).Pos.Left, ended.Left);
+        EXPECT_EQ(ref(0).Pos.Top, ended.Top);
+        EXPECT_EQ(selectedIndexes(), selected);
+        EXPECT_FALSE(w->drawPlane()->DragRect()->isVisible());
+        if (!d.band) {
+            EXPECT_GT(ended.Left, r.Left);
+            EXPECT_EQ(undoCaption(), QStringLiteral("&Undo Move"));
+        } else {
+            EXPECT_EQ(selected, std::vector<int>{0});
+            EXPECT_EQ(ended.Left, r.Left);
+        }
     }
 }
 

@@ -142,8 +142,11 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
     };
     for (const Case& c : cases) {
         server.document = updateDocument(QString::fromLatin1(c.latest), c.message, c.root);
-        testDoubles().msgBox.script = {c.answer};
+        const int before = opened;
         const MsgBox::Request box = check(u, server);
+        // The question waits for the user, who answers it when it suits.
+        EXPECT_EQ(opened, before);
+        EXPECT_TRUE(testDoubles().msgBox.answerWaiting(c.answer));
         EXPECT_EQ(box.text, QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
                                 QStringLiteral("New version: ") + QString::fromLatin1(c.latest) + kCrLf +
                                 QString::fromLatin1(c.message ? c.message : "") + kCrLf + kCrLf +
@@ -395,9 +398,11 @@ TEST(HelpLinksTest, YesToANewVersionOpensTheWebSite)
     links.addresses.UpdateServer = server.server();
     links.addresses.WebSite = QStringLiteral("https://example.com/site");
     testDoubles().shell.calls.clear();
-    testDoubles().msgBox.script = {MsgBox::Answer::Yes};
     w->items().mnuCheckForUpdates->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().shell.calls.empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.waiting.empty(); }, 10000));
+    EXPECT_TRUE(testDoubles().shell.calls.empty());
+    testDoubles().msgBox.answerWaiting(MsgBox::Answer::Yes);
+    ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
     EXPECT_EQ(testDoubles().shell.calls[0].target, links.addresses.WebSite);
 }
 

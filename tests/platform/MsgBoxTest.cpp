@@ -5,12 +5,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -230,6 +235,68 @@ TEST(RealMsgBox, HugeTextsAreHeldWhole)
             ASSERT_NE(shown.whole(), nullptr);
             EXPECT_GT(shown.whole()->verticalScrollBar()->maximum(), 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The box shown on the program's own account, while it is on screen.
+QMessageBox* shownOnItsOwn()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// A box that comes on its own blocks no window and is not to be activated; it answers once, with
+// the button the user clicked, or as closed when it goes with its window.
+TEST(RealMsgBox, ABoxShownOnItsOwnBlocksNothingAndAnswersOnce)
+{
+    const std::unique_ptr<MsgBox> real = MsgBox::createReal();
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMessageBox&, std::unique_ptr<QWidget>&)> close;
+        MsgBox::Answer answer;
+    };
+    const Case cases[] = {
+        {"Yes clicked",
+         [](QMessageBox& b, auto&) { QTest::mouseClick(b.button(QMessageBox::Yes), Qt::LeftButton); },
+         MsgBox::Answer::Yes},
+        {"No clicked",
+         [](QMessageBox& b, auto&) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); },
+         MsgBox::Answer::No},
+        {"gone with its window", [](QMessageBox&, auto& owner) { owner.reset(); }, MsgBox::Answer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_unique<QWidget>();
+        owner->show();
+        std::vector<MsgBox::Answer> answers;
+        MsgBox::Request r = request(QStringLiteral("New version?"));
+        r.buttons = MsgBox::Buttons::YesNo;
+        r.parent = owner.get();
+        real->showOnItsOwn(r, [&](MsgBox::Answer a) { answers.push_back(a); });
+        QMessageBox* box = shownOnItsOwn();
+        ASSERT_NE(box, nullptr);
+        const auto closed = qScopeGuard([&] {
+            if (QMessageBox* left = shownOnItsOwn())
+                left->close();
+        });
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        EXPECT_TRUE(answers.empty());
+        c.close(*box, owner);
+        // Also once the closed box is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownOnItsOwn(), nullptr);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0], c.answer);
     }
 }
 

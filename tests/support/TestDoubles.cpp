@@ -51,6 +51,34 @@ MsgBox::Answer FakeMsgBox::show(const Request& request)
     return i < answers.size() ? answers[i] : answers.front();
 }
 
+void FakeMsgBox::showOnItsOwn(const Request& request, Answered answered)
+{
+    shown.push_back(request);
+    if (whileShown)
+        whileShown(request);
+    waiting.emplace_back(request, std::move(answered));
+}
+
+bool FakeMsgBox::answerWaiting(Answer answer)
+{
+    if (waiting.empty())
+        return false;
+    const Answered answered = std::move(waiting.front().second);
+    waiting.pop_front();
+    if (answered)
+        answered(answer);
+    return true;
+}
+
+void FakeMsgBox::reset()
+{
+    while (!waiting.empty())
+        answerWaiting(closedAnswer(waiting.front().first.buttons));
+    script.clear();
+    shown.clear();
+    whileShown = nullptr;
+}
+
 std::optional<QString> FakeCommonDialog::openFile(const FileRequest& r)
 {
     calls.push_back(QStringLiteral("openFile"));

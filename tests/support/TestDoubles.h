@@ -17,17 +17,18 @@
 class FakeMsgBox : public MsgBox
 {
 public:
-    std::deque<Answer> script; // answers in order; when empty the default button answers
-    std::vector<Request> shown;
+    std::deque<Answer> script;  // answers in order; when empty the default button answers
+    std::vector<Request> shown; // every box, also those shown on the program's own account
     // What happens while a box is on screen, before it is answered.
     std::function<void(const Request&)> whileShown;
+    // Boxes shown on the program's own account that the test has not answered yet, oldest first.
+    std::deque<std::pair<Request, Answered>> waiting;
     Answer show(const Request& request) override;
-    void reset()
-    {
-        script.clear();
-        shown.clear();
-        whileShown = nullptr;
-    }
+    void showOnItsOwn(const Request& request, Answered answered) override;
+    // The user answers the oldest box waiting; false when none is.
+    bool answerWaiting(Answer answer);
+    // Boxes left waiting close unanswered, as they do with their window.
+    void reset();
 };
 
 class FakeCommonDialog : public CommonDialog
