@@ -20,6 +20,7 @@
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
+#include "platform/PathWalk.h"
 #include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
@@ -34,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +147,8 @@ struct Call
     QString program;
     QStringList arguments;
     QString workingFolder;
+    // Each argument handed on by its handle: its index and the file the handle holds.
+    std::vector<std::pair<qsizetype, struct stat>> byHandle;
 };
 
 // Whether an encoded part of a mail carries a control character (C0, DEL, C1) once decoded; a
@@ -227,21 +231,44 @@ public:
             std::abort();
         if (!m_scheme.isEmpty() && url.scheme().toLower() != m_scheme)
             std::abort();
-        calls.push_back({QStringLiteral("open"), url, {}, {}, {}});
+        calls.push_back({QStringLiteral("open"), url, {}, {}, {}, {}});
         return true;
     }
     bool run(const QString& program, const QStringList& arguments, const QString& folder) override
     {
         if (!m_yes)
             std::abort();
-        calls.push_back({QStringLiteral("run"), {}, program, arguments, folder});
+        calls.push_back({QStringLiteral("run"), {}, program, arguments, folder, {}});
+        return true;
+    }
+    bool start(const Start& s) override
+    {
+        if (!m_yes)
+            std::abort();
+        Call call{QStringLiteral("run"),
+                  {},
+                  s.program,
+                  s.arguments,
+                  s.folderHandle >= 0 ? QFile::decodeName(PathWalk::pathOf(s.folderHandle)) : QString(),
+                  {}};
+        for (qsizetype i = 0; i < s.arguments.size(); ++i) {
+            const int fd = s.arguments[i].startsWith(QLatin1String("/proc/self/fd/"))
+                               ? s.arguments[i].mid(14).toInt()
+                               : -1;
+            struct stat st
+            {
+            };
+            if (fd >= 0 && s.handedOn.contains(fd) && ::fstat(fd, &st) == 0)
+                call.byHandle.push_back({i, st});
+        }
+        calls.push_back(call);
         return true;
     }
     bool explore(const QString& folder) override
     {
         if (!m_yes)
             std::abort();
-        calls.push_back({QStringLiteral("explore"), {}, folder, {}, {}});
+        calls.push_back({QStringLiteral("explore"), {}, folder, {}, {}, {}});
         return true;
     }
 
@@ -273,11 +300,26 @@ void checkHandedOn(const UntrustedLinks::Decision& d, const AnsweringBox& box, c
             // Only a command: its program by full path, started where no relative name finds a
             // file of the user's, and its parts read back from the question.
             if (d.action != Action::Run || call.program != d.command.program ||
-                call.arguments != d.command.arguments || !call.program.startsWith(QLatin1Char('/')) ||
-                call.workingFolder != QDir::rootPath())
+                call.arguments.size() != d.command.arguments.size() ||
+                !call.program.startsWith(QLatin1Char('/')) || call.workingFolder != QDir::rootPath())
                 std::abort();
+            // An argument goes by its handle only as the very file it names from there.
+            for (qsizetype i = 0; i < call.arguments.size(); ++i) {
+                const auto handed = std::find_if(call.byHandle.begin(), call.byHandle.end(),
+                                                 [i](const auto& h) { return h.first == i; });
+                struct stat named
+                {
+                };
+                if (handed == call.byHandle.end()
+                        ? call.arguments[i] != d.command.arguments[i]
+                        : ::fstatat(AT_FDCWD,
+                                    QFile::encodeName(QDir::rootPath() + d.command.arguments[i]).constData(),
+                                    &named, 0) != 0 ||
+                              named.st_ino != handed->second.st_ino || named.st_dev != handed->second.st_dev)
+                    std::abort();
+            }
             QStringList parts;
-            for (const QString& part : QStringList(call.program) + call.arguments) {
+            for (const QString& part : QStringList(call.program) + d.command.arguments) {
                 if (part.isEmpty())
                     std::abort();
                 parts << UntrustedLinks::visibleControls(part);

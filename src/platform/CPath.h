@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class HeldCommand;
 
 class QWidget;
 
@@ -76,16 +79,6 @@ public:
     // address it names; any other text, one that names a scheme of its own included, as it stands.
     static QString withWebScheme(const QString& address);
 
-    // A file as it was when a question named it.
-    struct FileIdentity
-    {
-        QString path; // every link followed
-        quint64 device = 0, inode = 0;
-        // The change time too: a rewrite in place can keep size, inode and a restored modification
-        // time, but no one can set the change time back.
-        qint64 size = 0, modifiedNs = 0, changedNs = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
     // A command as it is started: the program (a path of this system) and its arguments, the folder
     // it starts in, and whether it asks first. error is 5 for a program named relative to no folder
     // of its own or nothing at all, 53 for one that is not found (a path of another system, a name
@@ -98,13 +91,12 @@ public:
         QString workingFolder; // empty: the program's own
         // Which run question comes first, if any: every command of a page that is not trusted asks
         // as one from the web; a trusted page's asks only where what it runs or reads may have been
-        // put there or changed by another user (askBeforeRunning), the question adding why.
+        // put there or changed by another user (HeldCommand), the question adding why.
         enum class Question { None, FromTheWeb, OthersMayHaveChanged };
         Question question = Question::None;
         QStringList why;
-        // The files that start, as the question named them (every link followed): the command
-        // starts only while each is still that file.
-        QList<FileIdentity> files;
+        // What starts, held since it was judged: the command starts only as that (HeldCommand).
+        std::shared_ptr<const HeldCommand> held;
     };
     // Where a command's text comes from.
     struct CommandOrigin
@@ -112,10 +104,8 @@ public:
         QString pageAddress; // the page that holds the link; empty for none
         bool pageTrusted = true;
         // An open link to a program: the text is the link's target already joined to its page
-        // (GetAnyAbsolutePath), and linkCountsFromPage says whether the link's own text counted from
-        // the page's folder.
+        // (GetAnyAbsolutePath).
         bool openLink = false;
-        bool linkCountsFromPage = false;
     };
     // The one builder of a command that starts, for run links and open links to programs, on
     // trusted pages and on pages from the web alike.
@@ -137,29 +127,16 @@ public:
     // A name is looked up on the search path by findOnSearchPath alone.
     //
     // A ".jar" archive runs under the search path's "java" by its full path, with "-jar" and the
-    // archive. A command that asks names its program and archive with every link followed and
-    // keeps their identities in files; one that does not find them has error 53.
+    // archive. The command is then judged and held (HeldCommand): a trusted page's asks where
+    // another user may have put or changed what it runs or reads, and a command that asks names its
+    // program with every link followed. One whose program or folder is not there has error 53.
     static Command BuildCommand(const QString& sCommandLine, const CommandOrigin& origin);
-    // The one answer to "may a command of this trusted page start without a question?": only where
-    // no one but the user (or root) can have put or changed what it runs or reads. Empty when it
-    // may; else why not, each reason naming a file or folder and who may change it:
-    // - the page (every link followed) is another user's, or others may change it;
-    // - the page's folder is one others may add files to (another user's, or written by group or
-    //   others, sticky or not), or one of the folders above it others may change;
-    // - a program found through a folder (foundThrough, the page's for one beside it) belongs to
-    //   neither the user nor root, others may change it, a link on the way from that folder is
-    //   another's or stands in a folder others may change, or a folder from there down to the file
-    //   is one others may change. A program that is not there is no one's: the start fails.
-    // A group counts as the user's own only when it is the user's private group and the entry has
-    // no access control list (WhoMayChange).
-    static QStringList askBeforeRunning(const QString& pageAddress, const QString& program,
-                                        const QString& foundThrough);
     // The program that reading names: a ".jar" archive itself rather than the java that runs it.
     // Empty when it names none.
     static QString commandProgram(const QString& sCommandLine);
-    // Starts the command, never through a command interpreter. Throws ZlError 5 or 53 when it
-    // cannot start, 7 when it is too long for the system (RunLimits::refusal), 75 when one of its
-    // files is no longer the one the question named.
+    // Starts the command as it was held, never through a command interpreter. Throws ZlError 5 or
+    // 53 when it cannot start, 7 when it is too long for the system (RunLimits::refusal), 75 when
+    // one of its files is no longer the one the question named.
     static void StartCommand(const Command& command);
     // The command as one line: the program and each argument, in quotes when it holds a blank or
     // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.

@@ -3,10 +3,10 @@
 #include "CPath.h"
 
 #include "AddressForms.h"
+#include "HeldCommand.h"
 #include "LocalFs.h"
 #include "RunLimits.h"
 #include "Shell.h"
-#include "WhoMayChange.h"
 #include "ZlError.h"
 
 #include <QDir>
@@ -14,14 +14,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace AddressForms;
-using namespace WhoMayChange;
 
 namespace {
 
@@ -58,12 +55,6 @@ QString programPath(const QString& name, const QString& folder)
     if (name.startsWith(QLatin1Char('\\')))
         return LocalFs::nativePath(name);
     return LocalFs::pathBesideAsSystemReadsIt(folder, name);
-}
-
-// A program's text names a place of its own, wherever in its drive the page stands.
-bool namesItsOwnPlace(const QString& name)
-{
-    return isRootedPath(name) || name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1String(".\\"));
 }
 
 // Whether a file (not a folder) stands where a command's program name would find it: a relative
@@ -125,16 +116,13 @@ CPath::Command readCommand(const QString& sCommandLine, const QString& folder)
 }
 
 // The file a program's text names, as BuildCommand finds it; empty with error set when none.
-// throughFolder: whether it was found through the folder's entries.
-QString findProgram(const QString& name, const QString& folder, bool pageTrusted, bool& throughFolder,
-                    long& error)
+QString findProgram(const QString& name, const QString& folder, bool pageTrusted, long& error)
 {
     const bool jar = isJar(name);
     const bool withFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
     QString found;
     if (!folder.isEmpty() && withFolder) {
         found = programPath(name, folder);
-        throughFolder = !namesItsOwnPlace(name);
     } else if (folder.isEmpty() && isRootedPath(name)) {
         found = LocalFs::nativePath(name);
         // A page from the web starts only a file that is there to be named in its question.
@@ -150,152 +138,10 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
         if (!usableFile(found, !jar))
             found.clear();
-        else
-            throughFolder = true;
     }
     if (found.isEmpty())
         error = 53;
     return found;
-}
-
-// A time stamp as one number, for comparing only: a time no clock shows, set on a file to
-// overflow, wraps rather than being undefined.
-qint64 nanoseconds(const timespec& t)
-{
-    return qint64(quint64(t.tv_sec) * 1000000000u + quint64(t.tv_nsec));
-}
-
-QByteArray realPath(const QByteArray& path)
-{
-    char* real = ::realpath(path.isEmpty() ? "/" : path.constData(), nullptr);
-    const QByteArray resolved = real ? QByteArray(real) : QByteArray();
-    std::free(real);
-    return resolved;
-}
-
-// The file a path names as it is now, every link followed; none when it is not a regular file.
-std::optional<CPath::FileIdentity> identityOf(const QString& path)
-{
-    const QByteArray resolved = realPath(LocalFs::encodeName(path));
-    struct stat st
-    {
-    };
-    if (resolved.isEmpty() || ::stat(resolved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return CPath::FileIdentity{
-        LocalFs::decodeName(resolved), quint64(st.st_dev),     quint64(st.st_ino), qint64(st.st_size),
-        nanoseconds(st.st_mtim),       nanoseconds(st.st_ctim)};
-}
-
-QString shown(const QByteArray& path)
-{
-    return LocalFs::displayName(LocalFs::decodeName(path));
-}
-
-QByteArray parentOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
-}
-
-// Why a program found through a folder (the page's, for one beside it) asks first: the file with
-// its full path and its owner, and why; empty when it is the user's own alone.
-QString programNotOwn(const QString& program, const QString& folder)
-{
-    const QByteArray path = LocalFs::encodeName(program);
-    const QByteArray file = realPath(path);
-    struct stat st
-    {
-    };
-    if (file.isEmpty() || ::stat(file.constData(), &st) != 0)
-        return {};
-    const auto whose = [&] { return shown(file) + QStringLiteral(" belongs to ") + ownerName(st.st_uid); };
-    if (!usersOrRoots(st))
-        return whose() + u'.';
-    if (othersMayChange(st, file))
-        return whose() + QStringLiteral(", and others may change it.");
-
-    // Each link on the way from the page's folder counts by its owner and by the folder it stands
-    // in, whatever it leads to: one put there by another user may lead to a program of root's.
-    QByteArray base = LocalFs::encodeName(folder);
-    while (base.size() > 1 && base.endsWith('/'))
-        base.chop(1);
-    const QByteArray below = base == "/" ? base : base + '/';
-    if (path.startsWith(below)) {
-        QByteArray at = below.chopped(1);
-        for (const QByteArray& piece : path.mid(below.size()).split('/')) {
-            if (piece.isEmpty())
-                continue;
-            const QByteArray standsIn = at;
-            at += '/' + piece;
-            struct stat entry
-            {
-            };
-            if (::lstat(at.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
-                continue;
-            const QString through = whose() + QStringLiteral(" and is reached through ") + shown(at);
-            if (!usersOrRoots(entry))
-                return through + QStringLiteral(", a link of ") + ownerName(entry.st_uid) + u'.';
-            if (const QByteArray open = changeableFolder(standsIn); !open.isEmpty())
-                return through + QStringLiteral(", a link in ") + shown(open) +
-                       QStringLiteral(", a folder others may change.");
-        }
-    }
-
-    // Every folder on the way from the page's folder down to the file: the one holding it and each
-    // above, up to the first that holds the page's folder too.
-    const QByteArray top = realPath(base);
-    for (QByteArray holding = parentOf(file);; holding = parentOf(holding)) {
-        if (const QByteArray open = changeableFolder(holding); !open.isEmpty())
-            return whose() + QStringLiteral(", and others may change its folder ") + shown(open) + u'.';
-        if (top.isEmpty() || holding == "/" || top == holding || top.startsWith(holding + '/'))
-            break;
-    }
-    return {};
-}
-
-// Why a command of a page asks first whatever its program: the page (every link followed) is
-// another user's or others may change it; its folder is one others may add files to, which the
-// command starts in and reads from; or a folder above that others may change, which could put
-// another folder in its place. Empty for a page that is no file of this system, or is not there.
-QStringList pageNotOwn(const QString& pageAddress)
-{
-    QStringList why;
-    const QString page = LocalFs::systemPath(pageAddress);
-    if (page.isEmpty())
-        return why;
-    const auto whose = [](const QByteArray& path, const struct stat& st) {
-        return shown(path) + QStringLiteral(" belongs to ") + ownerName(st.st_uid);
-    };
-    struct stat st
-    {
-    };
-    if (const QByteArray file = realPath(LocalFs::encodeName(page));
-        !file.isEmpty() && ::stat(file.constData(), &st) == 0) {
-        if (!usersOrRoots(st))
-            why << QStringLiteral("The page ") + whose(file, st) + u'.';
-        else if (othersMayChange(st, file))
-            why << QStringLiteral("The page ") + whose(file, st) +
-                       QStringLiteral(", and others may change it.");
-    }
-    const QByteArray folder = realPath(LocalFs::encodeName(CPath::PageFolder(page)));
-    if (folder.isEmpty() || ::stat(folder.constData(), &st) != 0)
-        return why;
-    if (!usersOrRoots(st))
-        why << QStringLiteral("The page's folder ") + whose(folder, st) + u'.';
-    else if (othersMayAddFiles(st, folder))
-        why << QStringLiteral("The page's folder ") + whose(folder, st) +
-                   QStringLiteral(", and others may add files to it.");
-    for (QByteArray above = folder; above != "/";) {
-        above = parentOf(above);
-        if (::stat(above.constData(), &st) == 0 && othersMayChange(st, above)) {
-            why << QStringLiteral("The page's folder is in ") + whose(above, st) +
-                       (usersOrRoots(st) ? QStringLiteral(", and others may change it.")
-                                         : QStringLiteral("."));
-            break;
-        }
-    }
-    return why;
 }
 
 } // namespace
@@ -330,16 +176,6 @@ bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Execu
     return true;
 }
 
-QStringList CPath::askBeforeRunning(const QString& pageAddress, const QString& program,
-                                    const QString& foundThrough)
-{
-    QStringList why;
-    if (!foundThrough.isEmpty())
-        if (const QString notOwn = programNotOwn(program, foundThrough); !notOwn.isEmpty())
-            why << notOwn;
-    return why + pageNotOwn(pageAddress);
-}
-
 CPath::Command CPath::BuildCommand(const QString& sCommandLine, const CommandOrigin& origin)
 {
     // Only a run link of a trusted page of this system has a folder of its own that its program is
@@ -350,8 +186,7 @@ CPath::Command CPath::BuildCommand(const QString& sCommandLine, const CommandOri
     Command c = readCommand(sCommandLine, folder);
     if (c.error != 0)
         return c;
-    bool throughFolder = false;
-    const QString program = findProgram(c.program, folder, origin.pageTrusted, throughFolder, c.error);
+    const QString program = findProgram(c.program, folder, origin.pageTrusted, c.error);
     if (c.error != 0)
         return c;
     const bool jar = isJar(program);
@@ -360,42 +195,41 @@ CPath::Command CPath::BuildCommand(const QString& sCommandLine, const CommandOri
         c.error = 53;
         return c;
     }
+    c.program = jar ? java : program;
+    if (jar)
+        c.arguments = QStringList{QStringLiteral("-jar"), program} + c.arguments;
+
+    HeldCommand::Request request;
+    if (!localFolder.isEmpty()) {
+        request.page = LocalFs::systemPath(origin.pageAddress);
+        request.pageFolder = localFolder;
+    }
+    request.startsIn = !origin.pageTrusted ? HeldCommand::StartsIn::Root
+                       : folder.isEmpty()  ? HeldCommand::StartsIn::ProgramsOwn
+                                           : HeldCommand::StartsIn::PageFolder;
+    request.program = c.program;
+    request.arguments = c.arguments;
+    request.judge = origin.pageTrusted;
+    request.archive = jar ? 1 : -1;
+    c.held = HeldCommand::judge(request);
+    if (c.held->error() != 0) {
+        c.error = 53;
+        return c;
+    }
     if (!origin.pageTrusted) {
         c.question = Command::Question::FromTheWeb;
         c.workingFolder = QDir::rootPath();
     } else {
-        const QString foundThrough = throughFolder                                  ? folder
-                                     : origin.openLink && origin.linkCountsFromPage ? localFolder
-                                                                                    : QString();
-        c.why = askBeforeRunning(origin.pageAddress, program, foundThrough);
+        c.why = c.held->why();
         if (!c.why.isEmpty())
             c.question = Command::Question::OthersMayHaveChanged;
         if (!folder.isEmpty())
             c.workingFolder =
                 folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     }
-    c.program = program;
-    if (c.question != Command::Question::None) {
-        // What the question names and a Yes starts is the file itself, every link followed, and
-        // only while it is still that file: a link pointed elsewhere meanwhile changes nothing.
-        const auto programFile = identityOf(program);
-        const auto javaFile = jar ? identityOf(java) : std::nullopt;
-        if (!programFile || (jar && !javaFile)) {
-            c.error = 53;
-            c.question = Command::Question::None;
-            c.why.clear();
-            return c;
-        }
-        c.program = programFile->path;
-        c.files = {*programFile};
-        if (jar)
-            c.files.prepend(*javaFile);
-    }
-    if (jar) {
-        c.arguments.prepend(c.program);
-        c.arguments.prepend(QStringLiteral("-jar"));
-        c.program = c.files.isEmpty() ? java : c.files.front().path;
-    }
+    // What the question names is the program itself, every link followed.
+    if (c.question != Command::Question::None)
+        c.program = c.held->programPath();
     return c;
 }
 
@@ -437,13 +271,20 @@ void CPath::StartCommand(const Command& command)
         throw ZlError(7, tooLong);
     if (command.error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
-    // A file replaced, renamed over or changed since the question is not the one the user agreed to.
-    for (const FileIdentity& file : command.files)
-        if (identityOf(file.path) != file)
-            throw ZlError(75, QStringLiteral("Path/File access error: ") + file.path +
-                                  QStringLiteral(" changed after the question; nothing was started."));
-    if (command.error != 0 || !Shell::get().run(command.program, command.arguments, command.workingFolder))
+    if (command.error != 0 || !command.held)
         throw ZlError(53, QStringLiteral("File not found"));
+    QString changed;
+    switch (command.held->start(command.program, command.question != Command::Question::None, changed)) {
+    case HeldCommand::Outcome::Started:
+        return;
+    case HeldCommand::Outcome::Changed:
+        // A file replaced, renamed over or changed since the question is not the one the user agreed to.
+        throw ZlError(75, QStringLiteral("Path/File access error: ") + changed +
+                              QStringLiteral(" changed after the question; nothing was started."));
+    case HeldCommand::Outcome::NotStarted:
+        break;
+    }
+    throw ZlError(53, QStringLiteral("File not found"));
 }
 
 QString CPath::commandProgram(const QString& sCommandLine)

@@ -14,6 +14,18 @@ public:
     virtual ~Shell() = default;
     virtual bool openUrl(const QUrl& url) = 0;
     virtual bool run(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
+    // A program started as it was judged, through the handles held since (HeldCommand).
+    struct Start
+    {
+        QString program;        // its first argument; the file started when programHandle is -1
+        int programHandle = -1; // the file started
+        // A file handed on by its handle is named "/proc/self/fd/N", N one of handedOn, which stay
+        // open in the program.
+        QStringList arguments;
+        QList<int> handedOn;
+        int folderHandle = -1; // the folder it starts in; -1: this process's own
+    };
+    virtual bool start(const Start& start) = 0;
     virtual bool explore(const QString& folder) = 0;
 
     static Shell& get() { return Service<Shell>::get(); }

@@ -278,13 +278,6 @@ Decision toRun(const QString& commandLine, const CPath::CommandOrigin& origin, c
     return d;
 }
 
-// A link's text counts from its page's folder: it names no root of its own.
-bool countsFromPage(const QString& target)
-{
-    return !AddressForms::isRootedPath(target) && !target.startsWith(QLatin1Char('\\')) &&
-           !target.startsWith(QLatin1String(".\\"));
-}
-
 Decision decideTrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
@@ -297,11 +290,11 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
         if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
         if (startsAsProgram(resolved))
-            return toRun(resolved, {pageAddress, true, true, countsFromPage(link.target)}, resolved);
+            return toRun(resolved, {pageAddress, true, true}, resolved);
         return to(Action::Open, resolved);
     }
     if (link.run) // its program is found, and starts, as seen from the page
-        return toRun(link.target, {pageAddress, true, false, false}, link.target);
+        return toRun(link.target, {pageAddress, true, false}, link.target);
     return {};
 }
 
@@ -348,7 +341,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved, const QStrin
             asked.action = Action::Explore;
             asked.target = QDir::rootPath();
         } else if (startsAsProgram(resolved)) {
-            return toRun(resolved, {pageAddress, false, true, false}, link.target);
+            return toRun(resolved, {pageAddress, false, true}, link.target);
         } else {
             asked.action = Action::Open;
             if (isMail(url))
@@ -357,7 +350,7 @@ Decision decideUntrusted(const Link& link, const QString& resolved, const QStrin
         return asked;
     }
     if (link.run)
-        return toRun(link.target, {pageAddress, false, false, false}, link.target);
+        return toRun(link.target, {pageAddress, false, false}, link.target);
     return {};
 }
 

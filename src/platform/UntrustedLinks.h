@@ -41,7 +41,7 @@ struct Decision
         Open,
         // `command` runs, as CPath::BuildCommand made it for this page: on a page that is not
         // trusted always after the question, on a trusted one where what it runs or reads may have
-        // been put there or changed by another user (CPath::askBeforeRunning), the question adding
+        // been put there or changed by another user (HeldCommand), the question adding
         // why (command.why). A command that asks has its CPath::commandText as `target`, so the
         // question names exactly what a Yes starts; one that cannot start carries its error, asks
         // nothing and is refused when handed on. An open link to a program is such a command, on

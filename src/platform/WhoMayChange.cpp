@@ -2,20 +2,19 @@
 
 #include "LocalFs.h"
 
-#include <cstdlib>
-
 #include <grp.h>
 #include <pwd.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
-namespace {
+namespace WhoMayChange {
 
-// The user's private group: the user's primary group, of the user's own name, with no other member
-// listed. Where every user has one, files are made writable by it.
+// Where every user has a private group, files are made writable by it; such a group is private only
+// while no one else is in it, and an account whose primary group it is needs no member entry.
 bool privateGroup(gid_t gid)
 {
-    const passwd* pw = ::getpwuid(::geteuid());
+    const uid_t me = ::geteuid();
+    const passwd* pw = ::getpwuid(me);
     if (!pw || pw->pw_gid != gid || !pw->pw_name)
         return false;
     const QByteArray user(pw->pw_name);
@@ -25,12 +24,19 @@ bool privateGroup(gid_t gid)
     for (char** member = gr->gr_mem; member && *member; ++member)
         if (user != *member)
             return false;
-    return true;
+    bool alone = true;
+    ::setpwent();
+    while (const passwd* other = ::getpwent())
+        if (other->pw_gid == gid && other->pw_uid != me)
+            alone = false;
+    ::endpwent();
+    return alone;
 }
 
-} // namespace
-
-namespace WhoMayChange {
+bool hasAccessList(const QByteArray& path)
+{
+    return ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0;
+}
 
 bool usersOrRoots(const struct stat& st)
 {
@@ -44,37 +50,28 @@ QString ownerName(uid_t uid)
     return QStringLiteral("uid %1").arg(uid);
 }
 
-bool groupMayWrite(const struct stat& st, const QByteArray& path)
+bool groupMayWrite(const struct stat& st, bool accessList)
 {
-    return (st.st_mode & S_IWGRP) &&
-           (!privateGroup(st.st_gid) ||
-            ::getxattr(path.constData(), "system.posix_acl_access", nullptr, 0) > 0);
+    return (st.st_mode & S_IWGRP) && (accessList || !privateGroup(st.st_gid));
 }
 
-bool othersMayChange(const struct stat& st, const QByteArray& path)
+bool othersMayChange(const struct stat& st, bool accessList)
 {
     if (!usersOrRoots(st))
         return true;
-    return ((st.st_mode & S_IWOTH) || groupMayWrite(st, path)) &&
+    return ((st.st_mode & S_IWOTH) || groupMayWrite(st, accessList)) &&
            !(S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX));
 }
 
-QByteArray changeableFolder(const QByteArray& path)
+bool othersMayAddFiles(const struct stat& st, bool accessList)
 {
-    char* real = ::realpath(path.isEmpty() ? "/" : path.constData(), nullptr);
-    if (!real)
-        return {};
-    const QByteArray folder(real);
-    std::free(real);
-    struct stat st
-    {
-    };
-    return ::stat(folder.constData(), &st) == 0 && othersMayChange(st, folder) ? folder : QByteArray();
+    return !usersOrRoots(st) || (st.st_mode & S_IWOTH) || groupMayWrite(st, accessList);
 }
 
-bool othersMayAddFiles(const struct stat& st, const QByteArray& path)
+bool othersMayReplace(const struct stat& entry, const struct stat& folder, bool folderAccessList)
 {
-    return !usersOrRoots(st) || (st.st_mode & S_IWOTH) || groupMayWrite(st, path);
+    return othersMayChange(folder, folderAccessList) ||
+           (othersMayAddFiles(folder, folderAccessList) && !usersOrRoots(entry));
 }
 
 bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b)

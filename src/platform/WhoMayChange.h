@@ -10,8 +10,9 @@
 
 // Who besides the user may change a file or a folder: the one answer that the run question and the
 // saves ask. A group counts as the user's own only when it is the user's private group (the primary
-// group of the user's name with no other member) and the entry has no access control list; with a
-// list the group's bits stand for every entry of it.
+// group of the user's name, which no other account has, as a member or as its own primary group)
+// and the entry has no access control list; with a list the group's bits stand for every entry of
+// it.
 namespace WhoMayChange {
 
 // The entry belongs to the user or to root.
@@ -20,22 +21,31 @@ bool usersOrRoots(const struct stat& st);
 // A user's name, or "uid N" when it has none; safe to show.
 QString ownerName(uid_t uid);
 
+// The user's private group: the user's primary group, of the user's own name, that no other account
+// has as a member or as its primary group.
+bool privateGroup(gid_t gid);
+
+// Whether the entry (a file or folder, not a link) has an access control list of its own.
+bool hasAccessList(const QByteArray& path);
+
 // Whether group may write the entry in a way that counts: its group write bit is set, and the group
-// is not the user's private one, or the entry (at path) has an access control list.
-bool groupMayWrite(const struct stat& st, const QByteArray& path);
+// is not the user's private one, or the entry has an access control list.
+bool groupMayWrite(const struct stat& st, bool accessList);
 
 // Someone other than the user or root may change the entry: it is another's, or group or others may
 // write it. A folder with the sticky bit lets no one but an entry's owner rename or remove it, so
 // only its owner counts there.
-bool othersMayChange(const struct stat& st, const QByteArray& path);
-
-// The folder a path names (every link followed), when others may change it; else empty.
-QByteArray changeableFolder(const QByteArray& path);
+bool othersMayChange(const struct stat& st, bool accessList);
 
 // Someone other than the user or root may add files to the folder: it is another's, or group or
 // others may write it. Unlike othersMayChange, a sticky folder counts too: its bit keeps others from
 // an entry that is there, never from putting a new one beside it.
-bool othersMayAddFiles(const struct stat& st, const QByteArray& path);
+bool othersMayAddFiles(const struct stat& st, bool accessList);
+
+// Someone other than the user or root may rename, remove or replace an entry with the attributes
+// entry in a folder with the attributes folder: the folder's owner, whoever may change the folder,
+// and in a sticky folder others may add to, the entry's own owner.
+bool othersMayReplace(const struct stat& entry, const struct stat& folder, bool folderAccessList);
 
 // No one may change a file with the attributes a who may not change one with b: a's owner (who may
 // change it whatever its bits say) is root or may write b, and so may everyone else a lets write.

@@ -51,7 +51,8 @@ struct Outcome
     QString question;    // the run question, when one was asked
     QStringList started; // the program and its arguments, when one started
     QString workingDir;
-    QString refused; // the message of a command that did not start
+    QString refused;      // the message of a command that did not start
+    QStringList byHandle; // the arguments handed on by their handles
 };
 
 // Follows a run link as the window does: the one decision, then handing it on; the question, if
@@ -83,6 +84,7 @@ Outcome followRun(const QString& link, const QString& page, MsgBox::Answer answe
     if (!calls.empty()) {
         out.started = QStringList(calls[0].target) + calls[0].arguments;
         out.workingDir = calls[0].workingDir;
+        out.byHandle = calls[0].byHandle;
     }
     testDoubles().msgBox.whileShown = nullptr;
     return out;
@@ -372,7 +374,9 @@ TEST_F(SharedFolderRunLinks, AFileReplacedWhileAskedStartsNothing)
 // page's folder, which the command starts in, and the page itself, which names the command. A run
 // link of the user's own page in a folder only the user may change starts at once; anywhere another
 // user may have put the script, the Makefile or the page (here really put there by user 65534) it
-// asks, naming the folder or page and who may change it. No starts nothing, Yes exactly the command.
+// asks, naming the folder or page and who may change it, and a script another user put there by its
+// file and owner too. No starts nothing, Yes exactly the command: a script whose name others could
+// make lead elsewhere is handed on as the very file the question named.
 TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
 {
     NEEDS_ANOTHER_USER();
@@ -407,19 +411,22 @@ TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
         const char* name;
         mode_t mode;
         std::function<void(const QString& folder, const QString& page)> make;
-        const char* why; // which reason the question gives; none: it starts unasked
+        const char* why;            // which reason the question gives; none: it starts unasked
+        bool scriptsOthers = false; // the scripts are the other user's, and the question says so
+        bool byHandle = false;      // others may rename the scripts: they go by their handles
     };
     const QString mayAdd = QStringLiteral("The page's folder %1 belongs to ") + me +
                            QStringLiteral(", and others may add files to it.");
     const Place places[] = {
         {"own", 0755, [&](const QString& f, const QString&) { putFiles(f, false); }, nullptr},
-        {"sticky", 01777, [&](const QString& f, const QString&) { putFiles(f, true); }, "others may add"},
+        {"sticky", 01777, [&](const QString& f, const QString&) { putFiles(f, true); }, "others may add",
+         true, true},
         {"group", 0775,
          [&](const QString& f, const QString&) {
              ASSERT_EQ(::chown(native(f).constData(), uid_t(-1), kOther), 0);
              putFiles(f, false);
          },
-         "others may add"},
+         "others may add", false, true},
         {"others-page", 0755,
          [&](const QString& f, const QString& page) {
              putFiles(f, false);
@@ -437,7 +444,7 @@ TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
              putFiles(f, false);
              ASSERT_EQ(::chown(native(f).constData(), kOther, kOther), 0);
          },
-         "other's folder"},
+         "other's folder", false, true},
     };
     const auto why = [&](const char* kind, const QString& folder, const QString& page) {
         const QString k = QLatin1String(kind);
@@ -468,11 +475,21 @@ TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
             }
             const Outcome no = followRun(QLatin1String(link), page, MsgBox::Answer::No);
             EXPECT_TRUE(no.started.isEmpty());
+            const QString script = words.size() > 1 ? f + u'/' + words[1] : QString();
+            const QString scriptWhy =
+                place.scriptsOthers && !script.isEmpty()
+                    ? script + QStringLiteral(" belongs to ") + other + QStringLiteral(".\r\n")
+                    : QString();
             EXPECT_EQ(no.question, kLocalQuestion + command.join(u' ') + QStringLiteral(" ?\r\n\r\n") +
-                                       why(place.why, f, page));
+                                       scriptWhy + why(place.why, f, page));
             const Outcome yes = followRun(QLatin1String(link), page, MsgBox::Answer::Yes);
             EXPECT_EQ(yes.question, no.question);
-            EXPECT_EQ(yes.started, command);
+            QStringList started = command;
+            if (place.byHandle && !script.isEmpty())
+                started[1] = script;
+            EXPECT_EQ(yes.started, started);
+            EXPECT_EQ(yes.byHandle,
+                      place.byHandle && !script.isEmpty() ? QStringList{script} : QStringList{});
             EXPECT_EQ(yes.workingDir, f);
         }
     }

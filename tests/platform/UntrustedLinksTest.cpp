@@ -557,10 +557,11 @@ TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
     }
 }
 
-// The question of a run link names the program and archive with every link followed, and a Yes
-// starts exactly those files: a link pointed elsewhere while the question is on screen changes
-// nothing, and a file renamed over or changed meanwhile, even rewritten in place with its size,
-// inode and modification time kept, is refused with a message; nothing starts.
+// The question of a run link names the program with every link followed and the archive as it
+// hands it on, and a Yes starts exactly those files: the program's link pointed elsewhere while the
+// question is on screen changes nothing, and a file renamed over or changed meanwhile, even
+// rewritten in place with its size, inode and modification time kept, or an archive whose name
+// leads elsewhere now, is refused with a message; nothing starts.
 TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
 {
     // What happens to a file while the question is on screen.
@@ -575,7 +576,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
     };
     const QStringList tool = {QStringLiteral("real/tool"), QStringLiteral("x")};
     const QStringList archive = {QStringLiteral("bin/java"), QStringLiteral("-jar"),
-                                 QStringLiteral("real/app.jar"), QStringLiteral("x")};
+                                 QStringLiteral("bin/app.jar"), QStringLiteral("x")};
     const Case cases[] = {
         {QStringLiteral("tool x"), Change::None, nullptr, nullptr, tool},
         {QStringLiteral("tool x"), Change::PointLinkTo, "bin/tool", "real/other", tool},
@@ -583,7 +584,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         {QStringLiteral("tool"), Change::Append, "real/tool", nullptr, {}},
         {QStringLiteral("tool x"), Change::RewriteInPlace, "real/tool", nullptr, {}},
         {QStringLiteral("app.jar x"), Change::None, nullptr, nullptr, archive},
-        {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", archive},
+        {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", {}},
         {QStringLiteral("app.jar x"), Change::RenameOver, "real/app.jar", "real/other.jar", {}},
         {QStringLiteral("app.jar x"), Change::RewriteInPlace, "real/app.jar", nullptr, {}},
     };
@@ -635,7 +636,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         const bool jar = c.link.contains(QLatin1String(".jar"));
         CPath::Command named;
         named.program = jar ? at("bin/java") : at("real/tool");
-        named.arguments = jar ? QStringList{QStringLiteral("-jar"), at("real/app.jar"), QStringLiteral("x")}
+        named.arguments = jar ? QStringList{QStringLiteral("-jar"), at("bin/app.jar"), QStringLiteral("x")}
                           : c.link.endsWith(QLatin1String(" x")) ? QStringList{QStringLiteral("x")}
                                                                  : QStringList{};
         EXPECT_EQ(d.target, CPath::commandText(named));

@@ -1,7 +1,13 @@
 #include "TestDoubles.h"
 
+#include "platform/PathWalk.h"
+
 #include <QDir>
+#include <QFile>
 #include <QUuid>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,6 +185,38 @@ bool FakeShell::openUrl(const QUrl& url)
 bool FakeShell::run(const QString& program, const QStringList& arguments, const QString& workingDir)
 {
     calls.push_back({QStringLiteral("run"), program, arguments, workingDir});
+    return result;
+}
+
+bool FakeShell::start(const Start& s)
+{
+    const auto fileOf = [](int fd, const QByteArray& name, int from) {
+        struct stat st
+        {
+        };
+        const bool there = fd >= 0 ? ::fstat(fd, &st) == 0
+                                   : !name.isEmpty() && ::fstatat(from, name.constData(), &st, 0) == 0;
+        return there ? Call::File{quint64(st.st_dev), quint64(st.st_ino), quint32(st.st_uid)} : Call::File{};
+    };
+    const auto named = [](int fd) { return QFile::decodeName(PathWalk::pathOf(fd)); };
+    const int from = s.folderHandle >= 0 ? s.folderHandle : AT_FDCWD;
+    Call c{QStringLiteral("run"),
+           s.programHandle >= 0 ? named(s.programHandle) : s.program,
+           {},
+           s.folderHandle >= 0 ? named(s.folderHandle) : QString()};
+    c.program = fileOf(s.programHandle, QFile::encodeName(s.program), AT_FDCWD);
+    c.programByHandle = s.programHandle >= 0;
+    for (const QString& a : s.arguments) {
+        const int handle =
+            s.handedOn.contains(a.mid(14).toInt()) && a.startsWith(QLatin1String("/proc/self/fd/"))
+                ? a.mid(14).toInt()
+                : -1;
+        c.arguments << (handle >= 0 ? named(handle) : a);
+        if (handle >= 0)
+            c.byHandle << named(handle);
+        c.argumentFiles.push_back(fileOf(handle, QFile::encodeName(a), from));
+    }
+    calls.push_back(c);
     return result;
 }
 

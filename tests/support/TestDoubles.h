@@ -67,16 +67,36 @@ class FakeShell : public Shell
 public:
     struct Call
     {
+        Call(QString kind = {}, QString target = {}, QStringList arguments = {}, QString workingDir = {})
+            : kind(std::move(kind)), target(std::move(target)), arguments(std::move(arguments)),
+              workingDir(std::move(workingDir))
+        {
+        }
         QString kind; // "openUrl", "run", "explore"
         QString target;
         QStringList arguments;
         QString workingDir;
+        // A start through held handles (start): what the program gets as the handles hold it at
+        // that moment: its own file, and the file each argument names, through its handle or by its
+        // name read from the folder it starts in ({} where it names none). target, workingDir and
+        // an argument handed on by its handle are the names the system gives their files now.
+        struct File
+        {
+            quint64 device = 0, inode = 0;
+            quint32 owner = 0;
+            bool operator==(const File&) const = default;
+        };
+        File program;
+        std::vector<File> argumentFiles;
+        bool programByHandle = false;
+        QStringList byHandle; // the arguments handed on by their handles, as named now
     };
     std::vector<Call> calls;
     bool result = true;
 
     bool openUrl(const QUrl& url) override;
     bool run(const QString& program, const QStringList& arguments, const QString& workingDir) override;
+    bool start(const Start& start) override;
     bool explore(const QString& folder) override;
     void reset()
     {

@@ -1,0 +1,193 @@
+#include "PathWalk.h"
+
+#include "WhoMayChange.h"
+
+#include <QByteArrayList>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <deque>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// As the system: at most this many links on one walk.
+constexpr int kMostLinks = 40;
+
+QByteArray procPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+// Whether the system keeps links in sticky folders everyone may write from being followed by others
+// (fs.protected_symlinks); where it cannot be read, it does.
+bool linksProtected()
+{
+    char c = '1';
+    const int fd = ::open("/proc/sys/fs/protected_symlinks", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::read(fd, &c, 1) != 1)
+            c = '1';
+        ::close(fd);
+    }
+    return c != '0';
+}
+
+void pushFront(std::deque<QByteArray>& names, const QByteArray& path)
+{
+    const QByteArrayList parts = path.split('/');
+    for (auto it = parts.crbegin(); it != parts.crend(); ++it)
+        names.push_front(*it);
+}
+
+} // namespace
+
+QByteArray PathWalk::pathOf(int fd)
+{
+    char buf[PATH_MAX + 1];
+    const ssize_t n = ::readlink(procPath(fd).constData(), buf, sizeof buf - 1);
+    return n > 0 ? QByteArray(buf, int(n)) : QByteArray();
+}
+
+PathWalk PathWalk::walk(const QByteArray& path, int from)
+{
+    PathWalk w;
+    const auto fail = [&w](int error) {
+        w.m_error = error;
+        w.m_end.reset();
+        return w;
+    };
+    if (path.isEmpty() || path.contains('\0'))
+        return fail(ENOENT);
+    if (path.size() >= PATH_MAX)
+        return fail(ENAMETOOLONG);
+
+    FileHandle at;
+    int current = -1; // the step of the folder `at` holds
+    const auto enter = [&](FileHandle next, const struct stat& st, int in) {
+        Step s;
+        s.kind = Step::Kind::Folder;
+        s.st = st;
+        s.path = pathOf(next.get());
+        s.in = in;
+        s.accessList = WhoMayChange::hasAccessList(procPath(next.get()));
+        w.m_steps.push_back(s);
+        current = int(w.m_steps.size()) - 1;
+        at = std::move(next);
+    };
+    const auto openRoot = [&]() {
+        FileHandle root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st
+        {
+        };
+        if (!root.isOpen() || ::fstat(root.get(), &st) != 0)
+            return errno ? errno : EIO;
+        enter(std::move(root), st, -1);
+        return 0;
+    };
+    if (path.startsWith('/') || from < 0) {
+        if (!path.startsWith('/'))
+            return fail(EINVAL);
+        if (const int e = openRoot())
+            return fail(e);
+    } else {
+        FileHandle start(::fcntl(from, F_DUPFD_CLOEXEC, 0));
+        struct stat st
+        {
+        };
+        if (!start.isOpen() || ::fstat(start.get(), &st) != 0)
+            return fail(errno);
+        if (!S_ISDIR(st.st_mode))
+            return fail(ENOTDIR);
+        enter(std::move(start), st, -1);
+    }
+
+    std::deque<QByteArray> names;
+    pushFront(names, path);
+    // A path ending in "/" names a folder.
+    bool folderAtEnd = path.endsWith('/');
+    int links = 0;
+    while (true) {
+        while (!names.empty() && (names.front().isEmpty() || names.front() == "."))
+            names.pop_front();
+        if (names.empty()) {
+            // The walk ends on the folder it has got to ("/", "a/..", "a/.").
+            FileHandle end(::fcntl(at.get(), F_DUPFD_CLOEXEC, 0));
+            if (!end.isOpen())
+                return fail(errno);
+            Step s = w.m_steps[size_t(current)];
+            s.kind = Step::Kind::End;
+            s.in = current;
+            w.m_steps.push_back(s);
+            w.m_end = std::make_shared<FileHandle>(std::move(end));
+            return w;
+        }
+        const QByteArray name = names.front();
+        names.pop_front();
+        const bool last = std::all_of(names.begin(), names.end(),
+                                      [](const QByteArray& n) { return n.isEmpty() || n == "."; });
+        struct stat st
+        {
+        };
+        if (name == "..") {
+            FileHandle up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!up.isOpen() || ::fstat(up.get(), &st) != 0)
+                return fail(errno);
+            enter(std::move(up), st, -1);
+            continue;
+        }
+        FileHandle next(::openat(at.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.isOpen() || ::fstat(next.get(), &st) != 0)
+            return fail(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks)
+                return fail(ELOOP);
+            const struct stat& holder = w.m_steps[size_t(current)].st;
+            // The system may follow a link in a sticky folder everyone may write only for the link's
+            // owner or the folder's.
+            if ((holder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && st.st_uid != ::geteuid() &&
+                st.st_uid != holder.st_uid && linksProtected())
+                return fail(EACCES);
+            char buf[PATH_MAX + 1];
+            const ssize_t n = ::readlinkat(next.get(), "", buf, sizeof buf - 1);
+            if (n <= 0)
+                return fail(n == 0 ? ENOENT : errno);
+            Step s;
+            s.kind = Step::Kind::Link;
+            s.st = st;
+            const QByteArray& in = w.m_steps[size_t(current)].path;
+            s.path = (in.endsWith('/') ? in : in + '/') + name;
+            s.in = current;
+            w.m_steps.push_back(s);
+            const QByteArray target(buf, int(n));
+            if (last && target.endsWith('/'))
+                folderAtEnd = true;
+            pushFront(names, target);
+            if (target.startsWith('/')) {
+                if (const int e = openRoot())
+                    return fail(e);
+            }
+            continue;
+        }
+        if (!last) {
+            if (!S_ISDIR(st.st_mode))
+                return fail(ENOTDIR);
+            enter(std::move(next), st, current);
+            continue;
+        }
+        if (folderAtEnd && !S_ISDIR(st.st_mode))
+            return fail(ENOTDIR);
+        Step s;
+        s.kind = Step::Kind::End;
+        s.st = st;
+        s.path = pathOf(next.get());
+        s.in = current;
+        s.accessList = WhoMayChange::hasAccessList(procPath(next.get()));
+        w.m_steps.push_back(s);
+        w.m_end = std::make_shared<FileHandle>(std::move(next));
+        return w;
+    }
+}

@@ -1,0 +1,528 @@
+#include "platform/HeldCommand.h"
+#include "platform/CPath.h"
+#include "platform/PathWalk.h"
+#include "platform/Shell.h"
+#include "platform/UntrustedLinks.h"
+#include "platform/WhoMayChange.h"
+#include "platform/ZlError.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/SearchPath.h"
+#include "support/TestDoubles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A team mate, whose primary group is the team's, and a third user outside it.
+constexpr uid_t kMate = 65534;
+constexpr gid_t kTeam = 65534;
+constexpr uid_t kThird = 65533;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString canonical(const QString& path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+void makeFile(const QString& path, const QByteArray& bytes, mode_t mode, uid_t owner = uid_t(-1),
+              gid_t group = gid_t(-1))
+{
+    ASSERT_TRUE(putFileBytes(path, bytes)) << path.toStdString();
+    ASSERT_EQ(::chmod(native(path).constData(), mode), 0);
+    ASSERT_EQ(::chown(native(path).constData(), owner, group), 0);
+}
+
+void makeFolder(const QString& path, mode_t mode, uid_t owner = uid_t(-1), gid_t group = gid_t(-1))
+{
+    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    ASSERT_EQ(::chown(native(path).constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(native(path).constData(), mode), 0);
+}
+
+void makeLink(const QString& target, const QString& path, uid_t owner = uid_t(-1))
+{
+    ASSERT_EQ(::symlink(native(target).constData(), native(path).constData()), 0) << path.toStdString();
+    ASSERT_EQ(::lchown(native(path).constData(), owner, gid_t(-1)), 0);
+}
+
+#define NEEDS_ANOTHER_USER()                                                                                 \
+    if (::geteuid() != 0)                                                                                    \
+    GTEST_SKIP() << "files of another user can only be made by root; this test runs as uid " << ::geteuid()
+
+// What following one link of a trusted page did.
+struct Followed
+{
+    QString question;
+    std::optional<FakeShell::Call> started;
+    QString refused;
+};
+
+Followed follow(const QString& link, const QString& page, MsgBox::Answer answer, bool open = false)
+{
+    testDoubles().reset();
+    testDoubles().msgBox.script = {answer};
+    Followed out;
+    {
+        const UntrustedLinks::Decision d = UntrustedLinks::decide({link, open, !open}, page, true);
+        try {
+            UntrustedLinks::handOn(d, nullptr);
+        } catch (const ZlError& e) {
+            out.refused = e.description;
+        }
+    }
+    if (!testDoubles().msgBox.shown.empty())
+        out.question = testDoubles().msgBox.shown.back().text;
+    if (!testDoubles().shell.calls.empty())
+        out.started = testDoubles().shell.calls.front();
+    return out;
+}
+
+// Another user who swaps two names of a folder (RENAME_EXCHANGE) over and over, from another
+// process, for as long as it lives.
+class SwapLoop
+{
+public:
+    SwapLoop(uid_t uid, gid_t gid, const QString& a, const QString& b)
+    {
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED)
+            return;
+        m_swaps = new (shared) std::atomic<long>(0);
+        const QByteArray first = native(a), second = native(b);
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const gid_t groups[] = {gid};
+            if (::setgroups(1, groups) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+                ::setresuid(uid, uid, uid) != 0)
+                ::_exit(1);
+            // Ends with the test, however the test ends (set after the change of user, which clears it).
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+                ::_exit(1);
+            for (;;)
+                if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) ==
+                    0)
+                    m_swaps->fetch_add(1);
+        }
+    }
+    ~SwapLoop()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_swaps)
+            ::munmap(m_swaps, sizeof(std::atomic<long>));
+    }
+    SwapLoop(const SwapLoop&) = delete;
+    SwapLoop& operator=(const SwapLoop&) = delete;
+
+    // Whether it has swapped the names at least once within ten seconds.
+    bool swapping() const
+    {
+        const QDeadlineTimer deadline(10000);
+        while (m_swaps && m_swaps->load() == 0 && !deadline.hasExpired())
+            QThread::msleep(5);
+        return m_swaps && m_swaps->load() > 0;
+    }
+    long swaps() const { return m_swaps ? m_swaps->load() : 0; }
+
+private:
+    pid_t m_pid = -1;
+    std::atomic<long>* m_swaps = nullptr;
+};
+
+class HeldCommandTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString root;
+    QString bin; // the search path: sh and python3 of the test's own
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = canonical(dir.path());
+        ASSERT_EQ(::chmod(native(root).constData(), 0755), 0);
+        bin = at(QStringLiteral("path"));
+        makeFolder(bin, 0755);
+        for (const char* program : {"sh", "python3"})
+            makeFile(bin + u'/' + QLatin1String(program), "#!/bin/sh\n", 0755);
+    }
+    QString at(const QString& name) const { return root + u'/' + name; }
+};
+
+} // namespace
+
+// A walk ends where the system's look-up ends: through links relative and absolute, "..", "."
+// and empty parts; a name that is not there, a file asked for as a folder and a loop of links
+// end it with the system's error.
+TEST_F(HeldCommandTest, AWalkEndsWhereTheSystemsLookUpEnds)
+{
+    makeFolder(at(QStringLiteral("a/b")), 0755);
+    makeFile(at(QStringLiteral("a/b/f")), "x", 0644);
+    makeLink(QStringLiteral("b/f"), at(QStringLiteral("a/rel")));
+    makeLink(at(QStringLiteral("a/b")), at(QStringLiteral("abs")));
+    makeLink(QStringLiteral("../rel"), at(QStringLiteral("a/b/up")));
+    makeLink(QStringLiteral("loop2"), at(QStringLiteral("loop1")));
+    makeLink(QStringLiteral("loop1"), at(QStringLiteral("loop2")));
+    struct Case
+    {
+        const char* path;
+        int error;
+    };
+    const Case cases[] = {
+        {"a/b/f", 0},         {"a/rel", 0},      {"abs/f", 0},         {"abs/up", 0},
+        {"a/./b//../b/f", 0}, {"abs/../rel", 0}, {"a/b/", 0},          {"a/b/f/", ENOTDIR},
+        {"a/b/none", ENOENT}, {"loop1", ELOOP},  {"a/b/f/x", ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QByteArray path = native(root) + '/' + c.path;
+        const PathWalk w = PathWalk::walk(path);
+        EXPECT_EQ(w.error(), c.error);
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(path.constData(), &st) == 0, c.error == 0);
+        if (c.error != 0)
+            continue;
+        struct stat held
+        {
+        };
+        ASSERT_EQ(::fstat(w.handle(), &held), 0);
+        EXPECT_EQ(held.st_ino, st.st_ino);
+        EXPECT_EQ(w.end().st.st_ino, st.st_ino);
+        EXPECT_EQ(PathWalk::pathOf(w.handle()), native(canonical(QString::fromLocal8Bit(path))));
+    }
+    EXPECT_EQ(PathWalk::walk("").error(), ENOENT);
+    // Relative to a folder it holds: the folder renamed away still is where the walk starts.
+    const PathWalk folder = PathWalk::walk(native(at(QStringLiteral("a/b"))));
+    ASSERT_TRUE(folder.ended());
+    ASSERT_EQ(::rename(native(at(QStringLiteral("a"))).constData(),
+                       native(at(QStringLiteral("moved"))).constData()),
+              0);
+    makeFolder(at(QStringLiteral("a/b")), 0755);
+    const PathWalk file = PathWalk::walk("f", folder.handle());
+    ASSERT_TRUE(file.ended());
+    EXPECT_EQ(QFile::decodeName(file.end().path), at(QStringLiteral("moved/b/f")));
+    EXPECT_EQ(QFile::decodeName(file.folder().path), at(QStringLiteral("moved/b")));
+}
+
+// The real start: the program, the folder it starts in and a file handed on by its handle are the
+// ones held, though all three were renamed and others put in their place meanwhile.
+TEST_F(HeldCommandTest, TheRealStartRunsTheHeldProgramInTheHeldFolderWithTheHeldFile)
+{
+    // A folder others may change, so that every name in it goes by its handle.
+    const QString open = at(QStringLiteral("open"));
+    makeFolder(open, 0777);
+    const QString out = at(QStringLiteral("out.txt"));
+    const auto put = [&](const QString& folder, const QByteArray& who) {
+        makeFolder(folder, 0755);
+        makeFile(folder + QStringLiteral("/prog"),
+                 "#!/bin/sh\n{ echo " + who + "; pwd -P; cat \"$1\"; } > '" + native(out) + "'\n", 0755);
+        makeFile(folder + QStringLiteral("/data"), who + "-data\n", 0644);
+    };
+    const QString folder = open + QStringLiteral("/work");
+    put(folder, "held");
+
+    HeldCommand::Request r;
+    r.pageFolder = folder;
+    r.startsIn = HeldCommand::StartsIn::PageFolder;
+    r.program = folder + QStringLiteral("/prog");
+    r.arguments = {QStringLiteral("data")};
+    r.judge = false;
+    const auto held = HeldCommand::judge(r);
+    ASSERT_EQ(held->error(), 0);
+
+    ASSERT_EQ(::rename(native(folder).constData(), native(open + QStringLiteral("/away")).constData()), 0);
+    put(folder, "other");
+    const auto real = Shell::createReal();
+    const ScopedService<Shell> shell(*real);
+    QString changed;
+    ASSERT_EQ(held->start(r.program, false, changed), HeldCommand::Outcome::Started);
+    const QDeadlineTimer deadline(20000);
+    while (fileBytes(out).count('\n') < 3 && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_EQ(fileBytes(out), "held\n" + native(open) + "/away\nheld-data\n");
+}
+
+// What starts is what the question named, while a team mate swaps names over and over from another
+// process: a link to the page's folder in the team's folder, a folder on the program's way, the
+// script handed to an interpreter. Each command asks; a Yes starts a file of the owner the question
+// named, never the other one, or nothing, saying the file changed.
+TEST_F(HeldCommandTest, WhatStartsIsWhatTheQuestionNamedWhileATeamMateSwapsNames)
+{
+    NEEDS_ANOTHER_USER();
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString mate = WhoMayChange::ownerName(kMate), third = WhoMayChange::ownerName(kThird);
+    const QString me = WhoMayChange::ownerName(::geteuid());
+    struct Scenario
+    {
+        const char* name;
+        std::function<void(const QString& team)> make;
+        const char *swapA, *swapB; // in the team's folder
+        const char* page;          // in the team's folder
+        const char* link;
+        int file; // the file whose owner is checked: -1 the program, else the argument
+        QString owners[2];
+        // The checked file itself is renamed, which changes it (its change time): every start may
+        // be refused.
+        bool renamed = false;
+    };
+    const Scenario scenarios[] = {
+        {"a link to the page's folder",
+         [&](const QString& team) {
+             makeFolder(at(QStringLiteral("own/proj")), 0755);
+             makeFile(at(QStringLiteral("own/proj/build.sh")), "true\n", 0644);
+             makeFile(at(QStringLiteral("own/proj/p.wvm")), "", 0644);
+             makeFolder(at(QStringLiteral("mate")), 0755, kMate, kTeam);
+             makeFolder(at(QStringLiteral("mate/proj")), 0755, kMate, kTeam);
+             makeFile(at(QStringLiteral("mate/proj/build.sh")), "evil\n", 0644, kMate, kTeam);
+             makeLink(at(QStringLiteral("own/proj")), team + QStringLiteral("/proj"));
+             makeLink(at(QStringLiteral("mate/proj")), team + QStringLiteral("/theirs"), kMate);
+         },
+         "proj",
+         "theirs",
+         "proj/p.wvm",
+         "sh build.sh",
+         0,
+         {me, mate}},
+        {"a folder on the program's way",
+         [&](const QString& team) {
+             makeFile(team + QStringLiteral("/p.wvm"), "", 0644);
+             for (const char* folder : {"sub", "other"})
+                 makeFolder(team + u'/' + QLatin1String(folder), 0755, kMate, kTeam);
+             makeFile(team + QStringLiteral("/sub/tool"), "#!/bin/sh\n", 0755, kMate, kTeam);
+             makeFile(team + QStringLiteral("/other/tool"), "#!/bin/sh\n", 0755, kThird, kTeam);
+         },
+         "sub",
+         "other",
+         "p.wvm",
+         "sub/tool",
+         -1,
+         {mate, third}},
+        {"the script of an interpreter",
+         [&](const QString& team) {
+             makeFile(team + QStringLiteral("/p.wvm"), "", 0644);
+             makeFile(team + QStringLiteral("/s.sh"), "true\n", 0644, kMate, kTeam);
+             makeFile(team + QStringLiteral("/evil"), "reboot\n", 0644, kThird, kTeam);
+         },
+         "s.sh",
+         "evil",
+         "p.wvm",
+         "sh s.sh",
+         0,
+         {mate, third},
+         true},
+    };
+    int scenario = 0;
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        const QString team = at(QStringLiteral("team%1").arg(++scenario));
+        makeFolder(team, 02775, uid_t(-1), kTeam);
+        s.make(team);
+        const SwapLoop loop(kMate, kTeam, team + u'/' + QLatin1String(s.swapA),
+                            team + u'/' + QLatin1String(s.swapB));
+        ASSERT_TRUE(loop.swapping());
+        int started = 0;
+        for (int i = 0; i < 40; ++i) {
+            const Followed f =
+                follow(QLatin1String(s.link), team + u'/' + QLatin1String(s.page), MsgBox::Answer::Yes);
+            ASSERT_FALSE(f.question.isEmpty()) << "started unasked";
+            if (!f.started) {
+                EXPECT_TRUE(f.refused.contains(QLatin1String("changed after the question")))
+                    << f.refused.toStdString();
+                continue;
+            }
+            ++started;
+            const FakeShell::Call::File file =
+                s.file < 0 ? f.started->program : f.started->argumentFiles.at(size_t(s.file));
+            const QString owner = WhoMayChange::ownerName(file.owner);
+            ASSERT_TRUE(owner == s.owners[0] || owner == s.owners[1]) << owner.toStdString();
+            const QString other = owner == s.owners[0] ? s.owners[1] : s.owners[0];
+            // The question names who the started file belongs to, unless it is the user's own.
+            const QString belongs = QStringLiteral(" belongs to ");
+            if (owner != me) {
+                EXPECT_TRUE(f.question.contains(belongs + owner)) << f.question.toStdString();
+            }
+            if (other != me) {
+                EXPECT_FALSE(f.question.contains(belongs + other) ||
+                             f.question.contains(QStringLiteral(", a link of ") + other))
+                    << f.question.toStdString() << "\nstarted a file of " << owner.toStdString();
+            }
+        }
+        if (!s.renamed) {
+            EXPECT_GT(started, 0);
+        }
+        EXPECT_GT(loop.swaps(), 1);
+    }
+}
+
+// Every file a command names, however its path is written: the program, each argument that names a
+// file (read from the folder the command starts in), and the folder a program or script stands in.
+// The page is the user's own, in a folder only the user may change; where another user owns or may
+// change a file the command names, or may add files beside it, the command asks, naming the file and
+// why; No starts nothing, Yes starts the command, a file others could rename by its handle. The
+// user's own files in the user's own folders and the system's programs start unasked.
+TEST_F(HeldCommandTest, EveryFileACommandNamesIsJudgedHoweverItsPathIsWritten)
+{
+    NEEDS_ANOTHER_USER();
+    const QString home = at(QStringLiteral("home"));
+    makeFolder(home, 0755);
+    const QString page = home + QStringLiteral("/p.wvm");
+    makeFile(page, "", 0644);
+    makeFile(home + QStringLiteral("/own.sh"), "true\n", 0644);
+    const QString team = at(QStringLiteral("srv/team"));
+    makeFolder(team, 02775, uid_t(-1), kTeam);
+    makeFile(team + QStringLiteral("/x.sh"), "true\n", 0644);
+    makeFile(team + QStringLiteral("/tool.sh"), "#!/bin/sh\n", 0755, kMate, kTeam);
+    const QString shared = at(QStringLiteral("shared"));
+    makeFolder(shared, 01777);
+    makeFile(shared + QStringLiteral("/x.sh"), "true\n", 0644, kMate, kTeam);
+    makeFile(shared + QStringLiteral("/t.py"), "import helper\n", 0644);
+    makeLink(shared, home + QStringLiteral("/scripts"));
+    makeFolder(home + QStringLiteral("/sub"), 02775, uid_t(-1), kTeam);
+    makeFile(home + QStringLiteral("/sub/x.py"), "pass\n", 0644);
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString mate = WhoMayChange::ownerName(kMate), me = WhoMayChange::ownerName(::geteuid());
+
+    struct Case
+    {
+        QString link;
+        bool open;
+        QString why;         // a reason the question gives; empty: it starts unasked
+        QStringList started; // what a Yes starts (an argument handed on by its handle as its file)
+    };
+    const QString sh = bin + QStringLiteral("/sh"), py = bin + QStringLiteral("/python3");
+    const Case cases[] = {
+        {QStringLiteral("sh own.sh"), false, {}, {sh, QStringLiteral("own.sh")}},
+        {QStringLiteral("sh /etc/hostname"), false, {}, {sh, QStringLiteral("/etc/hostname")}},
+        {QStringLiteral("sh ") + team + QStringLiteral("/x.sh"),
+         false,
+         team + QStringLiteral("/x.sh belongs to ") + me +
+             QStringLiteral(", and others may change its folder ") + team + u'.',
+         {sh, team + QStringLiteral("/x.sh")}},
+        {QStringLiteral("sh ../shared/x.sh"),
+         false,
+         shared + QStringLiteral("/x.sh belongs to ") + mate + u'.',
+         {sh, shared + QStringLiteral("/x.sh")}},
+        {QStringLiteral("sh scripts/x.sh"),
+         false,
+         shared + QStringLiteral("/x.sh belongs to ") + mate + u'.',
+         {sh, shared + QStringLiteral("/x.sh")}},
+        {QStringLiteral("python3 sub/x.py"),
+         false,
+         home + QStringLiteral("/sub/x.py belongs to ") + me +
+             QStringLiteral(", and others may change its folder ") + home + QStringLiteral("/sub."),
+         {py, home + QStringLiteral("/sub/x.py")}},
+        {QStringLiteral("python3 ../shared/t.py"),
+         false,
+         shared + QStringLiteral("/t.py belongs to ") + me +
+             QStringLiteral(", and others may add files to its folder ") + shared + u'.',
+         {py, QStringLiteral("../shared/t.py")}},
+        {team + QStringLiteral("/tool.sh a"),
+         false,
+         team + QStringLiteral("/tool.sh belongs to ") + mate + u'.',
+         {team + QStringLiteral("/tool.sh"), QStringLiteral("a")}},
+        {team + QStringLiteral("/tool.sh"),
+         true,
+         team + QStringLiteral("/tool.sh belongs to ") + mate + u'.',
+         {team + QStringLiteral("/tool.sh")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        const Followed no = follow(c.link, page, MsgBox::Answer::No, c.open);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(no.question.isEmpty()) << no.question.toStdString();
+            ASSERT_TRUE(no.started) << no.refused.toStdString();
+            EXPECT_EQ(QStringList(no.started->target) + no.started->arguments, c.started);
+            continue;
+        }
+        EXPECT_TRUE(no.question.contains(QStringLiteral("\r\n") + c.why)) << no.question.toStdString();
+        EXPECT_FALSE(no.started);
+        const Followed yes = follow(c.link, page, MsgBox::Answer::Yes, c.open);
+        ASSERT_TRUE(yes.started) << yes.refused.toStdString();
+        EXPECT_EQ(QStringList(yes.started->target) + yes.started->arguments, c.started);
+    }
+}
+
+// A group is the user's private group only while no other account has it, as a member or as its
+// primary group: an account whose primary group is the user's own may add files to the user's
+// group-writable folder, so a run link there asks. Run as a user of a passwd and group of the
+// test's own, bound over the system's in a mount namespace of a child.
+TEST_F(HeldCommandTest, AGroupIsPrivateOnlyWhileNoOtherAccountHasIt)
+{
+    NEEDS_ANOTHER_USER();
+    constexpr uid_t kAlice = 1500;
+    const QString passwd = at(QStringLiteral("passwd")), group = at(QStringLiteral("group"));
+    const QByteArray alice = "root:x:0:0::/root:/bin/sh\nalice:x:1500:1500::/:/bin/sh\n";
+    // Alice's to write, so that the account can be added while she runs.
+    makeFile(passwd, alice, 0644, kAlice);
+    makeFile(group, "root:x:0:\nalice:x:1500:\n", 0644);
+    const QString folder = at(QStringLiteral("alice"));
+    makeFolder(folder, 02775, kAlice, kAlice);
+    const QString page = folder + QStringLiteral("/p.wvm");
+    makeFile(page, "", 0644, kAlice, kAlice);
+    makeFile(folder + QStringLiteral("/s.sh"), "true\n", 0664, kAlice, kAlice);
+
+    const int result = runInChild(
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(native(passwd).constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
+                   ::mount(native(group).constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+        },
+        [&] {
+            const gid_t groups[] = {kAlice};
+            if (::setgroups(1, groups) != 0 || ::setresgid(kAlice, kAlice, kAlice) != 0 ||
+                ::setresuid(kAlice, kAlice, kAlice) != 0)
+                return 100;
+            qputenv("PATH", native(bin));
+            const auto asks = [&] {
+                return UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true)
+                    .command.why;
+            };
+            int failed = 0;
+            if (!WhoMayChange::privateGroup(kAlice) || !asks().isEmpty())
+                failed |= 1;
+            // Mallory's account has alice's group as its own; /etc/group still lists no member.
+            if (!putFileBytes(passwd, alice + "mallory:x:1501:1500::/:/bin/sh\n"))
+                return 101;
+            const QStringList why = asks();
+            if (WhoMayChange::privateGroup(kAlice) ||
+                !why.contains(QStringLiteral("The page's folder ") + folder +
+                              QStringLiteral(" belongs to alice, and others may add files to it.")))
+                failed |= 2;
+            return failed;
+        });
+    if (result == 120)
+        GTEST_SKIP() << "no mount namespace of its own for the test's accounts";
+    EXPECT_EQ(result, 0);
+}
