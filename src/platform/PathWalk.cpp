@@ -67,14 +67,18 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
 
     FileHandle at;
     int current = -1; // the step of the folder `at` holds
-    const auto enter = [&](FileHandle next, const struct stat& st, int in) {
+    // A step of what a handle holds.
+    const auto held = [&w](Step::Kind kind, int fd, const struct stat& st, int in) {
         Step s;
-        s.kind = Step::Kind::Folder;
+        s.kind = kind;
         s.st = st;
-        s.path = pathOf(next.get());
+        s.path = pathOf(fd);
         s.in = in;
-        s.accessList = WhoMayChange::hasAccessList(procPath(next.get()));
+        s.accessList = WhoMayChange::hasAccessList(procPath(fd));
         w.m_steps.push_back(s);
+    };
+    const auto enter = [&](FileHandle next, const struct stat& st, int in) {
+        held(Step::Kind::Folder, next.get(), st, in);
         current = int(w.m_steps.size()) - 1;
         at = std::move(next);
     };
@@ -180,13 +184,7 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         }
         if (folderAtEnd && !S_ISDIR(st.st_mode))
             return fail(ENOTDIR);
-        Step s;
-        s.kind = Step::Kind::End;
-        s.st = st;
-        s.path = pathOf(next.get());
-        s.in = current;
-        s.accessList = WhoMayChange::hasAccessList(procPath(next.get()));
-        w.m_steps.push_back(s);
+        held(Step::Kind::End, next.get(), st, current);
         w.m_end = std::make_shared<FileHandle>(std::move(next));
         return w;
     }
