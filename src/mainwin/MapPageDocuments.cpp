@@ -15,125 +15,16 @@
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
 #include "platform/SafeFileWrite.h"
-#include "platform/WhoMayChange.h"
 #include "platform/ZlError.h"
 #include "platform/frmAutoSave.h"
 
 #include <QStringList>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
-
-#include <sys/stat.h>
 
 namespace {
 
 using ProgramTexts::kCrLf;
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// Whether the write may go on after the look at what stands at the name. A refusal the user is to
-// hear of is thrown; at a name the program made, something other than a regular file is left alone
-// and the user told (false). Unchecked (Save As), what stands at a name the user chose is written
-// over as it always was.
-bool mayWrite(const PageFile& file, bool checked, const QString& path, QWidget* parent)
-{
-    using Refusal = PageFile::Refusal;
-    switch (file.refusal()) {
-    case Refusal::None:
-        return true;
-    case Refusal::Failed:
-        throw SafeFileWrite::writeError(file.errorNumber(), file.reason());
-    case Refusal::LeftAlone:
-        SafeFileWrite::tellLeftAlone(path, file.reason(), parent);
-        return false;
-    case Refusal::NotAFile:
-    case Refusal::TooLarge:
-        if (!checked)
-            return true;
-        break;
-    case Refusal::FolderGone:
-    case Refusal::NowALink:
-    case Refusal::NoLongerLink:
-        break;
-    }
-    throw ZlError(75, file.reason());
-}
-
-// The error told for a write of path that failed.
-ZlError writeFailure(const SafeFileWrite::Result& r, const QString& path)
-{
-    using Step = SafeFileWrite::Result::Step;
-    if (r.broaderMode != 0)
-        return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
-                                          "page is (mode %1 where the page has %2), so it was not written.")
-                               .arg(r.broaderMode & 0777, 3, 8, QLatin1Char('0'))
-                               .arg(r.askedMode & 0777, 3, 8, QLatin1Char('0')));
-    const QByteArray name = LocalFs::encodeName(path);
-    const QString folder = LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(name).folder));
-    if (r.failedAt == Step::AddFile)
-        return ZlError(
-            75,
-            QStringLiteral("Its folder %1 does not let you add files: %2").arg(folder, systemError(r.err)));
-    struct stat st
-    {
-    };
-    if (r.failedAt == Step::ReplaceEntry && ::lstat(name.constData(), &st) == 0)
-        return ZlError(75,
-                       QStringLiteral("%1 is %2's, and its folder %3 lets only a file's owner replace it: %4")
-                           .arg(LocalFs::displayName(path), WhoMayChange::ownerName(st.st_uid), folder,
-                                systemError(r.err)));
-    return SafeFileWrite::writeError(r.err, systemError(r.err));
-}
-
-// Keeps the file looked at as its backup beside it (path and ".bak"), through the checked read:
-// the bytes kept. The backup replaces the one before it in one step where its folder allows, so
-// one of them is always there; when it cannot be made, or is not known to be on the disk, the file
-// is not to be replaced (thrown), or the version in it could be kept nowhere.
-QByteArray makeBackup(const PageFile& file, const QString& path)
-{
-    const QString backup = path + QStringLiteral(".bak");
-    QByteArray bytes;
-    QString error;
-    if (!file.read(bytes, error))
-        throw ZlError(75,
-                      QStringLiteral("The file could not be read for its backup, so it was not replaced: ") +
-                          error);
-    const PageBackup::Made made = file.writeBackup(bytes, QByteArrayLiteral(".bak"));
-    const SafeFileWrite::Result& r = made.result;
-    const QString cannot = QStringLiteral("The backup ") + LocalFs::displayName(backup) +
-                           QStringLiteral(" could not be made, so the file was not replaced: ");
-    if (r.outcome == SafeFileWrite::Outcome::Refused)
-        throw ZlError(75, cannot + r.standing + QStringLiteral(" stands in its place and was left alone."));
-    if (r.outcome != SafeFileWrite::Outcome::Written) {
-        if (!made.why.isEmpty())
-            throw ZlError(75, cannot + made.why + QLatin1Char('.'));
-        if (r.err == ENOSPC || r.broaderMode != 0)
-            throw writeFailure(r, backup);
-        throw ZlError(75, cannot + systemError(r.err));
-    }
-    if (!r.synced)
-        throw ZlError(75, QStringLiteral("The backup ") + LocalFs::displayName(backup) +
-                              QStringLiteral(" may not be on the disk yet, so the file was not replaced: its "
-                                             "folder could not be synced: ") +
-                              systemError(r.err));
-    return bytes;
-}
-
-// Tells the user that the page at path was saved but its file system left fewer users able to read
-// it: the mode it has now where it had was.
-void tellNarrowed(const QString& path, unsigned now, unsigned was, QWidget* parent)
-{
-    MsgBox::ask(QStringLiteral("The page was saved, but fewer users may read it now: ") +
-                    LocalFs::displayName(path) + kCrLf +
-                    QStringLiteral("Its file system gave it mode %1 where it had %2.")
-                        .arg(now & 0777, 3, 8, QLatin1Char('0'))
-                        .arg(was & 0777, 3, 8, QLatin1Char('0')),
-                MsgBox::Buttons::Ok, MsgBox::Icon::Information, ProgramTexts::kProgram, 0, parent);
-}
 
 // Line ends name their objects by the identity the document gave them; they are pointed at the
 // objects just made, the first object read with that identity winning. Done here in one pass so
@@ -296,7 +187,8 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
                                                    const PageFile::Identity* known,
                                                    SafeFileWrite::NamedBy namedBy,
                                                    std::optional<PageFile>& file,
-                                                   std::optional<QByteArray>& backedUp, int& result)
+                                                   std::optional<PageSaveSteps::Backup>& backedUp,
+                                                   int& result)
 {
     QString date = FileDates::dateOfMSecs(file->modifiedMs());
     // Another file at the name, or the page's own with another size or time, even one carrying the
@@ -324,7 +216,7 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
         // for the file it was asked of.
         std::optional<PageFile> now;
         now.emplace(path, known, namedBy);
-        if (!mayWrite(*now, true, path, host().mainWindow())) {
+        if (!PageSaveSteps::mayWrite(*now, true, path, host().mainWindow())) {
             result = kNotWritten;
             return false;
         }
@@ -337,7 +229,7 @@ bool MapPageDocuments::askReplaceModifiedElsewhere(const QString& sFileName, con
     }
     if (!file->exists())
         return true; // gone meanwhile: nothing to keep
-    backedUp = makeBackup(*file, path);
+    backedUp = PageSaveSteps::makeBackup(*file, path);
     return true;
 }
 
@@ -377,13 +269,13 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
     try {
         // A save looks at what stands at the name before anything is read or written there.
         std::optional<PageFile> file;
-        std::optional<QByteArray> backedUp; // what this save kept as the backup
+        std::optional<PageSaveSteps::Backup> backedUp; // what this save kept as the backup
         const bool checked = known || bCheckModifiedElsewhere;
         if (!vXml && (!bCopyOnly || bCheckModifiedElsewhere)) {
             if (path.isEmpty())
                 throw ZlError(52, QStringLiteral("Bad file name or number"));
             file.emplace(path, known, namedBy);
-            if (!mayWrite(*file, checked, path, host().mainWindow()))
+            if (!PageSaveSteps::mayWrite(*file, checked, path, host().mainWindow()))
                 return kNotWritten;
         }
         if (bCheckModifiedElsewhere && file && file->exists()) {
@@ -416,11 +308,11 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
                     (r.outcome == SafeFileWrite::Outcome::Failed &&
                      r.failedAt == SafeFileWrite::Result::Step::AddFile && file->mayRewrite())) {
                     if (!backedUp)
-                        backedUp = makeBackup(*file, path);
-                    r = file->rewrite(bytes, *backedUp);
+                        backedUp = PageSaveSteps::makeBackup(*file, path);
+                    r = file->rewrite(bytes, backedUp->bytes);
                 }
                 if (r.outcome == SafeFileWrite::Outcome::Failed)
-                    throw writeFailure(r, path);
+                    throw PageSaveSteps::writeFailure(r, path);
                 if (r.outcome == SafeFileWrite::Outcome::Refused) {
                     if (namedBy == SafeFileWrite::NamedBy::User)
                         throw ZlError(75, r.standing + QStringLiteral(" took the file's place while it was "
@@ -433,7 +325,10 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
                 if (!r.synced && !bQuiet)
                     SafeFileWrite::tellNotSynced(path, r.err, host().mainWindow());
                 if (const auto modes = file->narrowed(); modes && !bQuiet)
-                    tellNarrowed(path, modes->first, modes->second, host().mainWindow());
+                    PageSaveSteps::tellNarrowed(path, modes->first, modes->second, host().mainWindow());
+                if (backedUp && backedUp->ownerMayNotRead && !bQuiet)
+                    PageSaveSteps::tellBackupUnreadable(path, *backedUp->ownerMayNotRead,
+                                                        host().mainWindow());
             } else if (!SafeFileWrite::write(namedBy, path, bytes, host().mainWindow())) {
                 // The user has been told what was left alone: the edits are still unsaved.
                 restoreFlags();

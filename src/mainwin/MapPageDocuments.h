@@ -2,6 +2,7 @@
 
 #include "MapPageDocumentsEvents.h"
 #include "MapPageGeneralData.h"
+#include "PageSaveSteps.h"
 
 #include "platform/PageFile.h"
 #include "platform/SafeFileWrite.h"
@@ -93,8 +94,8 @@ private:
     // go on.
     bool askReplaceModifiedElsewhere(const QString& sFileName, const QString& path,
                                      const PageFile::Identity* known, SafeFileWrite::NamedBy namedBy,
-                                     std::optional<PageFile>& file, std::optional<QByteArray>& backedUp,
-                                     int& result);
+                                     std::optional<PageFile>& file,
+                                     std::optional<PageSaveSteps::Backup>& backedUp, int& result);
     void showAutoSaveNote();
 
     Objects& m_objects;

@@ -53,7 +53,7 @@ QUrl UpdateCheck::documentUrl(const QString& server)
 
 void UpdateCheck::mnuCheckForUpdates_Click(const QUrl& document)
 {
-    if (isRunning())
+    if (isRunning() || m_answerShown)
         return;
     m_download.start(document, {timeoutMs, deadlineMs, maxDocumentBytes});
 }
@@ -81,9 +81,16 @@ void UpdateCheck::report(const QByteArray& document)
     const QString latest = xml.GetFirstHeaderSubElement(QStringLiteral("LatestVersion"));
     const QString message = xml.GetFirstHeaderSubElement(QStringLiteral("Message"));
 
+    // The answer stays the one shown until it is closed, however it is answered.
+    m_answerShown = true;
+    const auto closed = [self = QPointer<UpdateCheck>(this)](MsgBox::Answer) {
+        if (self)
+            self->m_answerShown = false;
+    };
     if (latest.isEmpty()) {
         MsgBox::tell({QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
-                      MsgBox::Icon::Exclamation, kProgram, 0, m_owner});
+                      MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
+                     closed);
         return;
     }
     if (latest != versionText) {
@@ -93,7 +100,8 @@ void UpdateCheck::report(const QByteArray& document)
                              QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
                              QStringLiteral("Would you like to go to the zenLattice web site?");
         MsgBox::tell({text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
-                     [self = QPointer<UpdateCheck>(this)](MsgBox::Answer answer) {
+                     [self = QPointer<UpdateCheck>(this), closed](MsgBox::Answer answer) {
+                         closed(answer);
                          if (self && answer == MsgBox::Answer::Yes)
                              emit self->OpenWebSite();
                      });
@@ -101,5 +109,6 @@ void UpdateCheck::report(const QByteArray& document)
     }
     MsgBox::tell(
         {QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") + versionText,
-         MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner});
+         MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner},
+        closed);
 }

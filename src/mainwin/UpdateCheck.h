@@ -31,10 +31,13 @@ public:
     // The version the document is compared with.
     QString versionText;
 
-    // Starts a check; a check already running is left to finish and no second one starts.
+    // Starts a check; a check already running is left to finish and no second one starts, nor one
+    // while the last answer is still on screen: one answer at a time.
     void mnuCheckForUpdates_Click(const QUrl& document);
     // Also while its answer waits to be shown.
     bool isRunning() const { return m_download.isRunning() || m_reporting; }
+    // An answer is on screen, not yet closed.
+    bool isAnswerShown() const { return m_answerShown; }
     // The answer to a document that was fetched (empty bytes when the fetch failed), in a box that
     // blocks no window and takes the keyboard only from the user.
     void report(const QByteArray& document);
@@ -50,4 +53,5 @@ private:
     QWidget* m_owner;
     WebDownload m_download;
     bool m_reporting = false;
+    bool m_answerShown = false;
 };

@@ -124,28 +124,77 @@ unsigned modeOfAcl(acl_t acl)
     return owner << 6 | mask.value_or(group) << 3 | other;
 }
 
+// The groups of a user: the process's own for the user it runs as.
+std::vector<gid_t> groupsOf(uid_t uid)
+{
+    std::vector<gid_t> groups;
+    if (uid == ::geteuid()) {
+        const int n = ::getgroups(0, nullptr);
+        groups.resize(std::size_t(std::max(n, 0)));
+        groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        groups.push_back(::getegid());
+        return groups;
+    }
+    const passwd* pw = ::getpwuid(uid);
+    if (!pw || !pw->pw_name)
+        return groups;
+    int n = 32;
+    groups.resize(std::size_t(n));
+    while (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0 && n > int(groups.size()))
+        groups.resize(std::size_t(n));
+    groups.resize(std::size_t(std::clamp(n, 0, int(groups.size()))));
+    return groups;
+}
+
+// Whether the user uid is a member of the group gid, by the system's account and group lists;
+// nullopt where the system knows no such user.
+std::optional<bool> memberOf(uid_t uid, gid_t gid)
+{
+    if (uid != ::geteuid() && !::getpwuid(uid))
+        return std::nullopt;
+    const std::vector<gid_t> groups = groupsOf(uid);
+    return std::find(groups.begin(), groups.end(), gid) != groups.end();
+}
+
 // The mode that lets nobody but the owner do more than the access control list lets them, for a
-// file system that cannot keep the list: everyone else gets what the most restricted of them had.
-unsigned narrowestModeOf(const QByteArray& text, unsigned mode)
+// file system that cannot keep the list, on a file of the group given. Its group bits are what
+// every member of the group had by the list (its owning group's entry, and that of each user named
+// who is a member); others' bits are what everyone else had (others' entry, each named group's, and
+// that of each user named who is not a member). A user named whose groups are not known counts on
+// both sides. So the page's owner, named in the list, still reads the file through its group where
+// the group may.
+unsigned narrowestModeOf(const QByteArray& text, unsigned mode, gid_t fileGroup)
 {
     acl_t acl = ::acl_from_text(text.constData());
     if (!acl)
         return mode & 0700;
-    unsigned owner = (mode >> 6) & 7, mask = 7, least = 7;
+    unsigned owner = (mode >> 6) & 7, mask = 7, group = 7, other = 7;
     forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t) {
         if (tag == ACL_MASK)
             mask = bits;
     });
-    forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t) {
-        if (tag == ACL_USER_OBJ)
+    forEachEntry(acl, [&](acl_tag_t tag, unsigned bits, acl_entry_t entry) {
+        if (tag == ACL_USER_OBJ) {
             owner = bits;
-        else if (tag == ACL_GROUP_OBJ || tag == ACL_USER || tag == ACL_GROUP)
-            least &= bits & mask;
-        else if (tag == ACL_OTHER)
-            least &= bits;
+        } else if (tag == ACL_GROUP_OBJ) {
+            group &= bits & mask;
+        } else if (tag == ACL_GROUP) {
+            other &= bits & mask;
+        } else if (tag == ACL_OTHER) {
+            other &= bits;
+        } else if (tag == ACL_USER) {
+            void* q = ::acl_get_qualifier(entry);
+            const std::optional<bool> member =
+                q ? memberOf(*static_cast<const uid_t*>(q), fileGroup) : std::optional<bool>();
+            ::acl_free(q);
+            if (member.value_or(true))
+                group &= bits & mask;
+            if (!member.value_or(false))
+                other &= bits & mask;
+        }
     });
     ::acl_free(acl);
-    return owner << 6 | least << 3 | least;
+    return owner << 6 | group << 3 | other;
 }
 
 // The entries of a file's attributes, those of its group class with what its mask lets them do.
@@ -205,28 +254,6 @@ std::optional<Entries> entriesOf(const Attributes& a)
     for (auto& g : e.groups)
         g.second &= mask;
     return e;
-}
-
-// The groups of a user: the process's own for the user it runs as.
-std::vector<gid_t> groupsOf(uid_t uid)
-{
-    std::vector<gid_t> groups;
-    if (uid == ::geteuid()) {
-        const int n = ::getgroups(0, nullptr);
-        groups.resize(std::size_t(std::max(n, 0)));
-        groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
-        groups.push_back(::getegid());
-        return groups;
-    }
-    const passwd* pw = ::getpwuid(uid);
-    if (!pw || !pw->pw_name)
-        return groups;
-    int n = 32;
-    groups.resize(std::size_t(n));
-    while (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0 && n > int(groups.size()))
-        groups.resize(std::size_t(n));
-    groups.resize(std::size_t(std::clamp(n, 0, int(groups.size()))));
-    return groups;
 }
 
 QByteArray permText(unsigned bits)
@@ -380,7 +407,7 @@ int give(int file, const Attributes& asked, mode_t& mode)
             ::acl_free(acl);
         // Without its list, the file lets nobody do more than the list let them.
         if (err != 0 && (cannotKeep(err) || !acl)) {
-            mode = (mode & ~mode_t(0777)) | narrowestModeOf(list, mode);
+            mode = (mode & ~mode_t(0777)) | narrowestModeOf(list, mode, own.st_gid);
             err = 0;
         }
         if (err != 0)
@@ -417,6 +444,11 @@ unsigned accessOf(uid_t uid, const Attributes& a)
     return member ? bits : e->other;
 }
 
+bool userMay(uid_t uid, const Attributes& a, unsigned bits)
+{
+    return uid == 0 || (uid != uid_t(-1) && uid == a.owner) || (accessOf(uid, a) & bits) == bits;
+}
+
 bool within(const Attributes& a, const Attributes& b, unsigned bit)
 {
     const std::optional<Entries> ea = entriesOf(a), eb = entriesOf(b);
@@ -432,14 +464,11 @@ bool within(const Attributes& a, const Attributes& b, unsigned bit)
                 return true;
         return false;
     };
-    // Root may do anything with any file.
-    const auto userMay = [&](unsigned uid) {
-        return uid == 0 || (FileAttributes::accessOf(uid, b) & bit) != 0;
-    };
-    if ((ea->owner & bit) && a.owner != uid_t(-1) && !userMay(a.owner))
+    // a's owner counts whatever its bits say: they are the owner's to change.
+    if (a.owner != uid_t(-1) && !userMay(a.owner, b, bit))
         return false;
     for (const auto& [id, bits] : ea->users)
-        if ((bits & bit) && !userMay(id))
+        if ((bits & bit) && !userMay(id, b, bit))
             return false;
     if ((ea->group & bit) && !groupMay(a.group))
         return false;

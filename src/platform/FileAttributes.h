@@ -55,8 +55,13 @@ int give(int file, const Attributes& asked, mode_t& mode);
 // 4, 2, 1).
 unsigned accessOf(uid_t uid, const Attributes& a);
 
-// Everyone whom a lets do what bits say (read 4, write 2) may do it on b too: its owner, its group,
-// every entry of its list and others.
+// Whether the user uid may do what bits say (read 4, write 2) with a file of the attributes: its
+// owner always, whatever its bits say, since the owner may change them at any time, and root; anyone
+// else as its bits and list let them. The one answer to "may the page's owner read this file".
+bool userMay(uid_t uid, const Attributes& a, unsigned bits);
+
+// Everyone who may do what bits say (read 4, write 2) with a file of the attributes a may do it on b
+// too (userMay): a's owner, whatever a's own bits say, its group, every entry of its list and others.
 bool within(const Attributes& a, const Attributes& b, unsigned bits);
 
 } // namespace FileAttributes

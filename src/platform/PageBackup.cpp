@@ -43,6 +43,17 @@ QString whyBlocked(int folder, const Result& r, const struct stat* standing)
     return systemError(r.err);
 }
 
+// The backup as written, where the page's owner may not read it.
+std::optional<PageBackup::Unreadable> unreadableByOwner(const Result& r,
+                                                        const SafeFileWrite::Attributes& page)
+{
+    const SafeFileWrite::Attributes backup{unsigned(r.written.st_mode & 07777), r.written.st_uid,
+                                           r.written.st_gid, r.acl};
+    if (page.owner == uid_t(-1) || FileAttributes::userMay(page.owner, backup, 4))
+        return std::nullopt;
+    return PageBackup::Unreadable{page.owner, backup};
+}
+
 } // namespace
 
 namespace PageBackup {
@@ -53,8 +64,10 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const Sa
     options.onlyOverRegular = true;
     options.evenReadOnly = true; // the backup is the program's to renew
     options.attributes = page;
-    Made made{SafeFileWrite::replaceAt(folder, leaf, bytes, options), {}};
+    Made made{SafeFileWrite::replaceAt(folder, leaf, bytes, options), {}, {}};
     const Result& r = made.result;
+    if (r.outcome == SafeFileWrite::Outcome::Written)
+        made.ownerMayNotRead = unreadableByOwner(r, page);
     if (r.outcome != SafeFileWrite::Outcome::Failed || r.failedAt == Result::Step::Other)
         return made;
     // The folder keeps a new backup out: the one there is renewed in place, as the page is for a
@@ -74,8 +87,16 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const Sa
         inPlace = SafeFileWrite::whatStands(st.st_mode) + QStringLiteral(" stands there");
     } else if (st.st_nlink != 1) {
         inPlace = QStringLiteral("it has other names (hard links) that would be written too");
-    } else if (!FileAttributes::within(SafeFileWrite::attributesOf(looked.get()), page, 4)) {
-        inPlace = QStringLiteral("users who may not read the page may read it");
+    } else if (const SafeFileWrite::Attributes there = SafeFileWrite::attributesOf(looked.get());
+               !WhoMayChange::onlyWhoMayRead(there, page)) {
+        // Its owner may read whatever is written into it, whatever its bits say now: where only the
+        // owner may not read the page, the owner is named.
+        SafeFileWrite::Attributes besidesItsOwner = there;
+        besidesItsOwner.owner = uid_t(-1);
+        inPlace = FileAttributes::within(besidesItsOwner, page, 4)
+                      ? QStringLiteral("%1, who owns it, may not read the page")
+                            .arg(WhoMayChange::ownerName(st.st_uid))
+                      : QStringLiteral("users who may not read the page may read it");
     } else {
         // What it held goes back should the rewrite fail part-way, where it can be read.
         QByteArray older;
@@ -85,10 +106,12 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const Sa
             (void)CheckedRead::readOpen(held.get(), CheckedRead::maxFileBytes(), older, unread);
         const Result rewritten = SafeFileWrite::rewriteAt(folder, leaf, st, bytes, older);
         if (rewritten.outcome == SafeFileWrite::Outcome::Written)
-            return {rewritten, {}};
+            return {rewritten, {}, unreadableByOwner(rewritten, page)};
         inPlace = rewritten.err == EACCES || rewritten.err == EPERM
                       ? QStringLiteral("you may not write into it")
                       : systemError(rewritten.err);
+        if (rewritten.damaged)
+            inPlace += QStringLiteral(", and what it held before could not be put back");
     }
     made.why = whyBlocked(folder, r, &st) + QStringLiteral("; ") + inPlace;
     return made;

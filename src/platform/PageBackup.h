@@ -4,11 +4,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // The previous version of a page, kept beside it under its name and ".bak" before the page is
 // replaced or rewritten: where its owner (and whoever may read the page) can read it, and nobody
 // else.
 namespace PageBackup {
+
+// A backup written that the page's owner may not read: its file system keeps no access control
+// list and the page's group may not read the page or does not hold its owner, or another user's
+// backup renewed in place does not let them.
+struct Unreadable
+{
+    uid_t pageOwner = uid_t(-1);
+    SafeFileWrite::Attributes backup; // as written
+};
 
 // What became of a backup: the write's result and, where the folder kept it from being made, why,
 // as the user is told it.
@@ -16,14 +26,15 @@ struct Made
 {
     SafeFileWrite::Result result;
     QString why;
+    std::optional<Unreadable> ownerMayNotRead;
 };
 
 // Writes bytes as the backup leaf of the folder open as folder: a new file over a regular file or
 // nothing, with the page's attributes (page). Where the folder lets the user neither add it nor
 // replace the one there (a folder the user may not write, another user's backup in a sticky
 // folder), the backup there is rewritten in place instead: only a regular file of one name that the
-// user may write, never through a link, and only where nobody may read it who may not read the
-// page.
+// user may write, never through a link, only where its owner may read the page, and only where
+// nobody else may read it who may not read the page.
 Made write(int folder, const QByteArray& leaf, const QByteArray& bytes,
            const SafeFileWrite::Attributes& page);
 

@@ -109,7 +109,7 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
             return refuse(Refusal::Failed, errno);
         if (readThroughLink)
             return refuse(Refusal::NoLongerLink);
-        return; // nothing: the page is made anew
+        return goneFromRemounted(); // else nothing: the page is made anew
     }
     if (S_ISLNK(st.st_mode)) {
         if (namedBy == SafeFileWrite::NamedBy::Program) {
@@ -142,7 +142,7 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
     const FileHandle looked(
         ::openat(targetFolder(), m_targetLeaf.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!looked.isOpen() || ::fstat(looked.get(), &st) != 0)
-        return errno == ENOENT ? void() : refuse(Refusal::Failed, errno);
+        return errno == ENOENT ? goneFromRemounted() : refuse(Refusal::Failed, errno);
     if (S_ISLNK(st.st_mode)) { // planted since the links were followed
         m_shown = linkText(m_viaLink ? m_linkedTo : name);
         return refuse(Refusal::NowALink);
@@ -164,6 +164,16 @@ void PageFile::look(SafeFileWrite::NamedBy namedBy)
     m_file = CheckedRead::reopen(looked.get(), m_openError);
 }
 
+void PageFile::goneFromRemounted()
+{
+    // A page that was there, missing from its folder mounted again: the file system at its place is
+    // named as the page's was, but another medium can carry the same name (a FAT serial number).
+    if (m_remounted && m_known.known && m_known.device != 0) {
+        m_shown = m_viaLink ? m_linkedTo : LocalFs::encodeName(m_path);
+        refuse(Refusal::PageGone);
+    }
+}
+
 QString PageFile::reason() const
 {
     const QString shown = LocalFs::displayName(LocalFs::decodeName(m_shown));
@@ -177,6 +187,11 @@ QString PageFile::reason() const
                               "or last saved to (it was removed, replaced or unmounted). Nothing was written "
                               "there; use Save As to save the page elsewhere.")
             .arg(shown);
+    case Refusal::PageGone:
+        return QStringLiteral("The page is gone: %1 is no longer in its folder %2, which was mounted again "
+                              "since the page was read or last saved and may be another disk or stick now. "
+                              "Nothing was written there; use Save As to save the page there or elsewhere.")
+            .arg(shown, LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(m_shown).folder)));
     case Refusal::NowALink:
         return QStringLiteral("%1 is now a link to %2. The page is not written through a link that was not "
                               "there when it was read or last saved; use Save As to save it under another "

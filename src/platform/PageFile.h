@@ -47,8 +47,11 @@ public:
     // Why what stands at the name is not to be written (or read).
     enum class Refusal {
         None,
-        Failed,       // the system's error, errorNumber()
-        FolderGone,   // the folder at the name's place is not the page's own any more
+        Failed,     // the system's error, errorNumber()
+        FolderGone, // the folder at the name's place is not the page's own any more
+        // The page is missing from its folder, mounted again since: another medium with the same
+        // name may stand there, and the page is never made anew on it unasked.
+        PageGone,
         NowALink,     // a link that was not there when the page was read or saved, or leads elsewhere now
         NoLongerLink, // the page was read through a link, and something else (or nothing) stands there now
         LeftAlone,    // a name the program made itself holds something other than a regular file
@@ -112,6 +115,8 @@ public:
 private:
     void look(SafeFileWrite::NamedBy namedBy);
     void refuse(Refusal why, int err = 0);
+    // Nothing stands at the page's name: refused where its folder was mounted again (PageGone).
+    void goneFromRemounted();
     // Opens the folder of a name and keeps what it is; false with the refusal made.
     bool openFolder(const QByteArray& name, std::shared_ptr<FileHandle>& handle, FolderIdentity& identity,
                     const FolderIdentity& known);

@@ -394,8 +394,9 @@ Result rewriteAt(int folderHandle, const QByteArray& leaf, const struct stat& ex
     };
     if (const int err = put(bytes)) {
         // What was there goes back: it fitted before.
-        (void)put(previous);
-        return failed(err);
+        Result r = failed(err);
+        r.damaged = put(previous) != 0;
+        return r;
     }
     // Set-user-id and set-group-id bits never survive a write, as with any other writer.
     if (st.st_mode & (S_ISUID | S_ISGID))

@@ -86,6 +86,9 @@ struct Result
     unsigned askedMode = 0;
     // Of a failure: the step the folder refused, where it was one of these.
     enum class Step { Other, AddFile, ReplaceEntry } failedAt = Step::Other;
+    // Of a rewrite in place that failed part-way: what the file held before could not be put back
+    // either, so it may hold neither version.
+    bool damaged = false;
     // The file written, as it stands after the write.
     struct stat written
     {
@@ -107,7 +110,8 @@ Result replaceAt(int folder, const QByteArray& leaf, const QByteArray& bytes, co
 // Writes bytes into the regular file leaf of the folder open as folder in place, so that it keeps
 // its owner, group, mode and access control list: for a page whose owner a new file could not
 // keep. Only the file expected (its device and inode) is written; previous holds its bytes, put
-// back should the write fail part-way. Not atomic: a copy of the file is to be made first.
+// back should the write fail part-way (damaged where they could not be). Not atomic: a copy of the
+// file is to be made first.
 Result rewriteAt(int folder, const QByteArray& leaf, const struct stat& expected, const QByteArray& bytes,
                  const QByteArray& previous);
 

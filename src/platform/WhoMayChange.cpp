@@ -76,10 +76,12 @@ bool othersMayReplace(const struct stat& entry, const struct stat& folder, bool 
 
 bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b)
 {
-    SafeFileWrite::Attributes others = a;
-    others.owner = uid_t(-1); // its owner counts whatever its bits say
-    return (a.owner == 0 || (FileAttributes::accessOf(a.owner, b) & 2) != 0) &&
-           FileAttributes::within(others, b, 2);
+    return FileAttributes::within(a, b, 2);
+}
+
+bool onlyWhoMayRead(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b)
+{
+    return FileAttributes::within(a, b, 4);
 }
 
 } // namespace WhoMayChange

@@ -51,4 +51,9 @@ bool othersMayReplace(const struct stat& entry, const struct stat& folder, bool 
 // change it whatever its bits say) is root or may write b, and so may everyone else a lets write.
 bool onlyWhoMayChange(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b);
 
+// No one may read a file with the attributes a who may not read one with b: a's owner (who may
+// read it whatever its bits say) is root or may read b, and so may everyone else a lets read. The
+// one answer to "may anyone read this who may not read the page".
+bool onlyWhoMayRead(const SafeFileWrite::Attributes& a, const SafeFileWrite::Attributes& b);
+
 } // namespace WhoMayChange

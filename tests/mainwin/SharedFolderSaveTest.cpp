@@ -417,12 +417,16 @@ TEST_F(SharedFolderSave, AnotherUsersBackupInAStickyFolderIsRenewedInPlaceOrSays
         const char* name;
         mode_t page;
         mode_t backup;
-        const char* why; // the refusal's reason after the folder's, or null where it is renewed
+        QString why; // the refusal's reason after the folder's, or none where it is renewed
     };
     const Case cases[] = {
-        {"one the user may not write", 0644, 0644, "you may not write into it"},
-        {"one others may read, of a private page", 0600, 0666, "users who may not read the page may read it"},
-        {"one the user may write, of a page all may read", 0644, 0666, nullptr},
+        {"one the user may not write", 0644, 0644, QStringLiteral("you may not write into it")},
+        {"one others may read, of a private page", 0600, 0666,
+         QStringLiteral("users who may not read the page may read it")},
+        {"one the user may write, of a page all may read", 0644, 0666, {}},
+        // Its owner may give themselves the bits to read it at any time.
+        {"one only others may write, of a private page", 0600, 0002,
+         WhoMayChange::ownerName(65534) + QStringLiteral(", who owns it, may not read the page")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,7 +448,7 @@ TEST_F(SharedFolderSave, AnotherUsersBackupInAStickyFolderIsRenewedInPlaceOrSays
         const struct stat backup = statOf(bak(page));
         EXPECT_EQ(backup.st_uid, 65534u);
         EXPECT_EQ(backup.st_mode & 07777, c.backup);
-        if (!c.why) {
+        if (c.why.isEmpty()) {
             ASSERT_EQ(doubles.msgBox.shown.size(), 1u) << boxes().join(u'|').toStdString();
             EXPECT_TRUE(saved(page));
             EXPECT_EQ(fileBytes(bak(page)), other) << "the version it replaced, in their file";
@@ -454,7 +458,7 @@ TEST_F(SharedFolderSave, AnotherUsersBackupInAStickyFolderIsRenewedInPlaceOrSays
         EXPECT_EQ(doubles.msgBox.shown[1].text,
                   cannotSave(page, QStringLiteral("The backup ") + bak(page) +
                                        QStringLiteral(" could not be made, so the file was not replaced: ") +
-                                       theirs + QString::fromUtf8(c.why) + QLatin1Char('.')));
+                                       theirs + c.why + QLatin1Char('.')));
         EXPECT_EQ(fileBytes(page), other);
         EXPECT_EQ(fileBytes(bak(page)), QByteArray("their backup"));
         expectAnsweringWithEditsKept();
@@ -681,6 +685,40 @@ TEST_F(FuseSave, APageOnAFileSystemThatRefusesPermissionChangesIsSavedNeverMoreO
         EXPECT_TRUE(saved(copy));
         w->items().mnuNew->trigger(); // the next round starts from a new page
     }
+}
+
+// A page rewritten in place (its owner cannot be given to a new file) on a stick with a bad spot
+// under it: the write fails part-way and what the page held cannot be put back either. The save
+// says that the page may be damaged and where its previous version is.
+TEST_F(FuseSave, AnInPlaceWriteThatCannotPutThePageBackSaysItMayBeDamagedAndNamesItsBackup)
+{
+    const auto stick = mount(store, "zl-stick", 100);
+    if (!stick->mounted())
+        GTEST_SKIP() << "no FUSE file system may be mounted here: " << stick->error().toStdString();
+    const QString page = at + QStringLiteral("/P.wvm");
+    TestPages::write(page, TestPages::page({}, QStringLiteral("Plan")));
+    {
+        const std::lock_guard<std::mutex> locked(store->lock);
+        store->files.at("P.wvm").owner = 4243; // another user's page, shared on the stick
+    }
+    openAndEdit(page, {});
+    const QByteArray before = fileBytes(page);
+    {
+        const std::lock_guard<std::mutex> locked(store->lock);
+        store->badFile = "P.wvm";
+        store->badFrom = 64;
+    }
+
+    save();
+
+    EXPECT_EQ(told(),
+              cannotSave(page, QStringLiteral("The page may be damaged: writing it failed part-way (") +
+                                   QString::fromLocal8Bit(std::strerror(EIO)) +
+                                   QStringLiteral(") and what it held before could not be put back. Its "
+                                                  "previous version is in ") +
+                                   bak(page) + QLatin1Char('.')));
+    EXPECT_EQ(fileBytes(bak(page)), before);
+    expectAnsweringWithEditsKept();
 }
 
 // A stick whose files all have one mode (FAT mounted with a umask) takes a new page, a page from

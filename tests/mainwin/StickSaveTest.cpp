@@ -235,6 +235,10 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
         copy->everyFile = store->everyFile;
         return copy;
     };
+    // What the save does: writes the page, or refuses because the folder at the page's place is
+    // not its own, or because the page is missing from a folder mounted again (which may be another
+    // medium with the same name).
+    enum class Then { Saves, FolderGone, PageGone };
     struct Case
     {
         const char* name;
@@ -242,30 +246,46 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
         std::function<std::unique_ptr<Stick>(const QString& at)> first;
         // What is mounted at the place next, once the first is ejected (and may be let go).
         std::function<std::unique_ptr<Stick>(const QString& at, std::unique_ptr<Stick>& first)> next;
-        bool saves;
+        Then then;
     };
     const Case cases[] = {
         {"a memory file system mounted again", false,
          [&](const QString& at) { return std::make_unique<MemoryStick>(at); },
          [&](const QString& at, std::unique_ptr<Stick>&) { return std::make_unique<MemoryStick>(at); },
-         false},
+         Then::FolderGone},
         {"the same stick, named by its UUID only", false,
          [&](const QString& at) { return fuse(at, store, 100, "2F1A-90C3"); },
          [&](const QString& at, std::unique_ptr<Stick>&) { return fuse(at, store, 5000, "2F1A-90C3"); },
-         true},
+         Then::Saves},
+        // A FAT serial number is all a FAT stick is named by, and two sticks can carry the same one.
+        {"another stick with the same UUID, without the page", false,
+         [&](const QString& at) { return fuse(at, store, 100, "2F1A-90C3"); },
+         [&](const QString& at, std::unique_ptr<Stick>&) {
+             return fuse(at, std::make_shared<TinyFuse::Store>(), 5000, "2F1A-90C3");
+         },
+         Then::PageGone},
+        {"the same stick, its page removed elsewhere meanwhile", false,
+         [&](const QString& at) { return fuse(at, store, 100, "2F1A-90C3"); },
+         [&](const QString& at, std::unique_ptr<Stick>&) {
+             // Its serving ended with the eject: nothing else holds its files.
+             store->files.erase("P.wvm");
+             return fuse(at, store, 5000, "2F1A-90C3");
+         },
+         Then::PageGone},
         {"another stick from the same device, named by another UUID", false,
          [&](const QString& at) { return fuse(at, store, 100, "2F1A-90C3"); },
          [&](const QString& at, std::unique_ptr<Stick>&) {
              return fuse(at, copyOfStore(), 100, "77D0-1B4E");
          },
-         false},
+         Then::FolderGone},
         {"the same stick, named by nothing", false,
          [&](const QString& at) { return fuse(at, store, 100, {}); },
-         [&](const QString& at, std::unique_ptr<Stick>&) { return fuse(at, store, 5000, {}); }, false},
+         [&](const QString& at, std::unique_ptr<Stick>&) { return fuse(at, store, 5000, {}); },
+         Then::FolderGone},
         {"the same stick in another slot", true,
          [&](const QString& at) { return std::make_unique<LoopStick>(at, imageA); },
          [&](const QString& at, std::unique_ptr<Stick>&) { return std::make_unique<LoopStick>(at, imageA); },
-         true},
+         Then::Saves},
         {"another stick in the same slot", true,
          [&](const QString& at) { return std::make_unique<LoopStick>(at, imageA); },
          [&](const QString& at, std::unique_ptr<Stick>& first) {
@@ -273,7 +293,7 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
              first.reset();
              return std::make_unique<LoopStick>(at, imageB, slot);
          },
-         false},
+         Then::FolderGone},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -295,25 +315,37 @@ TEST_F(StickSave, AStickIsEjectedWhileItsPageIsShownAndTakesTheSaveOnlyWhenItIsT
         ASSERT_EQ(stick->eject(), 0) << "ejected while its page is shown";
         std::unique_ptr<Stick> next = c.next(at, stick);
         ASSERT_TRUE(next->mounted()) << next->error().toStdString();
-        if (!QFile::exists(page)) // another stick, with a copy of the page
+        if (c.then != Then::PageGone && !QFile::exists(page)) // another stick, with a copy of the page
             TestPages::write(page, before);
         const QStringList standing = entriesOf(at);
 
         save();
 
-        if (c.saves) {
+        if (c.then == Then::Saves) {
             EXPECT_TRUE(doubles.msgBox.shown.empty()) << doubles.msgBox.shown.front().text.toStdString();
             EXPECT_TRUE(savedText(page).contains(QLatin1String("mine")));
             EXPECT_FALSE(w->page().isModified());
         } else {
-            EXPECT_EQ(told(),
-                      cannotSave(page, QStringLiteral("The page's folder is gone: ") + at +
-                                           QStringLiteral(" is no longer the folder the page was read "
-                                                          "from or last saved to (it was removed, "
-                                                          "replaced or unmounted). Nothing was written "
-                                                          "there; use Save As to save the page elsewhere.")));
+            if (c.then == Then::FolderGone) {
+                EXPECT_EQ(told(),
+                          cannotSave(page, QStringLiteral("The page's folder is gone: ") + at +
+                                               QStringLiteral(" is no longer the folder the page was read "
+                                                              "from or last saved to (it was removed, "
+                                                              "replaced or unmounted). Nothing was "
+                                                              "written there; use Save As to save the "
+                                                              "page elsewhere.")));
+                EXPECT_EQ(fileBytes(page), before) << "nothing written onto what stands there";
+            } else {
+                EXPECT_EQ(told(), cannotSave(page, QStringLiteral("The page is gone: ") + page +
+                                                       QStringLiteral(" is no longer in its folder ") + at +
+                                                       QStringLiteral(
+                                                           ", which was mounted again since the page was "
+                                                           "read or last saved and may be another disk or "
+                                                           "stick now. Nothing was written there; use Save "
+                                                           "As to save the page there or elsewhere.")));
+                EXPECT_FALSE(QFile::exists(page)) << "never made anew unasked";
+            }
             expectAnsweringWithEditsKept();
-            EXPECT_EQ(fileBytes(page), before) << "nothing written onto what stands there";
             EXPECT_EQ(entriesOf(at), standing);
             w->ObjectStorage().modified = false;
         }

@@ -176,17 +176,21 @@ protected:
         ModalGuard guard(kWindowBoundMs);
         QObject acts;
         std::size_t next = 0;
-        QString seen; // the windows while the last step waited
+        std::size_t acted = 0; // the acts that ran to their end: the last one too, before this ends
+        QString seen;          // the windows while the last step waited
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!guard.fired())
                 seen = windowsNow();
             if (next < steps.size() && steps[next].ready())
-                QTimer::singleShot(0, &acts, steps[next++].act);
+                QTimer::singleShot(0, &acts, [&, act = steps[next++].act] {
+                    act();
+                    ++acted;
+                });
         });
         poll.start(5);
         const bool ended = QTest::qWaitFor(
-            [&] { return (next == steps.size() || guard.fired()) && !QApplication::activeModalWidget(); },
+            [&] { return (acted == steps.size() || guard.fired()) && !QApplication::activeModalWidget(); },
             kWindowBoundMs + 5000);
         poll.stop();
         if (next < steps.size())

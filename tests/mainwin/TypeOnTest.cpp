@@ -276,6 +276,8 @@ TEST_F(TypeOnTest, KeysTypedIntoAnOpenMenuDoNothingThere)
              ModalGuard::closeAll();
              keyboard.key(kEscape);
          }},
+        // The test ends once its Escape is taken, so that it reaches no window after this one.
+        {"the menu closed", [] { return !QApplication::activePopupWidget(); }, [] {}},
     }));
     EXPECT_EQ(rectangle.text(), before);
     EXPECT_EQ(selectedIndexes().size(), 1u);

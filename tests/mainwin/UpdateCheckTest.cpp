@@ -94,7 +94,7 @@ private:
 // Runs one check against the server and returns the box it ended in.
 MsgBox::Request check(UpdateCheck& u, const UpdateServer& server)
 {
-    testDoubles().msgBox.shown.clear();
+    testDoubles().msgBox.reset(); // the answer before is closed: one answer at a time
     u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(server.server()));
     EXPECT_TRUE(u.isRunning());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !testDoubles().msgBox.shown.empty(); }, 10000));
@@ -343,7 +343,7 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
     u.deadlineMs = 60000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        testDoubles().msgBox.shown.clear();
+        testDoubles().msgBox.reset(); // the answer before is closed: one answer at a time
         const LongestPause pause;
         u.mnuCheckForUpdates_Click(UpdateCheck::documentUrl(c.at.url(QLatin1String(c.folder))));
         ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.shown.empty(); }, 20000));
@@ -351,6 +351,62 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         EXPECT_EQ(testDoubles().msgBox.shown.back().text, c.box);
         EXPECT_EQ(c.at.requested.count(QLatin1String(c.folder) + document), c.requests);
         EXPECT_LT(pause.ms(), 500);
+    }
+}
+
+// Check For Updates again while the answer is still on screen fetches nothing and puts up no second
+// answer; once the answer is closed, whatever closed it, the next check runs.
+TEST(UpdateCheckTest, OneAnswerAtATime)
+{
+    UpdateServer server;
+    QWidget owner;
+    UpdateCheck u(&owner);
+    u.versionText = QStringLiteral("10.0.85");
+    int opened = 0;
+    QObject::connect(&u, &UpdateCheck::OpenWebSite, [&] { ++opened; });
+    const QUrl document = UpdateCheck::documentUrl(server.server());
+    struct Case
+    {
+        const char* name;
+        QByteArray document;
+        MsgBox::Answer closedBy;
+    };
+    const Case cases[] = {
+        {"up to date", updateDocument(QStringLiteral("10.0.85")), MsgBox::Answer::Ok},
+        {"a new version", updateDocument(QStringLiteral("10.0.86")), MsgBox::Answer::No},
+        {"failed", QByteArray("not xml at all"), MsgBox::Answer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.document = c.document;
+        testDoubles().msgBox.reset();
+        const int requests = server.requests;
+        u.mnuCheckForUpdates_Click(document);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.waiting.empty(); }, 10000));
+        EXPECT_TRUE(u.isAnswerShown());
+        EXPECT_EQ(server.requests, requests + 1);
+
+        for (int again = 0; again < 3; ++again) {
+            u.mnuCheckForUpdates_Click(document);
+            EXPECT_FALSE(u.isRunning()) << "no second fetch";
+        }
+        EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        EXPECT_EQ(testDoubles().msgBox.waiting.size(), 1u);
+        EXPECT_EQ(server.requests, requests + 1);
+
+        EXPECT_TRUE(testDoubles().msgBox.answerWaiting(c.closedBy));
+        EXPECT_FALSE(u.isAnswerShown());
+    }
+    EXPECT_EQ(opened, 0);
+
+    // An answer closed with its window, unanswered, lets the next check run too.
+    server.document = updateDocument(QStringLiteral("10.0.85"));
+    for (int round = 0; round < 2; ++round) {
+        u.mnuCheckForUpdates_Click(document);
+        EXPECT_TRUE(u.isRunning());
+        ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.waiting.empty(); }, 10000));
+        testDoubles().msgBox.reset();
+        EXPECT_FALSE(u.isAnswerShown());
     }
 }
 

@@ -270,6 +270,7 @@ TEST(RealMsgBox, ABoxShownOnItsOwnBlocksNothingAndAnswersOnce)
          [](QMessageBox& b, auto&) { QTest::mouseClick(b.button(QMessageBox::No), Qt::LeftButton); },
          MsgBox::Answer::No},
         {"gone with its window", [](QMessageBox&, auto& owner) { owner.reset(); }, MsgBox::Answer::No},
+        {"closed by the user", [](QMessageBox& b, auto&) { b.close(); }, MsgBox::Answer::No},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

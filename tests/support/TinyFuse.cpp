@@ -134,6 +134,8 @@ void TinyFuse::handle(const char* request, size_t size)
             return a;
         }
         const File& f = files.at(m_names.at(node));
+        if (f.owner != uid_t(-1))
+            a.uid = f.owner;
         a.mode = S_IFREG | (m_store->everyFile ? m_store->everyFile : f.mode);
         a.nlink = 1;
         a.size = f.bytes.size();
@@ -256,6 +258,11 @@ void TinyFuse::handle(const char* request, size_t size)
         File* f = fileOf(in.nodeid);
         if (!f)
             return reply(in.unique, ENOENT);
+        if (m_names.at(in.nodeid) == m_store->badFile && write.offset + write.size > m_store->badFrom) {
+            if (write.offset >= m_store->badFrom)
+                return reply(in.unique, EIO);
+            write.size = quint32(m_store->badFrom - write.offset);
+        }
         if (f->bytes.size() < write.offset + write.size)
             f->bytes.resize(write.offset + write.size);
         std::memcpy(f->bytes.data() + write.offset, arg + sizeof write, write.size);

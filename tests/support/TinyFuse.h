@@ -30,6 +30,7 @@ public:
         struct timespec changed
         {
         };
+        uid_t owner = uid_t(-1); // -1: the user the test runs as
     };
     struct Store
     {
@@ -38,6 +39,10 @@ public:
         // The mode every file has whatever it is made with (a file system without permissions of
         // its own, as FAT); 0: the mode it was made with.
         mode_t everyFile = 0;
+        // A bad spot under the file named: writes to it take what lies before byte badFrom and fail
+        // from there on (EIO), as on a worn stick.
+        std::string badFile;
+        quint64 badFrom = 0;
     };
 
     // Mounts the store at the folder at, as the file system source names; the files' numbers start

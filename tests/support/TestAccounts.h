@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+#include <sys/types.h>
+
+// Accounts of the test's own, known by name to a child process that enters them: the system's
+// account and group lists with them added are bound over the system's in a mount namespace of the
+// child's own, so that the accounts exist there (for the program's lookups of names and groups)
+// while nothing of the machine changes. Root only.
+class TestAccounts
+{
+public:
+    struct User
+    {
+        QByteArray name;
+        uid_t uid; // its private group has the same number and name
+    };
+    struct Group
+    {
+        QByteArray name;
+        gid_t gid;
+        std::vector<QByteArray> members;
+    };
+
+    TestAccounts(const std::vector<User>& users, const std::vector<Group>& groups);
+    TestAccounts(const TestAccounts&) = delete;
+    TestAccounts& operator=(const TestAccounts&) = delete;
+
+    // In a child process, before it becomes another user: true when the accounts are known there.
+    bool enter() const;
+    // Whether a child may enter them here; why not, where it may not.
+    bool usable(QString& why) const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_passwd;
+    QByteArray m_group;
+    QString m_error;
+};
