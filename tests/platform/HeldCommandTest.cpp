@@ -8,6 +8,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/SearchPath.h"
+#include "support/TestAccounts.h"
 #include "support/TestDoubles.h"
 
 #include <QDeadlineTimer>
@@ -26,7 +27,6 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -475,54 +475,42 @@ TEST_F(HeldCommandTest, EveryFileACommandNamesIsJudgedHoweverItsPathIsWritten)
 
 // A group is the user's private group only while no other account has it, as a member or as its
 // primary group: an account whose primary group is the user's own may add files to the user's
-// group-writable folder, so a run link there asks. Run as a user of a passwd and group of the
-// test's own, bound over the system's in a mount namespace of a child.
+// group-writable folder, so a run link there asks. Run as a user of accounts of the test's own.
 TEST_F(HeldCommandTest, AGroupIsPrivateOnlyWhileNoOtherAccountHasIt)
 {
     NEEDS_ANOTHER_USER();
-    constexpr uid_t kAlice = 1500;
-    const QString passwd = at(QStringLiteral("passwd")), group = at(QStringLiteral("group"));
-    const QByteArray alice = "root:x:0:0::/root:/bin/sh\nalice:x:1500:1500::/:/bin/sh\n";
-    // Alice's to write, so that the account can be added while she runs.
-    makeFile(passwd, alice, 0644, kAlice);
-    makeFile(group, "root:x:0:\nalice:x:1500:\n", 0644);
+    constexpr uid_t kAlice = 64900, kMallory = 64901;
     const QString folder = at(QStringLiteral("alice"));
     makeFolder(folder, 02775, kAlice, kAlice);
     const QString page = folder + QStringLiteral("/p.wvm");
     makeFile(page, "", 0644, kAlice, kAlice);
-    makeFile(folder + QStringLiteral("/s.sh"), "true\n", 0664, kAlice, kAlice);
-
-    const int result = runInChild(
-        [&] {
-            return ::unshare(CLONE_NEWNS) == 0 &&
-                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   ::mount(native(passwd).constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(native(group).constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
-        },
-        [&] {
-            const gid_t groups[] = {kAlice};
-            if (::setgroups(1, groups) != 0 || ::setresgid(kAlice, kAlice, kAlice) != 0 ||
-                ::setresuid(kAlice, kAlice, kAlice) != 0)
-                return 100;
-            qputenv("PATH", native(bin));
-            const auto asks = [&] {
-                return UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true)
-                    .command.why;
-            };
-            int failed = 0;
-            if (!WhoMayChange::privateGroup(kAlice) || !asks().isEmpty())
-                failed |= 1;
-            // Mallory's account has alice's group as its own; /etc/group still lists no member.
-            if (!putFileBytes(passwd, alice + "mallory:x:1501:1500::/:/bin/sh\n"))
-                return 101;
-            const QStringList why = asks();
-            if (WhoMayChange::privateGroup(kAlice) ||
-                !why.contains(QStringLiteral("The page's folder ") + folder +
-                              QStringLiteral(" belongs to alice, and others may add files to it.")))
-                failed |= 2;
-            return failed;
-        });
-    if (result == 120)
-        GTEST_SKIP() << "no mount namespace of its own for the test's accounts";
-    EXPECT_EQ(result, 0);
+    makeFile(folder + QStringLiteral("/s.sh"), "true\n", 0644, kAlice, kAlice);
+    const QString addFiles = QStringLiteral("The page's folder ") + folder +
+                             QStringLiteral(" belongs to alice, and others may add files to it.");
+    for (const bool mallory : {false, true}) {
+        SCOPED_TRACE(mallory ? "an account whose primary group is alice's" : "alice alone in her group");
+        std::vector<TestAccounts::User> users = {{"alice", kAlice}};
+        if (mallory)
+            users.push_back({"mallory", kMallory, kAlice});
+        const TestAccounts accounts(users, {});
+        QString why;
+        if (!accounts.usable(why))
+            GTEST_SKIP() << why.toStdString();
+        const int result = runInChild(
+            [&] {
+                const gid_t groups[] = {kAlice};
+                return accounts.enter() && ::setgroups(1, groups) == 0 &&
+                       ::setresgid(kAlice, kAlice, kAlice) == 0 && ::setresuid(kAlice, kAlice, kAlice) == 0;
+            },
+            [&] {
+                qputenv("PATH", native(bin));
+                const QStringList asked =
+                    UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true).command.why;
+                return WhoMayChange::privateGroup(kAlice) == !mallory &&
+                               asked.contains(addFiles) == mallory && (mallory || asked.isEmpty())
+                           ? 0
+                           : 1;
+            });
+        EXPECT_EQ(result, 0);
+    }
 }

@@ -36,8 +36,11 @@ TestAccounts::TestAccounts(const std::vector<User>& users, const std::vector<Gro
     QByteArray group;
     for (const User& u : users) {
         const QByteArray id = QByteArray::number(u.uid);
-        passwd += u.name + ":x:" + id + ':' + id + "::/nonexistent:/usr/sbin/nologin\n";
-        group += u.name + ":x:" + id + ":\n";
+        const bool own = u.primary == gid_t(-1);
+        passwd += u.name + ":x:" + id + ':' + (own ? id : QByteArray::number(u.primary)) +
+                  "::/nonexistent:/usr/sbin/nologin\n";
+        if (own)
+            group += u.name + ":x:" + id + ":\n";
     }
     for (const Group& g : groups) {
         group += g.name + ":x:" + QByteArray::number(g.gid) + ':';

@@ -18,6 +18,8 @@ public:
     {
         QByteArray name;
         uid_t uid; // its private group has the same number and name
+        // Its primary group, when not that private one (which then is not made).
+        gid_t primary = gid_t(-1);
     };
     struct Group
     {
