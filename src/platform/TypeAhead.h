@@ -8,7 +8,9 @@
 // window that takes the keyboard next (the modal window the user opened above, or the window
 // under the one that closed) once it has the keyboard; it drops them all when that window has not
 // taken the keyboard a second after it could, when the window it waits for is gone, or at a click
-// elsewhere. Nothing else is held.
+// elsewhere. Nothing else is held: a key for a window that takes it never starts a run, and a
+// popup other than a menu (a completion list) takes every key, open or just closed, for the
+// window it belongs to.
 //
 // Two paths, by where the keys come from:
 // - Keys of an X server (platform xcb): the toolkit reads the keys from the connection ahead of
