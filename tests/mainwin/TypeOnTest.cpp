@@ -1020,7 +1020,8 @@ TEST_F(TypeOnTest, ANameTypedQuicklyIntoSaveAsArrivesInTheOrderTyped)
 // closes where the window has still to learn what a folder holds and opens again once it has,
 // down to the folder holding P.wvm and N.wvm, whose names it then offers. All at once, a key each
 // turn of the program, and every few milliseconds. Every name reaches the box whole, in the
-// order typed.
+// order typed, and the box keeps the keyboard all along: the window never writes the name of a
+// file it selects over the name typed so far.
 TEST_F(TypeOnTest, WholePathsTypedAtFullSpeedIntoSaveAsArriveWhole)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -1044,12 +1045,17 @@ TEST_F(TypeOnTest, WholePathsTypedAtFullSpeedIntoSaveAsArriveWhole)
         const QString expected = QDir(folder).filePath(QLatin1String(round / 3 % 2 ? "P.wvm" : "N.wvm"));
         SCOPED_TRACE(expected.toStdString() + ", " + std::to_string(gap) + " ms a key");
         ASSERT_TRUE(pageHasKeyboard());
-        keyboard.alt('f');
-        keyboard.type('a');
         QPointer<QWidget> saveAs;
         QElapsedTimer typing;
         std::unique_ptr<Typist> typist;
         ASSERT_TRUE(runSteps({
+            // Once the server gives the main window the keys: the window the last one closed may
+            // still have them.
+            {"the main window with the keyboard", [&] { return hasKeyboard(w.get()); },
+             [&] {
+                 keyboard.alt('f');
+                 keyboard.type('a');
+             }},
             {"Save As with the keyboard, its folder listed",
              [&] {
                  saveAs = shownFileWindow();
