@@ -209,8 +209,10 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
-        if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT)
-            return keyboardStaysWithTheWindow(*static_cast<xcb_focus_in_event_t*>(message));
+        if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+            keyboardOfTheWindowItBelongsTo(*static_cast<xcb_focus_in_event_t*>(message));
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -348,19 +350,15 @@ private:
     // keyboard: the toolkit would then make the closed list its active window for a moment, where
     // the window the list belongs to loses its focus (Save As then writes over the name typed so
     // far whatever file the name with its suffix names). The popup is no window of its own for
-    // the keyboard: the word that it has the keyboard goes to the window it belongs to, and the
-    // word that it lost it, which comes just before the keyboard is back there, is dropped.
-    static bool keyboardStaysWithTheWindow(xcb_focus_in_event_t& focus)
+    // the keyboard: the word that it has or lost the keyboard is taken for the window it belongs to.
+    static void keyboardOfTheWindowItBelongsTo(xcb_focus_in_event_t& focus)
     {
         QWindow* at = windowOf(focus.event);
         if (!handsKeysOn(at))
-            return false;
-        if ((focus.response_type & 0x7f) == XCB_FOCUS_OUT)
-            return true;
-        QWindow* owner = keysWindow(at);
+            return;
+        const QWindow* owner = keysWindow(at);
         if (owner != at && owner->isVisible() && owner->handle())
             focus.event = static_cast<xcb_window_t>(owner->winId());
-        return false;
     }
 
     // Whether the toolkit would hand a key for the window out there: it is on screen and no modal
