@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QWidget>
@@ -20,19 +21,45 @@
 
 namespace {
 
-// The window whose keys those typed at `window` are: a popup that is not a menu (a completion
-// list, a drop-down list) hands its keys to the window it belongs to, open or just closed, so the
-// toolkit delivers them there in order; it is never a reason to hold them.
+bool isMenu(const QWindow* window)
+{
+    const QWidgetList popups = QApplication::topLevelWidgets();
+    return std::any_of(popups.begin(), popups.end(), [window](const QWidget* w) {
+        return w->windowHandle() == window && qobject_cast<const QMenu*>(w);
+    });
+}
+
+// A popup other than a menu (a completion list, a drop-down list) hands every key it gets on to the
+// widget it belongs to, open or just closed, and the toolkit delivers them in order: it never
+// loses a key, so it is never a reason to hold one. It may close and open again between two keys,
+// and the toolkit may even give it the keyboard after it closed.
+bool handsKeysOn(const QWindow* window)
+{
+    return window && window->type() == Qt::Popup && !isMenu(window);
+}
+
+// The last window that had the keyboard, popups that hand their keys on aside: the window those
+// popups belong to. The toolkit's active window is no guide: it becomes such a popup when the
+// popup gets the keyboard after it closed.
+QPointer<QWindow>& lastKeysWindow()
+{
+    static QPointer<QWindow> window;
+    return window;
+}
+
+void keyboardMoved(QWindow* to)
+{
+    if (to && !handsKeysOn(to))
+        lastKeysWindow() = to;
+}
+
+// The window whose keys those typed at `window` are.
 QWindow* keysWindow(QWindow* window)
 {
-    if (!window || window->type() != Qt::Popup)
+    if (!handsKeysOn(window))
         return window;
-    const QWidgetList popups = QApplication::topLevelWidgets();
-    for (const QWidget* w : popups)
-        if (w->windowHandle() == window && qobject_cast<const QMenu*>(w))
-            return window;
-    const QWidget* active = QApplication::activeWindow();
-    return active ? active->windowHandle() : window;
+    QWindow* owner = lastKeysWindow();
+    return owner ? owner : window;
 }
 
 bool hasKeyboard(const QWindow* window)
@@ -182,6 +209,10 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const int type = event->response_type & 0x7f;
+        if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+            keyboardOfTheWindowItBelongsTo(*static_cast<xcb_focus_in_event_t*>(message));
+            return false;
+        }
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         xcb_key_press_event_t key = *reinterpret_cast<const xcb_key_press_event_t*>(event);
@@ -202,8 +233,10 @@ public:
             moveOn();
             return taken;
         }
+        // A run starts with a key its window cannot take; every key typed after it joins it, whatever
+        // window it was typed at, so that none overtakes the run's keys on their way back.
         const Key typed{key, m_next++};
-        const bool taken = (running() ? joinsRun(to) : !canTake(to)) ? hold(typed) : pass(typed);
+        const bool taken = (running() || !canTake(to)) ? hold(typed) : pass(typed);
         moveOn();
         return taken;
     }
@@ -229,7 +262,7 @@ protected:
             return false;
         // A click elsewhere takes the user's mind off what the held keys were typed for.
         if (type == QEvent::MouseButtonPress && watched->isWindowType() && !m_held.empty() &&
-            watched != target()) {
+            keysWindow(static_cast<QWindow*>(watched)) != target()) {
             dropRun();
             return false;
         }
@@ -262,8 +295,8 @@ protected:
         // A key reaching a window after it closed (typed right after the key that closed it, or
         // after the letter that chose a menu's entry) would be lost there, or choose the closed
         // menu's entries.
-        auto* at = static_cast<QWindow*>(watched);
-        if (!at->isVisible() && keysWindow(at) == at) {
+        const auto* at = static_cast<const QWindow*>(watched);
+        if (!at->isVisible() && !handsKeysOn(at)) {
             it->inHand = false;
             takeFrom(it);
             m_passed.erase(it);
@@ -311,6 +344,23 @@ private:
         return nullptr;
     }
 
+    // A popup that hands its keys on takes the server's keyboard as it opens and gives it back as
+    // it closes; the toolkit would follow, and make the popup its active window. A completion list
+    // may open and close again between two keys, before the toolkit has read that it took the
+    // keyboard: the toolkit would then make the closed list its active window for a moment, where
+    // the window the list belongs to loses its focus (Save As then writes over the name typed so
+    // far whatever file the name with its suffix names). The popup is no window of its own for
+    // the keyboard: the word that it has or lost the keyboard is taken for the window it belongs to.
+    static void keyboardOfTheWindowItBelongsTo(xcb_focus_in_event_t& focus)
+    {
+        QWindow* at = windowOf(focus.event);
+        if (!handsKeysOn(at))
+            return;
+        const QWindow* owner = keysWindow(at);
+        if (owner != at && owner->isVisible() && owner->handle())
+            focus.event = static_cast<xcb_window_t>(owner->winId());
+    }
+
     // Whether the toolkit would hand a key for the window out there: it is on screen and no modal
     // window blocks it.
     static bool canTake(const QWindow* window) { return window && window->isVisible() && !blocked(window); }
@@ -324,14 +374,6 @@ private:
         if (!to)
             to = keysWindow(QGuiApplication::focusWindow());
         return to && to->isVisible() ? to : nullptr;
-    }
-
-    // A key typed while the run waits joins it, unless it was typed at another window that takes
-    // keys now.
-    bool joinsRun(const QWindow* at) const
-    {
-        const QWindow* to = target();
-        return !canTake(at) || !to || at == to;
     }
 
     bool pass(const Key& key)
@@ -483,8 +525,11 @@ private:
 void TypeAhead::watchKeys()
 {
     // Ahead of every other filter of the application's events, also those installed since.
-    if (!KeyWatch::instance())
+    if (!KeyWatch::instance()) {
         KeyWatch::instance() = new KeyWatch(qApp);
+        keyboardMoved(QGuiApplication::focusWindow());
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, KeyWatch::instance(), keyboardMoved);
+    }
     qApp->installEventFilter(KeyWatch::instance());
 #if QT_CONFIG(xcb)
     if (X11KeyHold::instance())

@@ -8,7 +8,9 @@
 // window that takes the keyboard next (the modal window the user opened above, or the window
 // under the one that closed) once it has the keyboard; it drops them all when that window has not
 // taken the keyboard a second after it could, when the window it waits for is gone, or at a click
-// elsewhere. Nothing else is held.
+// elsewhere. Nothing else is held: a key for a window that takes it never starts a run, and a
+// popup other than a menu (a completion list) takes every key, open or just closed, for the
+// window it belongs to.
 //
 // Two paths, by where the keys come from:
 // - Keys of an X server (platform xcb): the toolkit reads the keys from the connection ahead of
@@ -19,7 +21,8 @@
 //
 // Besides, so that a window is there for the keys typed after the key that opens it, a mnemonic
 // clicks its button at once; and a modal window that closes gives the keyboard back to the window
-// under it, also without a window manager, on X11 before it leaves the screen.
+// under it, also without a window manager, on X11 before it leaves the screen. On X11 a completion
+// list never takes the keyboard from the window it belongs to, however fast it opens and closes.
 //
 // Other window systems (Wayland) drop the keys typed before the window has the keyboard; nothing
 // here holds them.

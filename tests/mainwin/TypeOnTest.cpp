@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QListView>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QSemaphore>
@@ -18,6 +19,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <tuple>
@@ -1012,6 +1014,81 @@ TEST_F(TypeOnTest, ANameTypedQuicklyIntoSaveAsArrivesInTheOrderTyped)
                                  ModalGuard::closeAll();
                          }});
     ASSERT_TRUE(runSteps(steps));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+}
+
+// The whole path of a name typed at full speed into Save As, as a user types it once the window
+// is open, with the completion list opening over each folder of the path as it is typed: it
+// closes where the window has still to learn what a folder holds and opens again once it has,
+// down to the folder holding P.wvm and N.wvm, whose names it then offers. All at once, a key each
+// turn of the program, and every few milliseconds. Every name reaches the box whole, in the
+// order typed, and the box keeps the keyboard all along: the window never writes the name of a
+// file it selects over the name typed so far.
+TEST_F(TypeOnTest, WholePathsTypedAtFullSpeedIntoSaveAsArriveWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = QDir(top.path()).filePath(QStringLiteral("b/c/d"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"P.wvm", "N.wvm"}) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // Each window opens on the top folder and learns afresh what the folders below hold.
+    RealWindows files(0, top.path());
+    ScopedService<CommonDialog> windows(files);
+    QStringList wrong;
+    constexpr int kNames = 24;
+    for (int round = 0; round < kNames; ++round) {
+        const int gap = std::array{0, 1, 5}[static_cast<std::size_t>(round % 3)];
+        const QString expected = QDir(folder).filePath(QLatin1String(round / 3 % 2 ? "P.wvm" : "N.wvm"));
+        SCOPED_TRACE(expected.toStdString() + ", " + std::to_string(gap) + " ms a key");
+        ASSERT_TRUE(pageHasKeyboard());
+        QPointer<QWidget> saveAs;
+        QElapsedTimer typing;
+        std::unique_ptr<Typist> typist;
+        ASSERT_TRUE(runSteps({
+            // Once the server gives the main window the keys: the window the last one closed may
+            // still have them.
+            {"the main window with the keyboard", [&] { return hasKeyboard(w.get()); },
+             [&] {
+                 keyboard.alt('f');
+                 keyboard.type('a');
+             }},
+            {"Save As with the keyboard, its folder listed",
+             [&] {
+                 saveAs = shownFileWindow();
+                 const auto* list =
+                     saveAs ? saveAs->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+                 return hasKeyboard(saveAs) && list && list->model()->rowCount(list->rootIndex()) > 0;
+             },
+             [&] {
+                 // Emptied as Ctrl+A and the first key would.
+                 if (auto* box = saveAs->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                     box->clear();
+                 std::vector<std::function<void()>> strokes;
+                 for (const QChar c : expected)
+                     strokes.push_back([&keyboard, c = c.toLatin1()] { keyboard.type(c); });
+                 typist = std::make_unique<Typist>(strokes, gap);
+                 typing.start();
+             }},
+            // As many characters in the box as were typed: every key is in; or a generous bound.
+            {"the name in the box",
+             [&] {
+                 return nameBoxText(saveAs).size() >= expected.size() || typing.elapsed() > kTypingBoundMs;
+             },
+             [&] {
+                 if (nameBoxText(saveAs) != expected)
+                     wrong << QStringLiteral("\"%1\" for \"%2\" at %3 ms a key")
+                                  .arg(nameBoxText(saveAs), expected)
+                                  .arg(gap);
+                 ModalGuard::closeAll();
+             }},
+        }));
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
 }
 
