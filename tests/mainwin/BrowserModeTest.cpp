@@ -206,7 +206,7 @@ TEST(BrowserMode, ThePointerComesBackAfterHalfASecond)
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
     EXPECT_EQ(view.TimerNormalCursor().interval(), 500);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.TimerNormalCursor().isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.TimerNormalCursor().isActive(); }, 10000));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

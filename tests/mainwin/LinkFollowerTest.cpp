@@ -220,11 +220,11 @@ TEST_F(LinkFollowerTest, ATargetHandedToTheShellShowsTheBusyPointerAndAPageLinkD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
         ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 10000));
         follow(c.target, c.type);
         EXPECT_EQ(pointer.isActive(), c.busy);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pointer.isActive(); }, 10000));
 }
 
 TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)

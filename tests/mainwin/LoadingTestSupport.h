@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LongestPause.h"
 #include "MainWinTestSupport.h"
 
 #include "mainwin/FolderMaps.h"
@@ -10,7 +11,6 @@
 #include "mainwin/frmOpenError.h"
 #include "objects/Objects.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -273,31 +273,6 @@ inline LoopbackServer::Route endlessBrokenGzip(const QByteArray& start)
     broken.contentEncoding = "gzip";
     return broken;
 }
-
-// The longest time the event loop went without a turn while this lives: a timer due every 10 ms
-// keeps the longest wait between its ticks.
-class LongestPause
-{
-public:
-    LongestPause()
-    {
-        m_clock.start();
-        m_tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_tick.start(10);
-    }
-    qint64 ms() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
-
-private:
-    QElapsedTimer m_clock;
-    QTimer m_tick;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 // Pages for the tests, as UTF-8 documents.
 namespace TestPages {

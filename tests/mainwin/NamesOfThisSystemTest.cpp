@@ -15,10 +15,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -329,17 +329,18 @@ protected:
         testDoubles().shell.reset();
         testDoubles().msgBox.reset();
     }
-    // Each step's readings take a bounded number of steps; the step answers well within a second
-    // even under the sanitizers, and the loose guard on the clock allows for a busy machine.
+    // Each step's readings take a bounded number of steps, and the step half a second of processor
+    // time at most, even under the sanitizers. The loose guard counts processor time, which a busy
+    // machine does not stretch: a machine five times slower passes, a reading that grows with the
+    // square of the address's length does not.
     template <class F> void step(const char* what, F&& f)
     {
         SCOPED_TRACE(what);
         const quint64 steps = LocalFs::readingSteps();
-        QElapsedTimer clock;
-        clock.start();
+        const std::clock_t cpu = std::clock();
         f();
         EXPECT_LE(LocalFs::readingSteps() - steps, kSteps);
-        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC, 3000);
     }
     static QPoint centre(int n) { return QPoint(10 + 100 * n + 40, 10 + 35); }
 };

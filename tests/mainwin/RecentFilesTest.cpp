@@ -10,6 +10,7 @@
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
 #include "platform/CSimpleXML.h"
+#include "support/SavedText.h"
 
 #include <QAction>
 #include <QDir>
@@ -143,9 +144,7 @@ TEST(RecentFiles, ReaderTakesEveryAddressWhateverLiesBetween)
 
     // An empty list is written as an empty address list.
     recent.SaveRecentFiles();
-    QFile f(recentFile());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(f.readAll().constData() + 2));
+    const QString text = savedText(recentFile());
     EXPECT_TRUE(text.contains(QStringLiteral("<MostRecentlyUsed><AddressList/></MostRecentlyUsed>")))
         << text.toStdString();
 }

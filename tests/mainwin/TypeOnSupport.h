@@ -2,6 +2,8 @@
 
 #include "EditingTestSupport.h"
 #include "FocusKeys.h"
+#include "XInputDelivery.h"
+#include "XKeyboard.h"
 #include "support/ModalGuard.h"
 
 #include "lines/frmLineStyle.h"
@@ -56,6 +58,10 @@ private:
 // Type-to-edit as a user does it: a fresh window, an object or line selected, and keys typed a few
 // milliseconds apart from the first one on, which opens the style window. The keys run from
 // timers, so they arrive while the window is being built, shown and given the keyboard.
+//
+// No test's input reaches another: each waits until every key and click it sent has been handled
+// before it ends (and its steps before they end), and each starts on a window that holds no earlier
+// input and has no window open above it. A window left open fails the test that left it.
 class TypeOnTest : public EditingTest
 {
 protected:
@@ -86,16 +92,51 @@ protected:
              },
              [this] { return flow().Line(0).Text; }},
         };
+        ASSERT_TRUE(noWindowLeftOpen()) << "before the test";
+        ASSERT_TRUE(XInputDelivery::nothingUnderWay()) << "before the test";
     }
 
-    // The page holds the keyboard of the active window, as after a click on it.
-    bool pageHasKeyboard()
+    void TearDown() override { EXPECT_TRUE(inputHandled()) << "at the end of the test"; }
+
+    // The page holds the keyboard of the active window, as after a click on it, and nothing typed
+    // or clicked before is still on its way to it.
+    ::testing::AssertionResult pageHasKeyboard()
     {
+        // What was sent so far lands where it was sent.
+        if (::testing::AssertionResult handled = inputHandled(); !handled)
+            return handled;
         QApplication::setActiveWindow(w.get());
         if (!FocusKeys::activate(*w))
-            return false;
+            return ::testing::AssertionFailure() << "the window did not become active";
+        // Keys that the program held for a window that is gone would come now.
+        if (::testing::AssertionResult clean = XInputDelivery::nothingUnderWay(); !clean)
+            return clean;
         w->drawPlane()->setFocus();
-        return QApplication::focusWidget() == w->drawPlane();
+        if (QApplication::focusWidget() != w->drawPlane())
+            return ::testing::AssertionFailure() << "the page did not take the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every key and click sent so far has been handled, and no window is left above the main
+    // window: one that is, is closed, and the test fails rather than let what follows run on it.
+    static ::testing::AssertionResult inputHandled()
+    {
+        const ::testing::AssertionResult settled = XKeyboard::settleAll();
+        const ::testing::AssertionResult closed = noWindowLeftOpen();
+        return settled ? closed : settled;
+    }
+    static ::testing::AssertionResult noWindowLeftOpen()
+    {
+        QStringList open = ModalGuard::closeAll();
+        for (int i = 0; i < 32 && QApplication::activePopupWidget(); ++i) {
+            QWidget* popup = QApplication::activePopupWidget();
+            open << QString::fromLatin1(popup->metaObject()->className());
+            popup->close();
+        }
+        if (open.isEmpty())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "a window was left open and is closed now: "
+                                             << open.join(QStringLiteral(", ")).toStdString();
     }
 
     // The text box of the style window open now, and its OK button.
@@ -153,8 +194,11 @@ protected:
         const bool closed =
             QTest::qWaitFor([&] { return (closing || guard.fired()) && !QApplication::activeModalWidget(); },
                             kWindowBoundMs + 5000);
+        closer.stop();
         if (!closed)
             return ::testing::AssertionFailure() << "a modal window stayed open";
+        if (::testing::AssertionResult handled = inputHandled(); !handled)
+            return handled;
         if (shown != expected)
             return ::testing::AssertionFailure() << "the window showed \"" << shown.toStdString()
                                                  << "\", not \"" << expected.toStdString() << '"';
@@ -198,6 +242,8 @@ protected:
                    << "waited in vain for: " << steps[next].what << " (" << seen.toStdString() << ")";
         if (!ended)
             return ::testing::AssertionFailure() << "a modal window stayed open";
+        if (::testing::AssertionResult handled = inputHandled(); !handled)
+            return handled;
         return ::testing::AssertionSuccess();
     }
 

@@ -24,7 +24,6 @@
 #include <memory>
 #include <tuple>
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 namespace {
 
@@ -49,102 +48,6 @@ TEST_F(TypeOnTest, KeysTypedWhileTheWindowOpensAllArrive)
         EXPECT_EQ(c.text(), expected);
     }
 }
-
-// A keyboard of the X server: the keys are made by the server itself, as a user's are, and reach
-// the program through its connection.
-class XKeyboard
-{
-public:
-    XKeyboard() : m_c(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_setup_t* setup = xcb_get_setup(m_c);
-        m_min = setup->min_keycode;
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        auto* reply = xcb_get_keyboard_mapping_reply(
-            m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
-        if (reply) {
-            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-            m_perCode = reply->keysyms_per_keycode;
-            m_syms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
-            free(reply);
-        }
-    }
-    ~XKeyboard() { xcb_disconnect(m_c); }
-    XKeyboard(const XKeyboard&) = delete;
-    XKeyboard& operator=(const XKeyboard&) = delete;
-
-    // Presses and releases the key of a Latin-1 character, with Shift where the keyboard needs it.
-    void type(char c) { key(static_cast<xcb_keysym_t>(static_cast<unsigned char>(c))); }
-    void type(const char* text)
-    {
-        for (; *text; ++text)
-            type(*text);
-    }
-    // Moves the pointer to a point of the screen.
-    void pointAt(int x, int y)
-    {
-        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME,
-                            xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root, static_cast<int16_t>(x),
-                            static_cast<int16_t>(y), 0);
-        xcb_flush(m_c);
-    }
-    // Presses or lets go of the left mouse button where the pointer is.
-    void button(bool down)
-    {
-        xcb_test_fake_input(m_c, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE,
-                            0, 0, 0);
-        xcb_flush(m_c);
-    }
-    void pointAt(QPoint global) { pointAt(global.x(), global.y()); }
-    // A mnemonic: the key of a letter with Alt held.
-    void alt(char c) { with(0xffe9, c); } // Alt_L
-    // A shortcut: the key of a letter with Ctrl held.
-    void ctrl(char c) { with(0xffe3, c); } // Control_L
-    void key(xcb_keysym_t sym)
-    {
-        const int shift = code(0xffe1, 0); // Shift_L
-        for (int level : {0, 1}) {
-            const int key = code(sym, level);
-            if (key < 0)
-                continue;
-            if (level)
-                fake(XCB_KEY_PRESS, shift);
-            fake(XCB_KEY_PRESS, key);
-            fake(XCB_KEY_RELEASE, key);
-            if (level)
-                fake(XCB_KEY_RELEASE, shift);
-            xcb_flush(m_c);
-            return;
-        }
-        ADD_FAILURE() << "no key for keysym " << sym;
-    }
-
-private:
-    void with(xcb_keysym_t modifier, char c)
-    {
-        const int held = code(modifier, 0);
-        fake(XCB_KEY_PRESS, held);
-        type(c);
-        fake(XCB_KEY_RELEASE, held);
-        xcb_flush(m_c);
-    }
-    int code(xcb_keysym_t sym, int level) const
-    {
-        for (std::size_t i = 0; m_perCode > level && i + level < m_syms.size(); i += m_perCode)
-            if (m_syms[i + level] == sym)
-                return m_min + static_cast<int>(i / m_perCode);
-        return -1;
-    }
-    void fake(uint8_t type, int key)
-    {
-        xcb_test_fake_input(m_c, type, static_cast<uint8_t>(key), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    }
-
-    xcb_connection_t* m_c;
-    int m_min = 0;
-    int m_perCode = 0;
-    std::vector<xcb_keysym_t> m_syms;
-};
 
 // On X11 the toolkit drops the keys that reach a window a modal one blocks before any widget sees
 // them; typed at the server's keyboard, they still all arrive. Runs under xvfb-run (ctest).

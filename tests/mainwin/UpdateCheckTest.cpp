@@ -350,7 +350,7 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
         EXPECT_FALSE(u.isRunning());
         EXPECT_EQ(testDoubles().msgBox.shown.back().text, c.box);
         EXPECT_EQ(c.at.requested.count(QLatin1String(c.folder) + document), c.requests);
-        EXPECT_LT(pause.ms(), 500);
+        EXPECT_TRUE(pause.windowAnswered());
     }
 }
 

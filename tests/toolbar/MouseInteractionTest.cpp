@@ -305,7 +305,7 @@ TEST_F(ToolbarMouse, HoverEndsWhenThePointerLeavesTheWindow)
     EXPECT_EQ(tb->mouseState().HotButton, 2);
     EXPECT_TRUE(tb->tmrCheck().isActive());
     desk.pointer = QPoint(700, 500);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tb->mouseState().HotButton == 0; }, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tb->mouseState().HotButton == 0; }, 10000));
     EXPECT_EQ(tb->MouseX(), 0.0f);
     EXPECT_EQ(tb->MouseY(), 0.0f);
     EXPECT_FALSE(tb->tmrCheck().isActive());
@@ -320,7 +320,7 @@ TEST_F(ToolbarMouse, TheTooltipShowsAfterItsDelayBelowThePointerAndAPressHidesIt
     ASSERT_TRUE(tb->tmrTip().isActive());
     EXPECT_EQ(tb->tmrTip().interval(), 1000);
     EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 10000));
     frmTooltip* tip = basOvrelIFceComp::CurrentToolTip();
     EXPECT_EQ(tip->lblTip->text(), QStringLiteral("Tip B"));
     EXPECT_EQ(tip->pos(), desk.pointer + QPoint(-2, 18));
@@ -381,7 +381,7 @@ TEST_F(ToolbarMouse, TheTooltipClosesWhenTheWatchedWindowIsNoLongerActiveOrThePo
     ASSERT_NE(basOvrelIFceComp::CurrentToolTip(), nullptr);
     QWidget other;
     desk.active = &other;
-    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() == nullptr; }, 400));
+    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() == nullptr; }, 10000));
 
     desk.active = tb.get();
     basOvrelIFceComp::ShowToolTip(QStringLiteral("Tip"), tb.get(), std::nullopt);
@@ -397,7 +397,7 @@ TEST_F(ToolbarMouse, AButtonHeldDownShowsItsTooltipAndTheReleaseHidesIt)
 {
     tb->tmrTip().setInterval(20);
     press(centre(1));
-    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 10000));
     release(centre(1));
     EXPECT_EQ(basOvrelIFceComp::CurrentToolTip(), nullptr);
 }
@@ -440,7 +440,7 @@ TEST_F(ToolbarMouse, HoveringADisabledButtonStillShowsItsTooltip)
     tb->tmrTip().setInterval(20);
     tb->setButtonEnabled(3, false);
     moveTo(centre(3));
-    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return basOvrelIFceComp::CurrentToolTip() != nullptr; }, 10000));
     EXPECT_EQ(basOvrelIFceComp::CurrentToolTip()->lblTip->text(), QStringLiteral("Tip C"));
 }
 

@@ -1,0 +1,42 @@
+# The formatting check on a small tree of its own: it passes formatted files and names exactly the
+# ones that differ, also when they are spread over several calls of clang-format.
+set(_tree ${WORK}/formatting-tree)
+file(REMOVE_RECURSE ${_tree})
+file(COPY ${ROOT}/.clang-format DESTINATION ${_tree})
+set(_formatted "int main()\n{\n    return 0;\n}\n")
+foreach(_i RANGE 1 450)
+    file(WRITE ${_tree}/tests/Formatted${_i}.cpp "${_formatted}")
+endforeach()
+file(WRITE ${_tree}/src/Formatted.h "#pragma once\n\nint f();\n")
+file(WRITE ${_tree}/src/Spaced.cpp "int  main( ){return 0;}\n")
+file(WRITE ${_tree}/bench/Indented.h "void f()\n{\n  int x = 1;\n}\n")
+file(WRITE ${_tree}/tests/Formatted300.cpp "int main() { return 0; }\n")
+
+execute_process(COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${CLANG_FORMAT} -DROOT=${_tree} -P ${CHECK}
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+set(_all "${_out}${_err}")
+if(_rc EQUAL 0)
+    message(FATAL_ERROR "The check passed a tree with unformatted files:\n${_all}")
+endif()
+foreach(_bad src/Spaced.cpp bench/Indented.h tests/Formatted300.cpp)
+    string(FIND "${_all}" "${_tree}/${_bad}\n" _at)
+    if(_at EQUAL -1)
+        message(FATAL_ERROR "The check did not name ${_bad}:\n${_all}")
+    endif()
+endforeach()
+string(REGEX MATCHALL "${_tree}/[^\n]*" _named "${_all}")
+list(LENGTH _named _count)
+if(NOT _count EQUAL 3)
+    message(FATAL_ERROR "The check named other files too:\n${_all}")
+endif()
+
+# Formatted again, the tree passes.
+file(WRITE ${_tree}/src/Spaced.cpp "${_formatted}")
+file(WRITE ${_tree}/bench/Indented.h "void f()\n{\n    int x = 1;\n}\n")
+file(WRITE ${_tree}/tests/Formatted300.cpp "${_formatted}")
+execute_process(COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${CLANG_FORMAT} -DROOT=${_tree} -P ${CHECK}
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "The check failed a formatted tree:\n${_out}${_err}")
+endif()
+file(REMOVE_RECURSE ${_tree})
