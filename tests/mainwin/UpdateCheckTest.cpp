@@ -104,6 +104,21 @@ MsgBox::Request check(UpdateCheck& u, const UpdateServer& server)
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A check run by version 10.0.85 against its own server, counting the web sites it opens.
+struct OlderVersion
+{
+    UpdateServer server;
+    QWidget owner;
+    UpdateCheck u{&owner};
+    int opened = 0;
+
+    OlderVersion()
+    {
+        u.versionText = QStringLiteral("10.0.85");
+        QObject::connect(&u, &UpdateCheck::OpenWebSite, [this] { ++opened; });
+    }
+};
+
 } // namespace
 
 TEST(UpdateCheckTest, EqualVersionSaysUpToDate)
@@ -122,12 +137,9 @@ TEST(UpdateCheckTest, EqualVersionSaysUpToDate)
 
 TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
 {
-    UpdateServer server;
-    QWidget owner;
-    UpdateCheck u(&owner);
-    u.versionText = QStringLiteral("10.0.85");
-    int opened = 0;
-    QObject::connect(&u, &UpdateCheck::OpenWebSite, [&] { ++opened; });
+    OlderVersion v;
+    UpdateServer& server = v.server;
+    UpdateCheck& u = v.u;
     struct Case
     {
         const char* latest;
@@ -142,10 +154,10 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
     };
     for (const Case& c : cases) {
         server.document = updateDocument(QString::fromLatin1(c.latest), c.message, c.root);
-        const int before = opened;
+        const int before = v.opened;
         const MsgBox::Request box = check(u, server);
         // The question waits for the user, who answers it when it suits.
-        EXPECT_EQ(opened, before);
+        EXPECT_EQ(v.opened, before);
         EXPECT_TRUE(testDoubles().msgBox.answerWaiting(c.answer));
         EXPECT_EQ(box.text, QStringLiteral("New zenLattice version is available.") + kCrLf + kCrLf +
                                 QStringLiteral("New version: ") + QString::fromLatin1(c.latest) + kCrLf +
@@ -156,7 +168,7 @@ TEST(UpdateCheckTest, DifferentVersionAsksAndYesOpensTheWebSite)
         EXPECT_EQ(box.icon, MsgBox::Icon::Exclamation);
         EXPECT_EQ(box.buttons, MsgBox::Buttons::YesNo);
     }
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(v.opened, 1);
 }
 
 // What the server says is shown short and as it is: a version or a note of any length is cut to
@@ -358,12 +370,9 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
 // answer; once the answer is closed, whatever closed it, the next check runs.
 TEST(UpdateCheckTest, OneAnswerAtATime)
 {
-    UpdateServer server;
-    QWidget owner;
-    UpdateCheck u(&owner);
-    u.versionText = QStringLiteral("10.0.85");
-    int opened = 0;
-    QObject::connect(&u, &UpdateCheck::OpenWebSite, [&] { ++opened; });
+    OlderVersion v;
+    UpdateServer& server = v.server;
+    UpdateCheck& u = v.u;
     const QUrl document = UpdateCheck::documentUrl(server.server());
     struct Case
     {
@@ -397,7 +406,7 @@ TEST(UpdateCheckTest, OneAnswerAtATime)
         EXPECT_TRUE(testDoubles().msgBox.answerWaiting(c.closedBy));
         EXPECT_FALSE(u.isAnswerShown());
     }
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(v.opened, 0);
 
     // An answer closed with its window, unanswered, lets the next check run too.
     server.document = updateDocument(QStringLiteral("10.0.85"));
