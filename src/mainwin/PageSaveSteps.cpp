@@ -59,8 +59,7 @@ ZlError writeFailure(const SafeFileWrite::Result& r, const QString& path)
     if (r.broaderMode != 0)
         return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
                                           "page is (mode %1 where the page has %2), so it was not written.")
-                               .arg(r.broaderMode & 0777, 3, 8, QLatin1Char('0'))
-                               .arg(r.askedMode & 0777, 3, 8, QLatin1Char('0')));
+                               .arg(modeText(r.broaderMode), modeText(r.askedMode)));
     const QByteArray name = LocalFs::encodeName(path);
     const QString folder = LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(name).folder));
     // Part of the page's file written and its older bytes not put back: the page itself may be
@@ -120,8 +119,7 @@ void tellNarrowed(const QString& path, unsigned now, unsigned was, QWidget* pare
     MsgBox::ask(QStringLiteral("The page was saved, but fewer users may read it now: ") +
                     LocalFs::displayName(path) + kCrLf +
                     QStringLiteral("Its file system gave it mode %1 where it had %2.")
-                        .arg(now & 0777, 3, 8, QLatin1Char('0'))
-                        .arg(was & 0777, 3, 8, QLatin1Char('0')),
+                        .arg(modeText(now), modeText(was)),
                 MsgBox::Buttons::Ok, MsgBox::Icon::Information, ProgramTexts::kProgram, 0, parent);
 }
 

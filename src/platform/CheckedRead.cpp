@@ -1,5 +1,6 @@
 #include "CheckedRead.h"
 
+#include "FileStamp.h"
 #include "LocalFs.h"
 
 #include <atomic>
@@ -23,11 +24,6 @@ std::function<void()>& sizeTakenHook()
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -131,7 +127,7 @@ FileHandle openFile(const QString& path, qint64 limit, QString& error, Links lin
         error = systemError(file.isOpen() ? errno : err);
         return FileHandle();
     }
-    if (!sameFile(st, opened)) {
+    if (!FileStamp::sameFile(st, opened)) {
         error = QStringLiteral("The file was replaced while it was opened and was not read.");
         return FileHandle();
     }

@@ -1,5 +1,6 @@
 #include "HeldCommand.h"
 
+#include "FileStamp.h"
 #include "LocalFs.h"
 #include "Shell.h"
 #include "WhoMayChange.h"
@@ -12,6 +13,7 @@
 
 using namespace WhoMayChange;
 using Step = PathWalk::Step;
+using FileStamp::sameFile;
 
 namespace {
 
@@ -23,20 +25,6 @@ QString shown(const QByteArray& path)
 QString whose(const Step& s)
 {
     return shown(s.path) + QStringLiteral(" belongs to ") + ownerName(s.st.st_uid);
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Unchanged since it was looked at: a rewrite in place can keep size, inode and a restored
-// modification time, but no one can set the change time back.
-bool unchanged(const struct stat& now, const struct stat& then)
-{
-    return sameFile(now, then) && now.st_size == then.st_size && now.st_mtim.tv_sec == then.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == then.st_mtim.tv_nsec && now.st_ctim.tv_sec == then.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == then.st_ctim.tv_nsec;
 }
 
 // Whether someone other than the user or root could make a step of the walk lead elsewhere: rename
@@ -261,8 +249,8 @@ HeldCommand::Outcome HeldCommand::start(const QString& argv0, bool asked, QStrin
             struct stat now
             {
             };
-            if (::fstat(f.walk.handle(), &now) != 0 || !unchanged(now, f.walk.end().st) || !again.ended() ||
-                !sameFile(again.end().st, now)) {
+            if (::fstat(f.walk.handle(), &now) != 0 || !FileStamp::unchanged(now, f.walk.end().st) ||
+                !again.ended() || !sameFile(again.end().st, now)) {
                 changed = shown(f.walk.end().path);
                 return Outcome::Changed;
             }

@@ -1,6 +1,7 @@
 #include "PageFile.h"
 
 #include "CheckedRead.h"
+#include "FileStamp.h"
 #include "LocalFs.h"
 
 #include <cerrno>
@@ -25,11 +26,6 @@ bool sameFile(const struct stat& st, dev_t device, ino_t inode)
 qint64 modifiedMsOf(const struct stat& st)
 {
     return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-}
-
-bool sameTime(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // The text of the link at name, for telling where a link leads when its chain cannot be followed.
@@ -239,7 +235,7 @@ bool PageFile::changedElsewhere() const
     if (!m_remounted && !sameFile(m_fileStat, m_known.device, m_known.inode))
         return true;
     return m_fileStat.st_size != m_known.size || modifiedMsOf(m_fileStat) != m_known.modifiedMs ||
-           !sameTime(m_fileStat.st_ctim, m_known.changed);
+           !FileStamp::sameTime(m_fileStat.st_ctim, m_known.changed);
 }
 
 bool PageFile::sameAs(const PageFile& other) const
@@ -248,10 +244,7 @@ bool PageFile::sameAs(const PageFile& other) const
         return false;
     if (!m_exists)
         return true;
-    const struct stat& a = m_fileStat;
-    const struct stat& b = other.m_fileStat;
-    return sameFile(a, b.st_dev, b.st_ino) && a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim) &&
-           sameTime(a.st_ctim, b.st_ctim);
+    return FileStamp::unchanged(m_fileStat, other.m_fileStat);
 }
 
 bool PageFile::read(QByteArray& out, QString& error) const
