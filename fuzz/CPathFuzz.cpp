@@ -1,6 +1,7 @@
 // Addresses come from documents, the clipboard and drops: every path operation must take any
 // text. The input is a page address and a link, separated by the first line break.
 #include "platform/CPath.h"
+#include "platform/RunCommand.h"
 #include "render/SvgLink.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPath::CanonicalizeUrl(s, 0);
         CPath::CanonicalizeUrl(s, 0x20000000);
         CPath::IsExecutableCode(s);
-        CPath::BuildCommand(s, {});
+        RunCommand::build(s, {});
         QString exe, args;
         CPath::ExtractExecutableAndArgs(s, exe, args);
         CPath::ResolveHTMLSVGExportName(s, 6);

@@ -2,10 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-class HeldCommand;
-
 class QWidget;
 
 // Addresses of links and pages: their forms, relative and absolute paths, web-address tests, and
@@ -79,75 +75,10 @@ public:
     // address it names; any other text, one that names a scheme of its own included, as it stands.
     static QString withWebScheme(const QString& address);
 
-    // A command as it is started: the program (a path of this system) and its arguments, the folder
-    // it starts in, and whether it asks first. error is 5 for a program named relative to no folder
-    // of its own or nothing at all, 53 for one that is not found (a path of another system, a name
-    // the search path lacks, a ".jar" with no java on the search path).
-    struct Command
-    {
-        QString program;
-        QStringList arguments;
-        long error = 0;
-        QString workingFolder; // empty: the program's own
-        // Which run question comes first, if any: every command of a page that is not trusted asks
-        // as one from the web; a trusted page's asks only where what it runs or reads may have been
-        // put there or changed by another user (HeldCommand), the question adding why.
-        enum class Question { None, FromTheWeb, OthersMayHaveChanged };
-        Question question = Question::None;
-        QStringList why;
-        // What starts, held since it was judged: the command starts only as that (HeldCommand).
-        std::shared_ptr<const HeldCommand> held;
-    };
-    // Where a command's text comes from.
-    struct CommandOrigin
-    {
-        QString pageAddress; // the page that holds the link; empty for none
-        bool pageTrusted = true;
-        // An open link to a program: the text is the link's target already joined to its page
-        // (GetAnyAbsolutePath).
-        bool openLink = false;
-    };
-    // The one builder of a command that starts, for run links and open links to programs, on
-    // trusted pages and on pages from the web alike.
-    //
-    // The text is read one way: a quoted program ends at its closing quote; otherwise the program is
-    // the whole text when a file of that name is there, or runs to a program ending (".sh ",
-    // ".jar ", ...) when the text up to it names a file that is there, or else to the first blank.
-    // The rest is split as a command line.
-    //
-    // A run link of a trusted page of this system is that page's: its program path is read as a
-    // link to a file of the page is (a leading "\" is the root, ".\" the root of the page's drive),
-    // a relative one counting from the page's folder (PageFolder, kept whole: only the command's own
-    // text may read a "\" as a separator) with its ".." parts left for the system; a program named
-    // without a folder is the one on the search path, else the one beside the page (executable, an
-    // archive readable); and the command starts in the page's folder. Anywhere else a program is
-    // a path of this system as written (rooted) or a name on the search path, never one beside the
-    // page; on a page that is not trusted it must be an executable file (an archive readable) and
-    // the command starts in the root folder, so no relative argument names a file of the user's.
-    // A name is looked up on the search path by findOnSearchPath alone.
-    //
-    // A ".jar" archive runs under the search path's "java" by its full path, with "-jar" and the
-    // archive. The command is then judged and held (HeldCommand): a trusted page's asks where
-    // another user may have put or changed what it runs or reads, and a command that asks names its
-    // program with every link followed. One whose program or folder is not there has error 53.
-    static Command BuildCommand(const QString& sCommandLine, const CommandOrigin& origin);
-    // The program that reading names: a ".jar" archive itself rather than the java that runs it.
-    // Empty when it names none.
-    static QString commandProgram(const QString& sCommandLine);
-    // Starts the command as it was held, never through a command interpreter. Throws ZlError 5 or
-    // 53 when it cannot start, 7 when it is too long for the system (RunLimits::refusal), 75 when
-    // one of its files is no longer the one the question named.
-    static void StartCommand(const Command& command);
-    // The command as one line: the program and each argument, in quotes when it holds a blank or
-    // a quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.
-    static QString commandText(const Command& command);
-    // The file of that name in the first absolute folder of the search path that holds one:
-    // executable, or only readable. Empty when none does; an empty or relative entry, which would
-    // name the working folder or one below it, is passed over.
-    static QString findOnSearchPath(const QString& name, bool executable);
-
     // Program tests and export names.
     static bool IsExecutableCode(const QString& sAddress);
+    // The endings of program files, as a command line may name a program by its whole path.
+    static const QStringList& programEndings();
     static bool ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args);
     static QString ResolveHTMLSVGExportName(const QString& sName, int Target);
     static QString ConvertSpecialCharactersToNormal(const QString& sText);

@@ -1,5 +1,5 @@
-// Opening links: documents, web and mail addresses, folders; the export names. Programs start as
-// commands (CPathCommand.cpp).
+// Opening links: documents, web and mail addresses, folders; the program tests and the export
+// names. Programs start as commands (RunCommand).
 #include "CPath.h"
 
 #include "AddressForms.h"
@@ -170,6 +170,45 @@ void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
     const QString path = LocalFs::nativePath(address);
     if (!path.isEmpty())
         Shell::get().openUrl(LocalFs::fileUrl(path));
+}
+
+const QStringList& CPath::programEndings()
+{
+    static const QStringList endings = {
+        QStringLiteral(".exe"), QStringLiteral(".vbs"), QStringLiteral(".js"),
+        QStringLiteral(".jar"), QStringLiteral(".com"), QStringLiteral(".bat"),
+        QStringLiteral(".ps1"), QStringLiteral(".sh"),  QStringLiteral(".cmd")};
+    return endings;
+}
+
+bool CPath::IsExecutableCode(const QString& sAddress)
+{
+    const QString s = sAddress.trimmed().toLower();
+    for (const QString& e : programEndings())
+        if (s.contains(e + QLatin1Char(' ')))
+            return true;
+    for (const QString& e : programEndings())
+        if (s.endsWith(e))
+            return true;
+    return false;
+}
+
+bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args)
+{
+    const QString s = sAddress.trimmed();
+    qsizetype best = -1, bestLen = 0;
+    for (const char* e : {".exe ", ".vbs ", ".js ", ".jar ", ".com ", ".bat "}) {
+        const qsizetype at = s.lastIndexOf(QLatin1String(e), -1, Qt::CaseInsensitive);
+        if (at > best) {
+            best = at;
+            bestLen = qsizetype(qstrlen(e)) - 1;
+        }
+    }
+    if (best < 0)
+        return false;
+    out_Executable = s.left(best + bestLen);
+    out_Args = s.mid(best + bestLen + 1);
+    return true;
 }
 
 QString CPath::ResolveHTMLSVGExportName(const QString& sName, int Target)

@@ -263,18 +263,18 @@ bool startsAsProgram(const QString& address)
            !CPath::IsUrl(address);
 }
 
-// A command as BuildCommand makes it: asked for as it will start, its question's text naming
+// A command as RunCommand::build makes it: asked for as it will start, its question's text naming
 // exactly what a Yes starts, or refused, with no question, when it cannot start; the refusal names
 // the link's own text. A trusted page's open link to a program fails quietly, as opening a document
 // does, unless it asks.
-Decision toRun(const QString& commandLine, const CPath::CommandOrigin& origin, const QString& linkTarget)
+Decision toRun(const QString& commandLine, const RunCommand::Origin& origin, const QString& linkTarget)
 {
     Decision d;
     d.action = Decision::Action::Run;
-    d.command = CPath::BuildCommand(commandLine, origin);
-    d.ask = d.command.error == 0 && d.command.question != CPath::Command::Question::None;
+    d.command = RunCommand::build(commandLine, origin);
+    d.ask = d.command.error == 0 && d.command.question != RunCommand::Question::None;
     d.quiet = origin.pageTrusted && origin.openLink && !d.ask;
-    d.target = d.ask ? CPath::commandText(d.command) : linkTarget;
+    d.target = d.ask ? d.command.text() : linkTarget;
     return d;
 }
 
@@ -410,7 +410,7 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
         break;
     case Action::Run:
         try {
-            CPath::StartCommand(decision.command);
+            decision.command.start();
         } catch (const ZlError&) {
             if (!decision.quiet)
                 throw;
@@ -446,9 +446,9 @@ bool confirm(const QString& target, QWidget* parent)
     return ask(kWebHeading, kDoYouRunOrOpen, target, {}, parent);
 }
 
-bool confirmRun(const CPath::Command& command, const QString& target, QWidget* parent)
+bool confirmRun(const RunCommand& command, const QString& target, QWidget* parent)
 {
-    if (command.question != CPath::Command::Question::OthersMayHaveChanged)
+    if (command.question != RunCommand::Question::OthersMayHaveChanged)
         return ask(kWebHeading, kDoYouRunOrOpen, target, command.why, parent);
     return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf +
                    QStringLiteral("This command may run or read a file that another user has put there or "

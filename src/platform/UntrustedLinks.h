@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CPath.h"
+#include "RunCommand.h"
 
 #include <QString>
 #include <functional>
@@ -39,10 +39,10 @@ struct Decision
         SendMail,
         Explore,
         Open,
-        // `command` runs, as CPath::BuildCommand made it for this page: on a page that is not
+        // `command` runs, as RunCommand::build made it for this page: on a page that is not
         // trusted always after the question, on a trusted one where what it runs or reads may have
         // been put there or changed by another user (HeldCommand), the question adding
-        // why (command.why). A command that asks has its CPath::commandText as `target`, so the
+        // why (command.why). A command that asks has its RunCommand::text as `target`, so the
         // question names exactly what a Yes starts; one that cannot start carries its error, asks
         // nothing and is refused when handed on. An open link to a program is such a command, on
         // any page: nothing but a Run starts a program.
@@ -52,7 +52,7 @@ struct Decision
     };
     Action action = Action::Nothing;
     QString target;
-    CPath::Command command;
+    RunCommand command;
     // LoadPage of a folder's own map: it opens as that folder's map.
     bool folderMap = false;
     // Nothing happens unless the user says Yes to the question showing `target`.
@@ -91,7 +91,7 @@ bool confirm(const QString& target, QWidget* parent);
 // trusted page's, where another user may have put or changed what it runs or reads, headed
 // "SECURITY WARNING" and saying so, each of command.why on a line of its own below. No the default.
 // True only for Yes.
-bool confirmRun(const CPath::Command& command, const QString& target, QWidget* parent);
+bool confirmRun(const RunCommand& command, const QString& target, QWidget* parent);
 
 // Whether the file manager may start on a folder shown from a page: a page that is not trusted
 // asks first, showing the folder.

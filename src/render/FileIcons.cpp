@@ -2,6 +2,7 @@
 
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
+#include "platform/RunCommand.h"
 
 #include <QFileIconProvider>
 #include <QIcon>
@@ -90,7 +91,7 @@ FileIcons::Choice FileIcons::choose(const QString& strEXEName, bool bBrokenLink,
         return {Kind::NetworkPath, {}};
     // A program with arguments shows its program's type, read as a start reads the command.
     if (CPath::IsExecutableCode(strEXEName)) {
-        const QString program = CPath::commandProgram(strEXEName);
+        const QString program = RunCommand::programOf(strEXEName);
         if (!program.isEmpty() && program != trimmed)
             return {Kind::FileType, program};
     }

@@ -551,7 +551,7 @@ TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
             for (const QString& named : c.named)
                 EXPECT_TRUE(boxes[0].text.contains(named)) << boxes[0].text.toStdString();
             // Whoever hands such a command on, it does not start.
-            EXPECT_THROW(CPath::StartCommand(d.command), ZlError);
+            EXPECT_THROW(d.command.start(), ZlError);
             EXPECT_TRUE(calls.empty());
         }
     }
@@ -634,12 +634,12 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         ASSERT_TRUE(d.ask);
         // The question names the files the links lead to.
         const bool jar = c.link.contains(QLatin1String(".jar"));
-        CPath::Command named;
+        RunCommand named;
         named.program = jar ? at("bin/java") : at("real/tool");
         named.arguments = jar ? QStringList{QStringLiteral("-jar"), at("bin/app.jar"), QStringLiteral("x")}
                           : c.link.endsWith(QLatin1String(" x")) ? QStringList{QStringLiteral("x")}
                                                                  : QStringList{};
-        EXPECT_EQ(d.target, CPath::commandText(named));
+        EXPECT_EQ(d.target, named.text());
 
         std::optional<ZlError> refusal;
         try {

@@ -1,8 +1,9 @@
 // Run links and open links to programs: the one reading of a command's text, the one builder of
 // what starts, the question it asks first, and the start.
-#include "CPath.h"
+#include "RunCommand.h"
 
 #include "AddressForms.h"
+#include "CPath.h"
 #include "HeldCommand.h"
 #include "LocalFs.h"
 #include "RunLimits.h"
@@ -21,9 +22,6 @@
 using namespace AddressForms;
 
 namespace {
-
-// Program endings, each as it appears before the arguments of a command line.
-const char* const kProgramEndings[] = {".exe", ".vbs", ".js", ".jar", ".com", ".bat", ".ps1", ".sh", ".cmd"};
 
 bool isJar(const QString& program)
 {
@@ -74,8 +72,8 @@ bool programFileExists(const QString& name, const QString& folder)
 qsizetype programEnd(const QString& line, const QString& folder)
 {
     qsizetype best = -1;
-    for (const char* e : kProgramEndings) {
-        const QString ending = QLatin1String(e) + QLatin1Char(' ');
+    for (const QString& e : CPath::programEndings()) {
+        const QString ending = e + QLatin1Char(' ');
         // No name longer than a path may be is a file, and each look-up costs its length: a link
         // of many endings is read in bounded time.
         for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
@@ -91,10 +89,10 @@ qsizetype programEnd(const QString& line, const QString& folder)
 // The program's text and the arguments of a run link's text, read as seen from a folder of this
 // system when there is one (its files decide where a program's name with blanks ends). error 5
 // when it names no program.
-CPath::Command readCommand(const QString& sCommandLine, const QString& folder)
+RunCommand readCommand(const QString& sCommandLine, const QString& folder)
 {
     const QString line = sCommandLine.trimmed();
-    CPath::Command c;
+    RunCommand c;
     if (line.startsWith(QLatin1Char('"'))) {
         c.arguments = QProcess::splitCommand(line);
         c.program = c.arguments.isEmpty() ? QString() : c.arguments.takeFirst();
@@ -132,7 +130,7 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
         return {};
-    } else if (found = CPath::findOnSearchPath(name, !jar); found.isEmpty() && !folder.isEmpty()) {
+    } else if (found = RunCommand::findOnSearchPath(name, !jar); found.isEmpty() && !folder.isEmpty()) {
         // A folder others may write into never decides what a name of the search path is; only a
         // program the search path lacks is looked for beside the page.
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
@@ -144,46 +142,22 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
     return found;
 }
 
+// The folder of a page of this system; empty for any other page and for none.
+QString localPageFolder(const QString& pageAddress)
+{
+    const QString folder = pageAddress.isEmpty() ? QString() : CPath::PageFolder(pageAddress);
+    return folder.startsWith(QLatin1Char('/')) ? folder : QString();
+}
+
 } // namespace
 
-bool CPath::IsExecutableCode(const QString& sAddress)
-{
-    const QString s = sAddress.trimmed().toLower();
-    for (const char* e : kProgramEndings)
-        if (s.contains(QLatin1String(e) + QLatin1Char(' ')))
-            return true;
-    for (const char* e : kProgramEndings)
-        if (s.endsWith(QLatin1String(e)))
-            return true;
-    return false;
-}
-
-bool CPath::ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args)
-{
-    const QString s = sAddress.trimmed();
-    qsizetype best = -1, bestLen = 0;
-    for (const char* e : {".exe ", ".vbs ", ".js ", ".jar ", ".com ", ".bat "}) {
-        const qsizetype at = s.lastIndexOf(QLatin1String(e), -1, Qt::CaseInsensitive);
-        if (at > best) {
-            best = at;
-            bestLen = qsizetype(qstrlen(e)) - 1;
-        }
-    }
-    if (best < 0)
-        return false;
-    out_Executable = s.left(best + bestLen);
-    out_Args = s.mid(best + bestLen + 1);
-    return true;
-}
-
-CPath::Command CPath::BuildCommand(const QString& sCommandLine, const CommandOrigin& origin)
+RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
 {
     // Only a run link of a trusted page of this system has a folder of its own that its program is
     // found from and that it starts in.
-    const QString pageFolder = origin.pageAddress.isEmpty() ? QString() : PageFolder(origin.pageAddress);
-    const QString localFolder = pageFolder.startsWith(QLatin1Char('/')) ? pageFolder : QString();
+    const QString localFolder = localPageFolder(origin.pageAddress);
     const QString folder = origin.pageTrusted && !origin.openLink ? localFolder : QString();
-    Command c = readCommand(sCommandLine, folder);
+    RunCommand c = readCommand(sCommandLine, folder);
     if (c.error != 0)
         return c;
     const QString program = findProgram(c.program, folder, origin.pageTrusted, c.error);
@@ -217,26 +191,26 @@ CPath::Command CPath::BuildCommand(const QString& sCommandLine, const CommandOri
         return c;
     }
     if (!origin.pageTrusted) {
-        c.question = Command::Question::FromTheWeb;
+        c.question = Question::FromTheWeb;
         c.workingFolder = QDir::rootPath();
     } else {
         c.why = c.held->why();
         if (!c.why.isEmpty())
-            c.question = Command::Question::OthersMayHaveChanged;
+            c.question = Question::OthersMayHaveChanged;
         if (!folder.isEmpty())
             c.workingFolder =
                 folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     }
     // What the question names is the program itself, every link followed.
-    if (c.question != Command::Question::None)
+    if (c.question != Question::None)
         c.program = c.held->programPath();
     return c;
 }
 
-QString CPath::commandText(const Command& command)
+QString RunCommand::text() const
 {
     QStringList parts;
-    for (const QString& part : QStringList(command.program) + command.arguments) {
+    for (const QString& part : QStringList(program) + arguments) {
         const bool quoted = part.isEmpty() || std::any_of(part.begin(), part.end(), [](QChar c) {
                                 return c.isSpace() || c == QLatin1Char('"');
                             });
@@ -248,7 +222,7 @@ QString CPath::commandText(const Command& command)
     return parts.join(QLatin1Char(' '));
 }
 
-QString CPath::findOnSearchPath(const QString& name, bool executable)
+QString RunCommand::findOnSearchPath(const QString& name, bool executable)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
@@ -264,17 +238,17 @@ QString CPath::findOnSearchPath(const QString& name, bool executable)
     return {};
 }
 
-void CPath::StartCommand(const Command& command)
+void RunCommand::start() const
 {
     // Nothing the system could not start is handed to it, however the command got here.
-    if (const QString tooLong = RunLimits::refusal(command.program, command.arguments); !tooLong.isEmpty())
+    if (const QString tooLong = RunLimits::refusal(program, arguments); !tooLong.isEmpty())
         throw ZlError(7, tooLong);
-    if (command.error == 5)
+    if (error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
-    if (command.error != 0 || !command.held)
+    if (error != 0 || !held)
         throw ZlError(53, QStringLiteral("File not found"));
     QString changed;
-    switch (command.held->start(command.program, command.question != Command::Question::None, changed)) {
+    switch (held->start(program, question != Question::None, changed)) {
     case HeldCommand::Outcome::Started:
         return;
     case HeldCommand::Outcome::Changed:
@@ -287,7 +261,22 @@ void CPath::StartCommand(const Command& command)
     throw ZlError(53, QStringLiteral("File not found"));
 }
 
-QString CPath::commandProgram(const QString& sCommandLine)
+QString RunCommand::programFile(const QString& sCommandLine, const QString& pageAddress)
+{
+    const QString folder = localPageFolder(pageAddress);
+    const RunCommand c = readCommand(sCommandLine, folder);
+    if (c.error != 0)
+        return {};
+    long error = 0;
+    const QString found = findProgram(c.program, folder, true, error);
+    if (error == 0)
+        return found;
+    const bool bare = !c.program.contains(QLatin1Char('/')) && !c.program.contains(QLatin1Char('\\'));
+    return error == 53 && bare && !folder.isEmpty() ? LocalFs::pathBesideAsSystemReadsIt(folder, c.program)
+                                                    : QString();
+}
+
+QString RunCommand::programOf(const QString& sCommandLine)
 {
     const QString program = readCommand(sCommandLine, {}).program;
     const QString local = isRootedPath(program) ? LocalFs::nativePath(program) : QString();
