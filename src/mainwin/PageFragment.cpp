@@ -29,14 +29,9 @@ bool knownKind(std::int32_t type)
 
 // A run link's target is a command line, looked up as the program's name where it has no path; the
 // other targets name a place and are kept absolute while they travel.
-bool runOnly(const LinkData& link)
-{
-    return (link.Type & LinkType::Run) && !(link.Type & LinkType::Open);
-}
-
 bool namesPlace(const LinkData& link)
 {
-    return carriesLink(link) && !runOnly(link);
+    return carriesLink(link) && !runsTarget(link);
 }
 
 } // namespace
@@ -91,7 +86,7 @@ Staged stage(const QString& text, const Objects& objects, const Flow& flow, int 
         identities.insert(r.Obj.Bs.Index);
         // Counted as a link is followed: a run link is one that does not also open.
         if (carriesLink(r.LinkInfo))
-            ++(runOnly(r.LinkInfo) ? s.runLinks : s.openLinks);
+            ++(runsTarget(r.LinkInfo) ? s.runLinks : s.openLinks);
     }
     for (const FlowLine& l : s.lines)
         if (!identities.contains(l.srcObj.Bs.Index) || !identities.contains(l.dstObj.Bs.Index))

@@ -119,6 +119,13 @@ inline bool carriesLink(const LinkData& link)
     return !link.Target.isEmpty();
 }
 
+// A link that starts its target as a program: its target is a command line, not a place. A link with
+// both bits opens it.
+inline bool runsTarget(const LinkData& link)
+{
+    return (link.Type & LinkType::Run) && !(link.Type & LinkType::Open);
+}
+
 // One slot of the object store.
 struct ObjectRecord
 {

@@ -2,6 +2,7 @@
 
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
+#include "platform/RunCommand.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -48,6 +49,8 @@ public:
         m_paths.insert(address, p);
         return p;
     }
+    // What stands at a path of this system.
+    Presence ofPath(const QString& path) { return look(path); }
 
 private:
     QHash<QString, Presence> m_paths;
@@ -130,7 +133,15 @@ bool Objects::CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<Obje
         const QString p = CPath::GetAbsolutePath(sCurrentSaveName, a);
         if (p.isEmpty())
             continue;
-        switch (presence.of(p)) {
+        Presence found = presence.of(p);
+        // A run link's text is its program and the arguments: it is broken only where its program,
+        // found as following it finds it, is missing.
+        if (found == Presence::Missing && runsTarget(r.LinkInfo)) {
+            const QString program = RunCommand::programFile(a, sCurrentSaveName);
+            found = program.isEmpty() || presence.ofPath(program) != Presence::Missing ? Presence::Unknown
+                                                                                       : Presence::Missing;
+        }
+        switch (found) {
         case Presence::File:
         case Presence::Unknown:
             break;

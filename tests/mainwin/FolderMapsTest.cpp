@@ -13,8 +13,11 @@
 #include "render/FileIcons.h"
 #include "selection/Select.h"
 
+#include "support/SearchPath.h"
+
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -179,6 +182,60 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
     EXPECT_TRUE(w->ObjectStorage().Slot(0).LinkInfo.Broken);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+// A run link's text is a command: it stays on the map while its program is found as following it
+// finds it (the search path, else beside the page), whatever its arguments, and goes only when its
+// program is found nowhere. The same links on another page are marked the same way.
+TEST_F(FolderMapsTest, RunLinksStayWhileTheirProgramIsFound)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    ScopedSearchPath::make(bin.filePath(QStringLiteral("make")), true);
+    const ScopedSearchPath searchPath(QFile::encodeName(bin.path()), dir.path());
+    ScopedSearchPath::make(path(QStringLiteral("hello.sh")), true);
+    struct Case
+    {
+        QString link;
+        int type; // run, or run without its icon
+        bool kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("make hello X=1"), 1, true},
+        {QStringLiteral("./hello.sh a b"), 5, true},
+        {QStringLiteral("make"), 1, true},
+        {QStringLiteral("hello.sh --all"), 1, true},
+        {bin.filePath(QStringLiteral("make")) + QStringLiteral(" hello"), 5, true},
+        {QStringLiteral("nowhere-to-be-found -x file.txt"), 1, false},
+        {QStringLiteral("./gone.sh a"), 5, false},
+    };
+    QString body;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        body += TestPages::link(i, cases[i].link, cases[i].type, 200 * i);
+    TestPages::write(map(), TestPages::page(body));
+    ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
+              QStringLiteral("2 links to missing files or folders were removed from this folder map."));
+    // The map gets the folder's own new entry too.
+    QStringList kept = {QStringLiteral("hello.sh")}, marked;
+    for (const Case& c : cases)
+        if (c.kept)
+            kept << c.link;
+    kept.sort();
+    EXPECT_EQ(sortedTargets(), kept);
+
+    const QString other = path(QStringLiteral("other.wvm"));
+    TestPages::write(other, TestPages::page(body));
+    ASSERT_TRUE(loader.LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
+    const Objects& objects = w->ObjectStorage();
+    ASSERT_EQ(objects.GetNumberOfObjects(), int(std::size(cases)));
+    for (int i = 0; i < objects.SlotCount(); ++i)
+        if (objects.Slot(i).State == SlotState::Live && objects.Slot(i).LinkInfo.Broken)
+            marked << objects.Slot(i).LinkInfo.Target;
+    marked.sort();
+    EXPECT_EQ(marked, QStringList({QStringLiteral("./gone.sh a"),
+                                   QStringLiteral("nowhere-to-be-found -x file.txt")}));
 }
 
 TEST_F(FolderMapsTest, NoMapIsMadeInBrowserModeAndAFailedOneFallsBackToTheHomePage)
