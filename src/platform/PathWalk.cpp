@@ -49,15 +49,23 @@ QByteArray PathWalk::pathOf(int fd)
 {
     char buf[PATH_MAX + 1];
     const ssize_t n = ::readlink(procPath(fd).constData(), buf, sizeof buf - 1);
-    return n > 0 ? QByteArray(buf, int(n)) : QByteArray();
+    if (n >= PATH_MAX)
+        errno = ENAMETOOLONG;
+    return n > 0 && n < PATH_MAX ? QByteArray(buf, int(n)) : QByteArray();
 }
 
 PathWalk PathWalk::walk(const QByteArray& path, int from)
 {
     PathWalk w;
-    const auto fail = [&w](int error) {
+    int current = -1; // the step of the folder `at` holds
+    std::deque<QByteArray> names;
+    const auto fail = [&](int error, const QByteArray& name = {}) {
         w.m_error = error;
         w.m_end.reset();
+        w.m_reached = current;
+        w.m_rest = name;
+        for (const QByteArray& n : names)
+            w.m_rest += '/' + n;
         return w;
     };
     if (path.isEmpty() || path.contains('\0'))
@@ -66,21 +74,25 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         return fail(ENAMETOOLONG);
 
     FileHandle at;
-    int current = -1; // the step of the folder `at` holds
-    // A step of what a handle holds.
+    // A step of what a handle holds: 0, or the error met naming it (a path the system cannot name).
     const auto held = [&w](Step::Kind kind, int fd, const struct stat& st, int in) {
         Step s;
         s.kind = kind;
         s.st = st;
         s.path = pathOf(fd);
+        if (s.path.isEmpty())
+            return errno ? errno : ENAMETOOLONG;
         s.in = in;
         s.accessList = WhoMayChange::hasAccessList(procPath(fd));
         w.m_steps.push_back(s);
+        return 0;
     };
     const auto enter = [&](FileHandle next, const struct stat& st, int in) {
-        held(Step::Kind::Folder, next.get(), st, in);
+        if (const int e = held(Step::Kind::Folder, next.get(), st, in))
+            return e;
         current = int(w.m_steps.size()) - 1;
         at = std::move(next);
+        return 0;
     };
     const auto openRoot = [&]() {
         FileHandle root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -89,8 +101,7 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         };
         if (!root.isOpen() || ::fstat(root.get(), &st) != 0)
             return errno ? errno : EIO;
-        enter(std::move(root), st, -1);
-        return 0;
+        return enter(std::move(root), st, -1);
     };
     if (path.startsWith('/') || from < 0) {
         if (!path.startsWith('/'))
@@ -106,17 +117,20 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
             return fail(errno);
         if (!S_ISDIR(st.st_mode))
             return fail(ENOTDIR);
-        enter(std::move(start), st, -1);
+        if (const int e = enter(std::move(start), st, -1))
+            return fail(e);
     }
 
-    std::deque<QByteArray> names;
     pushFront(names, path);
-    // A path ending in "/" names a folder.
-    bool folderAtEnd = path.endsWith('/');
     int links = 0;
     while (true) {
-        while (!names.empty() && (names.front().isEmpty() || names.front() == "."))
+        while (!names.empty() && (names.front().isEmpty() || names.front() == ".")) {
+            // As the system: "." is looked up in its folder, which must let the user search it.
+            if (names.front() == "." &&
+                !FileHandle(::openat(at.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC)).isOpen())
+                return fail(errno);
             names.pop_front();
+        }
         if (names.empty()) {
             // The walk ends on the folder it has got to ("/", "a/..", "a/.").
             FileHandle end(::fcntl(at.get(), F_DUPFD_CLOEXEC, 0));
@@ -133,19 +147,23 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         names.pop_front();
         const bool last = std::all_of(names.begin(), names.end(),
                                       [](const QByteArray& n) { return n.isEmpty() || n == "."; });
+        // "name/" and "name/." name a folder; "name/." is looked up in it as well.
+        const bool folderAtEnd = last && !names.empty();
+        const bool dotAtEnd = std::find(names.begin(), names.end(), ".") != names.end();
         struct stat st
         {
         };
         if (name == "..") {
             FileHandle up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (!up.isOpen() || ::fstat(up.get(), &st) != 0)
-                return fail(errno);
-            enter(std::move(up), st, -1);
+                return fail(errno, name);
+            if (const int e = enter(std::move(up), st, -1))
+                return fail(e);
             continue;
         }
         FileHandle next(::openat(at.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!next.isOpen() || ::fstat(next.get(), &st) != 0)
-            return fail(errno);
+            return fail(errno, name);
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMostLinks)
                 return fail(ELOOP);
@@ -158,33 +176,32 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
             char buf[PATH_MAX + 1];
             const ssize_t n = ::readlinkat(next.get(), "", buf, sizeof buf - 1);
             if (n <= 0)
-                return fail(n == 0 ? ENOENT : errno);
+                return fail(n == 0 ? ENOENT : errno, name);
             Step s;
             s.kind = Step::Kind::Link;
             s.st = st;
             const QByteArray& in = w.m_steps[size_t(current)].path;
             s.path = (in.endsWith('/') ? in : in + '/') + name;
+            if (s.path.size() >= PATH_MAX)
+                return fail(ENAMETOOLONG);
             s.in = current;
             w.m_steps.push_back(s);
-            const QByteArray target(buf, int(n));
-            if (last && target.endsWith('/'))
-                folderAtEnd = true;
-            pushFront(names, target);
-            if (target.startsWith('/')) {
+            pushFront(names, QByteArray(buf, int(n)));
+            if (buf[0] == '/') {
                 if (const int e = openRoot())
                     return fail(e);
             }
             continue;
         }
-        if (!last) {
-            if (!S_ISDIR(st.st_mode))
-                return fail(ENOTDIR);
-            enter(std::move(next), st, current);
+        if ((!last || folderAtEnd) && !S_ISDIR(st.st_mode))
+            return fail(ENOTDIR);
+        if (!last || dotAtEnd) {
+            if (const int e = enter(std::move(next), st, current))
+                return fail(e);
             continue;
         }
-        if (folderAtEnd && !S_ISDIR(st.st_mode))
-            return fail(ENOTDIR);
-        held(Step::Kind::End, next.get(), st, current);
+        if (const int e = held(Step::Kind::End, next.get(), st, current))
+            return fail(e);
         w.m_end = std::make_shared<FileHandle>(std::move(next));
         return w;
     }

@@ -47,12 +47,19 @@ public:
     const Step& end() const { return m_steps.back(); }
     // The folder the end stands in.
     const Step& folder() const { return m_steps[size_t(end().in)]; }
+    // Where a walk that did not end got to: the folder it was in when it failed (none where it failed
+    // before it was in one), and the rest of the path from the name it failed on; for ENOENT, the
+    // nearest folder on its way that is there and what does not stand in it.
+    const Step* reached() const { return m_reached < 0 ? nullptr : &m_steps[size_t(m_reached)]; }
+    const QByteArray& rest() const { return m_rest; }
 
     // A handle's path as the system names it now; empty when it has none.
     static QByteArray pathOf(int fd);
 
 private:
     int m_error = 0;
+    int m_reached = -1;
+    QByteArray m_rest;
     std::vector<Step> m_steps;
     std::shared_ptr<FileHandle> m_end;
 };

@@ -28,15 +28,28 @@ bool isJar(const QString& program)
     return program.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive);
 }
 
-// A regular file that may be started, or only read.
-bool usableFile(const QString& path, bool executable)
+// Whether a regular file is there that may be started, or only read: 0, the error a start would
+// meet where none is there (ENOENT), or where the user may not start or read it (EACCES).
+int fileUse(const QString& path, bool executable)
 {
     struct stat st
     {
     };
     const QByteArray native = LocalFs::encodeName(path);
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(native.constData(), executable ? X_OK : R_OK) == 0;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ENOENT;
+    return ::access(native.constData(), executable ? X_OK : R_OK) == 0 ? 0 : EACCES;
+}
+
+bool usableFile(const QString& path, bool executable)
+{
+    return fileUse(path, executable) == 0;
+}
+
+// The run error of a file's use: 53 for a file that is not there, 70 for one that may not be run.
+long runError(int use)
+{
+    return use == EACCES ? 70 : use != 0 ? 53 : 0;
 }
 
 // The path a program's text names as seen from a folder of this system, read as a link to a file
@@ -113,7 +126,8 @@ RunCommand readCommand(const QString& sCommandLine, const QString& folder)
     return c;
 }
 
-// The file a program's text names, as BuildCommand finds it; empty with error set when none.
+// The file a program's text names, as build finds it, with error set where none can start: empty
+// where none is there, the file itself where it may not be run (70).
 QString findProgram(const QString& name, const QString& folder, bool pageTrusted, long& error)
 {
     const bool jar = isJar(name);
@@ -124,8 +138,10 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
     } else if (folder.isEmpty() && isRootedPath(name)) {
         found = LocalFs::nativePath(name);
         // A page from the web starts only a file that is there to be named in its question.
-        if (!pageTrusted && !usableFile(found, !jar))
-            found.clear();
+        if (!pageTrusted && found.isEmpty())
+            error = 53;
+        else if (!pageTrusted)
+            error = runError(fileUse(found, !jar));
     } else if (withFolder) {
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
@@ -134,8 +150,7 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
         // A folder others may write into never decides what a name of the search path is; only a
         // program the search path lacks is looked for beside the page.
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
-        if (!usableFile(found, !jar))
-            found.clear();
+        error = found.isEmpty() ? 53 : runError(fileUse(found, !jar));
     }
     if (found.isEmpty())
         error = 53;
@@ -161,6 +176,8 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     if (c.error != 0)
         return c;
     const QString program = findProgram(c.program, folder, origin.pageTrusted, c.error);
+    if (c.error == 70)
+        c.program = program;
     if (c.error != 0)
         return c;
     const bool jar = isJar(program);
@@ -187,7 +204,7 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     request.archive = jar ? 1 : -1;
     c.held = HeldCommand::judge(request);
     if (c.held->error() != 0) {
-        c.error = 53;
+        c.error = runError(c.held->error());
         return c;
     }
     if (!origin.pageTrusted) {
@@ -245,6 +262,9 @@ void RunCommand::start() const
         throw ZlError(7, tooLong);
     if (error == 5)
         throw ZlError(5, QStringLiteral("Invalid procedure call or argument"));
+    if (error == 70)
+        throw ZlError(70, QStringLiteral("Permission denied: ") + LocalFs::displayName(program) +
+                              QStringLiteral(" may not be run."));
     if (error != 0 || !held)
         throw ZlError(53, QStringLiteral("File not found"));
     QString changed;
@@ -269,7 +289,7 @@ QString RunCommand::programFile(const QString& sCommandLine, const QString& page
         return {};
     long error = 0;
     const QString found = findProgram(c.program, folder, true, error);
-    if (error == 0)
+    if (error == 0 || error == 70)
         return found;
     const bool bare = !c.program.contains(QLatin1Char('/')) && !c.program.contains(QLatin1Char('\\'));
     return error == 53 && bare && !folder.isEmpty() ? LocalFs::pathBesideAsSystemReadsIt(folder, c.program)

@@ -7,6 +7,8 @@
 #include "platform/ZlError.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FollowLink.h"
+#include "support/OwnedFiles.h"
 #include "support/SearchPath.h"
 #include "support/TestAccounts.h"
 #include "support/TestDoubles.h"
@@ -32,75 +34,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace OwnedFiles;
+
 namespace {
 
 // A team mate, whose primary group is the team's, and a third user outside it.
 constexpr uid_t kMate = 65534;
 constexpr gid_t kTeam = 65534;
 constexpr uid_t kThird = 65533;
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-QString canonical(const QString& path)
-{
-    return QFileInfo(path).canonicalFilePath();
-}
-
-void makeFile(const QString& path, const QByteArray& bytes, mode_t mode, uid_t owner = uid_t(-1),
-              gid_t group = gid_t(-1))
-{
-    ASSERT_TRUE(putFileBytes(path, bytes)) << path.toStdString();
-    ASSERT_EQ(::chmod(native(path).constData(), mode), 0);
-    ASSERT_EQ(::chown(native(path).constData(), owner, group), 0);
-}
-
-void makeFolder(const QString& path, mode_t mode, uid_t owner = uid_t(-1), gid_t group = gid_t(-1))
-{
-    ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
-    ASSERT_EQ(::chown(native(path).constData(), owner, group), 0);
-    ASSERT_EQ(::chmod(native(path).constData(), mode), 0);
-}
-
-void makeLink(const QString& target, const QString& path, uid_t owner = uid_t(-1))
-{
-    ASSERT_EQ(::symlink(native(target).constData(), native(path).constData()), 0) << path.toStdString();
-    ASSERT_EQ(::lchown(native(path).constData(), owner, gid_t(-1)), 0);
-}
-
-#define NEEDS_ANOTHER_USER()                                                                                 \
-    if (::geteuid() != 0)                                                                                    \
-    GTEST_SKIP() << "files of another user can only be made by root; this test runs as uid " << ::geteuid()
-
-// What following one link of a trusted page did.
-struct Followed
-{
-    QString question;
-    std::optional<FakeShell::Call> started;
-    QString refused;
-};
-
-Followed follow(const QString& link, const QString& page, MsgBox::Answer answer, bool open = false)
-{
-    testDoubles().reset();
-    testDoubles().msgBox.script = {answer};
-    Followed out;
-    {
-        const UntrustedLinks::Decision d = UntrustedLinks::decide({link, open, !open}, page, true);
-        try {
-            UntrustedLinks::handOn(d, nullptr);
-        } catch (const ZlError& e) {
-            out.refused = e.description;
-        }
-    }
-    if (!testDoubles().msgBox.shown.empty())
-        out.question = testDoubles().msgBox.shown.back().text;
-    if (!testDoubles().shell.calls.empty())
-        out.started = testDoubles().shell.calls.front();
-    return out;
-}
 
 // Another user who swaps two names of a folder (RENAME_EXCHANGE) over and over, from another
 // process, for as long as it lives.
@@ -326,7 +267,7 @@ TEST_F(HeldCommandTest, WhatStartsIsWhatTheQuestionNamedWhileATeamMateSwapsNames
          "other",
          "p.wvm",
          "sub/tool",
-         -1,
+         0, // a script handed on by its handle to the interpreter its first line names
          {mate, third}},
         {"the script of an interpreter",
          [&](const QString& team) {
@@ -447,14 +388,15 @@ TEST_F(HeldCommandTest, EveryFileACommandNamesIsJudgedHoweverItsPathIsWritten)
          shared + QStringLiteral("/t.py belongs to ") + me +
              QStringLiteral(", and others may add files to its folder ") + shared + u'.',
          {py, QStringLiteral("../shared/t.py")}},
+        // A script handed on by its handle starts through the interpreter its first line names.
         {team + QStringLiteral("/tool.sh a"),
          false,
          team + QStringLiteral("/tool.sh belongs to ") + mate + u'.',
-         {team + QStringLiteral("/tool.sh"), QStringLiteral("a")}},
+         {QStringLiteral("/bin/sh"), team + QStringLiteral("/tool.sh"), QStringLiteral("a")}},
         {team + QStringLiteral("/tool.sh"),
          true,
          team + QStringLiteral("/tool.sh belongs to ") + mate + u'.',
-         {team + QStringLiteral("/tool.sh")}},
+         {QStringLiteral("/bin/sh"), team + QStringLiteral("/tool.sh")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());

@@ -243,6 +243,9 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
     const QString sh = canonical(QStringLiteral("/bin/sh"));
     const QString folder = QStringLiteral("The page's folder ") + shared + QStringLiteral(" belongs to ") +
                            me + QStringLiteral(", and others may add files to it.");
+    // A script handed on by its handle starts as the system starts it, through the interpreter its
+    // first line names.
+    const QString interpreter = QStringLiteral("/bin/sh");
 
     struct Case
     {
@@ -264,8 +267,11 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
          false,
          {sort + QStringLiteral(" notes.txt ?"), sort + QStringLiteral(" belongs to ") + other + u'.',
           folder},
-         {sort, QStringLiteral("notes.txt")}},
-        {QStringLiteral("./sort"), false, {sort + QStringLiteral(" belongs to ") + other + u'.'}, {sort}},
+         {interpreter, sort, QStringLiteral("notes.txt")}},
+        {QStringLiteral("./sort"),
+         false,
+         {sort + QStringLiteral(" belongs to ") + other + u'.'},
+         {interpreter, sort}},
         {QStringLiteral("gzip -d notes.gz"),
          false,
          {sh + QStringLiteral(" -d notes.gz ?"),
@@ -275,12 +281,12 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
          false,
          {at(QStringLiteral("group/bin/tool")) + QStringLiteral(" belongs to ") + me +
           QStringLiteral(", and others may change its folder ") + at(QStringLiteral("group")) + u'.'},
-         {at(QStringLiteral("group/bin/tool"))}},
+         {interpreter, at(QStringLiteral("group/bin/tool"))}},
         {QStringLiteral("../world/run.sh"),
          false,
          {at(QStringLiteral("world/run.sh")) + QStringLiteral(" belongs to ") + me +
           QStringLiteral(", and others may change its folder ") + at(QStringLiteral("world")) + u'.'},
-         {at(QStringLiteral("world/run.sh"))}},
+         {interpreter, at(QStringLiteral("world/run.sh"))}},
         {QStringLiteral("bin/open"),
          false,
          {shared + QStringLiteral("/bin/open belongs to ") + me +

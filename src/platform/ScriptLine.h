@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+// The first line of a script ("#!interpreter argument"), read as the system reads it to start the
+// script: its interpreter and the one optional argument the system hands that interpreter before
+// the script's name.
+struct ScriptLine
+{
+    QByteArray interpreter;
+    std::optional<QByteArray> argument;
+
+    // As many bytes of a file's start as the system looks at.
+    static constexpr int kLength = 256;
+
+    // The line of a file's first bytes; none where the system would not start it as a script.
+    static std::optional<ScriptLine> parse(const QByteArray& start);
+    // The line of the file a handle holds (a regular file, read through the handle, never blocking);
+    // none where it is no script or cannot be read.
+    static std::optional<ScriptLine> of(int fd);
+};

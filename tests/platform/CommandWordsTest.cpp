@@ -1,0 +1,213 @@
+#include "platform/CommandWords.h"
+#include "platform/FileHandle.h"
+#include "platform/PathWalk.h"
+#include "platform/ScriptLine.h"
+
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+// The words of an argument that may name a place: the whole, its parts between blanks, "=" and a
+// command text's joining, redirecting and quoting characters, and what follows a short option.
+TEST(CommandWords, EveryPartThatMayNameAPlace)
+{
+    struct Case
+    {
+        const char* argument;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"hello", {"hello"}},
+        {"X=1", {"X=1", "X", "1"}},
+        {"--file=SHARED/mk/Makefile", {"--file=SHARED/mk/Makefile", "--file", "SHARED/mk/Makefile"}},
+        {". SHARED/x.sh", {". SHARED/x.sh", ".", "SHARED/x.sh"}},
+        {"cat<in.txt|sort>out;rm x", {"cat<in.txt|sort>out;rm x", "cat", "in.txt", "sort", "out", "rm", "x"}},
+        {"\"a b\"", {"\"a b\"", "a", "b"}},
+        {"-fMakefile", {"-fMakefile", "Makefile"}},
+        {"-C/srv/build", {"-C/srv/build", "/srv/build"}},
+        {"-C", {"-C"}},
+        {"--all", {"--all"}}, // a long option has no letter's value
+        {"a,b:c", {"a,b:c", "a", "b", "c"}},
+        {"x x", {"x x", "x"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QStringList expected;
+        for (const QString& w : c.words)
+            if (!expected.contains(w))
+                expected << w;
+        EXPECT_EQ(CommandWords::of(QString::fromUtf8(c.argument)), expected);
+    }
+}
+
+// A word names a place when it holds a "/" or names an entry of the folder the command starts in,
+// whatever the entry is: a dangling link counts as much as a file.
+TEST(CommandWords, AWordIsANameWhereTheFileSystemSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(putFileBytes(dir.filePath(QStringLiteral("hello")), "x"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
+    const FileHandle folder(::open(native(dir.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.isOpen());
+    struct Case
+    {
+        QString word;
+        int folder;
+        bool name;
+    };
+    const Case cases[] = {
+        {QStringLiteral("hello"), folder.get(), true},
+        {QStringLiteral("dangling"), folder.get(), true},
+        {QStringLiteral("."), folder.get(), true},
+        {QStringLiteral("X"), folder.get(), false},
+        {QStringLiteral("sub/later.sh"), folder.get(), true},
+        {QStringLiteral("/nowhere/at/all"), -1, true},
+        {QStringLiteral("hello"), -1, false},
+        {QString::fromUtf8("he\0llo", 6), folder.get(), false},
+        {QString(PATH_MAX, QLatin1Char('a')), folder.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word.left(40).toStdString());
+        EXPECT_EQ(CommandWords::isName(c.word, c.folder), c.name);
+    }
+}
+
+// A script's first line as the system reads it: the interpreter up to a blank, one argument of the
+// rest with its inner blanks, trailing blanks dropped; no line where the system would start none.
+TEST(ScriptLine, ReadAsTheSystemReadsIt)
+{
+    struct Case
+    {
+        QByteArray start;
+        const char* interpreter; // nullptr: no script
+        const char* argument;    // nullptr: none
+    };
+    const QByteArray longName = "#!/" + QByteArray(300, 'a') + "\n";
+    const QByteArray longArgument = "#!/bin/sh " + QByteArray(300, 'b') + "\n";
+    const Case cases[] = {
+        {"#!/bin/sh\necho", "/bin/sh", nullptr},
+        {"#!/bin/sh", "/bin/sh", nullptr},
+        {"#!  /usr/bin/env python3 \n", "/usr/bin/env", "python3"},
+        {"#!/bin/echo   a b\t c  \n", "/bin/echo", "a b\t c"},
+        {"#!/bin/echo\tz\n", "/bin/echo", "z"},
+        {"#!TEAM/bin/interp\n", "TEAM/bin/interp", nullptr},
+        {"#!\n", nullptr, nullptr},
+        {"#!   \t\n", nullptr, nullptr},
+        {"echo\n", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {longName, nullptr, nullptr},
+        {longArgument, "/bin/sh", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.left(40).toStdString());
+        const auto line = ScriptLine::parse(c.start);
+        ASSERT_EQ(line.has_value(), c.interpreter != nullptr);
+        if (!line)
+            continue;
+        EXPECT_EQ(line->interpreter, QByteArray(c.interpreter));
+        if (c.start == longArgument) {
+            // Cut where the system stops reading.
+            EXPECT_EQ(line->argument, QByteArray(ScriptLine::kLength - 1 - 10, 'b'));
+            continue;
+        }
+        EXPECT_EQ(line->argument.has_value(), c.argument != nullptr);
+        if (c.argument) {
+            EXPECT_EQ(*line->argument, QByteArray(c.argument));
+        }
+    }
+}
+
+// A walk ends where the system's look-up ends: "f/." is no folder; a path the system cannot name
+// is refused with its error, never ended on a name it cannot show; a name of nothing tells the
+// nearest folder there is and the rest of the path.
+TEST(PathWalk, EndsWhereTheSystemEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/d")));
+    ASSERT_TRUE(putFileBytes(root + QStringLiteral("/d/f"), "x"));
+    for (const char* path : {"d/f/.", "d/f/./", "d/f//."}) {
+        SCOPED_TRACE(path);
+        const QByteArray full = native(root) + '/' + path;
+        struct stat st
+        {
+        };
+        ASSERT_NE(::stat(full.constData(), &st), 0);
+        const int systems = errno;
+        EXPECT_EQ(systems, ENOTDIR);
+        EXPECT_EQ(PathWalk::walk(full).error(), systems);
+    }
+    const PathWalk folder = PathWalk::walk(native(root) + "/d/.");
+    ASSERT_TRUE(folder.ended());
+    EXPECT_EQ(folder.end().path, native(root) + "/d");
+
+    const PathWalk absent = PathWalk::walk(native(root) + "/d/sub/later.sh");
+    EXPECT_EQ(absent.error(), ENOENT);
+    ASSERT_TRUE(absent.reached());
+    EXPECT_EQ(absent.reached()->path, native(root) + "/d");
+    EXPECT_EQ(absent.rest(), QByteArray("sub/later.sh"));
+
+    // Deeper than the system can name: each name is short, the whole is longer than a path may be.
+    const QByteArray part(200, 'n');
+    std::vector<FileHandle> levels;
+    levels.emplace_back(::open(native(root).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; i < 25 && levels.back().isOpen(); ++i) {
+        EXPECT_EQ(::mkdirat(levels.back().get(), part.constData(), 0755), 0);
+        levels.emplace_back(
+            ::openat(levels.back().get(), part.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    ASSERT_TRUE(levels.back().isOpen());
+    const PathWalk tooDeep = PathWalk::walk(".", levels.back().get());
+    EXPECT_EQ(tooDeep.error(), ENAMETOOLONG);
+    EXPECT_FALSE(tooDeep.ended());
+    // Removed by handle, as no path reaches them.
+    for (size_t i = levels.size() - 1; i > 0; --i)
+        EXPECT_EQ(::unlinkat(levels[i - 1].get(), part.constData(), AT_REMOVEDIR), 0);
+}
+
+// "dir/." is looked up in dir: where the user may not search it, the walk ends with the system's
+// EACCES, not on dir. Run as another user, since root may search any folder.
+TEST(PathWalk, AFolderTheUserMayNotSearchEndsAWalkThroughIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's walk can only be made by root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    ASSERT_EQ(::chmod(native(root).constData(), 0755), 0);
+    const QByteArray closed = native(root) + "/closed";
+    ASSERT_EQ(::mkdir(closed.constData(), 0644), 0);
+    ASSERT_EQ(::chown(closed.constData(), 65534, 65534), 0);
+    const int code = runInChild(
+        [] { return ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0; },
+        [&] {
+            if (::access((closed + "/.").constData(), F_OK) == 0 || errno != EACCES)
+                return 2;
+            const PathWalk w = PathWalk::walk(closed + "/.");
+            const PathWalk bare = PathWalk::walk(closed + "/");
+            return w.error() == EACCES && bare.ended() ? 0 : 1;
+        });
+    EXPECT_EQ(code, 0);
+}
