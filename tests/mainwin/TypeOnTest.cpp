@@ -505,15 +505,13 @@ class RealUpdateQuestion : public MsgBox
 public:
     ~RealUpdateQuestion() override;
     Answer show(const Request& r) override { return testDoubles().msgBox.show(r); }
-    void showOnItsOwn(const Request& r, Answered answered) override
+    ToFront showOnItsOwn(const Request& r, Answered answered) override
     {
-        if (!r.text.startsWith(QLatin1String("New zenLattice version"))) {
-            testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
-            return;
-        }
+        if (!r.text.startsWith(QLatin1String("New zenLattice version")))
+            return testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
         cameOverAWindow =
             cameOverAWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget();
-        m_real->showOnItsOwn(r, std::move(answered));
+        return m_real->showOnItsOwn(r, std::move(answered));
     }
     // A question came while a menu or a modal window was open.
     bool cameOverAWindow = false;
