@@ -14,6 +14,7 @@
 
 #include "lines/Flow.h"
 #include "objects/Objects.h"
+#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
@@ -283,8 +284,7 @@ void ContextMenus::showObjectPopup(const ObjectRef& Obj, const QPoint& globalPos
             enable(m_items.mnuPU1Open, true);
         } else if (link.Type & LinkType::Open) {
             enable(m_items.mnuPU1Open, true);
-            if (target.left(7).toLower() != QLatin1String("mailto:") &&
-                !target.contains(QLatin1String("::"))) {
+            if (!AddressForms::isMailAddress(target) && !target.contains(QLatin1String("::"))) {
                 enable(m_items.mnuPU1ExplorePath, true);
                 set(m_items.mnuPopUp1New, false);
                 set(m_items.mnuPopUpSeparator2, false);

@@ -53,7 +53,12 @@ QUrl UpdateCheck::documentUrl(const QString& server)
 
 void UpdateCheck::mnuCheckForUpdates_Click(const QUrl& document)
 {
-    if (isRunning() || m_answerShown)
+    if (m_answerShown) {
+        if (m_answerToFront)
+            m_answerToFront();
+        return;
+    }
+    if (isRunning())
         return;
     m_download.start(document, {timeoutMs, deadlineMs, maxDocumentBytes});
 }
@@ -88,9 +93,9 @@ void UpdateCheck::report(const QByteArray& document)
             self->m_answerShown = false;
     };
     if (latest.isEmpty()) {
-        MsgBox::tell({QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
-                      MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
-                     closed);
+        m_answerToFront = MsgBox::tell({QStringLiteral("Check for updates failed."), MsgBox::Buttons::Ok,
+                                        MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
+                                       closed);
         return;
     }
     if (latest != versionText) {
@@ -99,15 +104,16 @@ void UpdateCheck::report(const QByteArray& document)
                              kCrLf + shownText(message, kMostNoteChars, true) + kCrLf + kCrLf +
                              QStringLiteral("Current version: ") + versionText + kCrLf + kCrLf +
                              QStringLiteral("Would you like to go to the zenLattice web site?");
-        MsgBox::tell({text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
-                     [self = QPointer<UpdateCheck>(this), closed](MsgBox::Answer answer) {
-                         closed(answer);
-                         if (self && answer == MsgBox::Answer::Yes)
-                             emit self->OpenWebSite();
-                     });
+        m_answerToFront =
+            MsgBox::tell({text, MsgBox::Buttons::YesNo, MsgBox::Icon::Exclamation, kProgram, 0, m_owner},
+                         [self = QPointer<UpdateCheck>(this), closed](MsgBox::Answer answer) {
+                             closed(answer);
+                             if (self && answer == MsgBox::Answer::Yes)
+                                 emit self->OpenWebSite();
+                         });
         return;
     }
-    MsgBox::tell(
+    m_answerToFront = MsgBox::tell(
         {QStringLiteral("zenLattice is up to date.") + kCrLf + QStringLiteral("Version ") + versionText,
          MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, m_owner},
         closed);

@@ -2,6 +2,8 @@
 
 #include "WebDownload.h"
 
+#include "platform/MsgBox.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QUrl>
@@ -32,7 +34,8 @@ public:
     QString versionText;
 
     // Starts a check; a check already running is left to finish and no second one starts, nor one
-    // while the last answer is still on screen: one answer at a time.
+    // while the last answer is still on screen: one answer at a time. That answer comes to the
+    // front instead, taking the keyboard, since the user asked for it.
     void mnuCheckForUpdates_Click(const QUrl& document);
     // Also while its answer waits to be shown.
     bool isRunning() const { return m_download.isRunning() || m_reporting; }
@@ -54,4 +57,5 @@ private:
     WebDownload m_download;
     bool m_reporting = false;
     bool m_answerShown = false;
+    MsgBox::ToFront m_answerToFront;
 };

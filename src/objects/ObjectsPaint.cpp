@@ -1,5 +1,6 @@
 #include "Objects.h"
 
+#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
@@ -315,8 +316,7 @@ QString Objects::LinkIconPath(const QString& address) const
     // where the program was started must not change a link's icon. An absolute address is its own
     // icon path, as the broken-link check takes it.
     if (!address.startsWith(kRootRelative) &&
-        (CPath::IsUrlFromPage(m_documentFolder, address) ||
-         address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)))
+        (CPath::IsUrlFromPage(m_documentFolder, address) || AddressForms::isMailAddress(address)))
         return address;
     return CPath::PathBesideFolder(m_documentFolder, address);
 }

@@ -31,9 +31,15 @@ bool isRootedPath(const QString& s)
 
 bool namesScheme(const QString& s)
 {
-    // "host:8080/a.htm" is a host and its port; "mailto:2x@example.com" is a scheme all the same.
+    // "host:8080/a.htm" is a host and its port; "mailto:2x@example.com" is a scheme all the same,
+    // and so is "mailto:70000", which no host of that name may turn into a web address.
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:(?![0-9]+(?:[/?#]|$))"));
-    return scheme.match(s).hasMatch();
+    return isMailAddress(s) || scheme.match(s).hasMatch();
+}
+
+bool isMailAddress(const QString& s)
+{
+    return s.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 bool isWebScheme(const QString& scheme)

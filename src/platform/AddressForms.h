@@ -20,9 +20,13 @@ bool isRootedPath(const QString& s);
 
 // The text begins with a scheme of its own ("https:", "mailto:", "evil:"): two characters or more
 // (one is a drive, "C:\..."), and not only digits after the colon ("host:8080/a.htm" names a port,
-// "mailto:2x@example.com" a scheme). The one test of a scheme: a text that has one is taken as that
-// scheme, never given another.
+// "mailto:2x@example.com" a scheme), but a mail address always names its scheme. The one test of a
+// scheme: a text that has one is taken as that scheme, never given another.
 bool namesScheme(const QString& s);
+// The text begins with "mailto:" in any letter case: a mail address, whatever follows the colon
+// (digits, nothing, text no strict reading of addresses takes). The one test of a mail address:
+// every reader of addresses takes such a text as mail, never as a host, a file or a program.
+bool isMailAddress(const QString& s);
 // "http" or "https", in any letter case: the schemes of web pages.
 bool isWebScheme(const QString& scheme);
 

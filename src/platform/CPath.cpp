@@ -71,6 +71,9 @@ bool CPath::StringContainsNotCaseSensitive(const QString& text, const QString& C
 bool CPath::IsUrl(const QString& sFileLink)
 {
     const QString& s = sFileLink;
+    // A mail address is never a file of this system, whatever follows its colon.
+    if (isMailAddress(s))
+        return true;
     if (s.size() < 6 || isLocalForm(s))
         return false;
     if (s.contains(kHttp, Qt::CaseInsensitive) || s.contains(kHttps, Qt::CaseInsensitive))
@@ -254,7 +257,7 @@ QString CPath::GetAnyAbsolutePath(const QString& sPreviousAbsoluteFileAddress, c
 {
     const QString& page = sPreviousAbsoluteFileAddress;
     const QString& link = sFileAddress;
-    if (startsCI(link, QStringLiteral("mailto:")))
+    if (isMailAddress(link))
         return link;
     if (IsUrl(page)) {
         if (!IsPathRelative(link))

@@ -18,7 +18,7 @@ public:
     static bool StringStartsWithNotCaseSensitive(const QString& text, const QString& StartString);
     static bool StringContainsNotCaseSensitive(const QString& text, const QString& ContainsString);
 
-    // Address forms.
+    // Address forms. IsUrl: a web or mail address (every "mailto:" one), never a local form.
     static bool IsUrl(const QString& sFileLink);
     // IsUrl as seen from a page: a relative name without a scheme and not beginning with "www."
     // that names an existing file or folder beside a local page is that file, whatever its dots or

@@ -52,9 +52,12 @@ QString shellMessage(int result)
 
 // The address exactly as written, never a guess: one naming its own scheme as it stands, any other
 // as an http address. Nothing is trimmed or repaired; what does not parse strictly, or is a web
-// address without a host ("https:/bank.example.com"), is invalid and opens nothing.
+// address without a host ("https:/bank.example.com"), is invalid and opens nothing. So is a mail
+// address: only SendEmail hands one to the mail program.
 QUrl webUrl(const QString& address)
 {
+    if (isMailAddress(address))
+        return {};
     const QUrl url(CPath::withWebScheme(address), QUrl::StrictMode);
     return isWebScheme(url.scheme()) && url.host().isEmpty() ? QUrl() : url;
 }
@@ -83,7 +86,7 @@ int shellOpen(const QString& address)
 
 void CPath::OpenFile(const QString& sFileName)
 {
-    if (sFileName.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+    if (isMailAddress(sFileName))
         SendEmail(sFileName.mid(7));
     else if (sFileName.startsWith(QLatin1String("::{")))
         ShowMyComputerOrGUID(sFileName);

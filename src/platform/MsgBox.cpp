@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -336,7 +338,7 @@ class QtMsgBox : public MsgBox
 public:
     Answer show(const Request& r) override { return answerOf(r.buttons, createRealBox(r)->exec()); }
 
-    void showOnItsOwn(const Request& r, Answered answered) override
+    ToFront showOnItsOwn(const Request& r, Answered answered) override
     {
         QMessageBox* box = createRealBox(r).release();
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -355,6 +357,19 @@ public:
         QObject::connect(box, &QObject::destroyed,
                          [give, buttons = r.buttons] { give(closedAnswer(buttons)); });
         box->show();
+        // Asked for by the user, the box may take the keyboard.
+        return [shown = QPointer<QMessageBox>(box)] {
+            if (!shown || !shown->isVisible())
+                return;
+            if (shown->isMinimized())
+                shown->showNormal();
+            // Shown without activating, it chose no button for the keyboard: the default one takes
+            // it, unless the user already moved it elsewhere in the box.
+            if (!shown->focusWidget() && shown->defaultButton())
+                shown->defaultButton()->setFocus(Qt::ActiveWindowFocusReason);
+            shown->raise();
+            shown->activateWindow();
+        };
     }
 };
 

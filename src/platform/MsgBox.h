@@ -28,18 +28,22 @@ public:
     };
 
     using Answered = std::function<void(Answer)>;
+    // Brings a box shown on its own to the front and gives it the keyboard, for when the user asks
+    // for it again; nothing once the box has closed.
+    using ToFront = std::function<void()>;
 
     virtual ~MsgBox() = default;
     virtual Answer show(const Request& request) = 0;
     // A box that came on the program's own account (see UnaskedWindows): it blocks no window and
-    // takes the keyboard only from the user, who clicks it or moves to it. `answered` is called
-    // once, when the box closes, with the button chosen. A box that answers at once (a double
-    // that answers every box alike) answers it as it answers `show`.
-    virtual void showOnItsOwn(const Request& request, Answered answered)
+    // takes the keyboard only from the user, who clicks it or moves to it, or asks for it again
+    // (ToFront). `answered` is called once, when the box closes, with the button chosen. A box
+    // that answers at once (a double that answers every box alike) answers it as it answers `show`.
+    virtual ToFront showOnItsOwn(const Request& request, Answered answered)
     {
         const Answer answer = show(request);
         if (answered)
             answered(answer);
+        return {};
     }
 
     static Answer ask(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
@@ -48,9 +52,9 @@ public:
     {
         return Service<MsgBox>::get().show({text, buttons, icon, title, defaultButton, parent});
     }
-    static void tell(const Request& request, Answered answered = {})
+    static ToFront tell(const Request& request, Answered answered = {})
     {
-        Service<MsgBox>::get().showOnItsOwn(request, std::move(answered));
+        return Service<MsgBox>::get().showOnItsOwn(request, std::move(answered));
     }
     // The answer of a box closed without a button: its Cancel, else No, else its only button.
     static Answer closedAnswer(Buttons buttons);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QUrl>
 
+#include <cctype>
 #include <vector>
 
 namespace UntrustedLinks {
@@ -118,11 +119,6 @@ Decision to(Decision::Action action, const QString& target, bool folderMap = fal
     return d;
 }
 
-bool isMail(const QUrl& url)
-{
-    return url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
-}
-
 // A byte of a mail address dropped wherever it stands: a C0 control or DEL (but a body's tabs and
 // line breaks), and the first bytes of the overlong forms that a lenient reader could take for part
 // of a control (0xC0, 0xC1, 0xF8..0xFD).
@@ -224,18 +220,41 @@ QByteArray mailRecipients(const QByteArray& encoded)
     return out;
 }
 
+// The text as UTF-8 with every "%" that starts no escape encoded itself, so that decoding it gives
+// back exactly what was written.
+QByteArray withStrayPercentsEncoded(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const bool stray =
+            bytes[i] == '%' && !(i + 2 < bytes.size() && isHex(bytes[i + 1]) && isHex(bytes[i + 2]));
+        out += stray ? QByteArray("%25") : QByteArray(1, bytes[i]);
+    }
+    return out;
+}
+
 // The mail address rebuilt from its recipients and the fields a mail may carry from a page that is
 // not trusted: whatever else a mail program would read ("attach=" however spelled, a fragment) is
 // dropped, and the recipients and each kept value are encoded anew, so the program reads exactly
 // these fields. Of the recipients only the characters of an address and the commas between them
 // stay as they are: a raw "&", "?" or "#" there would start a field of its own in some programs,
-// "//" an authority, and a ":" or "[" is encoded so that every recipient stays.
-QString allowedMail(const QUrl& mail)
+// "//" an authority, and a ":" or "[" is encoded so that every recipient stays. Read from the text
+// itself, as a mail program splits it, and never through a reading of web addresses: whatever
+// follows "mailto:" (digits, nothing, text a strict reading refuses) is mail. Empty when what it
+// makes is still no address the mail program may be given: such a link opens nothing.
+QString allowedMail(const QString& mail)
 {
+    QByteArray rest = withStrayPercentsEncoded(mail.mid(7));
+    if (const qsizetype fragment = rest.indexOf('#'); fragment >= 0)
+        rest.truncate(fragment);
+    const qsizetype query = rest.indexOf('?');
     static const QByteArrayList allowed = {"to", "cc", "bcc", "subject", "body", "in-reply-to"};
     QByteArrayList fields;
-    if (mail.hasQuery()) {
-        for (const QByteArray& item : mail.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+    if (query >= 0) {
+        for (const QByteArray& item : rest.mid(query + 1).split('&')) {
             const qsizetype equals = item.indexOf('=');
             const QByteArray name = QByteArray::fromPercentEncoding(item.left(equals)).toLower();
             if (allowed.contains(name))
@@ -243,23 +262,33 @@ QString allowedMail(const QUrl& mail)
                               mailPart(equals < 0 ? QByteArray() : item.mid(equals + 1), {}, name == "body");
         }
     }
-    // Everything between the scheme and the query, an authority included, is recipients. Taken from
-    // the whole address, since one without its scheme is no address when a ":" comes first.
-    const QString whole =
-        mail.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    const QByteArray recipients = whole.mid(mail.scheme().size() + 1).toLatin1();
+    // Everything between the scheme and the query, an authority included, is recipients.
+    const QByteArray recipients = query >= 0 ? rest.left(query) : rest;
     QString address = QStringLiteral("mailto:") + QString::fromLatin1(mailRecipients(recipients));
     if (!fields.isEmpty())
         address += QLatin1Char('?') + QString::fromLatin1(fields.join('&'));
-    return address;
+    return QUrl(address, QUrl::StrictMode).isValid() ? address : QString();
+}
+
+// A mail link of a page that is not trusted: sent as rebuilt, after the question where the link has
+// hidden parts; nothing where it cannot be rebuilt.
+Decision toMail(const QString& address)
+{
+    Decision d;
+    const QString mail = allowedMail(address);
+    if (mail.isEmpty())
+        return d;
+    d.action = Decision::Action::SendMail;
+    d.target = mail;
+    d.ask = hasHiddenParts(address);
+    return d;
 }
 
 // Whether the address names a program, with or without arguments: opening it starts that program,
-// which only a Run does.
+// which only a Run does. A web or mail address (IsUrl) never does.
 bool startsAsProgram(const QString& address)
 {
-    return !address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) &&
-           !address.startsWith(QLatin1String("::{")) && CPath::IsExecutableCode(address) &&
+    return !address.startsWith(QLatin1String("::{")) && CPath::IsExecutableCode(address) &&
            !CPath::IsUrl(address);
 }
 
@@ -281,13 +310,15 @@ Decision toRun(const QString& commandLine, const RunCommand::Origin& origin, con
 Decision decideTrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
+    if (link.open && AddressForms::isMailAddress(resolved))
+        return to(Action::SendMail, resolved);
     if (!CPath::IsUrl(resolved) &&
         (LocalFs::folderExists(resolved) || CPath::GetFileName(resolved) == AddressForms::kFolderMapName))
         return to(Action::LoadFolder, resolved);
     if (AddressForms::hasPageExtension(resolved))
         return to(Action::LoadPage, resolved);
     if (link.open) {
-        if (CPath::IsUrl(resolved) && !resolved.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        if (CPath::IsUrl(resolved))
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
         if (startsAsProgram(resolved))
             return toRun(resolved, {pageAddress, true, true}, resolved);
@@ -301,6 +332,8 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
 Decision decideUntrusted(const Link& link, const QString& resolved, const QString& pageAddress)
 {
     using Action = Decision::Action;
+    if (link.open && AddressForms::isMailAddress(resolved))
+        return toMail(resolved);
     const QString address = withScheme(resolved);
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.isValid() && AddressForms::isWebScheme(url.scheme()) && !url.host().isEmpty();
@@ -321,8 +354,6 @@ Decision decideUntrusted(const Link& link, const QString& resolved, const QStrin
                 return to(Action::LoadPage, address);
             if (link.open)
                 return to(Action::OpenWeb, address);
-        } else if (isMail(url) && link.open) {
-            return to(Action::SendMail, allowedMail(url));
         }
     }
     // Everything else is only asked for, showing exactly what a Yes opens, explores or runs.
@@ -344,8 +375,6 @@ Decision decideUntrusted(const Link& link, const QString& resolved, const QStrin
             return toRun(resolved, {pageAddress, false, true}, link.target);
         } else {
             asked.action = Action::Open;
-            if (isMail(url))
-                asked.target = allowedMail(url);
         }
         return asked;
     }

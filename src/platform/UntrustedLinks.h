@@ -31,10 +31,12 @@ struct Decision
         LoadFolder,
         // `target` goes to the browser, the mail program, the file manager or the desktop's
         // default program. A web address written without a scheme is given "http://"; one that
-        // names a scheme keeps it. A mail address of a page that is not trusted is rebuilt from its
-        // recipients, every one kept, encoded anew with no delimiter raw among them, and the fields
-        // "to", "cc", "bcc", "subject", "body" and "in-reply-to" alone, without a fragment; control
-        // characters are dropped from recipients and fields alike.
+        // names a scheme keeps it. An open link to a mail address ("mailto:" in any letter case,
+        // whatever follows) sends mail, on any page; one of a page that is not trusted is rebuilt
+        // from its recipients, every one kept, encoded anew with no delimiter raw among them, and
+        // the fields "to", "cc", "bcc", "subject", "body" and "in-reply-to" alone, without a
+        // fragment; control characters are dropped from recipients and fields alike. One that
+        // cannot be rebuilt is Nothing.
         OpenWeb,
         SendMail,
         Explore,

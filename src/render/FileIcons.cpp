@@ -1,5 +1,6 @@
 #include "FileIcons.h"
 
+#include "platform/AddressForms.h"
 #include "platform/CPath.h"
 #include "platform/LocalFs.h"
 #include "platform/RunCommand.h"
@@ -70,8 +71,8 @@ FileIcons::Choice FileIcons::choose(const QString& strEXEName, bool bBrokenLink,
 {
     if (bBrokenLink)
         return {Kind::BrokenLink, {}};
-    // Mail addresses come first: mailto:someone@example.com also passes the web-address test.
-    if (CPath::StringStartsWithNotCaseSensitive(strEXEName, QStringLiteral("mailto:")))
+    // Mail addresses come first: they pass the web-address test too.
+    if (AddressForms::isMailAddress(strEXEName))
         return {Kind::Email, {}};
     if (CPath::IsUrl(strEXEName))
         return {Kind::Link, {}};

@@ -73,8 +73,8 @@ QString SvgLink::decidedAddress(const UntrustedLinks::Decision& decision, bool b
 
 bool SvgLink::isWebAddress(const QString& sAddress)
 {
-    const QString a = sAddress.trimmed();
-    return a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || CPath::IsUrl(a);
+    // Mail addresses are web addresses to IsUrl too.
+    return CPath::IsUrl(sAddress.trimmed());
 }
 
 int SvgLink::targetType(const QString& sAddress, bool bDrawIcon)
@@ -82,8 +82,8 @@ int SvgLink::targetType(const QString& sAddress, bool bDrawIcon)
     if (!bDrawIcon)
         return LinkTargetNoIcon;
     const QString& a = sAddress;
-    // Mail first: mailto:someone@example.com also passes the web-address test.
-    if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+    // Mail first: it passes the web-address test too.
+    if (AddressForms::isMailAddress(a))
         return LinkTargetEmail;
     if (CPath::IsUrl(a))
         return LinkTargetWeb;

@@ -1,6 +1,7 @@
 #include "TypeOnSupport.h"
 
 #include "mainwin/DialogCommands.h"
+#include "mainwin/HelpLinks.h"
 #include "mainwin/UpdateCheck.h"
 #include "platform/Service.h"
 #include "support/TestDoubles.h"
@@ -505,15 +506,13 @@ class RealUpdateQuestion : public MsgBox
 public:
     ~RealUpdateQuestion() override;
     Answer show(const Request& r) override { return testDoubles().msgBox.show(r); }
-    void showOnItsOwn(const Request& r, Answered answered) override
+    ToFront showOnItsOwn(const Request& r, Answered answered) override
     {
-        if (!r.text.startsWith(QLatin1String("New zenLattice version"))) {
-            testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
-            return;
-        }
+        if (!r.text.startsWith(QLatin1String("New zenLattice version")))
+            return testDoubles().msgBox.showOnItsOwn(r, std::move(answered));
         cameOverAWindow =
             cameOverAWindow || QApplication::activeModalWidget() || QApplication::activePopupWidget();
-        m_real->showOnItsOwn(r, std::move(answered));
+        return m_real->showOnItsOwn(r, std::move(answered));
     }
     // A question came while a menu or a modal window was open.
     bool cameOverAWindow = false;
@@ -717,6 +716,46 @@ TEST_F(TypeOnTest, LettersTypedAsAQuestionOpensOnItsOwnDoNotAnswerIt)
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !w->dialogCommands().helpLinks().updateCheck().isRunning(); }, 5000));
     }
+}
+
+// Help > Check For Updates again while its question is on screen, without the keyboard: nothing is
+// fetched again, and the question comes to the front and takes the keyboard, so the letter typed
+// next answers it.
+TEST_F(TypeOnTest, AQuestionAskedForAgainTakesTheKeys)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    RealUpdateQuestion question;
+    ScopedService<MsgBox> boxes(question);
+    LateUpdateServer server(100);
+    HelpLinks& help = w->dialogCommands().helpLinks();
+    help.addresses.UpdateServer = server.address();
+    help.addresses.WebSite = QStringLiteral("https://example.com/site");
+    ASSERT_TRUE(pageHasKeyboard());
+    select().ClearSelectedObjects();
+    const int objects = store().GetNumberOfObjects();
+    testDoubles().shell.calls.clear();
+    w->items().mnuCheckForUpdates->trigger();
+    QPointer<QMessageBox> box;
+    ASSERT_TRUE(runSteps({
+        {"the question on screen, the window keeping the keyboard",
+         [&] {
+             box = shownQuestion();
+             return box && box->isVisible() && hasKeyboard(w.get());
+         },
+         [&] { w->items().mnuCheckForUpdates->trigger(); }},
+        {"the question with the keyboard", [&] { return hasKeyboard(box); }, [&] { keyboard.type('y'); }},
+        {"the question answered", [&] { return !box || !box->isVisible(); }, [] {}},
+    }));
+    EXPECT_TRUE(keyboard.settle());
+    if (box)
+        box->close();
+    EXPECT_EQ(server.requests, 1);
+    ASSERT_EQ(testDoubles().shell.calls.size(), 1u);
+    EXPECT_EQ(testDoubles().shell.calls[0].target, help.addresses.WebSite);
+    EXPECT_EQ(store().GetNumberOfObjects(), objects);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !help.updateCheck().isRunning(); }, 5000));
 }
 
 // The plane point of page twips, on the screen.

@@ -367,7 +367,8 @@ TEST(UpdateCheckTest, TheFetchKeepsTheBoundsOfEveryDownload)
 }
 
 // Check For Updates again while the answer is still on screen fetches nothing and puts up no second
-// answer; once the answer is closed, whatever closed it, the next check runs.
+// answer, but brings that answer to the front (while the fetch still runs there is none to bring);
+// once the answer is closed, whatever closed it, the next check runs.
 TEST(UpdateCheckTest, OneAnswerAtATime)
 {
     OlderVersion v;
@@ -391,9 +392,11 @@ TEST(UpdateCheckTest, OneAnswerAtATime)
         testDoubles().msgBox.reset();
         const int requests = server.requests;
         u.mnuCheckForUpdates_Click(document);
+        u.mnuCheckForUpdates_Click(document);
         ASSERT_TRUE(QTest::qWaitFor([] { return !testDoubles().msgBox.waiting.empty(); }, 10000));
         EXPECT_TRUE(u.isAnswerShown());
         EXPECT_EQ(server.requests, requests + 1);
+        EXPECT_TRUE(testDoubles().msgBox.broughtToFront.empty());
 
         for (int again = 0; again < 3; ++again) {
             u.mnuCheckForUpdates_Click(document);
@@ -402,6 +405,10 @@ TEST(UpdateCheckTest, OneAnswerAtATime)
         EXPECT_EQ(testDoubles().msgBox.shown.size(), 1u);
         EXPECT_EQ(testDoubles().msgBox.waiting.size(), 1u);
         EXPECT_EQ(server.requests, requests + 1);
+        const auto& fronts = testDoubles().msgBox.broughtToFront;
+        ASSERT_EQ(fronts.size(), 3u);
+        for (const MsgBox::Request& front : fronts)
+            EXPECT_EQ(front.text, testDoubles().msgBox.shown[0].text);
 
         EXPECT_TRUE(testDoubles().msgBox.answerWaiting(c.closedBy));
         EXPECT_FALSE(u.isAnswerShown());

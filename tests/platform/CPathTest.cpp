@@ -1,4 +1,5 @@
 #include "platform/CPath.h"
+#include "platform/AddressForms.h"
 #include "platform/LocalFs.h"
 
 #include "support/QtPrinters.h"
@@ -202,6 +203,61 @@ TEST(CPath, AddressTable)
         ASSERT_NE(op, operations().end()) << r.op;
         EXPECT_EQ(op->second(r.a, r.b), r.expected)
             << r.op << "(" << qPrintable(r.a) << ", " << qPrintable(r.b) << ")";
+    }
+}
+
+// "mailto:" in any letter case is mail to every reader of addresses, whatever follows the colon:
+// never a host and its port, never given "http://", never a file beside a page. A text that only
+// looks like one is read as before.
+TEST(CPath, AMailAddressIsMailWhateverFollowsItsColon)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString localPage = dir.filePath(QStringLiteral("page.wvm"));
+    // A file beside the page whose name is the mail address: still mail.
+    QFile beside(dir.filePath(QStringLiteral("mailto:70000")));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.close();
+    const QString mail[] = {
+        QStringLiteral("mailto:70000?attach=/etc/passwd"),
+        QStringLiteral("MailTo:70000"),
+        QStringLiteral("mailto:70000"),
+        QStringLiteral("mailto:8080/x"),
+        QStringLiteral("mailto:"),
+        QStringLiteral("mailto:?attach=/etc/passwd"),
+        QStringLiteral("mailto:a b@x.example?subject=100%"),
+        QStringLiteral("mailto:a\\b@x.example"),
+        QStringLiteral("mailto:someone@example.de"),
+    };
+    for (const QString& m : mail) {
+        SCOPED_TRACE(m.toStdString());
+        EXPECT_TRUE(AddressForms::isMailAddress(m));
+        EXPECT_TRUE(AddressForms::namesScheme(m));
+        EXPECT_TRUE(CPath::IsUrl(m));
+        EXPECT_EQ(CPath::withWebScheme(m), m);
+        for (const QString& page : {localPage, QStringLiteral("http://host/maps/home.wvm")}) {
+            EXPECT_TRUE(CPath::IsUrlFromPage(page, m));
+            EXPECT_EQ(CPath::GetAnyAbsolutePath(page, m), m);
+        }
+    }
+    struct Other
+    {
+        QString text;
+        bool namesScheme;
+        QString withWebScheme;
+    };
+    const Other others[] = {
+        {QStringLiteral("mail:70000/x"), false, QStringLiteral("http://mail:70000/x")},
+        {QStringLiteral("xmailto:1/x"), false, QStringLiteral("http://xmailto:1/x")},
+        {QStringLiteral(" mailto:70000/x"), false, QStringLiteral("http:// mailto:70000/x")},
+        {QStringLiteral("host:8080/a.htm"), false, QStringLiteral("http://host:8080/a.htm")},
+        {QStringLiteral("news:2x/y"), true, QStringLiteral("news:2x/y")},
+    };
+    for (const Other& o : others) {
+        SCOPED_TRACE(o.text.toStdString());
+        EXPECT_FALSE(AddressForms::isMailAddress(o.text));
+        EXPECT_EQ(AddressForms::namesScheme(o.text), o.namesScheme);
+        EXPECT_EQ(CPath::withWebScheme(o.text), o.withWebScheme);
     }
 }
 

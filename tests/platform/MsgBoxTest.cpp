@@ -301,4 +301,50 @@ TEST(RealMsgBox, ABoxShownOnItsOwnBlocksNothingAndAnswersOnce)
     }
 }
 
+// Asked for again, a box that came on its own comes to the front and takes the keyboard: a key the
+// user types then answers it. Once it has closed, asking for it does nothing.
+TEST(RealMsgBox, ABoxShownOnItsOwnComesToTheFrontWhenAskedFor)
+{
+    const std::unique_ptr<MsgBox> real = MsgBox::createReal();
+    QWidget owner;
+    owner.show();
+    std::vector<MsgBox::Answer> answers;
+    MsgBox::Request r = request(QStringLiteral("New version?"));
+    r.buttons = MsgBox::Buttons::YesNo;
+    r.defaultButton = 0;
+    r.parent = &owner;
+    const MsgBox::ToFront toFront = real->showOnItsOwn(r, [&](MsgBox::Answer a) { answers.push_back(a); });
+    QMessageBox* box = shownOnItsOwn();
+    ASSERT_NE(box, nullptr);
+    const auto closed = qScopeGuard([&] {
+        if (QMessageBox* left = shownOnItsOwn())
+            left->close();
+    });
+    // The user is in the window behind it. (A box counts as active while its owner is: the
+    // application's active window tells them apart.)
+    const auto active = [](QWidget* w) {
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    };
+    owner.activateWindow();
+    ASSERT_TRUE(active(&owner));
+    ASSERT_TRUE(toFront);
+    toFront();
+    ASSERT_TRUE(active(box));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), box);
+    QTest::keyClick(focus, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownOnItsOwn(), nullptr);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], MsgBox::Answer::Yes);
+
+    owner.activateWindow();
+    ASSERT_TRUE(active(&owner));
+    toFront();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownOnItsOwn(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
 } // namespace

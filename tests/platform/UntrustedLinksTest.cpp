@@ -755,6 +755,67 @@ TEST(UntrustedLinks, AMailAddressCarriesOnlyTheAllowedFields)
     }
 }
 
+// "mailto:" in any letter case is mail whatever follows it: digits that look like a port, nothing, a
+// raw field, text that a strict reading of addresses refuses. From a page from the web the mail
+// program gets it rebuilt from its allowed fields alone, after a Yes where it asks; a trusted page's
+// mail links go as written, as they always did, even where they end like a map page.
+TEST(UntrustedLinks, AMailAddressIsMailWhateverFollowsTheColon)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString localPage = dir.filePath(QStringLiteral("page.wvm"));
+    struct Case
+    {
+        QString link;
+        bool trusted;
+        QString handed;
+        bool asks = false;
+    };
+    const Case cases[] = {
+        {QStringLiteral("mailto:70000?attach=/etc/passwd"), false, QStringLiteral("mailto:70000")},
+        {QStringLiteral("MAILTO:70000?attach=/etc/passwd"), false, QStringLiteral("mailto:70000")},
+        {QStringLiteral("mailto:70000/x?attach=/etc/passwd"), false, QStringLiteral("mailto:70000%2Fx")},
+        {QStringLiteral("mailto:70000#?attach=/etc/passwd"), false, QStringLiteral("mailto:70000")},
+        {QStringLiteral("mailto:"), false, QStringLiteral("mailto:")},
+        {QStringLiteral("mailto:?attach=/etc/passwd&subject=x"), false, QStringLiteral("mailto:?subject=x")},
+        // What a strict reading refuses: blanks, brackets, quotes, a "%" that starts no escape.
+        {QStringLiteral("mailto:a b@x.example?subject=100%&attach=/etc/passwd"), false,
+         QStringLiteral("mailto:a%20b@x.example?subject=100%25")},
+        {QStringLiteral("mailto:<a@x.example>?subject=\"hi\"&attach=/etc/passwd"), false,
+         QStringLiteral("mailto:%3Ca@x.example%3E?subject=%22hi%22")},
+        {QStringLiteral("mailto:%zz@x.example?attach=/etc/passwd%"), false,
+         QStringLiteral("mailto:%25zz@x.example")},
+        // Hidden parts ask, showing the address as it is handed on.
+        {QStringLiteral("mailto:70000?attach=/etc/passwd\n"), false, QStringLiteral("mailto:70000"), true},
+        {QStringLiteral("mailto:a@x.example") + QChar(0x202E) + QStringLiteral("?attach=/etc/passwd"), false,
+         QStringLiteral("mailto:a@x.example%E2%80%AE"), true},
+        {QStringLiteral("mailto:a@example.com?subject=Hi"), true,
+         QStringLiteral("mailto:a@example.com?subject=Hi")},
+        {QStringLiteral("MAILTO:someone"), true, QStringLiteral("mailto:someone")},
+        {QStringLiteral("mailto:maps@example.org?subject=home.wvm"), true,
+         QStringLiteral("mailto:maps@example.org?subject=home.wvm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString() + (c.trusted ? " trusted" : " not trusted"));
+        testDoubles().reset();
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        const UntrustedLinks::Decision d =
+            UntrustedLinks::decide({c.link, true, false}, c.trusted ? localPage : kWebPage, c.trusted);
+        EXPECT_EQ(d.action, Action::SendMail);
+        EXPECT_EQ(d.ask, c.asks);
+        UntrustedLinks::handOn(d, nullptr);
+        const auto& boxes = testDoubles().msgBox.shown;
+        ASSERT_EQ(boxes.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(boxes[0].text, question(UntrustedLinks::visibleControls(c.handed)));
+        }
+        const auto& calls = testDoubles().shell.calls;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].kind, QStringLiteral("openUrl"));
+        EXPECT_EQ(QUrl(calls[0].target).toString(QUrl::FullyEncoded), c.handed);
+    }
+}
+
 // On any page, an address that names a scheme keeps it, and one without a host opens nothing;
 // "http://" goes only before an address that names none, and that address is what opens.
 TEST(UntrustedLinks, NoSchemeIsGuessed)

@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -57,12 +58,21 @@ MsgBox::Answer FakeMsgBox::show(const Request& request)
     return i < answers.size() ? answers[i] : answers.front();
 }
 
-void FakeMsgBox::showOnItsOwn(const Request& request, Answered answered)
+MsgBox::ToFront FakeMsgBox::showOnItsOwn(const Request& request, Answered answered)
 {
     shown.push_back(request);
     if (whileShown)
         whileShown(request);
-    waiting.emplace_back(request, std::move(answered));
+    auto open = std::make_shared<bool>(true);
+    waiting.emplace_back(request, [open, answered = std::move(answered)](Answer a) {
+        *open = false;
+        if (answered)
+            answered(a);
+    });
+    return [this, open, request] {
+        if (*open)
+            broughtToFront.push_back(request);
+    };
 }
 
 bool FakeMsgBox::answerWaiting(Answer answer)
@@ -82,6 +92,7 @@ void FakeMsgBox::reset()
         answerWaiting(closedAnswer(waiting.front().first.buttons));
     script.clear();
     shown.clear();
+    broughtToFront.clear();
     whileShown = nullptr;
 }
 

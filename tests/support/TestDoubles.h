@@ -23,8 +23,10 @@ public:
     std::function<void(const Request&)> whileShown;
     // Boxes shown on the program's own account that the test has not answered yet, oldest first.
     std::deque<std::pair<Request, Answered>> waiting;
+    // Every time a box still waiting was brought to the front, that box.
+    std::vector<Request> broughtToFront;
     Answer show(const Request& request) override;
-    void showOnItsOwn(const Request& request, Answered answered) override;
+    ToFront showOnItsOwn(const Request& request, Answered answered) override;
     // The user answers the oldest box waiting; false when none is.
     bool answerWaiting(Answer answer);
     // Boxes left waiting close unanswered, as they do with their window.
