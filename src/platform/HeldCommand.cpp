@@ -59,6 +59,7 @@ bool HeldCommand::named(const struct stat& st)
 
 std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
 {
+    const Accounts oneReading; // every folder judged asks of the same account list
     std::shared_ptr<HeldCommand> c(new HeldCommand);
     c->m_request = request;
     const bool judging = request.judge && !request.page.isEmpty();
