@@ -56,6 +56,9 @@ bool mayWrite(const PageFile& file, bool checked, const QString& path, QWidget* 
 ZlError writeFailure(const SafeFileWrite::Result& r, const QString& path)
 {
     using Step = SafeFileWrite::Result::Step;
+    if (r.broaderMode != 0 && r.broaderMode == r.askedMode)
+        return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
+                                          "page is (by its access control list), so it was not written."));
     if (r.broaderMode != 0)
         return ZlError(75, QStringLiteral("The file system would leave the file open to more users than the "
                                           "page is (mode %1 where the page has %2), so it was not written.")

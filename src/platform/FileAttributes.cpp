@@ -1,5 +1,7 @@
 #include "FileAttributes.h"
 
+#include "AccountList.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -124,7 +126,8 @@ unsigned modeOfAcl(acl_t acl)
     return owner << 6 | mask.value_or(group) << 3 | other;
 }
 
-// The groups of a user: the process's own for the user it runs as.
+// The groups of a user: the process's own for the user it runs as; within an account list's scope,
+// where that list is whole, as it tells them.
 std::vector<gid_t> groupsOf(uid_t uid)
 {
     std::vector<gid_t> groups;
@@ -135,6 +138,9 @@ std::vector<gid_t> groupsOf(uid_t uid)
         groups.push_back(::getegid());
         return groups;
     }
+    if (const auto list = AccountList::scoped())
+        if (std::optional<std::vector<gid_t>> listed = list->groupsOf(uid))
+            return *listed;
     const passwd* pw = ::getpwuid(uid);
     if (!pw || !pw->pw_name)
         return groups;
@@ -274,7 +280,12 @@ QByteArray listForAnother(const Attributes& asked, uid_t fileOwner, gid_t fileGr
     const unsigned owner = ownerKept ? e->owner : FileAttributes::accessOf(fileOwner, asked);
     unsigned group = e->group;
     if (!groupKept) {
-        group = e->other;
+        // A member of the file's group who is in none of the page's groups read the page by its
+        // others' bits, one who is in some by theirs: the group gets no more than the narrowest of
+        // them all, or its own entry's where the page names it.
+        group = e->other & e->group;
+        for (const auto& [id, bits] : e->groups)
+            group &= bits;
         for (const auto& [id, bits] : e->groups)
             if (id == fileGroup)
                 group = bits;
@@ -365,6 +376,7 @@ Attributes ofNewFile(int folder)
 
 int give(int file, const Attributes& asked, mode_t& mode)
 {
+    const AccountList::Scope oneReading;
     struct stat own
     {
     };
@@ -451,18 +463,26 @@ bool userMay(uid_t uid, const Attributes& a, unsigned bits)
 
 bool within(const Attributes& a, const Attributes& b, unsigned bit)
 {
+    const AccountList::Scope oneReading;
     const std::optional<Entries> ea = entriesOf(a), eb = entriesOf(b);
     if (!ea || !eb)
         return false;
+    // b's group entries: whoever is in one of them is judged by them, never by b's others' bits.
+    std::vector<std::pair<unsigned, unsigned>> bGroups = eb->groups;
+    bGroups.emplace_back(b.group, eb->group);
+    const bool everyGroupMay =
+        std::all_of(bGroups.begin(), bGroups.end(), [&](const auto& g) { return (g.second & bit) != 0; });
+    const auto isGroupOfA = [&](unsigned gid) {
+        return gid == a.group || std::any_of(ea->groups.begin(), ea->groups.end(),
+                                             [&](const auto& g) { return g.first == gid; });
+    };
+    // The members of a group of a may be in any of b's groups, or in none: unless b names the group
+    // itself, every one of them and its others' bits must let them.
     const auto groupMay = [&](unsigned gid) {
-        if (eb->other & bit)
-            return true;
-        if (gid == b.group && (eb->group & bit))
-            return true;
-        for (const auto& [id, bits] : eb->groups)
+        for (const auto& [id, bits] : bGroups)
             if (id == gid && (bits & bit))
                 return true;
-        return false;
+        return everyGroupMay && (eb->other & bit);
     };
     // a's owner counts whatever its bits say: they are the owner's to change.
     if (a.owner != uid_t(-1) && !userMay(a.owner, b, bit))
@@ -470,12 +490,23 @@ bool within(const Attributes& a, const Attributes& b, unsigned bit)
     for (const auto& [id, bits] : ea->users)
         if ((bits & bit) && !userMay(id, b, bit))
             return false;
+    // A user b names and shuts out may not be let in by a, through its groups or others' bits.
+    for (const auto& [id, bits] : eb->users)
+        if (!userMay(id, b, bit) && userMay(id, a, bit))
+            return false;
     if ((ea->group & bit) && !groupMay(a.group))
         return false;
     for (const auto& [id, bits] : ea->groups)
         if ((bits & bit) && !groupMay(id))
             return false;
-    return !(ea->other & bit) || (eb->other & bit);
+    // Those a judges by its others' bits: b's others' bits let them, and a group of b that shuts its
+    // members out is one of a's, so that a judges them by it.
+    if (!(ea->other & bit))
+        return true;
+    if (!(eb->other & bit))
+        return false;
+    return std::all_of(bGroups.begin(), bGroups.end(),
+                       [&](const auto& g) { return (g.second & bit) || isGroupOfA(g.first); });
 }
 
 } // namespace FileAttributes

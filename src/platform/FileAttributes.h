@@ -47,8 +47,10 @@ Attributes ofNewFile(int folder);
 // Gives the new file the attributes asked, as far as its file system keeps them; mode is the mode
 // asked, and becomes the one the file was given. Where the file cannot be given the owner or group
 // asked (only root gives a file away), they keep by entries of its access control list what they
-// were to have, and its owner gets only what the attributes asked let that user do. 0, or the
-// error number of a call that failed otherwise than a file system that cannot keep it fails.
+// were to have, its owner gets only what the attributes asked let that user do, and its group no
+// more than the narrowest of the groups and others asked (its members may be in any of those
+// groups or in none), unless the attributes name it. 0, or the error number of a call that failed
+// otherwise than a file system that cannot keep it fails.
 int give(int file, const Attributes& asked, mode_t& mode);
 
 // What the attributes let the user uid do, as its permission bits say it (read, write, execute as
@@ -62,6 +64,9 @@ bool userMay(uid_t uid, const Attributes& a, unsigned bits);
 
 // Everyone who may do what bits say (read 4, write 2) with a file of the attributes a may do it on b
 // too (userMay): a's owner, whatever a's own bits say, its group, every entry of its list and others.
+// A member of a group is judged on b by b's group entries they are in, not by its others' bits, and
+// may be in any of them: a group of a that b does not name passes only where every group entry of b
+// and its others' bits let its members; a user b names is judged on both by their entries.
 bool within(const Attributes& a, const Attributes& b, unsigned bits);
 
 } // namespace FileAttributes

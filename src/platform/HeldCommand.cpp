@@ -90,6 +90,7 @@ void HeldCommand::addWhy(const QString& reason)
 
 std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
 {
+    const Accounts oneReading; // every folder judged asks of the same account list
     std::shared_ptr<HeldCommand> c(new HeldCommand);
     c->m_request = request;
     const bool judging = request.judge;

@@ -60,6 +60,7 @@ namespace PageBackup {
 
 Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const SafeFileWrite::Attributes& page)
 {
+    const WhoMayChange::Accounts oneReading; // who may read what: one account list for all of it
     SafeFileWrite::Options options;
     options.onlyOverRegular = true;
     options.evenReadOnly = true; // the backup is the program's to renew

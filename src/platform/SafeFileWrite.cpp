@@ -314,6 +314,15 @@ Result replaceAt(int folderHandle, const QByteArray& leafName, const QByteArray&
         r.askedMode = unsigned(finalMode);
         return r;
     }
+    // Nor, given whose attributes to keep (a backup its page's), lets anyone read the file who may
+    // not read one of theirs, by its access control list as much as by its mode.
+    if (permissionsKept && options.attributes &&
+        !FileAttributes::within(attributesOf(temporary.fd()), asked, 4)) {
+        Result r = abandon(EPERM);
+        r.broaderMode = unsigned(made.st_mode & 07777);
+        r.askedMode = asked.mode & 07777;
+        return r;
+    }
     // Where nothing stood, the file takes the name itself; else it gets one of its own, to be renamed.
     const bool tookName = !existed && temporary.nameAs(leafName);
     if (!tookName) {

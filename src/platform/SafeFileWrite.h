@@ -81,7 +81,8 @@ struct Result
     // not be on the disk yet.
     bool synced = true;
     // A failure because the file system would have left the file open to more users than asked:
-    // the mode it gave (else 0), and the mode asked.
+    // the mode it gave (else 0), and the mode asked; the same two where its access control list
+    // would have let more users read it.
     unsigned broaderMode = 0;
     unsigned askedMode = 0;
     // Of a failure: the step the folder refused, where it was one of these.

@@ -2,35 +2,18 @@
 
 #include "LocalFs.h"
 
-#include <grp.h>
 #include <pwd.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace WhoMayChange {
 
-// Where every user has a private group, files are made writable by it; such a group is private only
-// while no one else is in it, and an account whose primary group it is needs no member entry.
-bool privateGroup(gid_t gid)
+// Where every user has a private group, files are made writable by it, and a system's group that
+// no account has (such as the one of a folder of programs) lets nobody write: only a group another
+// account has lets others in.
+bool othersGroup(gid_t gid)
 {
-    const uid_t me = ::geteuid();
-    const passwd* pw = ::getpwuid(me);
-    if (!pw || pw->pw_gid != gid || !pw->pw_name)
-        return false;
-    const QByteArray user(pw->pw_name);
-    const group* gr = ::getgrgid(gid);
-    if (!gr || !gr->gr_name || user != gr->gr_name)
-        return false;
-    for (char** member = gr->gr_mem; member && *member; ++member)
-        if (user != *member)
-            return false;
-    bool alone = true;
-    ::setpwent();
-    while (const passwd* other = ::getpwent())
-        if (other->pw_gid == gid && other->pw_uid != me)
-            alone = false;
-    ::endpwent();
-    return alone;
+    return AccountList::current()->othersHave(gid);
 }
 
 bool hasAccessList(const QByteArray& path)
@@ -52,7 +35,7 @@ QString ownerName(uid_t uid)
 
 bool groupMayWrite(const struct stat& st, bool accessList)
 {
-    return (st.st_mode & S_IWGRP) && (accessList || !privateGroup(st.st_gid));
+    return (st.st_mode & S_IWGRP) && (accessList || othersGroup(st.st_gid));
 }
 
 bool othersMayChange(const struct stat& st, bool accessList)

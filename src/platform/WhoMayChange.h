@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountList.h"
 #include "FileAttributes.h"
 
 #include <QByteArray>
@@ -9,11 +10,16 @@
 #include <sys/types.h>
 
 // Who besides the user may change a file or a folder: the one answer that the run question and the
-// saves ask. A group counts as the user's own only when it is the user's private group (the primary
-// group of the user's name, which no other account has, as a member or as its own primary group)
-// and the entry has no access control list; with a list the group's bits stand for every entry of
-// it.
+// saves ask. Root stands on the user's side. A group counts as others' only where an account other
+// than the user and root has it, as a member or as its primary group (where the system's lists may
+// lack accounts, wherever they do not show it to be the user's alone); a group nobody has is
+// nobody's. An entry with an access control list counts its group's bits as others' whatever its
+// group, since they stand for every entry of the list.
 namespace WhoMayChange {
+
+// While one lives, the questions asked on its thread read the system's account and group lists once
+// between them: open one around a judgement that asks several.
+using Accounts = AccountList::Scope;
 
 // The entry belongs to the user or to root.
 bool usersOrRoots(const struct stat& st);
@@ -21,15 +27,15 @@ bool usersOrRoots(const struct stat& st);
 // A user's name, or "uid N" when it has none; safe to show.
 QString ownerName(uid_t uid);
 
-// The user's private group: the user's primary group, of the user's own name, that no other account
-// has as a member or as its primary group.
-bool privateGroup(gid_t gid);
+// Whether the group is others': an account other than the user and root has it, or the system's
+// lists may lack accounts and do not show it to be the user's alone.
+bool othersGroup(gid_t gid);
 
 // Whether the entry (a file or folder, not a link) has an access control list of its own.
 bool hasAccessList(const QByteArray& path);
 
 // Whether group may write the entry in a way that counts: its group write bit is set, and the group
-// is not the user's private one, or the entry has an access control list.
+// is others' or the entry has an access control list.
 bool groupMayWrite(const struct stat& st, bool accessList);
 
 // Someone other than the user or root may change the entry: it is another's, or group or others may

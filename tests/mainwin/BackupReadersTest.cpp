@@ -27,6 +27,8 @@ constexpr gid_t kTeam = 4244;     // the team
 constexpr uid_t kOutsider = 4245; // not in the team
 constexpr uid_t kMate = 4246;     // another team mate
 constexpr uid_t kLoner = 4247;    // owns a page of the team's group without being in the team
+constexpr uid_t kBoth = 4248;     // in the team and in the saver's group
+constexpr uid_t kSaver = 4250;    // saves team pages without being in the team; its group's number
 
 const QByteArray kPlanted = "planted by the outsider";
 
@@ -45,8 +47,11 @@ protected:
                            {"zl-owner", kOwner},
                            {"zl-outsider", kOutsider},
                            {"zl-mate", kMate},
-                           {"zl-loner", kLoner}},
-                          {{"zl-team", kTeam, {"zl-member", "zl-owner", "zl-mate"}}}};
+                           {"zl-loner", kLoner},
+                           {"zl-both", kBoth},
+                           {"zl-saver", kSaver, kSaver}},
+                          {{"zl-team", kTeam, {"zl-member", "zl-owner", "zl-mate", "zl-both"}},
+                           {"zl-saver", kSaver, {"zl-both"}}}};
     // Where the shared folders are made: a folder every user may pass through.
     QTemporaryDir top;
     QString file;
@@ -290,5 +295,63 @@ TEST_F(BackupReaders, WithoutAccessListsTheBackupReachesThePagesOwnerThroughItsG
         EXPECT_TRUE(userMay(kMate, bak, R_OK)) << "the team may read the page";
         EXPECT_FALSE(userMay(kOutsider, bak, R_OK));
         EXPECT_FALSE(userMay(kOutsider, bak, W_OK));
+    }
+}
+
+// A user who saves a team page without being in the team keeps its backup in a group of their own,
+// which may hold members of the team: that group reads the backup no more than the narrowest of the
+// page's groups and its others' bits let them, and nobody reads it who may not read the page. Each
+// account reads both files as itself.
+TEST_F(BackupReaders, NobodyReadsTheBackupWhoMayNotReadThePage)
+{
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        const char* acl; // null: none
+        std::vector<uid_t> readers;
+    };
+    const Case cases[] = {
+        {"others read and write, the team may not", 0606, nullptr, {kOwner, kSaver, kOutsider}},
+        {"others read, the team may not, the saver writes by the list",
+         0604,
+         "u::rw-,u:4250:rw-,g::---,m::rw-,o::r--",
+         {kOwner, kSaver, kOutsider}},
+        {"the team reads, others may not",
+         0640,
+         "u::rw-,u:4250:rw-,g::r--,m::rw-,o::---",
+         {kOwner, kSaver, kBoth, kMate}},
+        {"the saver's group reads, the team may not",
+         0600,
+         "u::rw-,u:4250:rw-,g::---,g:4250:r--,m::rw-,o::---",
+         {kOwner, kSaver, kBoth}},
+    };
+    const uid_t accounts[] = {kOwner, kSaver, kBoth, kMate, kOutsider};
+    const auto reads = [&](uid_t uid, const QString& path) {
+        return runAs(uid, [&] {
+                   QFile f(path);
+                   return f.open(QIODevice::ReadOnly) && !f.readAll().isEmpty() ? 0 : 1;
+               }) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir sticky(top.filePath(QStringLiteral("sticky-XXXXXX")));
+        ASSERT_EQ(::chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
+        makePage(sticky.path(), kOwner, kTeam, c.mode);
+        if (c.acl) {
+            ASSERT_EQ(setAclAt(file, c.acl), 0);
+        }
+
+        EXPECT_EQ(saveBy(kSaver, 0, QString(), true), 0);
+
+        EXPECT_TRUE(savedText(file).contains(QStringLiteral("Edited")));
+        EXPECT_EQ(ownerOf(file), kOwner);
+        EXPECT_EQ(readAll(bak), before);
+        for (const uid_t uid : accounts) {
+            SCOPED_TRACE(uid);
+            const bool reader = std::find(c.readers.begin(), c.readers.end(), uid) != c.readers.end();
+            EXPECT_EQ(reads(uid, file), reader);
+            EXPECT_EQ(reads(uid, bak), reader);
+        }
     }
 }

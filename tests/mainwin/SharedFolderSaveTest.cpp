@@ -235,6 +235,11 @@ TEST_F(SharedFolderSave, AFileSystemThatCannotKeepModesStillTakesThePageNeverMor
         {"list: not supported", AttributeCall::Acl, EOPNOTSUPP, 0644, keptOut, nullptr, 0600},
         {"list: not implemented", AttributeCall::Acl, ENOSYS, 0644, keptOut, nullptr, 0600},
         {"list: an error of the disk", AttributeCall::Acl, EIO, 0644, keptOut, "Path/File access error: ", 0},
+        // One that says it keeps the list but does not would let the user kept out read the page.
+        {"list: ignored", AttributeCall::Acl, SafeFileWrite::kIgnored, 0644, keptOut,
+         "The file system would leave the file open to more users than the page is (by its access control "
+         "list), so it was not written.",
+         0},
         // A file system that leaves every file open to all (FAT mounted so) has no permissions of
         // its own to keep: the page takes what it gives, as every file there does.
         {"every file open to all",

@@ -14,6 +14,7 @@ using SafeFileWrite::Attributes;
 constexpr uid_t kPageOwner = 4243;
 constexpr gid_t kTeam = 4244;
 constexpr uid_t kStranger = 4245;
+constexpr gid_t kStrangersGroup = 4246;
 
 const Attributes kTeamPage{0660, kPageOwner, kTeam, {}};
 const Attributes kPrivatePage{0600, kPageOwner, kPageOwner, {}};
@@ -85,6 +86,36 @@ TEST(FileAttributesTest, NobodyMayReadABackupWhoMayNotReadThePage)
          {0600, kPageOwner, kTeam, "u::rw-,u:4245:r--,g::---,m::r--,o::---"},
          {0660, kPageOwner, kTeam, "u::rw-,u:4245:r--,g::rw-,m::rw-,o::---"},
          true},
+        // A member of a group is judged by the group entries they are in, never by others' bits: one
+        // in both the stranger's group and the team may not read the page.
+        {"the stranger's group given the page's others' bits, the team shut out",
+         {0664, kStranger, kStrangersGroup, "u::rw-,u:4243:rw-,g::r--,g:4244:---,m::rw-,o::r--"},
+         {0664, kPageOwner, kTeam, "u::rw-,u:4245:rw-,g::---,m::rw-,o::r--"},
+         false},
+        {"the stranger's group no more than the page's groups",
+         {0664, kStranger, kStrangersGroup, "u::rw-,u:4243:rw-,g::---,g:4244:---,m::rw-,o::r--"},
+         {0664, kPageOwner, kTeam, "u::rw-,u:4245:rw-,g::---,m::rw-,o::r--"},
+         true},
+        {"the stranger's group as the page names it",
+         {0640, kStranger, kStrangersGroup, "u::rw-,u:4243:rw-,g::r--,g:4244:---,m::rw-,o::---"},
+         {0660, kPageOwner, kTeam, "u::rw-,u:4245:rw-,g::---,g:4246:r--,m::rw-,o::---"},
+         true},
+        {"others read both, the team only the backup",
+         {0604, kPageOwner, kStrangersGroup, {}},
+         {0604, kPageOwner, kTeam, {}},
+         false},
+        {"others read both, the team neither",
+         {0604, kPageOwner, kTeam, {}},
+         {0604, kPageOwner, kTeam, {}},
+         true},
+        {"the team reads the backup, and others both",
+         {0644, kPageOwner, kTeam, {}},
+         {0600, kPageOwner, kTeam, "u::rw-,g::---,g:4246:r--,m::r--,o::r--"},
+         false},
+        {"a stranger the page names and shuts out, let in by others' bits",
+         {0604, kPageOwner, kTeam, {}},
+         {0604, kPageOwner, kTeam, "u::rw-,u:4245:---,g::---,m::---,o::r--"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "platform/HeldCommand.h"
+#include "platform/AccountList.h"
 #include "platform/CPath.h"
 #include "platform/PathWalk.h"
 #include "platform/Shell.h"
@@ -415,26 +416,87 @@ TEST_F(HeldCommandTest, EveryFileACommandNamesIsJudgedHoweverItsPathIsWritten)
     }
 }
 
-// A group is the user's private group only while no other account has it, as a member or as its
-// primary group: an account whose primary group is the user's own may add files to the user's
-// group-writable folder, so a run link there asks. Run as a user of accounts of the test's own.
-TEST_F(HeldCommandTest, AGroupIsPrivateOnlyWhileNoOtherAccountHasIt)
+// A group counts as others' only where an account other than the user and root has it: as a member
+// of any entry with its number or as its primary group, a member that is no account counting as
+// another. A group nobody has is nobody's. Where the name service may lack accounts, a group the
+// lists do not show to be the user's alone counts as others'. So a run link in the user's own
+// group-writable folder asks exactly where others may add files to it. Run as a user of accounts of
+// the test's own.
+TEST_F(HeldCommandTest, AGroupIsOthersOnlyWhereAnotherAccountHasIt)
 {
     NEEDS_ANOTHER_USER();
     constexpr uid_t kAlice = 64900, kMallory = 64901;
+    constexpr gid_t kCrew = 64910;
+    const QByteArray partial = "passwd: files [NOTFOUND=return] ldap\ngroup:\tfiles ldap # remote\n";
+    struct Case
+    {
+        const char* name;
+        std::vector<TestAccounts::User> users;
+        std::vector<TestAccounts::Group> groups;
+        QByteArray nameService; // empty: the system's
+        gid_t folderGroup;
+        bool others;
+    };
+    const TestAccounts::User alice{"alice", kAlice}, mallory{"mallory", kMallory};
+    const Case cases[] = {
+        {"alice alone in her private group", {alice}, {}, {}, kAlice, false},
+        {"an account whose primary group is alice's",
+         {alice, {"mallory", kMallory, kAlice}},
+         {},
+         {},
+         kAlice,
+         true},
+        {"a second entry of alice's group's number, with a member",
+         {alice, mallory},
+         {{"alice-too", kAlice, {"mallory"}}},
+         {},
+         kAlice,
+         true},
+        {"a group no account has", {alice, mallory}, {{"crew", kCrew, {}}}, {}, kCrew, false},
+        {"a group of alice and root",
+         {alice, mallory},
+         {{"crew", kCrew, {"root", "alice"}}},
+         {},
+         kCrew,
+         false},
+        {"a member that is no account", {alice}, {{"crew", kCrew, {"alice", "ghost"}}}, {}, kCrew, true},
+        {"another account a member",
+         {alice, mallory},
+         {{"crew", kCrew, {"alice", "mallory"}}},
+         {},
+         kCrew,
+         true},
+        {"sources that list every account",
+         {alice},
+         {{"crew", kCrew, {}}},
+         "passwd: compat\ngroup: files systemd\n",
+         kCrew,
+         false},
+        {"sources that may lack accounts: alice's own group", {alice}, {}, partial, kAlice, false},
+        {"sources that may lack accounts: a group nobody has",
+         {alice},
+         {{"crew", kCrew, {}}},
+         partial,
+         kCrew,
+         true},
+        {"sources that may lack accounts: a group of alice's",
+         {alice},
+         {{"crew", kCrew, {"alice"}}},
+         partial,
+         kCrew,
+         false},
+    };
     const QString folder = at(QStringLiteral("alice"));
-    makeFolder(folder, 02775, kAlice, kAlice);
     const QString page = folder + QStringLiteral("/p.wvm");
+    makeFolder(folder, 0755, kAlice, kAlice);
     makeFile(page, "", 0644, kAlice, kAlice);
     makeFile(folder + QStringLiteral("/s.sh"), "true\n", 0644, kAlice, kAlice);
     const QString addFiles = QStringLiteral("The page's folder ") + folder +
                              QStringLiteral(" belongs to alice, and others may add files to it.");
-    for (const bool mallory : {false, true}) {
-        SCOPED_TRACE(mallory ? "an account whose primary group is alice's" : "alice alone in her group");
-        std::vector<TestAccounts::User> users = {{"alice", kAlice}};
-        if (mallory)
-            users.push_back({"mallory", kMallory, kAlice});
-        const TestAccounts accounts(users, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFolder(folder, 02775, kAlice, c.folderGroup);
+        const TestAccounts accounts(c.users, c.groups, c.nameService);
         QString why;
         if (!accounts.usable(why))
             GTEST_SKIP() << why.toStdString();
@@ -448,11 +510,33 @@ TEST_F(HeldCommandTest, AGroupIsPrivateOnlyWhileNoOtherAccountHasIt)
                 qputenv("PATH", native(bin));
                 const QStringList asked =
                     UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true).command.why;
-                return WhoMayChange::privateGroup(kAlice) == !mallory &&
-                               asked.contains(addFiles) == mallory && (mallory || asked.isEmpty())
-                           ? 0
-                           : 1;
+                return (WhoMayChange::othersGroup(c.folderGroup) == c.others ? 0 : 1) |
+                       (asked.contains(addFiles) == c.others ? 0 : 2) | (c.others || asked.isEmpty() ? 0 : 4);
             });
         EXPECT_EQ(result, 0);
     }
+}
+
+// One judgement of a command reads the account list once, however many folders on its ways a group
+// may write.
+TEST_F(HeldCommandTest, OneJudgementReadsTheAccountListOnce)
+{
+    const QString folder = at(QStringLiteral("g1/g2/g3"));
+    for (const char* name : {"g1", "g1/g2", "g1/g2/g3"})
+        makeFolder(at(QLatin1String(name)), 0775);
+    makeFile(folder + QStringLiteral("/p.wvm"), "", 0644);
+    makeFile(folder + QStringLiteral("/s.sh"), "true\n", 0644);
+    HeldCommand::Request r;
+    r.page = folder + QStringLiteral("/p.wvm");
+    r.pageFolder = folder;
+    r.startsIn = HeldCommand::StartsIn::PageFolder;
+    r.program = bin + QStringLiteral("/sh");
+    r.arguments = {QStringLiteral("s.sh")};
+    const int before = AccountList::readings();
+    const auto judged = HeldCommand::judge(r);
+    ASSERT_EQ(judged->error(), 0);
+    EXPECT_EQ(AccountList::readings() - before, 1);
+    // Outside a judgement, each question reads it anew.
+    (void)WhoMayChange::othersGroup(::getegid());
+    EXPECT_EQ(AccountList::readings() - before, 2);
 }

@@ -28,7 +28,8 @@ QString writeList(const char* system, const QByteArray& added, const QByteArray&
 
 } // namespace
 
-TestAccounts::TestAccounts(const std::vector<User>& users, const std::vector<Group>& groups)
+TestAccounts::TestAccounts(const std::vector<User>& users, const std::vector<Group>& groups,
+                           const QByteArray& nameService)
     : m_passwd(QFile::encodeName(m_dir.filePath(QStringLiteral("passwd")))),
       m_group(QFile::encodeName(m_dir.filePath(QStringLiteral("group"))))
 {
@@ -51,6 +52,14 @@ TestAccounts::TestAccounts(const std::vector<User>& users, const std::vector<Gro
     m_error = writeList("/etc/passwd", passwd, m_passwd);
     if (m_error.isEmpty())
         m_error = writeList("/etc/group", group, m_group);
+    if (m_error.isEmpty() && !nameService.isEmpty()) {
+        m_nameService = QFile::encodeName(m_dir.filePath(QStringLiteral("nsswitch.conf")));
+        QFile file(QFile::decodeName(m_nameService));
+        if (!file.open(QIODevice::WriteOnly) || file.write(nameService) != nameService.size() ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther))
+            m_error = file.errorString();
+    }
 }
 
 bool TestAccounts::enter() const
@@ -59,7 +68,9 @@ bool TestAccounts::enter() const
     return m_error.isEmpty() && ::unshare(CLONE_NEWNS) == 0 &&
            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount(m_passwd.constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
-           ::mount(m_group.constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+           ::mount(m_group.constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0 &&
+           (m_nameService.isEmpty() ||
+            ::mount(m_nameService.constData(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr) == 0);
 }
 
 bool TestAccounts::usable(QString& why) const

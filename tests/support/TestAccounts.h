@@ -8,9 +8,9 @@
 #include <sys/types.h>
 
 // Accounts of the test's own, known by name to a child process that enters them: the system's
-// account and group lists with them added are bound over the system's in a mount namespace of the
-// child's own, so that the accounts exist there (for the program's lookups of names and groups)
-// while nothing of the machine changes. Root only.
+// account and group lists with them added (and a name service configuration, where given) are bound
+// over the system's in a mount namespace of the child's own, so that the accounts exist there (for the
+// program's lookups of names and groups) while nothing of the machine changes. Root only.
 class TestAccounts
 {
 public:
@@ -28,7 +28,9 @@ public:
         std::vector<QByteArray> members;
     };
 
-    TestAccounts(const std::vector<User>& users, const std::vector<Group>& groups);
+    // nameService, where given, is the name service's configuration (nsswitch.conf) there.
+    TestAccounts(const std::vector<User>& users, const std::vector<Group>& groups,
+                 const QByteArray& nameService = {});
     TestAccounts(const TestAccounts&) = delete;
     TestAccounts& operator=(const TestAccounts&) = delete;
 
@@ -41,5 +43,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_passwd;
     QByteArray m_group;
+    QByteArray m_nameService; // its file, where one is given
     QString m_error;
 };
