@@ -18,9 +18,9 @@
 // of programs ("java", "tool"), so a bare name that found the working folder's files would show.
 #include "platform/AddressForms.h"
 #include "platform/CPath.h"
+#include "platform/HandlePath.h"
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/PathWalk.h"
 #include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/ZlError.h"
@@ -249,17 +249,15 @@ public:
                   {},
                   s.program,
                   s.arguments,
-                  s.folderHandle >= 0 ? QFile::decodeName(PathWalk::pathOf(s.folderHandle)) : QString(),
+                  s.folderHandle >= 0 ? QFile::decodeName(HandlePath::nameOf(s.folderHandle)) : QString(),
                   {}};
         for (qsizetype i = 0; i < s.arguments.size(); ++i) {
-            const int fd = s.arguments[i].startsWith(QLatin1String("/proc/self/fd/"))
-                               ? s.arguments[i].mid(14).toInt()
-                               : -1;
             struct stat st
             {
             };
-            if (fd >= 0 && s.handedOn.contains(fd) && ::fstat(fd, &st) == 0)
-                call.byHandle.push_back({i, st});
+            for (const int fd : s.handedOn)
+                if (s.arguments[i] == HandlePath::argument(fd) && ::fstat(fd, &st) == 0)
+                    call.byHandle.push_back({i, st});
         }
         calls.push_back(call);
         return true;

@@ -3,21 +3,16 @@
 #include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramTexts.h"
+#include "platform/SystemError.h"
 #include "platform/WhoMayChange.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
 namespace {
 
 using ProgramTexts::kCrLf;
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
 
 QString modeText(unsigned mode)
 {

@@ -1,11 +1,12 @@
 #include "CheckedRead.h"
 
 #include "FileStamp.h"
+#include "HandlePath.h"
 #include "LocalFs.h"
+#include "SystemError.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -19,11 +20,6 @@ std::function<void()>& sizeTakenHook()
 {
     static std::function<void()> hook;
     return hook;
-}
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 } // namespace
@@ -136,8 +132,7 @@ FileHandle openFile(const QString& path, qint64 limit, QString& error, Links lin
 
 FileHandle reopen(int looked, int& err)
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(looked);
-    FileHandle file(::open(self.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileHandle file(::open(HandlePath::of(looked).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     err = file.isOpen() ? 0 : errno;
     return file;
 }

@@ -1,6 +1,7 @@
 #include "FileAttributes.h"
 
 #include "AccountList.h"
+#include "HandlePath.h"
 
 #include <QFile>
 
@@ -70,8 +71,7 @@ mode_t currentUmask()
 // reads nothing; null where there is none to read.
 acl_t aclOf(int fd, acl_type_t type)
 {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::acl_get_file(self.constData(), type);
+    return ::acl_get_file(HandlePath::of(fd).constData(), type);
 }
 
 QByteArray aclText(acl_t acl)

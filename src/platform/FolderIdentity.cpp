@@ -2,6 +2,7 @@
 
 #include "CheckedRead.h"
 #include "FileHandle.h"
+#include "HandlePath.h"
 
 #include <QByteArrayList>
 #include <QFile>
@@ -85,11 +86,9 @@ bool readMountPlace(int handle, FolderIdentity& id, dev_t& device)
     }
     if (mountId < 0)
         return false;
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + number).constData(), path, sizeof path);
-    if (n <= 0 || size_t(n) == sizeof path)
+    const QByteArray folder = HandlePath::nameOf(handle);
+    if (folder.isEmpty())
         return false;
-    const QByteArray folder(path, n);
     const QByteArray prefix = QByteArray::number(mountId) + ' ';
     for (const QByteArray& line : procFile("/proc/self/mountinfo").split('\n')) {
         if (!line.startsWith(prefix))

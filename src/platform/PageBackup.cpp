@@ -2,13 +2,14 @@
 
 #include "CheckedRead.h"
 #include "FileHandle.h"
+#include "HandlePath.h"
 #include "LocalFs.h"
+#include "SystemError.h"
 #include "WhoMayChange.h"
 #include "XmlDocument.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,18 +19,11 @@ namespace {
 
 using SafeFileWrite::Result;
 
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // The folder a handle is open on, as the user is shown it.
 QString shownFolder(int folder)
 {
-    char name[PATH_MAX];
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t n = ::readlink(self.constData(), name, sizeof name);
-    return n > 0 ? LocalFs::displayName(LocalFs::decodeName(QByteArray(name, n))) : QStringLiteral(".");
+    const QByteArray name = HandlePath::nameOf(folder);
+    return name.isEmpty() ? QStringLiteral(".") : LocalFs::displayName(LocalFs::decodeName(name));
 }
 
 // Why the folder kept the backup from being added or replaced.

@@ -3,20 +3,15 @@
 #include "CheckedRead.h"
 #include "FileStamp.h"
 #include "LocalFs.h"
+#include "SystemError.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
 
 bool sameFile(const struct stat& st, dev_t device, ino_t inode)
 {

@@ -1,5 +1,6 @@
 #include "PathWalk.h"
 
+#include "HandlePath.h"
 #include "WhoMayChange.h"
 
 #include <QByteArrayList>
@@ -16,11 +17,6 @@ namespace {
 
 // As the system: at most this many links on one walk.
 constexpr int kMostLinks = 40;
-
-QByteArray procPath(int fd)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
 
 // Whether the system keeps links in sticky folders everyone may write from being followed by others
 // (fs.protected_symlinks); where it cannot be read, it does.
@@ -44,15 +40,6 @@ void pushFront(std::deque<QByteArray>& names, const QByteArray& path)
 }
 
 } // namespace
-
-QByteArray PathWalk::pathOf(int fd)
-{
-    char buf[PATH_MAX + 1];
-    const ssize_t n = ::readlink(procPath(fd).constData(), buf, sizeof buf - 1);
-    if (n >= PATH_MAX)
-        errno = ENAMETOOLONG;
-    return n > 0 && n < PATH_MAX ? QByteArray(buf, int(n)) : QByteArray();
-}
 
 PathWalk PathWalk::walk(const QByteArray& path, int from)
 {
@@ -79,11 +66,11 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         Step s;
         s.kind = kind;
         s.st = st;
-        s.path = pathOf(fd);
+        s.path = HandlePath::nameOf(fd);
         if (s.path.isEmpty())
             return errno ? errno : ENAMETOOLONG;
         s.in = in;
-        s.accessList = WhoMayChange::hasAccessList(procPath(fd));
+        s.accessList = WhoMayChange::hasAccessList(HandlePath::of(fd));
         w.m_steps.push_back(s);
         return 0;
     };

@@ -53,9 +53,6 @@ public:
     const Step* reached() const { return m_reached < 0 ? nullptr : &m_steps[size_t(m_reached)]; }
     const QByteArray& rest() const { return m_rest; }
 
-    // A handle's path as the system names it now; empty when it has none.
-    static QByteArray pathOf(int fd);
-
 private:
     int m_error = 0;
     int m_reached = -1;

@@ -2,9 +2,11 @@
 
 #include "CheckedRead.h"
 #include "FileHandle.h"
+#include "HandlePath.h"
 #include "LocalFs.h"
 #include "MsgBox.h"
 #include "ProgramTexts.h"
+#include "SystemError.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -39,15 +40,8 @@ std::function<int()>& folderSyncHook()
 // The name of the folder a handle is open on, as the system gives it.
 QByteArray folderName(int folder)
 {
-    char name[PATH_MAX];
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t n = ::readlink(self.constData(), name, sizeof name);
-    return n > 0 ? QByteArray(name, n) : QByteArray(".");
-}
-
-QString systemError(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
+    const QByteArray name = HandlePath::nameOf(folder);
+    return name.isEmpty() ? QByteArray(".") : name;
 }
 
 // Writes every byte and syncs them to the disk: 0, or the error number of the step that failed.
@@ -140,7 +134,7 @@ public:
     }
 
 private:
-    QByteArray viaHandle() const { return "/proc/self/fd/" + QByteArray::number(m_file.get()); }
+    QByteArray viaHandle() const { return HandlePath::of(m_file.get()); }
     int giveName(bool create)
     {
         const long nameMax = ::fpathconf(m_folder, _PC_NAME_MAX);

@@ -1,6 +1,7 @@
 #include "platform/HeldCommand.h"
 #include "platform/AccountList.h"
 #include "platform/CPath.h"
+#include "platform/HandlePath.h"
 #include "platform/PathWalk.h"
 #include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
@@ -161,7 +162,7 @@ TEST_F(HeldCommandTest, AWalkEndsWhereTheSystemsLookUpEnds)
         ASSERT_EQ(::fstat(w.handle(), &held), 0);
         EXPECT_EQ(held.st_ino, st.st_ino);
         EXPECT_EQ(w.end().st.st_ino, st.st_ino);
-        EXPECT_EQ(PathWalk::pathOf(w.handle()), native(canonical(QString::fromLocal8Bit(path))));
+        EXPECT_EQ(HandlePath::nameOf(w.handle()), native(canonical(QString::fromLocal8Bit(path))));
     }
     EXPECT_EQ(PathWalk::walk("").error(), ENOENT);
     // Relative to a folder it holds: the folder renamed away still is where the walk starts.

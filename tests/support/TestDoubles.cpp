@@ -1,5 +1,6 @@
 #include "TestDoubles.h"
 
+#include "platform/HandlePath.h"
 #include "platform/PathWalk.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ bool FakeShell::start(const Start& s)
                                    : !name.isEmpty() && ::fstatat(from, name.constData(), &st, 0) == 0;
         return there ? Call::File{quint64(st.st_dev), quint64(st.st_ino), quint32(st.st_uid)} : Call::File{};
     };
-    const auto named = [](int fd) { return QFile::decodeName(PathWalk::pathOf(fd)); };
+    const auto named = [](int fd) { return QFile::decodeName(HandlePath::nameOf(fd)); };
     const int from = s.folderHandle >= 0 ? s.folderHandle : AT_FDCWD;
     Call c{QStringLiteral("run"),
            s.programHandle >= 0 ? named(s.programHandle) : s.program,
@@ -219,8 +220,9 @@ bool FakeShell::start(const Start& s)
     c.programByHandle = s.programHandle >= 0;
     for (const QString& a : s.arguments) {
         const int handle =
-            s.handedOn.contains(a.mid(14).toInt()) && a.startsWith(QLatin1String("/proc/self/fd/"))
-                ? a.mid(14).toInt()
+            std::find_if(s.handedOn.begin(), s.handedOn.end(),
+                         [&](int fd) { return a == HandlePath::argument(fd); }) != s.handedOn.end()
+                ? a.mid(a.lastIndexOf(u'/') + 1).toInt()
                 : -1;
         c.arguments << (handle >= 0 ? named(handle) : a);
         if (handle >= 0)
