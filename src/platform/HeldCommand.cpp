@@ -320,10 +320,37 @@ void HeldCommand::judgePage(const PathWalk& folder, const QString& page)
         addWhy(QStringLiteral("The page ") + whose(f) + QStringLiteral(", and others may change it."));
 }
 
+bool HeldCommand::judgeWay(const PathWalk& walk, const QString& subject)
+{
+    const auto& steps = walk.steps();
+    for (const Step& s : steps) {
+        if (s.kind != Step::Kind::Link)
+            continue;
+        const Step& in = steps[size_t(s.in)];
+        const QString through = subject + QStringLiteral(" and is reached through ") + shown(s.path);
+        if (!usersOrRoots(s.st)) {
+            addWhy(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
+            return true;
+        }
+        if (othersMayChange(in.st, in.accessList) && !named(in.st)) {
+            addWhy(through + QStringLiteral(", a link in ") + shown(in.path) +
+                   QStringLiteral(", a folder others may change."));
+            return true;
+        }
+    }
+    // The folders on its way, nearest first.
+    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
+        if (s->kind == Step::Kind::Folder && othersMayChange(s->st, s->accessList) && !named(s->st)) {
+            addWhy(subject + QStringLiteral(", and others may change its folder ") + shown(s->path) + u'.');
+            return true;
+        }
+    }
+    return false;
+}
+
 void HeldCommand::judgeFile(const PathWalk& walk)
 {
     // One reason a file, the first that names something not named already.
-    const auto& steps = walk.steps();
     const Step& end = walk.end();
     if (!usersOrRoots(end.st)) {
         addWhy(whose(end) + u'.');
@@ -333,29 +360,8 @@ void HeldCommand::judgeFile(const PathWalk& walk)
         addWhy(whose(end) + QStringLiteral(", and others may change it."));
         return;
     }
-    for (const Step& s : steps) {
-        if (s.kind != Step::Kind::Link)
-            continue;
-        const Step& in = steps[size_t(s.in)];
-        const QString through = whose(end) + QStringLiteral(" and is reached through ") + shown(s.path);
-        if (!usersOrRoots(s.st)) {
-            addWhy(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
-            return;
-        }
-        if (othersMayChange(in.st, in.accessList) && !named(in.st)) {
-            addWhy(through + QStringLiteral(", a link in ") + shown(in.path) +
-                   QStringLiteral(", a folder others may change."));
-            return;
-        }
-    }
-    // The folders on its way, nearest first.
-    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
-        if (s->kind == Step::Kind::Folder && othersMayChange(s->st, s->accessList) && !named(s->st)) {
-            addWhy(whose(end) + QStringLiteral(", and others may change its folder ") + shown(s->path) +
-                   u'.');
-            return;
-        }
-    }
+    if (judgeWay(walk, whose(end)))
+        return;
     const Step& holder = walk.folder();
     if (othersMayAddFiles(holder.st, holder.accessList) && !named(holder.st))
         addWhy(whose(end) + QStringLiteral(", and others may add files to its folder ") + shown(holder.path) +
@@ -366,34 +372,12 @@ void HeldCommand::judgeAbsent(const PathWalk& walk)
 {
     // Whoever may add files where the name would be, or make a link or folder on its way lead
     // elsewhere, decides what it will name.
-    const auto& steps = walk.steps();
-    const QString what = absentName(walk);
-    for (const Step& s : steps) {
-        if (s.kind != Step::Kind::Link)
-            continue;
-        const Step& in = steps[size_t(s.in)];
-        const QString through =
-            what + QStringLiteral(" does not exist and is reached through ") + shown(s.path);
-        if (!usersOrRoots(s.st)) {
-            addWhy(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
-            return;
-        }
-        if (othersMayChange(in.st, in.accessList) && !named(in.st)) {
-            addWhy(through + QStringLiteral(", a link in ") + shown(in.path) +
-                   QStringLiteral(", a folder others may change."));
-            return;
-        }
-    }
-    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
-        if (s->kind == Step::Kind::Folder && othersMayChange(s->st, s->accessList) && !named(s->st)) {
-            addWhy(what + QStringLiteral(" does not exist, and others may change its folder ") +
-                   shown(s->path) + u'.');
-            return;
-        }
-    }
+    const QString what = absentName(walk) + QStringLiteral(" does not exist");
+    if (judgeWay(walk, what))
+        return;
     const Step& nearest = *walk.reached();
     if (othersMayAddFiles(nearest.st, nearest.accessList) && !named(nearest.st))
-        addWhy(what + QStringLiteral(" does not exist, and others may add files to ") + shown(nearest.path) +
+        addWhy(what + QStringLiteral(", and others may add files to ") + shown(nearest.path) +
                QStringLiteral(", which belongs to ") + ownerName(nearest.st.st_uid) + u'.');
 }
 

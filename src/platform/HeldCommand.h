@@ -105,6 +105,9 @@ private:
     void judgePage(const PathWalk& folder, const QString& page);
     void judgeFile(const PathWalk& walk);
     void judgeAbsent(const PathWalk& walk);
+    // The links and folders on a walk's way: a reason, about `subject`, for the first that others
+    // may have made lead elsewhere; false when there is none.
+    bool judgeWay(const PathWalk& walk, const QString& subject);
     bool stillNamed(const Place& place, const QString& argv0) const;
     bool byInterpreters() const;
     void addWhy(const QString& reason);

@@ -3,22 +3,18 @@
 #include "platform/WhoMayChange.h"
 
 #include "support/FollowLink.h"
+#include "support/OtherUserLoop.h"
 #include "support/OwnedFiles.h"
 #include "support/SearchPath.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
 
-#include <grp.h>
-#include <signal.h>
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace OwnedFiles;
@@ -72,62 +68,20 @@ protected:
     }
 };
 
-// Another user who makes a name and removes it again, over and over, from another process, for as
-// long as it lives.
-class MakeAndRemoveLoop
+// Another user who makes a name and removes it again, over and over.
+class MakeAndRemoveLoop : public OtherUserLoop
 {
 public:
     MakeAndRemoveLoop(uid_t uid, gid_t gid, const QString& path)
+        : OtherUserLoop(uid, gid, [name = native(path)] {
+              const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+              if (fd < 0)
+                  return false;
+              ::close(fd);
+              return ::unlink(name.constData()) == 0;
+          })
     {
-        void* shared = ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
-                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (shared == MAP_FAILED)
-            return;
-        m_rounds = new (shared) std::atomic<long>(0);
-        const QByteArray name = native(path);
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const gid_t groups[] = {gid};
-            if (::setgroups(1, groups) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-                ::setresuid(uid, uid, uid) != 0)
-                ::_exit(1);
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-                ::_exit(1);
-            for (;;) {
-                const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-                if (fd >= 0) {
-                    ::close(fd);
-                    ::unlink(name.constData());
-                    m_rounds->fetch_add(1);
-                }
-            }
-        }
     }
-    ~MakeAndRemoveLoop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_rounds)
-            ::munmap(m_rounds, sizeof(std::atomic<long>));
-    }
-    MakeAndRemoveLoop(const MakeAndRemoveLoop&) = delete;
-    MakeAndRemoveLoop& operator=(const MakeAndRemoveLoop&) = delete;
-
-    // Whether it has made and removed the name at least once within ten seconds.
-    bool running() const
-    {
-        const QDeadlineTimer deadline(10000);
-        while (m_rounds && m_rounds->load() == 0 && !deadline.hasExpired())
-            QThread::msleep(5);
-        return m_rounds && m_rounds->load() > 0;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::atomic<long>* m_rounds = nullptr;
 };
 
 } // namespace
@@ -221,21 +175,8 @@ TEST_F(CommandPlaces, EveryWordThatNamesAPlaceIsJudged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
         const ScopedSearchPath searchPath(native(bin), c.workingFolder.isEmpty() ? root : c.workingFolder);
-        const Followed no = follow(c.link, page, MsgBox::Answer::No, c.open);
-        if (c.why.isEmpty()) {
-            EXPECT_TRUE(no.question.isEmpty()) << no.question.toStdString();
-            ASSERT_TRUE(no.started) << no.refused.toStdString();
-            EXPECT_EQ(QStringList(no.started->target) + no.started->arguments, c.started);
-            continue;
-        }
-        EXPECT_TRUE(no.question.contains(QStringLiteral("\r\n") + c.why))
-            << no.question.toStdString() << "\nnames no\n"
-            << c.why.toStdString();
-        EXPECT_FALSE(no.started);
-        const Followed yes = follow(c.link, page, MsgBox::Answer::Yes, c.open);
-        ASSERT_TRUE(yes.started) << yes.refused.toStdString();
-        EXPECT_EQ(QStringList(yes.started->target) + yes.started->arguments, c.started);
-        if (c.open) {
+        const Followed yes = expectJudged(c.link, page, c.open, c.why, c.started);
+        if (c.open && yes.started) {
             EXPECT_EQ(yes.started->workingDir, c.workingFolder);
         }
     }

@@ -10,6 +10,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/FollowLink.h"
+#include "support/OtherUserLoop.h"
 #include "support/OwnedFiles.h"
 #include "support/SearchPath.h"
 #include "support/TestAccounts.h"
@@ -21,17 +22,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
 #include <fcntl.h>
 #include <grp.h>
-#include <signal.h>
 #include <stdio.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,60 +42,17 @@ constexpr uid_t kMate = 65534;
 constexpr gid_t kTeam = 65534;
 constexpr uid_t kThird = 65533;
 
-// Another user who swaps two names of a folder (RENAME_EXCHANGE) over and over, from another
-// process, for as long as it lives.
-class SwapLoop
+// Another user who swaps two names of a folder (RENAME_EXCHANGE) over and over.
+class SwapLoop : public OtherUserLoop
 {
 public:
     SwapLoop(uid_t uid, gid_t gid, const QString& a, const QString& b)
+        : OtherUserLoop(uid, gid, [first = native(a), second = native(b)] {
+              return ::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(),
+                                 RENAME_EXCHANGE) == 0;
+          })
     {
-        void* shared = ::mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
-                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (shared == MAP_FAILED)
-            return;
-        m_swaps = new (shared) std::atomic<long>(0);
-        const QByteArray first = native(a), second = native(b);
-        const pid_t parent = ::getpid();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            const gid_t groups[] = {gid};
-            if (::setgroups(1, groups) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-                ::setresuid(uid, uid, uid) != 0)
-                ::_exit(1);
-            // Ends with the test, however the test ends (set after the change of user, which clears it).
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
-                ::_exit(1);
-            for (;;)
-                if (::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) ==
-                    0)
-                    m_swaps->fetch_add(1);
-        }
     }
-    ~SwapLoop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_swaps)
-            ::munmap(m_swaps, sizeof(std::atomic<long>));
-    }
-    SwapLoop(const SwapLoop&) = delete;
-    SwapLoop& operator=(const SwapLoop&) = delete;
-
-    // Whether it has swapped the names at least once within ten seconds.
-    bool swapping() const
-    {
-        const QDeadlineTimer deadline(10000);
-        while (m_swaps && m_swaps->load() == 0 && !deadline.hasExpired())
-            QThread::msleep(5);
-        return m_swaps && m_swaps->load() > 0;
-    }
-    long swaps() const { return m_swaps ? m_swaps->load() : 0; }
-
-private:
-    pid_t m_pid = -1;
-    std::atomic<long>* m_swaps = nullptr;
 };
 
 class HeldCommandTest : public ::testing::Test
@@ -293,7 +247,7 @@ TEST_F(HeldCommandTest, WhatStartsIsWhatTheQuestionNamedWhileATeamMateSwapsNames
         s.make(team);
         const SwapLoop loop(kMate, kTeam, team + u'/' + QLatin1String(s.swapA),
                             team + u'/' + QLatin1String(s.swapB));
-        ASSERT_TRUE(loop.swapping());
+        ASSERT_TRUE(loop.running());
         int started = 0;
         for (int i = 0; i < 40; ++i) {
             const Followed f =
@@ -324,7 +278,7 @@ TEST_F(HeldCommandTest, WhatStartsIsWhatTheQuestionNamedWhileATeamMateSwapsNames
         if (!s.renamed) {
             EXPECT_GT(started, 0);
         }
-        EXPECT_GT(loop.swaps(), 1);
+        EXPECT_GT(loop.rounds(), 1);
     }
 }
 
@@ -402,18 +356,7 @@ TEST_F(HeldCommandTest, EveryFileACommandNamesIsJudgedHoweverItsPathIsWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link.toStdString());
-        const Followed no = follow(c.link, page, MsgBox::Answer::No, c.open);
-        if (c.why.isEmpty()) {
-            EXPECT_TRUE(no.question.isEmpty()) << no.question.toStdString();
-            ASSERT_TRUE(no.started) << no.refused.toStdString();
-            EXPECT_EQ(QStringList(no.started->target) + no.started->arguments, c.started);
-            continue;
-        }
-        EXPECT_TRUE(no.question.contains(QStringLiteral("\r\n") + c.why)) << no.question.toStdString();
-        EXPECT_FALSE(no.started);
-        const Followed yes = follow(c.link, page, MsgBox::Answer::Yes, c.open);
-        ASSERT_TRUE(yes.started) << yes.refused.toStdString();
-        EXPECT_EQ(QStringList(yes.started->target) + yes.started->arguments, c.started);
+        expectJudged(c.link, page, c.open, c.why, c.started);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ZlError.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/FollowLink.h"
 #include "support/SearchPath.h"
 #include "support/TestDoubles.h"
 
@@ -55,38 +56,25 @@ struct Outcome
     QStringList byHandle; // the arguments handed on by their handles
 };
 
-// Follows a run link as the window does: the one decision, then handing it on; the question, if
-// any, gets `answer`, and `whileAsked` happens while it is on screen.
+// Follows a run link as the window does; the question, if any, gets `answer`, and `whileAsked`
+// happens while it is on screen.
 Outcome followRun(const QString& link, const QString& page, MsgBox::Answer answer = MsgBox::Answer::No,
                   const std::function<void()>& whileAsked = {})
 {
-    testDoubles().reset();
-    testDoubles().msgBox.script = {answer};
-    if (whileAsked)
-        testDoubles().msgBox.whileShown = [&](const MsgBox::Request&) { whileAsked(); };
-    Outcome out;
-    {
-        const LocalFs::Readings readings;
-        const UntrustedLinks::Decision d = UntrustedLinks::decide({link, false, true}, page, true);
-        try {
-            UntrustedLinks::handOn(d, nullptr);
-        } catch (const ZlError& e) {
-            out.refused = e.description;
-        }
-    }
+    const Followed f = follow(link, page, answer, false, whileAsked);
     for (const MsgBox::Request& r : testDoubles().msgBox.shown) {
         EXPECT_TRUE(r.text.startsWith(kLocalQuestion)) << r.text.toStdString();
         EXPECT_EQ(r.defaultButton, 1); // No
-        out.question = r.text;
     }
-    const auto& calls = testDoubles().shell.calls;
-    EXPECT_LE(calls.size(), 1u);
-    if (!calls.empty()) {
-        out.started = QStringList(calls[0].target) + calls[0].arguments;
-        out.workingDir = calls[0].workingDir;
-        out.byHandle = calls[0].byHandle;
+    EXPECT_LE(testDoubles().shell.calls.size(), 1u);
+    Outcome out;
+    out.question = f.question;
+    out.refused = f.refused;
+    if (f.started) {
+        out.started = QStringList(f.started->target) + f.started->arguments;
+        out.workingDir = f.started->workingDir;
+        out.byHandle = f.started->byHandle;
     }
-    testDoubles().msgBox.whileShown = nullptr;
     return out;
 }
 
