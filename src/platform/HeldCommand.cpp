@@ -128,8 +128,7 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
     }
     program.byHandle = othersMayRedirect(program.walk);
     c->m_places.push_back(program);
-    if (judging)
-        c->holdInterpreters(from);
+    c->holdInterpreters(from);
 
     // What the command reads: the places its arguments' words name, from the folder it starts in.
     int words = 0;

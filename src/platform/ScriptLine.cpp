@@ -1,9 +1,9 @@
 #include "ScriptLine.h"
 
-#include "FileHandle.h"
-#include "HandlePath.h"
+#include "CheckedRead.h"
 
-#include <fcntl.h>
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace {
@@ -59,8 +59,8 @@ std::optional<ScriptLine> ScriptLine::parse(const QByteArray& start)
 
 std::optional<ScriptLine> ScriptLine::of(int fd)
 {
-    const FileHandle file(
-        ::open(HandlePath::of(fd).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int err = 0;
+    const FileHandle file = CheckedRead::reopen(fd, err);
     if (!file.isOpen())
         return std::nullopt;
     char buf[kLength];

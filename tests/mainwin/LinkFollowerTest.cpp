@@ -937,9 +937,10 @@ TEST_F(LinkFollowerTest, AProgramPlantedBesideAPageInASharedFolderNeverStartsUna
          true,
          {bin + QStringLiteral("/gzip"), QStringLiteral("-d"), QStringLiteral("notes.gz")},
          {folder}},
+        // A script handed on by its handle starts through the interpreter its first line names.
         {targets[0],
          false,
-         {sort, QStringLiteral("notes.txt")},
+         {QStringLiteral("/bin/sh"), sort, QStringLiteral("notes.txt")},
          {sort + QStringLiteral(" belongs to ") + owner, folder}},
         {targets[1],
          false,

@@ -171,7 +171,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("m/a\\b")));
-        TestPages::write(beside(QStringLiteral("tool.sh")), "#!/bin/sh\n");
+        ScopedSearchPath::make(beside(QStringLiteral("tool.sh")), true);
         ScopedSearchPath::make(beside(QStringLiteral("run.sh")), true);
         TestPages::write(beside(QStringLiteral("notes.txt")), "notes");
         TestPages::write(beside(QStringLiteral("next.wvm")), TestPages::page({}, QStringLiteral("Beside")));
@@ -241,7 +241,9 @@ TEST_P(PageInABackslashFolder, LinksNameTheFilesBesideThePage)
         QString outcome;
         QString file = {}; // beside the page; the target's name when empty
     } cases[] = {
-        {QStringLiteral("tool.sh"), QStringLiteral("run:") + beside(QStringLiteral("tool.sh"))},
+        // An open link's program starts in the folder the program was started in.
+        {QStringLiteral("tool.sh"), QStringLiteral("run:") + beside(QStringLiteral("tool.sh")) +
+                                        QStringLiteral(" in ") + QDir::currentPath()},
         {QStringLiteral("notes.txt"),
          QStringLiteral("openUrl:") + LocalFs::fileUrl(beside(QStringLiteral("notes.txt"))).toString()},
         {QStringLiteral("next.wvm"),
