@@ -1,7 +1,10 @@
 // Addresses come from documents, the clipboard and drops: every path operation must take any
-// text. The input is a page address and a link, separated by the first line break.
+// text. The input is a page address and a link, separated by the first line break; its bytes are also
+// read as the start of a script.
 #include "platform/CPath.h"
+#include "platform/CommandWords.h"
 #include "platform/RunCommand.h"
+#include "platform/ScriptLine.h"
 #include "render/SvgLink.h"
 
 #include <QString>
@@ -16,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString page = cut < 0 ? input : input.left(cut);
     const QString link = cut < 0 ? QString() : input.mid(cut + 1);
 
+    ScriptLine::parse(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     for (const QString& s : {page, link}) {
         CPath::IsUrl(s);
         CPath::IsPathRelative(s);
@@ -29,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPath::CanonicalizeUrl(s, 0x20000000);
         CPath::IsExecutableCode(s);
         RunCommand::build(s, {});
+        CommandWords::of(s);
         QString exe, args;
         CPath::ExtractExecutableAndArgs(s, exe, args);
         CPath::ResolveHTMLSVGExportName(s, 6);
