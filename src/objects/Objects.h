@@ -161,6 +161,9 @@ public:
                       double twipsPerPixelY = GeneralFunctions::kDocumentTwipsPerPixel) const;
     // The icon path of a link object's address.
     QString LinkIconPath(const QString& address) const;
+    // The icon path of a link: a run link shows its program's icon, the file following it starts,
+    // never that of its whole text, which names no file.
+    QString LinkIconPath(const LinkData& link) const;
 
     // Object and Link elements of the page document
     void GenerateXMLObjectsDefaultsAndObjects(XmlDocument& doc, XmlNode element1, bool GenerateDefaults,

@@ -137,7 +137,7 @@ bool Objects::CheckBrokenLinks(const QString& sCurrentSaveName, std::vector<Obje
         // A run link's text is its program and the arguments: it is broken only where its program,
         // found as following it finds it, is missing.
         if (found == Presence::Missing && runsTarget(r.LinkInfo)) {
-            const QString program = RunCommand::programFile(a, sCurrentSaveName);
+            const QString program = RunCommand::programFile(a, CPath::PageFolder(sCurrentSaveName));
             found = program.isEmpty() || presence.ofPath(program) != Presence::Missing ? Presence::Unknown
                                                                                        : Presence::Missing;
         }

@@ -4,6 +4,7 @@
 #include "platform/CPath.h"
 #include "platform/GeneralFunctions.h"
 #include "platform/LocalFs.h"
+#include "platform/RunCommand.h"
 #include "platform/TextMeasurer.h"
 #include "render/cDraw.h"
 
@@ -321,6 +322,16 @@ QString Objects::LinkIconPath(const QString& address) const
     return CPath::PathBesideFolder(m_documentFolder, address);
 }
 
+QString Objects::LinkIconPath(const LinkData& link) const
+{
+    if (runsTarget(link) && !link.Target.isEmpty()) {
+        const QString program = RunCommand::programFile(link.Target, m_documentFolder);
+        if (!program.isEmpty())
+            return program;
+    }
+    return LinkIconPath(link.Target);
+}
+
 void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, bool bIsWeb)
 {
     const int kind = r.Obj.Bs.ObjectType;
@@ -376,7 +387,7 @@ void Objects::paintObject(cDraw& d, const ObjectRecord& r, int modX, int modY, b
         } else if (address.isEmpty()) {
             d.DrawFileIcon(LinkIconPath(address), x1, y1, x2, y2, false, false, bIsWeb);
         } else {
-            d.DrawFileIcon(LinkIconPath(address), x1, y1, x2, y2, r.LinkInfo.Broken, r.LinkInfo.Folder,
+            d.DrawFileIcon(LinkIconPath(r.LinkInfo), x1, y1, x2, y2, r.LinkInfo.Broken, r.LinkInfo.Folder,
                            bIsWeb);
         }
         return;

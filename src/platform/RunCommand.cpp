@@ -158,10 +158,14 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
 }
 
 // The folder of a page of this system; empty for any other page and for none.
+QString localFolder(const QString& pageFolder)
+{
+    return pageFolder.startsWith(QLatin1Char('/')) ? pageFolder : QString();
+}
+
 QString localPageFolder(const QString& pageAddress)
 {
-    const QString folder = pageAddress.isEmpty() ? QString() : CPath::PageFolder(pageAddress);
-    return folder.startsWith(QLatin1Char('/')) ? folder : QString();
+    return localFolder(pageAddress.isEmpty() ? QString() : CPath::PageFolder(pageAddress));
 }
 
 } // namespace
@@ -281,9 +285,9 @@ void RunCommand::start() const
     throw ZlError(53, QStringLiteral("File not found"));
 }
 
-QString RunCommand::programFile(const QString& sCommandLine, const QString& pageAddress)
+QString RunCommand::programFile(const QString& sCommandLine, const QString& pageFolder)
 {
-    const QString folder = localPageFolder(pageAddress);
+    const QString folder = localFolder(pageFolder);
     const RunCommand c = readCommand(sCommandLine, folder);
     if (c.error != 0)
         return {};

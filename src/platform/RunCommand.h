@@ -74,11 +74,11 @@ struct RunCommand
     // Empty when it names none.
     static QString programOf(const QString& sCommandLine);
 
-    // The file a run link of the page starts (an archive rather than its java), as build finds it,
-    // without judging or holding anything: a name the search path lacks is the file beside the page,
-    // which is not there either. Empty where the text names no program of this system or none can be
-    // found without a folder of the page's own.
-    static QString programFile(const QString& sCommandLine, const QString& pageAddress);
+    // The file a run link of a page in pageFolder (CPath::PageFolder) starts (an archive rather than
+    // its java), as build finds it, without judging or holding anything: a name the search path lacks
+    // is the file beside the page, which is not there either. Empty where the text names no program
+    // of this system or none can be found without a folder of the page's own.
+    static QString programFile(const QString& sCommandLine, const QString& pageFolder);
 
     // The file of that name in the first absolute folder of the search path that holds one:
     // executable, or only readable. Empty when none does; an empty or relative entry, which would

@@ -186,7 +186,8 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
 
 // A run link's text is a command: it stays on the map while its program is found as following it
 // finds it (the search path, else beside the page), whatever its arguments, and goes only when its
-// program is found nowhere. The same links on another page are marked the same way.
+// program is found nowhere. The same links on another page are marked the same way, each showing
+// its program's icon.
 TEST_F(FolderMapsTest, RunLinksStayWhileTheirProgramIsFound)
 {
     QTemporaryDir bin;
@@ -199,15 +200,18 @@ TEST_F(FolderMapsTest, RunLinksStayWhileTheirProgramIsFound)
         QString link;
         int type; // run, or run without its icon
         bool kept;
+        QString icon; // the file whose icon it shows
     };
+    const QString make = bin.filePath(QStringLiteral("make")), hello = path(QStringLiteral("hello.sh"));
     const Case cases[] = {
-        {QStringLiteral("make hello X=1"), 1, true},
-        {QStringLiteral("./hello.sh a b"), 5, true},
-        {QStringLiteral("make"), 1, true},
-        {QStringLiteral("hello.sh --all"), 1, true},
-        {bin.filePath(QStringLiteral("make")) + QStringLiteral(" hello"), 5, true},
-        {QStringLiteral("nowhere-to-be-found -x file.txt"), 1, false},
-        {QStringLiteral("./gone.sh a"), 5, false},
+        {QStringLiteral("make hello X=1"), 1, true, make},
+        {QStringLiteral("./hello.sh a b"), 5, true, hello},
+        {QStringLiteral("make"), 1, true, make},
+        {QStringLiteral("hello.sh --all"), 1, true, hello},
+        {make + QStringLiteral(" hello"), 5, true, make},
+        {QStringLiteral("nowhere-to-be-found -x file.txt"), 1, false,
+         path(QStringLiteral("nowhere-to-be-found"))},
+        {QStringLiteral("./gone.sh a"), 5, false, path(QStringLiteral("gone.sh"))},
     };
     QString body;
     for (int i = 0; i < int(std::size(cases)); ++i)
@@ -230,9 +234,17 @@ TEST_F(FolderMapsTest, RunLinksStayWhileTheirProgramIsFound)
     ASSERT_TRUE(loader.LoadAddress(other, PageTrust::Trusted, FolderMaps::NotApplicable));
     const Objects& objects = w->ObjectStorage();
     ASSERT_EQ(objects.GetNumberOfObjects(), int(std::size(cases)));
-    for (int i = 0; i < objects.SlotCount(); ++i)
-        if (objects.Slot(i).State == SlotState::Live && objects.Slot(i).LinkInfo.Broken)
-            marked << objects.Slot(i).LinkInfo.Target;
+    for (int i = 0; i < objects.SlotCount(); ++i) {
+        const ObjectRecord& r = objects.Slot(i);
+        if (r.State != SlotState::Live)
+            continue;
+        if (r.LinkInfo.Broken)
+            marked << r.LinkInfo.Target;
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const Case& c) { return c.link == r.LinkInfo.Target; });
+        ASSERT_NE(c, std::end(cases));
+        EXPECT_EQ(objects.LinkIconPath(r.LinkInfo), c->icon) << c->link.toStdString();
+    }
     marked.sort();
     EXPECT_EQ(marked, QStringList({QStringLiteral("./gone.sh a"),
                                    QStringLiteral("nowhere-to-be-found -x file.txt")}));
