@@ -10,9 +10,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
-#include <QFileDialog>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <memory>
@@ -52,7 +50,8 @@ public:
         const bool ok = m_real->printDialog(printer, request);
         if (ok)
             confirmed << QStringLiteral("Print");
-        return ok;
+        // What is printed goes to the file, never to a printer of the machine the tests run on.
+        return ok && printer.outputFormat() == QPrinter::PdfFormat;
     }
     bool pageSetupDialog(QPrinter& printer, const PageSetupRequest& r) override
     {
@@ -69,23 +68,23 @@ private:
     std::unique_ptr<CommonDialog> m_real = CommonDialog::createReal();
 };
 
-// Whether a window has left the screen since the watch began.
-class HideWatch : public QObject
+// How often a window has had an event of a kind since the watch began.
+class EventWatch : public QObject
 {
 public:
-    explicit HideWatch(QWidget* window) : m_window(window) { window->installEventFilter(this); }
-    bool hidden() const { return m_hidden || !m_window; }
+    EventWatch(QWidget* window, QEvent::Type type) : m_type(type) { window->installEventFilter(this); }
+    int count() const { return m_count; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        m_hidden = m_hidden || event->type() == QEvent::Hide;
+        m_count += event->type() == m_type;
         return false;
     }
 
 private:
-    QPointer<QWidget> m_window;
-    bool m_hidden = false;
+    QEvent::Type m_type;
+    int m_count = 0;
 };
 
 // Keys typed at a drop-down list or a completion list open in a dialog.
@@ -234,7 +233,7 @@ TEST_F(DropDownListTest, AKeyAtAnOpenListInADialogIsTheListsAlone)
             sheetAccepted = false;
             QPointer<QWidget> dialog;
             QString before;
-            std::unique_ptr<HideWatch> listHid;
+            std::unique_ptr<EventWatch> listHid;
             bool stayed = false;
             bool listClosed = false;
             bool keyboardThere = false;
@@ -263,11 +262,11 @@ TEST_F(DropDownListTest, AKeyAtAnOpenListInADialogIsTheListsAlone)
                  }},
                 {"the list open", [&] { return openList(dialog, window->combo) != nullptr; },
                  [&] {
-                     listHid = std::make_unique<HideWatch>(openList(dialog, window->combo));
+                     listHid = std::make_unique<EventWatch>(openList(dialog, window->combo), QEvent::Hide);
                      key->press();
                  }},
                 // Once the list has closed (and maybe opened again), or the dialog with it.
-                {"the key handled", [&] { return listHid->hidden() || !dialog; },
+                {"the key handled", [&] { return listHid->count() > 0 || !dialog; },
                  [&] {
                      // Whatever else the key does has come of it by now.
                      EXPECT_TRUE(keyboard.settle());
@@ -295,6 +294,78 @@ TEST_F(DropDownListTest, AKeyAtAnOpenListInADialogIsTheListsAlone)
             sheet.reset();
         }
     }
+}
+
+// Names typed at full speed into Save As whose first letter opens the completion list and whose
+// last one closes it again (no file begins with the whole name): the list never takes the keyboard
+// from Save As, not even for a moment, and every name arrives whole. (A dialog that lost the
+// keyboard to the list would, while its name box lacked the focus, write over the name typed so far
+// the name of a file it selects.)
+TEST_F(DropDownListTest, ACompletionListThatTheNextKeyClosesNeverTakesTheKeyboard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << kNeedsX;
+    XKeyboard keyboard;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"half-moon.wvm", "hollow.wvm"}) {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    RealDialogs dialogs(folder.path());
+    ScopedService<CommonDialog> real(dialogs);
+    ASSERT_TRUE(pageHasKeyboard());
+    constexpr int kRounds = 200;
+    int round = 0;
+    QString expected;
+    QPointer<QWidget> saveAs;
+    std::unique_ptr<EventWatch> deactivations;
+    int lost = -1;
+    QStringList wrong;
+    QElapsedTimer typed;
+    std::unique_ptr<Typist> typist;
+    const auto typeName = [&] {
+        expected = round % 2 ? QStringLiteral("hox") : QStringLiteral("hax");
+        std::vector<std::function<void()>> strokes = {[&] { keyboard.ctrl('a'); }};
+        for (const QChar c : expected)
+            strokes.push_back([&, c = c.toLatin1()] { keyboard.type(c); });
+        typist = std::make_unique<Typist>(strokes, round % 4);
+        typed.start();
+    };
+    std::vector<Step> steps = {{"the main window with the keyboard", [&] { return hasKeyboard(w.get()); },
+                                [&] {
+                                    keyboard.alt('f');
+                                    keyboard.type('a');
+                                }},
+                               {"Save As with the keyboard",
+                                [&] {
+                                    saveAs = modalOfClass("QFileDialog");
+                                    return hasKeyboard(saveAs);
+                                },
+                                [&] {
+                                    deactivations =
+                                        std::make_unique<EventWatch>(saveAs, QEvent::WindowDeactivate);
+                                    typeName();
+                                }}};
+    for (int i = 0; i < kRounds; ++i)
+        steps.push_back({"the name in the box, or a generous bound",
+                         [&] { return nameBoxText(saveAs) == expected || typed.elapsed() > kTypingBoundMs; },
+                         [&, i] {
+                             if (nameBoxText(saveAs) != expected)
+                                 wrong << QStringLiteral("%1 for %2").arg(nameBoxText(saveAs), expected);
+                             round = i + 1;
+                             if (round < kRounds) {
+                                 typeName();
+                                 return;
+                             }
+                             EXPECT_TRUE(keyboard.settle());
+                             lost = deactivations->count();
+                             ModalGuard::closeAll();
+                         }});
+    ASSERT_TRUE(runSteps(steps));
+    EXPECT_EQ(lost, 0) << "times Save As lost the keyboard";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(dialogs.confirmed.isEmpty());
 }
 
 } // namespace
