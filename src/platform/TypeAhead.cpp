@@ -21,18 +21,31 @@
 
 namespace {
 
-bool isMenu(const QWindow* window)
+const QWidget* widgetOf(const QWindow* window)
 {
-    const QWidgetList popups = QApplication::topLevelWidgets();
-    return std::any_of(popups.begin(), popups.end(), [window](const QWidget* w) {
-        return w->windowHandle() == window && qobject_cast<const QMenu*>(w);
-    });
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto it = std::find_if(windows.begin(), windows.end(),
+                                 [window](const QWidget* w) { return w->windowHandle() == window; });
+    return it != windows.end() ? *it : nullptr;
 }
 
-// A popup other than a menu (a completion list, a drop-down list) hands every key it gets on to the
-// widget it belongs to, open or just closed, and the toolkit delivers them in order: it never
-// loses a key, so it is never a reason to hold one. It may close and open again between two keys,
-// and the toolkit may even give it the keyboard after it closed.
+bool isMenu(const QWindow* window)
+{
+    return qobject_cast<const QMenu*>(widgetOf(window));
+}
+
+// A completion list gives its focus to the box it completes: it never has the keyboard of its own.
+bool givesItsFocusAway(const QWindow* window)
+{
+    const QWidget* widget = widgetOf(window);
+    return widget && widget->focusProxy();
+}
+
+// A popup other than a menu (a completion list, a drop-down list) belongs to the window of the
+// widget it serves: the keys typed at it are that window's. It is never a reason to hold a key: the
+// toolkit delivers the keys typed at it in order, a completion list hands every one on to its box,
+// open or just closed, and a drop-down list takes those typed while it is open. It may close and
+// open again between two keys, and the toolkit may even give it the keyboard after it closed.
 bool handsKeysOn(const QWindow* window)
 {
     return window && window->type() == Qt::Popup && !isMenu(window);
@@ -345,16 +358,22 @@ private:
     }
 
     // A popup that hands its keys on takes the server's keyboard as it opens and gives it back as
-    // it closes; the toolkit would follow, and make the popup its active window. A completion list
-    // may open and close again between two keys, before the toolkit has read that it took the
-    // keyboard: the toolkit would then make the closed list its active window for a moment, where
-    // the window the list belongs to loses its focus (Save As then writes over the name typed so
-    // far whatever file the name with its suffix names). The popup is no window of its own for
-    // the keyboard: the word that it has or lost the keyboard is taken for the window it belongs to.
+    // it closes, and the toolkit follows. A drop-down list has the keyboard while it is open, and
+    // the toolkit must know it: a key that closes the list as the toolkit checks it for a shortcut
+    // (Return, Escape, F4, Alt+Down) then stays with the list, where it would otherwise go on to
+    // the dialog, choose its default button or cancel it, or open the list again.
+    // But a popup may open and close again between two keys, before the toolkit has read that it
+    // took the keyboard: the toolkit would then make the closed popup its active window for a
+    // moment, where the window the popup belongs to loses its focus. So the word that a closed
+    // popup has or lost the keyboard is taken for the window it belongs to. A completion list is
+    // no window of its own for the keyboard at all: its word is the window's also while it is
+    // open, since the toolkit may hand the word out only after the next key has closed the list
+    // (Save As, its name box without the focus for that moment, would write over the name typed
+    // so far whatever file the name with its suffix names).
     static void keyboardOfTheWindowItBelongsTo(xcb_focus_in_event_t& focus)
     {
         QWindow* at = windowOf(focus.event);
-        if (!handsKeysOn(at))
+        if (!handsKeysOn(at) || (at->isVisible() && !givesItsFocusAway(at)))
             return;
         const QWindow* owner = keysWindow(at);
         if (owner != at && owner->isVisible() && owner->handle())

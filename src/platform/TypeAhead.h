@@ -22,7 +22,9 @@
 // Besides, so that a window is there for the keys typed after the key that opens it, a mnemonic
 // clicks its button at once; and a modal window that closes gives the keyboard back to the window
 // under it, also without a window manager, on X11 before it leaves the screen. On X11 a completion
-// list never takes the keyboard from the window it belongs to, however fast it opens and closes.
+// list never takes the keyboard from the window it belongs to, however fast it opens and closes;
+// a drop-down list has it while it is open, as the toolkit knows, so that the key that closes the
+// list (Return, Escape) is the list's alone and never the dialog's as well.
 //
 // Other window systems (Wayland) drop the keys typed before the window has the keyboard; nothing
 // here holds them.

@@ -104,11 +104,11 @@ void XKeyboard::button(bool down)
     return XInputDelivery::settle();
 }
 
-void XKeyboard::with(xcb_keysym_t modifier, char c)
+void XKeyboard::with(xcb_keysym_t modifier, xcb_keysym_t sym)
 {
     const int held = code(modifier, 0);
     fake(XCB_KEY_PRESS, held);
-    type(c);
+    key(sym);
     fake(XCB_KEY_RELEASE, held);
     xcb_flush(m_c);
 }

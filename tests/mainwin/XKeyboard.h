@@ -27,9 +27,11 @@ public:
     // Presses and releases the key of a keysym.
     void key(xcb_keysym_t sym);
     // A mnemonic: the key of a letter with Alt held.
-    void alt(char c) { with(0xffe9, c); } // Alt_L
+    void alt(char c) { with(0xffe9, static_cast<unsigned char>(c)); } // Alt_L
+    // The key of a keysym with Alt held, as Alt+Down.
+    void altKey(xcb_keysym_t sym) { with(0xffe9, sym); }
     // A shortcut: the key of a letter with Ctrl held.
-    void ctrl(char c) { with(0xffe3, c); } // Control_L
+    void ctrl(char c) { with(0xffe3, static_cast<unsigned char>(c)); } // Control_L
     // Moves the pointer to a point of the screen.
     void pointAt(int x, int y);
     void pointAt(QPoint global) { pointAt(global.x(), global.y()); }
@@ -44,7 +46,7 @@ public:
     static ::testing::AssertionResult settleAll();
 
 private:
-    void with(xcb_keysym_t modifier, char c);
+    void with(xcb_keysym_t modifier, xcb_keysym_t sym);
     int code(xcb_keysym_t sym, int level) const;
     void fake(uint8_t type, int key);
     // A round trip on this connection: the server has processed every request sent before it.
