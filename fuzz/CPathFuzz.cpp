@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CPath::CanonicalizeUrl(s, 0x20000000);
         CPath::IsExecutableCode(s);
         RunCommand::build(s, {});
-        CommandWords::of(s);
+        CommandWords::of(s, QStringLiteral("/home/u"));
         QString exe, args;
         CPath::ExtractExecutableAndArgs(s, exe, args);
         CPath::ResolveHTMLSVGExportName(s, 6);

@@ -2,6 +2,10 @@
 
 #include "LocalFs.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include <fcntl.h>
@@ -11,48 +15,282 @@ namespace CommandWords {
 
 namespace {
 
-// Where a word inside an argument ends: a blank, "=", or a character that joins commands, redirects,
-// groups or quotes in a command text, or parts the entries of a list.
+// What a shell or a program turns into a name only when the command runs.
+constexpr char16_t kDoubtful[] = u"$`*?[{\\";
+// How many times a quoted text is read again as a command text of its own; one still deeper is
+// doubtful.
+constexpr int kMostReadings = 4;
+
 bool endsWord(QChar c)
 {
-    static const QString kSeparators = QStringLiteral("=;|&<>()`'\",:");
-    return c.isSpace() || kSeparators.contains(c);
+    return c.isSpace() || QStringView(u";|&<>()").contains(c);
 }
+
+// A text a shell would read again: it holds what parts or quotes words.
+bool isCommandText(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(),
+                       [](QChar c) { return endsWord(c) || c == u'\'' || c == u'"'; });
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// The length of a home form at the word's start ("~", "$HOME", "${HOME}", alone or before a "/");
+// 0 for none.
+qsizetype homeForm(QStringView word)
+{
+    for (const QStringView form : {QStringView(u"~"), QStringView(u"$HOME"), QStringView(u"${HOME}")}) {
+        if (word.startsWith(form) && (word.size() == form.size() || word.at(form.size()) == u'/'))
+            return form.size();
+    }
+    return 0;
+}
+
+QStringView withoutAt(QStringView word)
+{
+    return word.startsWith(u'@') ? word.mid(1) : word;
+}
+
+// The parts of a word between "=", ":" and ",", "@" read off it: the name before the first "=", and
+// the value after it, whole and in its parts, unless the value is a web address. Each part is handed
+// to f until it says false.
+template <class F> bool forEachPart(QStringView word, F f)
+{
+    const QStringView body = withoutAt(word);
+    const qsizetype eq = body.indexOf(u'=');
+    const QStringView head = eq < 0 ? body : body.left(eq);
+    const auto split = [&](QStringView text, QStringView separators) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !separators.contains(text.at(i)))
+                continue;
+            if (!f(withoutAt(text.mid(start, i - start))))
+                return false;
+            start = i + 1;
+        }
+        return true;
+    };
+    if (!split(head, u":,"))
+        return false;
+    if (eq < 0)
+        return true;
+    const QStringView value = body.mid(eq + 1);
+    return isWebAddress(value) || (f(withoutAt(value)) && split(value, u"=:,"));
+}
+
+// Where, after a short option ("-xvf…"), a name may begin: after each letter of the options, up to
+// the first character that is none. Past the longest path the system takes, nothing is a name.
+template <class F> void forEachOptionValue(QStringView word, F f)
+{
+    if (word.size() <= 2 || word.at(0) != u'-' || word.at(1) == u'-')
+        return;
+    qsizetype letters = 1;
+    while (letters < word.size() && isAsciiLetterOrDigit(word.at(letters)))
+        ++letters;
+    const qsizetype first = std::max<qsizetype>(2, word.size() - (PATH_MAX - 1));
+    for (qsizetype i = first; i <= letters && i < word.size(); ++i)
+        if (!f(word.mid(i)))
+            return;
+}
+
+bool isDoubtfulPart(QStringView part)
+{
+    const qsizetype home = homeForm(part);
+    if (home == 0 && part.startsWith(u'~'))
+        return true; // "~name", "~+", "~-": another's home or a folder of the shell's
+    const QStringView rest = part.mid(home);
+    return std::any_of(rest.begin(), rest.end(), [](QChar c) { return QStringView(kDoubtful).contains(c); });
+}
+
+bool isDoubtful(QStringView word)
+{
+    bool doubtful = false;
+    forEachPart(word, [&](QStringView part) {
+        doubtful = isDoubtfulPart(part);
+        return !doubtful;
+    });
+    if (!doubtful) {
+        forEachOptionValue(word, [&](QStringView value) {
+            doubtful = value.startsWith(u'~') && homeForm(value) == 0;
+            return !doubtful;
+        });
+    }
+    return doubtful;
+}
+
+class Reader
+{
+public:
+    Reader(const QString& home, const std::function<bool(const Word&)>& take) : m_home(home), m_take(take) {}
+
+    // The argument whole, then as a command text.
+    void argument(const QString& argument)
+    {
+        name(argument);
+        text(argument, 0);
+    }
+
+private:
+    void give(const QString& text, bool doubtful)
+    {
+        if (m_stopped || text.isEmpty())
+            return;
+        QSet<QString>& seen = doubtful ? m_doubtful : m_names;
+        if (seen.contains(text))
+            return;
+        seen.insert(text);
+        m_stopped = !m_take({text, doubtful});
+    }
+
+    // A word that may name a place, and the home it begins with.
+    void name(QStringView word)
+    {
+        if (word.isEmpty() || isWebAddress(word))
+            return;
+        give(word.toString(), false);
+        if (const qsizetype home = homeForm(word); home > 0 && !m_home.isEmpty())
+            give(m_home + word.mid(home).toString(), false);
+    }
+
+    // The words of a command text, its quotes removed.
+    void text(QStringView s, int depth)
+    {
+        enum class Quote { None, Single, Double } quote = Quote::None;
+        QString word;
+        bool inWord = false;
+        const auto end = [&] {
+            if (inWord)
+                this->word(word, depth);
+            word.clear();
+            inWord = false;
+        };
+        for (qsizetype i = 0; i < s.size() && !m_stopped; ++i) {
+            const QChar c = s.at(i);
+            const bool last = i + 1 == s.size();
+            if (quote == Quote::Single) {
+                if (c == u'\'')
+                    quote = Quote::None;
+                else
+                    word += c;
+                continue;
+            }
+            if (quote == Quote::Double) {
+                if (c == u'"') {
+                    quote = Quote::None;
+                } else if (c == u'\\' && !last && QStringView(u"$`\"\\\n").contains(s.at(i + 1))) {
+                    if (s.at(++i) != u'\n')
+                        word += s.at(i);
+                } else {
+                    word += c;
+                }
+                continue;
+            }
+            if (c == u'\'' || c == u'"') {
+                quote = c == u'\'' ? Quote::Single : Quote::Double;
+                inWord = true;
+            } else if (c == u'\\' && !last) {
+                if (s.at(++i) != u'\n')
+                    word += s.at(i);
+                inWord = true;
+            } else if (endsWord(c)) {
+                end();
+            } else {
+                word += c;
+                inWord = true;
+            }
+        }
+        // A quote left open runs to the end, as far as names go: a shell runs nothing of it.
+        end();
+    }
+
+    void word(const QString& w, int depth)
+    {
+        if (isCommandText(w)) {
+            name(w);
+            if (depth + 1 < kMostReadings)
+                text(w, depth + 1);
+            else
+                give(w, true);
+            return;
+        }
+        if (isWebAddress(w))
+            return;
+        if (isDoubtful(w)) {
+            give(w, true);
+            return;
+        }
+        name(w);
+        name(withoutAt(w));
+        forEachPart(w, [&](QStringView part) {
+            name(part);
+            return !m_stopped;
+        });
+        forEachOptionValue(w, [&](QStringView value) {
+            name(value);
+            name(withoutAt(value));
+            return !m_stopped;
+        });
+    }
+
+    const QString& m_home;
+    const std::function<bool(const Word&)>& m_take;
+    QSet<QString> m_names, m_doubtful;
+    bool m_stopped = false;
+};
 
 } // namespace
 
-QStringList of(const QString& argument)
+void read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take)
 {
-    QStringList words;
-    const auto add = [&words](const QString& word) {
-        if (!word.isEmpty() && !words.contains(word))
-            words << word;
-    };
-    add(argument);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= argument.size(); ++i) {
-        if (i < argument.size() && !endsWord(argument.at(i)))
-            continue;
-        add(argument.mid(start, i - start));
-        start = i + 1;
-    }
-    // "-fMakefile", "-C/srv/build": what follows a short option's letter.
-    if (argument.size() > 2 && argument.at(0) == QLatin1Char('-') && argument.at(1) != QLatin1Char('-'))
-        add(argument.mid(2));
+    Reader(home, take).argument(argument);
+}
+
+QList<Word> of(const QString& argument, const QString& home)
+{
+    QList<Word> words;
+    read(argument, home, [&](const Word& w) {
+        words << w;
+        return true;
+    });
     return words;
 }
 
 bool isName(const QString& word, int folder)
 {
-    if (word.isEmpty() || word.size() >= PATH_MAX || word.contains(QChar(0)))
+    if (word.isEmpty() || word.contains(QChar(0)))
+        return false;
+    const QByteArray native = LocalFs::encodeName(word);
+    if (native.size() >= PATH_MAX)
         return false;
     if (word.contains(QLatin1Char('/')))
         return true;
+    if (folder < 0)
+        return false;
     struct stat st
     {
     };
-    return folder >= 0 &&
-           ::fstatat(folder, LocalFs::encodeName(word).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(folder, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+           (errno != ENOENT && errno != ENAMETOOLONG);
+}
+
+bool isWebAddress(QStringView word)
+{
+    qsizetype scheme = 0;
+    if (word.isEmpty() || !isAsciiLetter(word.at(0)))
+        return false;
+    while (scheme < word.size() &&
+           (isAsciiLetterOrDigit(word.at(scheme)) || QStringView(u"+-.").contains(word.at(scheme))))
+        ++scheme;
+    return word.mid(scheme).startsWith(u"://") &&
+           word.left(scheme).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
 }
 
 } // namespace CommandWords

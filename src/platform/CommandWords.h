@@ -1,20 +1,46 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <functional>
 
-// Which words of a command may name a place, with no knowledge of any program's options: each
-// argument whole; inside it, each part between blanks, "=" and the characters a command text uses
-// to join commands, redirect or quote (so "--file=F", "VAR=F" and a script given to "-c" are read);
-// and what follows a short option's letter ("-fF"). Whether such a word does name a place is for the
-// file system to say (isName).
+// Which words of a command's argument may name a place, with no knowledge of any program's options.
+// An argument is read whole, as the program gets it, and as a POSIX shell reads a command text where
+// that is plain: quotes are removed, so a quoted text is one word (read again as a command text of
+// its own where it holds blanks, quotes or a command's joining and redirecting characters); the words
+// part at blanks and at ";", "|", "&", "<", ">", "(", ")". In each word:
+// - "~", "~/…", "$HOME/…" and "${HOME}/…" at its start are the user's home (the word as written
+//   is read too, for a program that takes it as it stands);
+// - a leading "@" is read off (compilers and curl read the file named after it);
+// - the value after "=" is read whole, and every part between "=", ":" and "," too;
+// - after a short option ("-xvfF"), each letter may end the options and begin a name;
+// - a web address ("scheme://…", other than "file:") is no place.
+// A word that holds anything by which a shell or a program makes a name only when the command runs
+// (another variable's "$", "`", "*", "?", "[", "{", a "\" left after the quotes, "~name") cannot be
+// read plainly: it comes as a doubtful word, never split further. Whether a plain word does name a
+// place is for the file system to say (isName).
 namespace CommandWords {
 
-// The words of one argument that may name a place, each once, the whole argument first.
-QStringList of(const QString& argument);
+struct Word
+{
+    QString text;
+    bool doubtful = false; // what it names is made only when the command runs
+};
 
-// The word names a place: it holds a "/", or names an entry of the folder the command starts in
-// (folder, a handle; -1 for none, where only a word with a "/" does).
+// Hands each word of one argument to `take`, each once, the whole argument first, until `take` says
+// false. home: the user's home folder, for the home forms above (empty: none is read).
+void read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take);
+
+// Every word of one argument, for tests and tools.
+QList<Word> of(const QString& argument, const QString& home);
+
+// The word names a place: it holds a "/" (and is shorter than the longest path the system takes), or
+// names an entry of the folder the command starts in (folder, a handle; -1 for none, where only a
+// word with a "/" does). A name that folder cannot hold (longer than its names may be) names nothing
+// there; where the folder cannot be asked, the word may name anything, so it counts.
 bool isName(const QString& word, int folder);
+
+// A web address, "scheme://…", of any scheme but "file".
+bool isWebAddress(QStringView word);
 
 } // namespace CommandWords

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldPlaces.h"
 #include "PathWalk.h"
 
 #include <QString>
@@ -7,36 +8,20 @@
 #include <memory>
 #include <vector>
 
-// A command of a page, judged on the handles it then starts with: the folder it starts in, its
-// program, the interpreter a script names, and each place a word of its arguments names are walked
-// once (PathWalk) and held from the judgement to the start, so that whatever others rename
-// meanwhile, what starts is what was judged.
+// A command of a page, judged on the handles it then starts with: the folder it starts in and every
+// place it names (HeldPlaces) are walked once and held from the judgement to the start, so that
+// whatever others rename meanwhile, what starts is what was judged.
 //
-// The judgement of a trusted page's command: it asks first where another user may have put or
-// changed what it runs or reads (each reason names a file or folder and who may change it):
-// - the page (every link followed) is another user's or others may change it; its folder is
-//   another's or one others may add files to; a folder on the way to it is one others may change;
-//   a link on the way is another's or stands in a folder others may change; the same of the folder
-//   a command starts in that is not the page's;
-// - every word of the command that names a place (CommandWords), read from the folder it starts in:
-//   - the program, the interpreter a script's first line names (and so on, as the system starts
-//     them), and a file of any kind: it is another's or others may change it; a link on its way is
-//     another's or stands in a folder others may change; a folder on its way is one others may
-//     change; the folder it stands in is one others may add files to (what a program or script
-//     reads beside itself, such as a module it imports, may be theirs). A device of the system's is
-//     the system's;
-//   - a folder: judged as the page's folder is, since what a program reads in it is whoever's may
-//     change it;
-//   - nothing yet: by the nearest folder on its way that is there, where others may add files, and
-//     the links and folders on its way.
-// The user's own files in folders only the user and root may change, and the system's, ask nothing.
+// The judgement of a trusted page's command asks first where another user may have put or changed
+// what it runs or reads (PlaceJudgement): the page, its folder, the folder the command starts in, and
+// every place the command names; and wherever a name cannot be checked.
 //
 // What starts: the command starts in its held folder. A program, interpreter or whole argument
 // whose name others could make lead elsewhere (othersMayReplace at any step of its walk) is handed on
 // by its handle; one whose name only the user and root may change is handed on by its name, which
 // leads to the very file held, so that a script sees its own name. A script with any part handed on
 // by its handle is started as the system would start it, through its interpreters, so that each is
-// the one held.
+// the one held. Any other name goes by its name, checked again just before the start.
 class HeldCommand
 {
 public:
@@ -59,12 +44,9 @@ public:
         int archive = -1;
     };
 
-    // At most this many arguments, and this many of their words, are read as names of places; a
-    // trusted page's command with more asks, since the rest could not be judged.
+    // At most this many arguments are read for the names of places (and HeldPlaces::kMostWords of
+    // their words); a trusted page's command with more asks, since the rest could not be judged.
     static constexpr int kMostArguments = 256;
-    static constexpr int kMostWords = 1024;
-    // As the system: at most this many interpreters between a script and the program that runs it.
-    static constexpr int kMostInterpreters = 4;
 
     static std::shared_ptr<const HeldCommand> judge(const Request& request);
 
@@ -84,42 +66,15 @@ public:
     Outcome start(const QString& argv0, bool asked, QString& changed) const;
 
 private:
-    struct Place
-    {
-        enum class Kind { File, Folder, Absent };
-        Kind kind = Kind::File;
-        PathWalk walk;
-        QByteArray name; // as the command names it
-        int from = -1;   // the handle its name is read from; -1: the root
-        bool byHandle = false;
-        int argument = -1; // the whole argument it is, handed on by its handle where byHandle; -1: none
-        // The program and each interpreter: the interpreter its first line names (its index), -1: none.
-        int interpreter = -1;
-        QByteArray interpreterArgument;
-        bool hasInterpreterArgument = false;
-    };
+    using Place = HeldPlaces::Place;
     HeldCommand() = default;
-    void holdWords(const QString& argument, int index, int from, int& words);
-    void holdInterpreters(int from);
-    void judgeFolder(const PathWalk& folder, const QString& title, const QString& endTitle);
-    void judgePage(const PathWalk& folder, const QString& page);
-    void judgeFile(const PathWalk& walk);
-    void judgeAbsent(const PathWalk& walk);
-    // The links and folders on a walk's way: a reason, about `subject`, for the first that others
-    // may have made lead elsewhere; false when there is none.
-    bool judgeWay(const PathWalk& walk, const QString& subject);
     bool stillNamed(const Place& place, const QString& argv0) const;
     bool byInterpreters() const;
-    void addWhy(const QString& reason);
 
     Request m_request;
     int m_error = 0;
     QStringList m_why;
-    bool m_tooMany = false;         // more words than are read as names
     bool m_interpretersEnd = false; // the program's interpreters end in a program that is no script
     PathWalk m_folder;              // where it starts
     std::vector<Place> m_places;    // the program first
-    // Folders a reason has named already, as device and inode.
-    std::vector<std::pair<dev_t, ino_t>> m_named;
-    bool named(const struct stat& st);
 };

@@ -193,3 +193,9 @@ PathWalk PathWalk::walk(const QByteArray& path, int from)
         return w;
     }
 }
+
+QByteArray PathWalk::absentPath() const
+{
+    const QByteArray& in = reached()->path;
+    return (in.endsWith('/') ? in : in + '/') + m_rest;
+}

@@ -52,6 +52,8 @@ public:
     // nearest folder on its way that is there and what does not stand in it.
     const Step* reached() const { return m_reached < 0 ? nullptr : &m_steps[size_t(m_reached)]; }
     const QByteArray& rest() const { return m_rest; }
+    // What the system would name a walk that ended on ENOENT in a folder: that folder and the rest.
+    QByteArray absentPath() const;
 
 private:
     int m_error = 0;

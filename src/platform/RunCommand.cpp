@@ -157,6 +157,17 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
     return found;
 }
 
+// The arguments with "~" and "~/..." at an argument's start made the home folder, as a shell and a
+// program's own name take them.
+QStringList withHome(QStringList arguments)
+{
+    for (QString& a : arguments) {
+        if (a == QLatin1String("~") || a.startsWith(QLatin1String("~/")))
+            a = QDir::homePath() + a.mid(1);
+    }
+    return arguments;
+}
+
 // The folder of a page of this system; empty for any other page and for none.
 QString localFolder(const QString& pageFolder)
 {
@@ -191,8 +202,13 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
         return c;
     }
     c.program = jar ? java : program;
+    if (origin.pageTrusted)
+        c.arguments = withHome(c.arguments);
     if (jar)
         c.arguments = QStringList{QStringLiteral("-jar"), program} + c.arguments;
+    // What the system could not start is neither read for names nor judged: start refuses it.
+    if (!RunLimits::refusal(c.program, c.arguments).isEmpty())
+        return c;
 
     HeldCommand::Request request;
     if (!localFolder.isEmpty()) {

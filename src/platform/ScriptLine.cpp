@@ -19,41 +19,50 @@ std::optional<ScriptLine> ScriptLine::parse(const QByteArray& start)
 {
     if (!start.startsWith("#!"))
         return std::nullopt;
-    // The system looks at the first kLength bytes, the last of them never part of the line, and
-    // reads a shorter file as if NULs followed it.
-    QByteArray bytes = start.left(kLength - 1);
-    bytes.resize(kLength - 1, '\0');
-    qsizetype end = bytes.indexOf('\n');
-    qsizetype name = 2;
-    while (name < bytes.size() && blank(bytes.at(name)))
-        ++name;
+    // The system looks at the first kLength bytes, and reads a shorter file as if NULs followed it.
+    QByteArray buf = start.left(kLength);
+    buf.resize(kLength, '\0');
+    const qsizetype last = kLength - 1;
+    // The first of [from, to] that is no blank, or that ends a name; -1 for none.
+    const auto nonBlank = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i <= to; ++i)
+            if (!blank(buf.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto terminator = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i <= to; ++i)
+            if (blank(buf.at(i)) || buf.at(i) == '\0')
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype end = buf.indexOf('\n');
     if (end < 0) {
-        // No line break within reach: the interpreter's name must end before the bytes do, or it may
-        // be cut short.
-        qsizetype after = name;
-        while (after < bytes.size() && !blank(bytes.at(after)) && bytes.at(after) != '\0')
-            ++after;
-        if (name >= bytes.size() || after >= bytes.size())
+        // No line break within reach: the interpreter's name must end within the bytes read (the last
+        // one never part of the line), or it may be cut short.
+        const qsizetype first = nonBlank(2, last);
+        if (first < 0 || terminator(first, last) < 0)
             return std::nullopt;
-        end = bytes.size();
+        end = last;
     }
-    while (end > name && blank(bytes.at(end - 1)))
+    while (blank(buf.at(end - 1)))
         --end;
-    if (name >= end)
+    const qsizetype name = nonBlank(2, end);
+    if (name < 0 || name == end)
         return std::nullopt;
-    qsizetype sep = name;
-    while (sep < end && !blank(bytes.at(sep)) && bytes.at(sep) != '\0')
-        ++sep;
+    const qsizetype sep = terminator(name, end);
+    const qsizetype arg = sep >= 0 && buf.at(sep) != '\0' ? nonBlank(sep, end) : -1;
+    // Each ends at the first NUL: the one the system puts at the line's end, after the name where an
+    // argument follows, or one of the file's own.
+    const auto text = [&](qsizetype from, qsizetype to) {
+        const QByteArray part = buf.mid(from, to - from);
+        const qsizetype nul = part.indexOf('\0');
+        return nul < 0 ? part : part.left(nul);
+    };
     ScriptLine line;
-    line.interpreter = bytes.mid(name, sep - name);
-    if (sep < end && bytes.at(sep) != '\0') {
-        qsizetype arg = sep;
-        while (arg < end && blank(bytes.at(arg)))
-            ++arg;
-        // What follows is one argument, blanks and all, up to a NUL.
-        const QByteArray rest = bytes.mid(arg, end - arg);
-        line.argument = rest.left(rest.indexOf('\0') < 0 ? rest.size() : rest.indexOf('\0'));
-    }
+    line.interpreter = text(name, arg >= 0 ? sep : end);
+    if (arg >= 0)
+        line.argument = text(arg, end);
     return line;
 }
 

@@ -11,7 +11,7 @@ struct ScriptLine
     QByteArray interpreter;
     std::optional<QByteArray> argument;
 
-    // As many bytes of a file's start as the system looks at.
+    // As many bytes of a file's start as the system looks at (the last never part of the line).
     static constexpr int kLength = 256;
 
     // The line of a file's first bytes; none where the system would not start it as a script.

@@ -1,3 +1,4 @@
+#include "platform/FileHandle.h"
 #include "platform/HeldCommand.h"
 #include "platform/Shell.h"
 #include "platform/WhoMayChange.h"
@@ -8,12 +9,19 @@
 #include "support/SearchPath.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
+#include <grp.h>
+#include <stdio.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +51,7 @@ protected:
         ASSERT_EQ(::chmod(native(root).constData(), 0755), 0);
         bin = root + QStringLiteral("/path");
         makeFolder(bin, 0755);
-        for (const char* program : {"sh", "python3", "make", "cat"})
+        for (const char* program : {"sh", "python3", "make", "cat", "nice", "env", "timeout"})
             makeFile(bin + u'/' + QLatin1String(program), "#!/bin/sh\n", 0755);
         home = root + QStringLiteral("/home");
         makeFolder(home, 0700);
@@ -66,6 +74,19 @@ protected:
         makeFile(team + QStringLiteral("/bin/interp"), "#!/bin/sh\n", 0755, kMate, kTeam);
         makeFile(home + QStringLiteral("/build.sh"), "#!" + native(team) + "/bin/interp\n", 0755);
     }
+};
+
+// The home folder of the test's own, as a shell and the program read it, for its scope.
+class ScopedHome
+{
+public:
+    explicit ScopedHome(const QString& home) : m_home(qgetenv("HOME")) { qputenv("HOME", native(home)); }
+    ~ScopedHome() { qputenv("HOME", m_home); }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    QByteArray m_home;
 };
 
 // Another user who makes a name and removes it again, over and over.
@@ -280,4 +301,314 @@ TEST_F(CommandPlaces, AScriptThatMayNotBeRunSaysSo)
         EXPECT_EQ(f.refused,
                   QStringLiteral("Permission denied: ") + home + QStringLiteral("/plain.sh may not be run."));
     }
+}
+
+// A word is read as a shell reads it where that is plain: a name in a script text behind "~" or
+// "$HOME", after "@", inside an option cluster, inside quotes with a blank, or a whole option value
+// with ":" is judged; a word a shell or program makes a name of only when it runs asks, saying so; a
+// web address is no place. "~" at an argument's start is the home folder, as for the program.
+TEST_F(CommandPlaces, AWordIsReadAsAShellReadsItOrAsks)
+{
+    const ScopedSearchPath searchPath(native(bin), root);
+    const ScopedHome scopedHome(home);
+    const QString me = WhoMayChange::ownerName(::geteuid()), mate = WhoMayChange::ownerName(kMate);
+    makeFolder(home + QStringLiteral("/team"), 02775, uid_t(-1), kTeam);
+    makeFile(home + QStringLiteral("/team/env.sh"), "true\n", 0644);
+    makeFile(home + QStringLiteral("/notes.txt"), "", 0644);
+    makeFile(shared + QStringLiteral("/opts.rsp"), "-O2\n", 0644, kMate, kTeam);
+    makeFile(shared + QStringLiteral("/a.tar"), "", 0644, kMate, kTeam);
+    makeFile(home + QStringLiteral("/x y"), "true\n", 0644, kMate, kTeam);
+    makeFile(home + QStringLiteral("/h:p"), "", 0644, kMate, kTeam);
+    const QString envSh = home + QStringLiteral("/team/env.sh belongs to ") + me +
+                          QStringLiteral(", and others may change its folder ") + home +
+                          QStringLiteral("/team.");
+    const QString later =
+        QStringLiteral(" cannot be checked: the name it gives is made only when the command runs.");
+    const QString sh = bin + QStringLiteral("/sh"), make = bin + QStringLiteral("/make"),
+                  cat = bin + QStringLiteral("/cat");
+    struct Case
+    {
+        QString link;
+        QString why;
+        QStringList started;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sh -c \"source ~/team/env.sh\""),
+         envSh,
+         {sh, QStringLiteral("-c"), QStringLiteral("source ~/team/env.sh")}},
+        {QStringLiteral("sh -c \". \"\"\"$HOME/team/env.sh\"\"\"\""),
+         envSh,
+         {sh, QStringLiteral("-c"), QStringLiteral(". \"$HOME/team/env.sh\"")}},
+        {QStringLiteral("cat @") + shared + QStringLiteral("/opts.rsp -c x.c"),
+         shared + QStringLiteral("/opts.rsp belongs to ") + mate + u'.',
+         {cat, u'@' + shared + QStringLiteral("/opts.rsp"), QStringLiteral("-c"), QStringLiteral("x.c")}},
+        {QStringLiteral("make -xvf") + shared + QStringLiteral("/a.tar"),
+         shared + QStringLiteral("/a.tar belongs to ") + mate + u'.',
+         {make, QStringLiteral("-xvf") + shared + QStringLiteral("/a.tar")}},
+        {QStringLiteral("sh -c \"for f in ") + shared + QStringLiteral("/*/hook.sh; do . $f; done\""),
+         shared + QStringLiteral("/*/hook.sh") + later,
+         {sh, QStringLiteral("-c"),
+          QStringLiteral("for f in ") + shared + QStringLiteral("/*/hook.sh; do . $f; done")}},
+        {QStringLiteral("sh -c \". {") + shared + QStringLiteral("/x.sh,}\""),
+         u'{' + shared + QStringLiteral("/x.sh,}") + later,
+         {sh, QStringLiteral("-c"), QStringLiteral(". {") + shared + QStringLiteral("/x.sh,}")}},
+        {QStringLiteral("sh -c \". ${VAR:-") + shared + QStringLiteral("/x.sh}\""),
+         QStringLiteral("${VAR:-") + shared + QStringLiteral("/x.sh}") + later,
+         {sh, QStringLiteral("-c"), QStringLiteral(". ${VAR:-") + shared + QStringLiteral("/x.sh}")}},
+        {QStringLiteral("sh -c \"cat 'x y'\""),
+         home + QStringLiteral("/x y belongs to ") + mate + u'.',
+         {sh, QStringLiteral("-c"), QStringLiteral("cat 'x y'")}},
+        {QStringLiteral("make --opt=h:p"),
+         home + QStringLiteral("/h:p belongs to ") + mate + u'.',
+         {make, QStringLiteral("--opt=h:p")}},
+        {QStringLiteral("cat https://tmp/x"), {}, {cat, QStringLiteral("https://tmp/x")}},
+        {QStringLiteral("cat ~/notes.txt"), {}, {cat, home + QStringLiteral("/notes.txt")}},
+        {QStringLiteral("make -C ~ -f ~/own.mk"),
+         {},
+         {make, QStringLiteral("-C"), home, QStringLiteral("-f"), home + QStringLiteral("/own.mk")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        expectJudged(c.link, page, false, c.why, c.started);
+    }
+}
+
+// A word that names no entry of the folder the command starts in but a program on the search path is
+// that program, as the program that starts it finds it: judged as the program is, with every
+// folder of the search path before its own, where another may yet put one of that name. So is the
+// program a script's "#!/usr/bin/env" line names.
+TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
+{
+    const QString mate = WhoMayChange::ownerName(kMate);
+    const QString tools = root + QStringLiteral("/tools");
+    makeFolder(tools, 02775, uid_t(-1), kTeam);
+    makeFile(tools + QStringLiteral("/tool"), "#!/bin/sh\n", 0755, kMate, kTeam);
+    makeFile(home + QStringLiteral("/envtool.sh"), "#!/usr/bin/env tool\n", 0755);
+    const QString mates = tools + QStringLiteral("/tool belongs to ") + mate + u'.';
+    const QString nice = bin + QStringLiteral("/nice");
+    struct Case
+    {
+        QByteArray path;
+        QString link;
+        QString why;
+        QStringList started;
+    };
+    const QByteArray toolsLast = native(bin) + ':' + native(tools),
+                     toolsFirst = native(tools) + ':' + native(bin);
+    const Case cases[] = {
+        {toolsLast, QStringLiteral("nice tool"), mates, {nice, QStringLiteral("tool")}},
+        {toolsLast,
+         QStringLiteral("env tool"),
+         mates,
+         {bin + QStringLiteral("/env"), QStringLiteral("tool")}},
+        {toolsLast,
+         QStringLiteral("timeout 5 tool"),
+         mates,
+         {bin + QStringLiteral("/timeout"), QStringLiteral("5"), QStringLiteral("tool")}},
+        {toolsLast,
+         QStringLiteral("sh -c tool"),
+         mates,
+         {bin + QStringLiteral("/sh"), QStringLiteral("-c"), QStringLiteral("tool")}},
+        {toolsLast, QStringLiteral("./envtool.sh"), mates, {home + QStringLiteral("/envtool.sh")}},
+        {toolsLast, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
+        {toolsFirst,
+         QStringLiteral("nice cat"),
+         tools + QStringLiteral("/cat does not exist, and others may change its folder ") + tools + u'.',
+         {nice, QStringLiteral("cat")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        const ScopedSearchPath searchPath(c.path, root);
+        expectJudged(c.link, page, false, c.why, c.started);
+    }
+}
+
+// A script's interpreters are judged as far as the system follows them: five levels of "#!" scripts
+// start (the program at the end of them is the team mate's, and the command asks), a sixth the
+// system refuses, as each chain started for real shows.
+TEST_F(CommandPlaces, AScriptsInterpretersAreJudgedAsFarAsTheSystemStartsThem)
+{
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString mates = team + QStringLiteral("/bin/true");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), mates));
+    ASSERT_EQ(::chown(native(mates).constData(), kMate, kTeam), 0);
+    ASSERT_EQ(::chmod(native(mates).constData(), 0755), 0);
+    const QString why = mates + QStringLiteral(" belongs to ") + WhoMayChange::ownerName(kMate) + u'.';
+    struct Case
+    {
+        int scripts;
+        bool starts;
+    };
+    const Case cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scripts);
+        // s1 runs through s2, and so on; the last through the mate's program.
+        const QString chain = home + QStringLiteral("/chain%1").arg(c.scripts);
+        makeFolder(chain, 0755);
+        for (int i = 1; i <= c.scripts; ++i) {
+            const QString next = i == c.scripts ? mates : chain + QStringLiteral("/s%1").arg(i + 1);
+            makeFile(chain + QStringLiteral("/s%1").arg(i), "#!" + native(next) + "\n", 0755);
+        }
+        const QByteArray first = native(chain + QStringLiteral("/s1"));
+        const int code = runInChild([] { return true; },
+                                    [&] {
+                                        char* argv[] = {const_cast<char*>(first.constData()), nullptr};
+                                        char* envp[] = {nullptr};
+                                        ::execve(first.constData(), argv, envp);
+                                        return 100 + errno;
+                                    });
+        EXPECT_EQ(code == 0, c.starts) << "the system's start ended with " << code;
+        const Followed f = follow(QString::fromLocal8Bit(first), page, MsgBox::Answer::No);
+        EXPECT_EQ(f.question.contains(why), c.starts) << f.question.toStdString();
+    }
+}
+
+// A name the check cannot walk asks, saying why, and is never passed over: here a path longer than
+// the system can name, made of two short links of the team mate's.
+TEST_F(CommandPlaces, ANameTooLongToNameAsks)
+{
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString mates = root + QStringLiteral("/matehome");
+    makeFolder(mates, 0755, kMate, kTeam);
+    makeFile(mates + QStringLiteral("/x.sh"), "true\n", 0644, kMate, kTeam);
+    // d/n/n/…: 24 folders of 200 letters; t1 leads to the twelfth, t2 in it to the last.
+    const QByteArray part(200, 'n');
+    constexpr int kLevels = 24, kHalf = 12;
+    std::vector<FileHandle> levels;
+    levels.emplace_back(::open(native(mates).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; i <= kLevels && levels.back().isOpen(); ++i) {
+        const QByteArray name = i == 0 ? QByteArray("d") : part;
+        ASSERT_EQ(::mkdirat(levels.back().get(), name.constData(), 0755), 0);
+        levels.emplace_back(
+            ::openat(levels.back().get(), name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_EQ(::fchownat(levels.back().get(), "", kMate, kTeam, AT_EMPTY_PATH), 0);
+    }
+    ASSERT_TRUE(levels.back().isOpen());
+    QByteArray first = "d", second;
+    for (int i = 0; i < kHalf; ++i)
+        first += '/' + part;
+    for (int i = kHalf; i < kLevels; ++i)
+        second += (second.isEmpty() ? "" : "/") + part;
+    FileHandle top(::open(native(mates).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    FileHandle half(::openat(levels[size_t(kHalf + 1)].get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileHandle last(::openat(levels.back().get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(::symlinkat(first.constData(), top.get(), "t1"), 0);
+    ASSERT_EQ(::symlinkat(second.constData(), half.get(), "t2"), 0);
+    const int script = ::openat(last.get(), "x.sh", O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(script, 0);
+    ASSERT_EQ(::fchown(script, kMate, kTeam), 0);
+    ::close(script);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(native(mates + QStringLiteral("/t1/t2/x.sh")).constData(), &st), 0)
+        << "the system reaches it";
+
+    const QString mate = WhoMayChange::ownerName(kMate);
+    expectJudged(QStringLiteral("sh ") + mates + QStringLiteral("/x.sh"), page, false,
+                 mates + QStringLiteral("/x.sh belongs to ") + mate + u'.',
+                 {bin + QStringLiteral("/sh"), mates + QStringLiteral("/x.sh")});
+    const Followed deep =
+        follow(QStringLiteral("sh ") + mates + QStringLiteral("/t1/t2/x.sh"), page, MsgBox::Answer::No);
+    EXPECT_TRUE(deep.question.contains(
+        mates + QStringLiteral("/t1/t2/x.sh cannot be checked: its path is longer than the "
+                               "system can name.")))
+        << deep.question.toStdString();
+    EXPECT_FALSE(deep.started);
+
+    // Removed by handle, as no path reaches them.
+    EXPECT_EQ(::unlinkat(last.get(), "x.sh", 0), 0);
+    EXPECT_EQ(::unlinkat(half.get(), "t2", 0), 0);
+    EXPECT_EQ(::unlinkat(top.get(), "t1", 0), 0);
+    for (size_t i = levels.size() - 1; i > 0; --i)
+        EXPECT_EQ(::unlinkat(levels[i - 1].get(), i == 1 ? "d" : part.constData(), AT_REMOVEDIR), 0);
+}
+
+// A process near its limit of open files: whatever handle runs out first, the command either asks,
+// saying so where a name could not be walked, or is refused; the team mate's file never runs unasked.
+TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
+{
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString link = QStringLiteral("sh ") + shared + QStringLiteral("/x.sh");
+    const int code =
+        runInChild([] { return true; },
+                   [&] {
+                       const QDir fds(QStringLiteral("/proc/self/fd"));
+                       const rlim_t open =
+                           rlim_t(fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+                       rlimit was{};
+                       ::getrlimit(RLIMIT_NOFILE, &was);
+                       // Once with room, so that the sanitizers have checked every type before a
+                       // check of theirs would find no handle either.
+                       if (follow(link, page, MsgBox::Answer::No).question.isEmpty())
+                           return 4;
+                       bool said = false;
+                       for (rlim_t extra = 0; extra < 60; ++extra) {
+                           const rlimit tight{open + extra, was.rlim_max};
+                           if (::setrlimit(RLIMIT_NOFILE, &tight) != 0)
+                               return 3;
+                           const Followed f = follow(link, page, MsgBox::Answer::No);
+                           ::setrlimit(RLIMIT_NOFILE, &was);
+                           if (f.started)
+                               return 1;
+                           said = said || f.question.contains(QLatin1String("no file handles are left"));
+                       }
+                       return said ? 0 : 2;
+                   });
+    EXPECT_EQ(code, 0) << (code == 2 ? "no limit met a name's walk" : "");
+}
+
+// The team mate flips his folder between searchable and not, and swaps a folder on a name's way with
+// a file, from another process, while the user (not root: root may search any folder) follows links
+// that name places there 30 times each: every click asks, whether the name could be walked or not.
+TEST_F(CommandPlaces, ANameTheCheckCannotWalkAsksWhileATeamMateFlipsItsWay)
+{
+    constexpr uid_t kUser = 65533;
+    const QString user = root + QStringLiteral("/user");
+    makeFolder(user, 0700, kUser, kUser);
+    const QString userPage = user + QStringLiteral("/p.wvm");
+    makeFile(userPage, "", 0644, kUser, kUser);
+    const QString flip = shared + QStringLiteral("/flip"), swap = shared + QStringLiteral("/swap");
+    makeFolder(flip, 0755, kMate, kTeam);
+    makeFile(flip + QStringLiteral("/x.sh"), "true\n", 0644, kMate, kTeam);
+    makeFile(flip + QStringLiteral("/interp"), "#!/bin/sh\n", 0755, kMate, kTeam);
+    makeFile(user + QStringLiteral("/own.sh"), "#!" + native(flip) + "/interp\n", 0755, kUser, kUser);
+    makeFolder(swap + QStringLiteral("/sub"), 0755, kMate, kTeam);
+    ASSERT_EQ(::chown(native(swap).constData(), kMate, kTeam), 0);
+    makeFile(swap + QStringLiteral("/sub/x.sh"), "true\n", 0644, kMate, kTeam);
+    makeFile(swap + QStringLiteral("/file"), "", 0644, kMate, kTeam);
+    const OtherUserLoop flipping(kMate, kTeam, [folder = native(flip)] {
+        static bool open = false;
+        open = !open;
+        return ::chmod(folder.constData(), open ? 0755 : 0700) == 0;
+    });
+    const OtherUserLoop swapping(
+        kMate, kTeam,
+        [a = native(swap + QStringLiteral("/sub")), b = native(swap + QStringLiteral("/file"))] {
+            return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+        });
+    ASSERT_TRUE(flipping.running());
+    ASSERT_TRUE(swapping.running());
+    const QStringList links = {QStringLiteral("sh ") + flip + QStringLiteral("/x.sh"),
+                               QStringLiteral("./own.sh"),
+                               QStringLiteral("sh ") + swap + QStringLiteral("/sub/x.sh")};
+    const QByteArray path = native(bin);
+    const int code = runInChild(
+        [] {
+            const gid_t groups[] = {kUser};
+            return ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
+                   ::setresuid(kUser, kUser, kUser) == 0;
+        },
+        [&] {
+            qputenv("PATH", path);
+            int unasked = 0;
+            for (int i = 0; i < 30; ++i)
+                for (const QString& link : links) {
+                    const Followed f = follow(link, userPage, MsgBox::Answer::Yes);
+                    if (f.question.isEmpty() && f.started)
+                        ++unasked;
+                }
+            return std::min(unasked, 100);
+        });
+    EXPECT_EQ(code, 0) << "links started unasked";
 }

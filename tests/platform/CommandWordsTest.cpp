@@ -26,9 +26,12 @@ QByteArray native(const QString& path)
 
 } // namespace
 
-// The words of an argument that may name a place: the whole, its parts between blanks, "=" and a
-// command text's joining, redirecting and quoting characters, and what follows a short option.
-TEST(CommandWords, EveryPartThatMayNameAPlace)
+// The words of an argument that may name a place, read as a shell reads a command text where that is
+// plain: the whole argument; its words with the quotes removed (a quoted text read again); in each,
+// the home forms, a leading "@", the value after "=" whole and its parts, and what may follow a
+// short option's letters. A web address is no place. A word a shell or program makes a name of only
+// when the command runs comes whole, as doubtful ("?" below).
+TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
 {
     struct Case
     {
@@ -38,26 +41,67 @@ TEST(CommandWords, EveryPartThatMayNameAPlace)
     const Case cases[] = {
         {"hello", {"hello"}},
         {"X=1", {"X=1", "X", "1"}},
-        {"--file=SHARED/mk/Makefile", {"--file=SHARED/mk/Makefile", "--file", "SHARED/mk/Makefile"}},
-        {". SHARED/x.sh", {". SHARED/x.sh", ".", "SHARED/x.sh"}},
+        {"--file=/srv/mk/Makefile", {"--file=/srv/mk/Makefile", "--file", "/srv/mk/Makefile"}},
+        {". /srv/x.sh", {". /srv/x.sh", ".", "/srv/x.sh"}},
         {"cat<in.txt|sort>out;rm x", {"cat<in.txt|sort>out;rm x", "cat", "in.txt", "sort", "out", "rm", "x"}},
-        {"\"a b\"", {"\"a b\"", "a", "b"}},
-        {"-fMakefile", {"-fMakefile", "Makefile"}},
+        {"\"a b\"", {"\"a b\"", "a b", "a", "b"}},
+        {"cat 'x y'", {"cat 'x y'", "cat", "x y", "x", "y"}},
+        {"a\\ b", {"a\\ b", "a b", "a", "b"}},
+        {"-fMakefile", {"-fMakefile", "Makefile", "akefile", "kefile", "efile", "file", "ile", "le", "e"}},
         {"-C/srv/build", {"-C/srv/build", "/srv/build"}},
+        {"-xvf/srv/a.tar", {"-xvf/srv/a.tar", "vf/srv/a.tar", "f/srv/a.tar", "/srv/a.tar"}},
         {"-C", {"-C"}},
         {"--all", {"--all"}}, // a long option has no letter's value
+        {"--opt=h:p", {"--opt=h:p", "--opt", "h:p", "h", "p"}},
         {"a,b:c", {"a,b:c", "a", "b", "c"}},
+        {"@/srv/opts.rsp", {"@/srv/opts.rsp", "/srv/opts.rsp"}},
+        {"--data=@F", {"--data=@F", "--data", "F"}},
+        {"~", {"~", "/home/u"}},
+        {"~/notes.txt", {"~/notes.txt", "/home/u/notes.txt"}},
+        {"source ~/team/env.sh", {"source ~/team/env.sh", "source", "~/team/env.sh", "/home/u/team/env.sh"}},
+        {". \"$HOME/team/env.sh\"",
+         {". \"$HOME/team/env.sh\"", ".", "$HOME/team/env.sh", "/home/u/team/env.sh"}},
+        {"${HOME}/x", {"${HOME}/x", "/home/u/x"}},
+        {"X=~/bin:~/x",
+         {"X=~/bin:~/x", "X", "~/bin:~/x", "/home/u/bin:~/x", "~/bin", "/home/u/bin", "~/x", "/home/u/x"}},
+        {"for f in PROJ/*/hook.sh; do . \"$f\"; done",
+         {"for f in PROJ/*/hook.sh; do . \"$f\"; done", "for", "f", "in", "?PROJ/*/hook.sh", "do", ".", "?$f",
+          "done"}},
+        {"{/srv/x.sh,}", {"{/srv/x.sh,}", "?{/srv/x.sh,}"}},
+        {"${VAR:-/srv/x}", {"${VAR:-/srv/x}", "?${VAR:-/srv/x}"}},
+        {"cat ~bob/x", {"cat ~bob/x", "cat", "?~bob/x"}},
+        {"--dir=$HOME/x", {"--dir=$HOME/x", "--dir", "$HOME/x", "/home/u/x"}},
+        {"--dir=$HOMER/x", {"--dir=$HOMER/x", "?--dir=$HOMER/x"}},
+        {"printf 'a\\b'", {"printf 'a\\b'", "printf", "?a\\b"}},
+        {"echo `cat /srv/x`", {"echo `cat /srv/x`", "echo", "?`cat", "?/srv/x`"}},
+        {"https://tmp/x", {}},
+        {"--url=https://x/?a=*", {"--url=https://x/?a=*", "--url"}},
+        {"file:///srv/x", {"file:///srv/x", "file", "///srv/x"}},
         {"x x", {"x x", "x"}},
         {"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
-        QStringList expected;
-        for (const QString& w : c.words)
-            if (!expected.contains(w))
-                expected << w;
-        EXPECT_EQ(CommandWords::of(QString::fromUtf8(c.argument)), expected);
+        QStringList got;
+        for (const CommandWords::Word& w :
+             CommandWords::of(QString::fromUtf8(c.argument), QStringLiteral("/home/u")))
+            got << (w.doubtful ? QLatin1Char('?') + w.text : w.text);
+        EXPECT_EQ(got, c.words);
     }
+}
+
+// Reading stops at the word where it is asked to, however long the argument.
+TEST(CommandWords, ReadingStopsWhereAsked)
+{
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("w%1").arg(i);
+    QStringList got;
+    CommandWords::read(many.join(u' '), QStringLiteral("/home/u"), [&](const CommandWords::Word& w) {
+        got << w.text;
+        return got.size() < 4;
+    });
+    EXPECT_EQ(got, QStringList({many.join(u' '), "w0", "w1", "w2"}));
 }
 
 // A word names a place when it holds a "/" or names an entry of the folder the command starts in,
@@ -95,6 +139,8 @@ TEST(CommandWords, AWordIsANameWhereTheFileSystemSaysSo)
 
 // A script's first line as the system reads it: the interpreter up to a blank, one argument of the
 // rest with its inner blanks, trailing blanks dropped; no line where the system would start none.
+// Each case is also started for real: the system reads a line (ENOEXEC otherwise) exactly where the
+// reading finds one.
 TEST(ScriptLine, ReadAsTheSystemReadsIt)
 {
     struct Case
@@ -104,31 +150,55 @@ TEST(ScriptLine, ReadAsTheSystemReadsIt)
         const char* argument;    // nullptr: none
     };
     const QByteArray longName = "#!/" + QByteArray(300, 'a') + "\n";
-    const QByteArray longArgument = "#!/bin/sh " + QByteArray(300, 'b') + "\n";
+    const QByteArray longArgument = "#!/bin/true " + QByteArray(300, 'b') + "\n";
+    // The line break as the last byte the system reads; a file that ends one byte before it; one
+    // whose name runs past what is read.
+    const QByteArray breakLast = "#!/" + QByteArray(ScriptLine::kLength - 4, 'c') + "\n";
+    const QByteArray shortFile = "#!/" + QByteArray(ScriptLine::kLength - 4, 'd');
+    const QByteArray cutName = "#!/" + QByteArray(ScriptLine::kLength - 3, 'e');
+    const QByteArray breakLastName = breakLast.mid(2, breakLast.size() - 3), shortFileName = shortFile.mid(2);
     const Case cases[] = {
-        {"#!/bin/sh\necho", "/bin/sh", nullptr},
-        {"#!/bin/sh", "/bin/sh", nullptr},
-        {"#!  /usr/bin/env python3 \n", "/usr/bin/env", "python3"},
-        {"#!/bin/echo   a b\t c  \n", "/bin/echo", "a b\t c"},
-        {"#!/bin/echo\tz\n", "/bin/echo", "z"},
+        {"#!/bin/true\necho", "/bin/true", nullptr},
+        {"#!/bin/true", "/bin/true", nullptr},
+        {"#!  /bin/true python3 \n", "/bin/true", "python3"},
+        {"#!/bin/true   a b\t c  \n", "/bin/true", "a b\t c"},
+        {"#!/bin/true\tz\n", "/bin/true", "z"},
+        {QByteArray("#!/bin/true a\0b\n", 16), "/bin/true", "a"},
+        {QByteArray("#!/bin/true\0a\n", 14), "/bin/true", nullptr},
         {"#!TEAM/bin/interp\n", "TEAM/bin/interp", nullptr},
         {"#!\n", nullptr, nullptr},
         {"#!   \t\n", nullptr, nullptr},
         {"echo\n", nullptr, nullptr},
         {"", nullptr, nullptr},
         {longName, nullptr, nullptr},
-        {longArgument, "/bin/sh", nullptr},
+        {longArgument, "/bin/true", nullptr},
+        {breakLast, breakLastName.constData(), nullptr},
+        {shortFile, shortFileName.constData(), nullptr},
+        {cutName, nullptr, nullptr},
     };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray script = native(dir.filePath(QStringLiteral("script")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start.left(40).toStdString());
         const auto line = ScriptLine::parse(c.start);
         ASSERT_EQ(line.has_value(), c.interpreter != nullptr);
+        ASSERT_TRUE(putFileBytes(QFile::decodeName(script), c.start));
+        ASSERT_EQ(::chmod(script.constData(), 0755), 0);
+        const int started = runInChild([] { return true; },
+                                       [&] {
+                                           char* argv[] = {const_cast<char*>(script.constData()), nullptr};
+                                           char* envp[] = {nullptr};
+                                           ::execve(script.constData(), argv, envp);
+                                           return errno;
+                                       });
+        EXPECT_EQ(started != ENOEXEC, line.has_value()) << "the system's start ended with " << started;
         if (!line)
             continue;
         EXPECT_EQ(line->interpreter, QByteArray(c.interpreter));
         if (c.start == longArgument) {
             // Cut where the system stops reading.
-            EXPECT_EQ(line->argument, QByteArray(ScriptLine::kLength - 1 - 10, 'b'));
+            EXPECT_EQ(line->argument, QByteArray(ScriptLine::kLength - 1 - 12, 'b'));
             continue;
         }
         EXPECT_EQ(line->argument.has_value(), c.argument != nullptr);

@@ -1,0 +1,240 @@
+#include "PlaceJudgement.h"
+
+#include "FileStamp.h"
+#include "LocalFs.h"
+#include "SystemError.h"
+#include "WhoMayChange.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace WhoMayChange;
+using Step = PathWalk::Step;
+using Kind = HeldPlaces::Place::Kind;
+
+namespace {
+
+QString shown(const QByteArray& path)
+{
+    return LocalFs::displayName(LocalFs::decodeName(path));
+}
+
+QString whose(const Step& s)
+{
+    return shown(s.path) + QStringLiteral(" belongs to ") + ownerName(s.st.st_uid);
+}
+
+// A device of the system's: what it reads and writes is no one's file.
+bool systemDevice(const struct stat& st)
+{
+    return (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && st.st_uid == 0;
+}
+
+// Why a walk could not say what a name leads to.
+QString whyNotWalked(const PathWalk& walk)
+{
+    const Step* at = walk.reached();
+    switch (walk.error()) {
+    case EACCES:
+        if (at && ::faccessat(AT_FDCWD, at->path.constData(), X_OK, AT_EACCESS) != 0) {
+            const QString folder = QStringLiteral("you may not search ") + shown(at->path);
+            return usersOrRoots(at->st)
+                       ? folder
+                       : folder + QStringLiteral(", which belongs to ") + ownerName(at->st.st_uid) +
+                             QStringLiteral(", who may open it at any time");
+        }
+        break;
+    case ENAMETOOLONG:
+        return QStringLiteral("its path is longer than the system can name");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("no file handles are left");
+    default:
+        break;
+    }
+    const QString error = systemError(walk.error());
+    return at ? error + QStringLiteral(" in ") + shown(at->path) : error;
+}
+
+} // namespace
+
+bool PlaceJudgement::named(const struct stat& st)
+{
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    if (std::find(m_named.begin(), m_named.end(), id) != m_named.end())
+        return true;
+    m_named.push_back(id);
+    return false;
+}
+
+void PlaceJudgement::add(const QString& reason)
+{
+    if (!m_why.contains(reason))
+        m_why << reason;
+}
+
+void PlaceJudgement::cannotCheck(const QString& name, const QString& why)
+{
+    add(name + QStringLiteral(" cannot be checked: ") + why + u'.');
+}
+
+void PlaceJudgement::cannotWalk(const QString& name, const PathWalk& walk)
+{
+    cannotCheck(name, whyNotWalked(walk));
+}
+
+void PlaceJudgement::doubtful(const QString& word)
+{
+    cannotCheck(LocalFs::displayName(word),
+                QStringLiteral("the name it gives is made only when the command runs"));
+}
+
+void PlaceJudgement::place(const HeldPlaces::Place& place)
+{
+    switch (place.kind) {
+    case Kind::File:
+        if (!systemDevice(place.walk.end().st))
+            file(place.walk);
+        break;
+    case Kind::Folder: {
+        const QString title = QStringLiteral("The folder ") + shown(place.walk.end().path);
+        folder(place.walk, title, title);
+        break;
+    }
+    case Kind::Absent:
+        absent(place.walk);
+        break;
+    case Kind::Unchecked:
+        cannotWalk(shown(place.name), place.walk);
+        break;
+    }
+}
+
+void PlaceJudgement::folder(const PathWalk& folder, const QString& title, const QString& endTitle)
+{
+    const auto& steps = folder.steps();
+    const Step& end = folder.end();
+    bool linkSaid = false, aboveSaid = false;
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.kind == Step::Kind::Link && !linkSaid) {
+            const Step& in = steps[size_t(s.in)];
+            const QString through = title + QStringLiteral(" is reached through ") + shown(s.path);
+            if (!usersOrRoots(s.st)) {
+                add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
+                linkSaid = true;
+            } else if (othersMayChange(in.st, in.accessList)) {
+                add(through + QStringLiteral(", a link in ") + shown(in.path) +
+                    QStringLiteral(", a folder others may change."));
+                linkSaid = true;
+                named(in.st);
+            }
+        } else if (s.kind == Step::Kind::Folder && !aboveSaid && !FileStamp::sameFile(s.st, end.st) &&
+                   othersMayChange(s.st, s.accessList) && !named(s.st)) {
+            add(title + QStringLiteral(" is in ") + shown(s.path) + QStringLiteral(", which belongs to ") +
+                ownerName(s.st.st_uid) +
+                (usersOrRoots(s.st) ? QStringLiteral(", and others may change it.") : QStringLiteral(".")));
+            aboveSaid = true;
+        }
+    }
+    const QString belongs = endTitle + QStringLiteral(" belongs to ") + ownerName(end.st.st_uid);
+    if (!usersOrRoots(end.st)) {
+        if (!named(end.st))
+            add(belongs + u'.');
+    } else if (othersMayAddFiles(end.st, end.accessList) && !named(end.st)) {
+        add(belongs + QStringLiteral(", and others may add files to it."));
+    }
+}
+
+void PlaceJudgement::page(const PathWalk& folder, const QString& page)
+{
+    this->folder(folder, QStringLiteral("The page's folder"),
+                 QStringLiteral("The page's folder ") + shown(folder.end().path));
+
+    // The page itself, in that folder.
+    const QString name = page.section(QLatin1Char('/'), -1);
+    if (name.isEmpty())
+        return;
+    const PathWalk file = PathWalk::walk(LocalFs::encodeName(name), folder.handle());
+    if (!file.ended()) {
+        // A page no longer there leaves its folder to judge; any other end leaves it unknown.
+        if (file.error() != ENOENT)
+            cannotWalk(QStringLiteral("The page ") + LocalFs::displayName(page), file);
+        return;
+    }
+    const Step& f = file.end();
+    for (const Step& s : file.steps())
+        if (s.kind == Step::Kind::Link && !usersOrRoots(s.st)) {
+            add(QStringLiteral("The page ") + shown(f.path) + QStringLiteral(" is reached through ") +
+                shown(s.path) + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
+            return;
+        }
+    if (!usersOrRoots(f.st))
+        add(QStringLiteral("The page ") + whose(f) + u'.');
+    else if (othersMayChange(f.st, f.accessList))
+        add(QStringLiteral("The page ") + whose(f) + QStringLiteral(", and others may change it."));
+}
+
+bool PlaceJudgement::way(const PathWalk& walk, const QString& subject)
+{
+    const auto& steps = walk.steps();
+    for (const Step& s : steps) {
+        if (s.kind != Step::Kind::Link)
+            continue;
+        const Step& in = steps[size_t(s.in)];
+        const QString through = subject + QStringLiteral(" and is reached through ") + shown(s.path);
+        if (!usersOrRoots(s.st)) {
+            add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
+            return true;
+        }
+        if (othersMayChange(in.st, in.accessList) && !named(in.st)) {
+            add(through + QStringLiteral(", a link in ") + shown(in.path) +
+                QStringLiteral(", a folder others may change."));
+            return true;
+        }
+    }
+    // The folders on its way, nearest first.
+    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
+        if (s->kind == Step::Kind::Folder && othersMayChange(s->st, s->accessList) && !named(s->st)) {
+            add(subject + QStringLiteral(", and others may change its folder ") + shown(s->path) + u'.');
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlaceJudgement::file(const PathWalk& walk)
+{
+    // One reason a file, the first that names something not named already.
+    const Step& end = walk.end();
+    if (!usersOrRoots(end.st)) {
+        add(whose(end) + u'.');
+        return;
+    }
+    if (othersMayChange(end.st, end.accessList)) {
+        add(whose(end) + QStringLiteral(", and others may change it."));
+        return;
+    }
+    if (way(walk, whose(end)))
+        return;
+    const Step& holder = walk.folder();
+    if (othersMayAddFiles(holder.st, holder.accessList) && !named(holder.st))
+        add(whose(end) + QStringLiteral(", and others may add files to its folder ") + shown(holder.path) +
+            u'.');
+}
+
+void PlaceJudgement::absent(const PathWalk& walk)
+{
+    // Whoever may add files where the name would be, or make a link or folder on its way lead
+    // elsewhere, decides what it will name.
+    const QString what = shown(walk.absentPath()) + QStringLiteral(" does not exist");
+    if (way(walk, what))
+        return;
+    const Step& nearest = *walk.reached();
+    if (othersMayAddFiles(nearest.st, nearest.accessList) && !named(nearest.st))
+        add(what + QStringLiteral(", and others may add files to ") + shown(nearest.path) +
+            QStringLiteral(", which belongs to ") + ownerName(nearest.st.st_uid) + u'.');
+}
