@@ -12,8 +12,9 @@
 // One reading of the system's accounts and groups, every entry of both lists: who has each group,
 // as a member of any entry with its number (two entries may share one) or as an account's primary
 // group, and whether the lists may lack accounts, where the name service has a source that is not
-// listed whole. "The user" is the user the process runs as when the lists are read; root stands on
-// the user's side.
+// listed whole. The user's own account and groups are read as the name service gives them too: from
+// a directory (sss, ldap) they are in no list walked. "The user" is the user the process runs as
+// when the lists are read; root stands on the user's side.
 class AccountList
 {
 public:
@@ -24,9 +25,11 @@ public:
     // groups, the lists hold every account.
     bool complete() const { return m_complete; }
 
-    // Whether an account other than the user and root has the group, by the lists: a member whose
-    // name is no account counts as another. Where the lists may lack accounts, any group they do
-    // not show to be the user's alone (the user or root has it, nobody else does) counts too.
+    // Whether an account other than the user and root has the group, by the lists and by the name
+    // service's entries of the user's own groups: a member whose name is no account (nor the
+    // user's) counts as another. Where the lists may lack accounts, any group they do not show to
+    // be the user's alone (the user or root has it, nobody else does) counts too, but the user's
+    // private group: his primary group, named as he is, in which the name service shows nobody else.
     bool othersHave(gid_t gid) const;
 
     // The groups of the account uid by the lists: its primary group and every group that names it

@@ -12,9 +12,10 @@
 // Who besides the user may change a file or a folder: the one answer that the run question and the
 // saves ask. Root stands on the user's side. A group counts as others' only where an account other
 // than the user and root has it, as a member or as its primary group (where the system's lists may
-// lack accounts, wherever they do not show it to be the user's alone); a group nobody has is
-// nobody's. An entry with an access control list counts its group's bits as others' whatever its
-// group, since they stand for every entry of the list.
+// lack accounts, wherever they do not show it to be the user's alone, but for the user's private
+// group, which the name service shows to be his); a group nobody has is nobody's. An entry with an
+// access control list counts its group's bits as others' whatever its group, since they stand for
+// every entry of the list.
 namespace WhoMayChange {
 
 // While one lives, the questions asked on its thread read the system's account and group lists once
@@ -28,7 +29,7 @@ bool usersOrRoots(const struct stat& st);
 QString ownerName(uid_t uid);
 
 // Whether the group is others': an account other than the user and root has it, or the system's
-// lists may lack accounts and do not show it to be the user's alone.
+// lists may lack accounts and do not show it to be the user's alone (nor is it his private group).
 bool othersGroup(gid_t gid);
 
 // Whether the entry (a file or folder, not a link) has an access control list of its own.

@@ -28,6 +28,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -456,6 +457,136 @@ TEST_F(HeldCommandTest, AGroupIsOthersOnlyWhereAnotherAccountHasIt)
                     UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true).command.why;
                 return (WhoMayChange::othersGroup(c.folderGroup) == c.others ? 0 : 1) |
                        (asked.contains(addFiles) == c.others ? 0 : 2) | (c.others || asked.isEmpty() ? 0 : 4);
+            });
+        EXPECT_EQ(result, 0);
+    }
+}
+
+// Where the user's account and groups come from a directory (sss, ldap), the walked lists lack them
+// and may lack other accounts: his own account and groups are read through the name service. His
+// private group (his primary group, named as he is, nobody else shown in it) is his alone, so a run
+// link to his own group-writable files in his own folder starts unasked; a group in which the
+// directory or the lists show another, or another group of his that the lists do not show to be his
+// alone, stays others'. Run as an account of a directory that a name service module of the test's
+// own gives; its entries are larger than a first buffer holds.
+TEST_F(HeldCommandTest, TheUsersOwnGroupsAreReadThroughTheNameService)
+{
+    NEEDS_ANOTHER_USER();
+    constexpr uid_t kDora = 64920, kMallory = 64921;
+    constexpr gid_t kCrew = 64930;
+    const QByteArray comment(3000, 'd');
+    // Dora with her private group made, or given by the case; mallory in the files.
+    const TestAccounts::User dora{"dora", kDora, gid_t(-1), comment},
+        doraOwnGroup{"dora", kDora, kDora, comment}, mallory{"mallory", kMallory};
+    std::vector<QByteArray> manyDoras(300, "dora");
+    manyDoras.push_back("root");
+    struct Case
+    {
+        const char* name;
+        std::vector<TestAccounts::User> users;   // the files'
+        std::vector<TestAccounts::Group> groups; // the files'
+        TestAccounts::Directory directory;
+        gid_t folderGroup;
+        bool others;
+    };
+    const Case cases[] = {
+        {"her private group from the directory", {mallory}, {}, {{dora}, {}}, kDora, false},
+        {"her private group showing her and root, larger than a first buffer",
+         {mallory},
+         {},
+         {{doraOwnGroup}, {{"dora", kDora, manyDoras}}},
+         kDora,
+         false},
+        {"her private group from the files",
+         {mallory},
+         {{"dora", kDora, {}}},
+         {{doraOwnGroup}, {}},
+         kDora,
+         false},
+        {"a group of the files naming her alone",
+         {mallory},
+         {{"crew", kCrew, {"dora"}}},
+         {{dora}, {}},
+         kCrew,
+         false},
+        {"her private group showing another member",
+         {mallory},
+         {},
+         {{doraOwnGroup}, {{"dora", kDora, {"dora", "mallory"}}}},
+         kDora,
+         true},
+        {"her private group, another account's primary group in the files",
+         {{"mallory", kMallory, kDora}},
+         {},
+         {{dora}, {}},
+         kDora,
+         true},
+        {"a group of the directory she shares with another",
+         {mallory},
+         {},
+         {{dora}, {{"crew", kCrew, {"dora", "mallory"}}}},
+         kCrew,
+         true},
+        {"a group of the directory showing her alone",
+         {mallory},
+         {},
+         {{dora}, {{"crew", kCrew, {"dora"}}}},
+         kCrew,
+         true},
+        {"her primary group, not named as she is",
+         {mallory},
+         {},
+         {{{"dora", kDora, kCrew, comment}}, {{"staff", kCrew, {}}}},
+         kCrew,
+         true},
+    };
+    const QString folder = at(QStringLiteral("dora"));
+    const QString page = folder + QStringLiteral("/p.wvm"), script = folder + QStringLiteral("/s.sh");
+    const QStringList reasons = {
+        QStringLiteral("The page's folder ") + folder +
+            QStringLiteral(" belongs to dora, and others may add files to it."),
+        QStringLiteral("The page ") + page + QStringLiteral(" belongs to dora, and others may change it."),
+        script + QStringLiteral(" belongs to dora, and others may change it."),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFolder(folder, 02775, kDora, c.folderGroup);
+        makeFile(page, "", 0664, kDora, c.folderGroup);
+        makeFile(script, "true\n", 0664, kDora, c.folderGroup);
+        const TestAccounts accounts(c.users, c.groups, {}, c.directory);
+        QString why;
+        if (!accounts.usable(why))
+            GTEST_SKIP() << why.toStdString();
+        const int result = runInChild(
+            [&] {
+                // The groups a login gives her, by the name service.
+                const gid_t primary = c.directory.users.front().primary == gid_t(-1)
+                                          ? kDora
+                                          : c.directory.users.front().primary;
+                return accounts.enter() && ::initgroups("dora", primary) == 0 &&
+                       ::setresgid(primary, primary, primary) == 0 && ::setresuid(kDora, kDora, kDora) == 0;
+            },
+            [&] {
+                // The directory's module is what gives her account: the walked lists lack it.
+                const passwd* pw = ::getpwuid(kDora);
+                const bool given = pw && pw->pw_gecos && QByteArray(pw->pw_gecos) == comment;
+                bool walked = false;
+                ::setpwent();
+                while (const passwd* p = ::getpwent())
+                    walked = walked || p->pw_uid == kDora;
+                ::endpwent();
+                qputenv("PATH", native(bin));
+                const QStringList asked =
+                    UntrustedLinks::decide({QStringLiteral("sh s.sh"), false, true}, page, true).command.why;
+                int wrong = given && !walked ? 0 : 1;
+                if (WhoMayChange::othersGroup(c.folderGroup) != c.others)
+                    wrong |= 2;
+                for (const QString& reason : reasons)
+                    if (asked.contains(reason) != c.others)
+                        wrong |= 4;
+                if (!c.others && !asked.isEmpty())
+                    wrong |= 8;
+                return wrong;
             });
         EXPECT_EQ(result, 0);
     }
