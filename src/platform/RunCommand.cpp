@@ -85,12 +85,13 @@ bool programFileExists(const QString& name, const QString& folder)
 qsizetype programEnd(const QString& line, const QString& folder)
 {
     qsizetype best = -1;
+    // No name longer than a path may be is a file, and each look-up costs its length: only the
+    // start of a line is searched, and a link of many endings is read in bounded time.
+    const QStringView head = QStringView(line).left(PATH_MAX + 8);
     for (const QString& e : CPath::programEndings()) {
         const QString ending = e + QLatin1Char(' ');
-        // No name longer than a path may be is a file, and each look-up costs its length: a link
-        // of many endings is read in bounded time.
-        for (qsizetype at = line.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
-             at = line.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
+        for (qsizetype at = head.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
+             at = head.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
             const qsizetype end = at + ending.size() - 1;
             if ((best < 0 || end < best) && programFileExists(line.left(end), folder))
                 best = end;
