@@ -24,12 +24,27 @@ namespace {
 
 using ProgramTexts::kCrLf;
 using ProgramTexts::kProgram;
-const QString kCanNotOpen = QStringLiteral("Can not open or run. Check the name of executable or link.");
 constexpr long kInvalidCall = 5;
+// Two run errors where the general heading would be untrue: the user agreed and a file changed
+// before the start, or the program is there but may not be run.
+constexpr long kChangedAfterQuestion = 75;
+constexpr long kMayNotRun = 70;
 
 } // namespace
 
 LinkFollower::LinkFollower(const Parts& parts) : m_p(parts) {}
+
+QString LinkFollower::errorHeading(long number)
+{
+    switch (number) {
+    case kChangedAfterQuestion:
+        return QStringLiteral("The command was not started.");
+    case kMayNotRun:
+        return QStringLiteral("Can not run this program.");
+    default:
+        return QStringLiteral("Can not open or run. Check the name of executable or link.");
+    }
+}
 
 void LinkFollower::followLink(const ObjectRef& obj)
 {
@@ -53,8 +68,8 @@ void LinkFollower::OpenObjectLink(int index)
         m_p.state.sCurrentDocument(), trust == PageTrust::Trusted);
     // A target that cannot be followed opens, asks and starts nothing in its place; the user is told.
     if (LocalFs::tooComplexReadings() != tooComplex) {
-        MsgBox::ask(kCanNotOpen + kCrLf + LocalFs::tooComplexMessage() + kCrLf + QStringLiteral("Link: ") +
-                        link.Target,
+        MsgBox::ask(errorHeading(0) + kCrLf + LocalFs::tooComplexMessage() + kCrLf +
+                        QStringLiteral("Link: ") + link.Target,
                     MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
         return;
     }
@@ -85,11 +100,12 @@ void LinkFollower::OpenObjectLink(int index)
             throw ZlError(PageLoader::kFileMissing, QStringLiteral("NOT IMPLEMENTED"));
         UntrustedLinks::handOn(step, &m_p.window.widget(), [this] { emit ShellStarting(); });
     } catch (const ZlError& e) {
+        const QString heading = errorHeading(e.number);
         const QString text = e.number == kInvalidCall
-                                 ? kCanNotOpen + kCrLf + QStringLiteral("Link: ") + link.Target
-                                 : kCanNotOpen + kCrLf + QString::number(qint32(e.number)) +
-                                       QLatin1Char(' ') + e.description + QLatin1Char(' ') + kCrLf +
-                                       QStringLiteral("Link: ") + link.Target;
+                                 ? heading + kCrLf + QStringLiteral("Link: ") + link.Target
+                                 : heading + kCrLf + QString::number(qint32(e.number)) + QLatin1Char(' ') +
+                                       e.description + QLatin1Char(' ') + kCrLf + QStringLiteral("Link: ") +
+                                       link.Target;
         MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, kProgram, 0, &m_p.window.widget());
     }
 }

@@ -43,6 +43,10 @@ public:
     };
     explicit LinkFollower(const Parts& parts);
 
+    // The first line of the message of a link that could not be followed, for the error number it
+    // ended in (0 for none): the one place that decides it.
+    static QString errorHeading(long number);
+
     // The double click on a link object (and the context menu's Open).
     void followLink(const ObjectRef& obj);
     void OpenObjectLink(int index);

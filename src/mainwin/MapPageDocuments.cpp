@@ -363,10 +363,17 @@ int MapPageDocuments::write(const QString& sFileName, const QString& path, const
     } catch (const ZlError& e) {
         // Nothing reached the file: the edits are still unsaved.
         restoreFlags();
-        if (!bQuiet)
-            MsgBox::ask(QStringLiteral("Can not save file: ") + sFileName + kCrLf + e.description,
-                        MsgBox::Buttons::Ok, MsgBox::Icon::Critical, ProgramTexts::kProgram, 0,
+        if (!bQuiet) {
+            QString text = QStringLiteral("Can not save file: ") + sFileName + kCrLf + e.description;
+            // A refused save of the page itself (Save, or Save As to a file that refused it) leaves
+            // the page with its edits under the name it had: they can still go to another file. A
+            // copy (a preview, a text) was never to save them.
+            if (!bCopyOnly && !vXml && isModified())
+                text += kCrLf +
+                        QStringLiteral("Your changes are kept: use Save As to save them to another file.");
+            MsgBox::ask(text, MsgBox::Buttons::Ok, MsgBox::Icon::Critical, ProgramTexts::kProgram, 0,
                         host().mainWindow());
+        }
         return kNotWritten;
     }
 }

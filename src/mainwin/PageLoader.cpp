@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QPixmapCache>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <optional>
 #include <utility>
@@ -205,6 +206,26 @@ bool PageLoader::finishRead(bool bRead, const QString& source, bool bWeb, Folder
     return end(bRead, source);
 }
 
+namespace {
+
+// A removed link as the user saw it, on one line: its text (its lines joined by a blank) and its
+// target, the target alone where it showed no text and the text alone where the two read the same.
+// A line break or other hidden character in either is shown as a mark, so no name can split the
+// line or pass for another.
+QString removedLinkLine(const QString& text, const QString& target)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QString shown = UntrustedLinks::visibleControls(text.split(lineBreak).join(QLatin1Char(' ')));
+    const QString place = UntrustedLinks::visibleControls(target);
+    if (shown.trimmed().isEmpty())
+        return place;
+    if (shown == place)
+        return shown;
+    return shown + QStringLiteral(" (") + place + QLatin1Char(')');
+}
+
+} // namespace
+
 // A folder map shows its entries' names, gets the folder's new entries and loses the links whose
 // targets are gone; a page that is not trusted is only marked.
 void PageLoader::updateFolderMap(FolderMaps::Result Mode)
@@ -226,23 +247,26 @@ void PageLoader::updateFolderMap(FolderMaps::Result Mode)
     if (!objects.CheckBrokenLinks(current, broken) || m_untrusted ||
         CPath::GetFileName(current) != FolderMaps::kFolderMapName)
         return;
-    // Only links to places that answered "not there" are listed; unreachable ones stay.
-    int removed = 0;
+    // Only links to places that answered "not there" are listed; unreachable ones stay. Each one
+    // removed is named, so that the user can put it back.
+    QStringList removed;
     for (const ObjectRecord& r : broken) {
-        if (m_p.flow.GetNumberOfConnections(r.Obj.Bs.ObjectType, r.Obj.Bs.Index, 0) != 0)
+        const int index = r.Obj.Bs.Index;
+        if (m_p.flow.GetNumberOfConnections(r.Obj.Bs.ObjectType, index, 0) != 0)
             continue;
-        objects.DeleteObjectWithoutUndoOption(r.Obj.Bs.Index);
-        ++removed;
+        removed << removedLinkLine(objects.GetText(r.Obj.Bs.ObjectType, index), r.LinkInfo.Target);
+        objects.DeleteObjectWithoutUndoOption(index);
     }
-    if (removed == 0)
+    if (removed.isEmpty())
         return;
     if (!browser)
         page.WriteMapPageXml(current, true, false, nullptr, true, SafeFileWrite::NamedBy::Program);
     MsgBox::ask(
-        removed == 1
-            ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")
-            : QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
-                  .arg(removed),
+        (removed.size() == 1
+             ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")
+             : QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
+                   .arg(removed.size())) +
+            kCrLf + removed.join(kCrLf),
         MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_p.window.widget());
 }
 

@@ -135,9 +135,11 @@ protected:
             return code;
         });
     }
+    // A refused save of the page: the reason, and that its edits wait for Save As.
     static QString cannotSave(const QString& page, const QString& why)
     {
-        return QStringLiteral("Can not save file: ") + page + QStringLiteral("\r\n") + why;
+        return QStringLiteral("Can not save file: ") + page + QStringLiteral("\r\n") + why +
+               QStringLiteral("\r\nYour changes are kept: use Save As to save them to another file.");
     }
     static QString ownerMayNotRead(const QString& owner, const QString& backup, const QString& backupOwner,
                                    const char* mode)

@@ -143,8 +143,9 @@ TEST_F(FolderMapsTest, AFolderBecomesItsMapFoundAgainAndKeptUpToDate)
             EXPECT_LT(w->ObjectStorage().Slot(i).Obj.Pos.Top, PageMediator::LinkIconHeight() / 2);
         }
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
-    EXPECT_EQ(testDoubles().msgBox.shown[0].text,
-              QStringLiteral("1 link to a missing file or folder was removed from this folder map."));
+    EXPECT_EQ(
+        testDoubles().msgBox.shown[0].text,
+        QStringLiteral("1 link to a missing file or folder was removed from this folder map.\r\nb.txt"));
     EXPECT_FALSE(w->page().isModified());
     ASSERT_TRUE(w->page().ReadMapPageXml(map(), QString(), false));
     EXPECT_EQ(sortedTargets(), QStringList({".lnk", "Setup.EXE", "Setup.exe", "new.txt", "sub", "x.url"}));
@@ -166,7 +167,9 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
     ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
-              QStringLiteral("2 links to missing files or folders were removed from this folder map."));
+              QStringLiteral("2 links to missing files or folders were removed from this folder map.\r\n"
+                             "gone1.txt\r\n") +
+                  path(QStringLiteral("gone2.txt")));
     // Links whose place cannot be reached here, and one a line ends at, stay.
     EXPECT_EQ(sortedTargets(),
               QStringList({"C:\\Maps\\offline.txt", "\\\\server\\share\\x.txt", "gone-with-line.txt",
@@ -182,6 +185,46 @@ TEST_F(FolderMapsTest, CleanUpRemovesOnlyWhatIsGoneAndCountsIt)
     EXPECT_EQ(w->ObjectStorage().GetNumberOfObjects(), 1);
     EXPECT_TRUE(w->ObjectStorage().Slot(0).LinkInfo.Broken);
     EXPECT_TRUE(testDoubles().msgBox.shown.empty());
+}
+
+// Each link removed from a folder map is named below the count, one a line, as the page showed it:
+// its text and its target, the target alone where it showed no text, the text alone where the two
+// read the same; a text of several lines on one line, and nothing hidden in it. So the user can put
+// it back.
+TEST_F(FolderMapsTest, TheRemovedLinksAreNamedAsThePageShowedThem)
+{
+    struct Case
+    {
+        QString target, text;
+        QString named; // its line in the message
+    };
+    const QString far = path(QStringLiteral("old/notes.txt"));
+    const Case cases[] = {
+        {QStringLiteral("report.txt"), QStringLiteral("Quarterly report"),
+         QStringLiteral("Quarterly report (report.txt)")},
+        {far, QStringLiteral("notes.txt"), QStringLiteral("notes.txt (") + far + QLatin1Char(')')},
+        {QStringLiteral("plain.txt"), QStringLiteral("plain.txt"), QStringLiteral("plain.txt")},
+        {QStringLiteral("untitled.txt"), QString(), QStringLiteral("untitled.txt")},
+        {QStringLiteral("two.txt"), QStringLiteral("First\r\nsecond"),
+         QStringLiteral("First second (two.txt)")},
+        {QStringLiteral("tab.txt"), QStringLiteral("a\tb"), QStringLiteral("a<TAB>b (tab.txt)")},
+    };
+    touch(QStringLiteral("kept.txt"));
+    QString body = TestPages::link(0, QStringLiteral("kept.txt"), 2, 10, QStringLiteral("Kept"));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        body += TestPages::link(i + 1, cases[i].target, 2, 200 * (i + 1), cases[i].text);
+    TestPages::write(map(), TestPages::page(body));
+    ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
+    ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+    const MsgBox::Request& box = testDoubles().msgBox.shown[0];
+    QStringList expected = {QStringLiteral("%1 links to missing files or folders were removed from this "
+                                           "folder map.")
+                                .arg(std::size(cases))};
+    for (const Case& c : cases)
+        expected << c.named;
+    EXPECT_EQ(box.text.split(QStringLiteral("\r\n")), expected);
+    EXPECT_EQ(box.icon, MsgBox::Icon::Information);
+    EXPECT_EQ(sortedTargets(), QStringList({"kept.txt"}));
 }
 
 // A run link's text is a command: it stays on the map while its program is found as following it
@@ -220,7 +263,8 @@ TEST_F(FolderMapsTest, RunLinksStayWhileTheirProgramIsFound)
     ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
     ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
     EXPECT_EQ(testDoubles().msgBox.shown[0].text,
-              QStringLiteral("2 links to missing files or folders were removed from this folder map."));
+              QStringLiteral("2 links to missing files or folders were removed from this folder map.\r\n"
+                             "nowhere-to-be-found -x file.txt\r\n./gone.sh a"));
     // The map gets the folder's own new entry too.
     QStringList kept = {QStringLiteral("hello.sh")}, marked;
     for (const Case& c : cases)

@@ -831,6 +831,61 @@ TEST_F(LinkFollowerTest, ARunLinkTooLongForTheSystemIsRefusedWithItsLength)
     }
 }
 
+// A run link that cannot start says what happened in its heading where the general one would be
+// untrue: a program that is there but may not be run, and a command not started because its program
+// changed while the question was open, after the user said Yes. Any other error keeps the general
+// heading; below it the message is as it was: the number, the description, the link.
+TEST_F(LinkFollowerTest, ARunErrorsHeadingSaysWhatHappened)
+{
+    const QString plain = path(QStringLiteral("plain.sh")), tool = path(QStringLiteral("tool.sh")),
+                  gone = path(QStringLiteral("gone.sh"));
+    TestPages::write(plain, "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(plain).constData(), 0644), 0);
+    const QByteArray body =
+        TestPages::page(TestPages::link(0, plain, 1, 10) + TestPages::link(1, tool, 1, 110) +
+                        TestPages::link(2, gone, 1, 210));
+    const QString page = path(QStringLiteral("runs.wvm"));
+    TestPages::write(page, body);
+    server.routes[QStringLiteral("/links.wvm")] = {"200 OK", body};
+    struct Case
+    {
+        QString target;
+        bool web; // on the page from the web, where it asks first
+        QString heading, error;
+    };
+    const Case cases[] = {
+        {plain, false, QStringLiteral("Can not run this program."),
+         QStringLiteral("70 Permission denied: ") + plain + QStringLiteral(" may not be run.")},
+        {tool, true, QStringLiteral("The command was not started."),
+         QStringLiteral("75 Path/File access error: ") + QFileInfo(tool).canonicalFilePath() +
+             QStringLiteral(" changed after the question; nothing was started.")},
+        {gone, false, kCanNot.chopped(2), QStringLiteral("53 File not found")},
+    };
+    // The program changes while its question is open.
+    testDoubles().msgBox.whileShown = [&](const MsgBox::Request& r) {
+        if (r.buttons != MsgBox::Buttons::YesNoCancel)
+            return;
+        QFile f(tool);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("exit 1\n");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        if (c.web)
+            openWebPage();
+        else
+            ASSERT_TRUE(loader.LoadAddress(page, PageTrust::Trusted, FolderMaps::NotApplicable));
+        testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+        follow(c.target, 1);
+        EXPECT_TRUE(testDoubles().shell.calls.empty());
+        const auto& boxes = testDoubles().msgBox.shown;
+        ASSERT_EQ(boxes.size(), c.web ? 2u : 1u);
+        EXPECT_EQ(boxes.back().text,
+                  c.heading + QStringLiteral("\r\n") + c.error + QStringLiteral(" \r\nLink: ") + c.target);
+        EXPECT_EQ(boxes.back().icon, MsgBox::Icon::Exclamation);
+    }
+}
+
 // A run link on a page from the web, or on a local page reached from one, whose program is an
 // archive named without a folder, in any form, is refused with its message when the search path
 // has no such archive, though one lies in the working folder; no question offers it and nothing

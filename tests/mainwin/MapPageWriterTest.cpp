@@ -429,9 +429,11 @@ TEST_F(DocumentsTest, ASaveOnAFullDiskSaysTheDiskIsFull)
                                                        : MapPageDocuments::GetFileDateLastModified(file);
             docs.mnuSave_Click();
             const auto& shown = testDoubles().msgBox.shown;
-            const bool said = !shown.empty() && shown.back().text == QStringLiteral("Can not save file: ") +
-                                                                         file +
-                                                                         QStringLiteral("\r\nDisk full");
+            const bool said = !shown.empty() &&
+                              shown.back().text ==
+                                  QStringLiteral("Can not save file: ") + file +
+                                      QStringLiteral("\r\nDisk full\r\nYour changes are kept: use Save As to "
+                                                     "save them to another file.");
             return (said ? 0 : 1) | (objects.modified ? 0 : 2) | (fileBytes(file) == old ? 0 : 4) |
                    (folderEntries(folder.path()) == QStringList{QStringLiteral("page.wvm")} ? 0 : 8);
         });
@@ -487,6 +489,78 @@ TEST_F(DocumentsTest, SaveAsTakesTheNewNameOnlyWhenWritten)
     EXPECT_TRUE(docs.SaveAs(QString()));
     EXPECT_EQ(docs.sCurrentDocument, path(QStringLiteral("typed.wvm")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("typed.wvm"))));
+}
+
+// A refused save of the page ends by saying that its edits are kept for Save As: Save, the save
+// question's Yes, and Save As to a file that refused it, which leaves the page under its old name
+// with its edits. A copy (the page's source shown), a page without edits and a save that was
+// written but told of something else say nothing of them.
+TEST_F(DocumentsTest, ARefusedSaveSaysTheEditsAreKeptForSaveAs)
+{
+    const QString kept =
+        QStringLiteral("\r\nYour changes are kept: use Save As to save them to another file.");
+    const QString nowhere = path(QStringLiteral("gone/page.wvm")); // its folder is not there
+    const QString written = path(QStringLiteral("written.wvm"));
+    struct Case
+    {
+        const char* name;
+        bool edited;
+        std::function<void()> save;
+        bool refused, saysKept;
+    };
+    const Case cases[] = {
+        {"Save", true, [&] { docs.mnuSave_Click(); }, true, true},
+        {"the save question", true,
+         [&] {
+             testDoubles().msgBox.script = {MsgBox::Answer::Yes};
+             EXPECT_FALSE(docs.AskSaveChanges());
+         },
+         true, true},
+        {"Save As", true,
+         [&] {
+             testDoubles().dialogs.saveFiles = {nowhere};
+             EXPECT_FALSE(docs.SaveAs(QString()));
+         },
+         true, true},
+        {"a copy", true,
+         [&] {
+             EXPECT_EQ(
+                 docs.WriteMapPageXml(nowhere, false, true, nullptr, false, SafeFileWrite::NamedBy::Program),
+                 MapPageDocuments::kNotWritten);
+         },
+         true, false},
+        {"Save without edits", false, [&] { docs.mnuSave_Click(); }, true, false},
+        {"Save whose export failed", true,
+         [&] {
+             options.AutoExportSVG = true;
+             host.failExport = true;
+             docs.sCurrentDocument = written;
+             docs.mnuSave_Click();
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage();
+        options.AutoExportSVG = false;
+        host.failExport = false;
+        testDoubles().dialogs.reset();
+        docs.sCurrentDocument = nowhere;
+        objects.modified = c.edited;
+        c.save();
+        const auto& shown = testDoubles().msgBox.shown;
+        ASSERT_FALSE(shown.empty());
+        const QString& text = shown.back().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Can not "))) << text.toStdString();
+        EXPECT_EQ(text.endsWith(kept), c.saysKept) << text.toStdString();
+        EXPECT_EQ(text.count(kept), c.saysKept ? 1 : 0);
+        if (c.refused) {
+            EXPECT_EQ(objects.modified, c.edited) << "the edits are as they were";
+            EXPECT_EQ(docs.sCurrentDocument, nowhere);
+        } else {
+            EXPECT_FALSE(objects.modified);
+        }
+    }
 }
 
 TEST_F(DocumentsTest, SaveQuestionTable)

@@ -23,6 +23,9 @@
 #include <unistd.h>
 
 inline const QByteArray kSecret = "the user's private notes";
+// The last line of a refused save of a page that keeps its edits.
+inline const QString kKeptForSaveAs =
+    QStringLiteral("Your changes are kept: use Save As to save them to another file.");
 
 inline QByteArray nameOf(const QString& path)
 {
@@ -85,9 +88,11 @@ protected:
         EXPECT_TRUE(w->state().bUserInterfaceEnabled);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone";
     }
+    // A refused save of the page: the reason, and that its edits wait for Save As.
     static QString cannotSave(const QString& page, const QString& why)
     {
-        return QStringLiteral("Can not save file: ") + page + QStringLiteral("\r\n") + why;
+        return QStringLiteral("Can not save file: ") + page + QStringLiteral("\r\n") + why +
+               QStringLiteral("\r\n") + kKeptForSaveAs;
     }
     static QString nowALink(const QString& page, const QString& target)
     {

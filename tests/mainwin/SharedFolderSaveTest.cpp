@@ -286,7 +286,9 @@ TEST_F(SharedFolderSave, AFileSystemThatCannotKeepModesStillTakesThePageNeverMor
             save();
         }
         if (c.failure) {
-            EXPECT_TRUE(told().startsWith(cannotSave(page, QString::fromUtf8(c.failure))))
+            EXPECT_TRUE(told().startsWith(QStringLiteral("Can not save file: ") + page +
+                                          QStringLiteral("\r\n") + QString::fromUtf8(c.failure)) &&
+                        told().endsWith(QStringLiteral("\r\n") + kKeptForSaveAs))
                 << told().toStdString();
             expectAnsweringWithEditsKept();
             EXPECT_EQ(fileBytes(page), before);

@@ -286,7 +286,8 @@ TEST_F(SharedFolder, APageInAFolderTheUserMayNotWriteIsSavedInPlaceOrSaysWhy)
         const QString told =
             QStringLiteral("Can not save file: ") + file + QStringLiteral("\r\nThe backup ") + bak +
             QStringLiteral(" could not be made, so the file was not replaced: its folder ") + shared->path() +
-            QStringLiteral(" does not let you add files, so the backup cannot be kept there.");
+            QStringLiteral(" does not let you add files, so the backup cannot be kept there.\r\nYour "
+                           "changes are kept: use Save As to save them to another file.");
 
         EXPECT_EQ(saveBy(kNeighbour, QStringLiteral("Edited next door"), backupThere ? 0 : 1,
                          backupThere ? QString() : told),
