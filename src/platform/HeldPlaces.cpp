@@ -146,8 +146,11 @@ void HeldPlaces::holdSearched(const QString& word)
         word == QLatin1String(".") || word == QLatin1String(".."))
         return;
     const QByteArray name = LocalFs::encodeName(word);
-    if (name.size() > NAME_MAX)
+    // Each name is looked for once: a script on the search path may name itself through its
+    // "#!/usr/bin/env" line.
+    if (name.size() > NAME_MAX || m_searched.contains(name))
         return;
+    m_searched.insert(name);
     // Where each folder of the search path would have it, read as the started program reads it: an
     // entry relative to the folder it starts in.
     std::vector<QByteArray> paths;

@@ -3,6 +3,7 @@
 #include "PathWalk.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -76,6 +77,7 @@ private:
     int m_from;
     QString m_home;
     QStringList m_searchPath;
+    QSet<QByteArray> m_searched; // the words looked for on the search path
     int m_words = 0;
     std::vector<Place> m_places;
     QStringList m_doubtful;

@@ -384,6 +384,7 @@ TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
     makeFolder(tools, 02775, uid_t(-1), kTeam);
     makeFile(tools + QStringLiteral("/tool"), "#!/bin/sh\n", 0755, kMate, kTeam);
     makeFile(home + QStringLiteral("/envtool.sh"), "#!/usr/bin/env tool\n", 0755);
+    makeFile(tools + QStringLiteral("/itself"), "#!/usr/bin/env itself\n", 0755, kMate, kTeam);
     const QString mates = tools + QStringLiteral("/tool belongs to ") + mate + u'.';
     const QString nice = bin + QStringLiteral("/nice");
     struct Case
@@ -410,6 +411,10 @@ TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
          mates,
          {bin + QStringLiteral("/sh"), QStringLiteral("-c"), QStringLiteral("tool")}},
         {toolsLast, QStringLiteral("./envtool.sh"), mates, {home + QStringLiteral("/envtool.sh")}},
+        {toolsLast,
+         QStringLiteral("nice itself"),
+         tools + QStringLiteral("/itself belongs to ") + mate + u'.',
+         {nice, QStringLiteral("itself")}},
         {toolsLast, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
         {toolsFirst,
          QStringLiteral("nice cat"),
