@@ -16,7 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <stdio.h>
@@ -529,37 +532,59 @@ TEST_F(CommandPlaces, ANameTooLongToNameAsks)
         EXPECT_EQ(::unlinkat(levels[i - 1].get(), i == 1 ? "d" : part.constData(), AT_REMOVEDIR), 0);
 }
 
+// The limit of open files under which exactly `free` more can be opened: the limit counts handle
+// numbers, and the handles a process was started with need not be the lowest ones.
+static rlim_t limitLeaving(rlim_t free)
+{
+    std::vector<rlim_t> open;
+    if (DIR* const listing = ::opendir("/proc/self/fd")) {
+        while (const dirent* const entry = ::readdir(listing)) {
+            char* end = nullptr;
+            const unsigned long fd = std::strtoul(entry->d_name, &end, 10);
+            if (end != entry->d_name && *end == '\0' && int(fd) != ::dirfd(listing))
+                open.push_back(fd);
+        }
+        ::closedir(listing);
+    }
+    std::sort(open.begin(), open.end());
+    rlim_t limit = free;
+    for (const rlim_t fd : open)
+        if (fd < limit)
+            ++limit;
+    return limit;
+}
+
 // A process near its limit of open files: whatever handle runs out first, the command either asks,
 // saying so where a name could not be walked, or is refused; the team mate's file never runs unasked.
 TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
 {
     const ScopedSearchPath searchPath(native(bin), root);
     const QString link = QStringLiteral("sh ") + shared + QStringLiteral("/x.sh");
-    const int code =
-        runInChild([] { return true; },
-                   [&] {
-                       const QDir fds(QStringLiteral("/proc/self/fd"));
-                       const rlim_t open =
-                           rlim_t(fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-                       rlimit was{};
-                       ::getrlimit(RLIMIT_NOFILE, &was);
-                       // Once with room, so that the sanitizers have checked every type before a
-                       // check of theirs would find no handle either.
-                       if (follow(link, page, MsgBox::Answer::No).question.isEmpty())
-                           return 4;
-                       bool said = false;
-                       for (rlim_t extra = 0; extra < 60; ++extra) {
-                           const rlimit tight{open + extra, was.rlim_max};
-                           if (::setrlimit(RLIMIT_NOFILE, &tight) != 0)
-                               return 3;
-                           const Followed f = follow(link, page, MsgBox::Answer::No);
-                           ::setrlimit(RLIMIT_NOFILE, &was);
-                           if (f.started)
-                               return 1;
-                           said = said || f.question.contains(QLatin1String("no file handles are left"));
-                       }
-                       return said ? 0 : 2;
-                   });
+    const int code = runInChild(
+        [] { return true; },
+        [&] {
+            rlimit was{};
+            ::getrlimit(RLIMIT_NOFILE, &was);
+            // Once with room, asked and refused, so that the sanitizers have checked
+            // every type on both ways before a check of theirs would find no handle
+            // either.
+            if (follow(link, page, MsgBox::Answer::No).question.isEmpty())
+                return 4;
+            if (follow(QStringLiteral("no-such-program"), page, MsgBox::Answer::No).refused.isEmpty())
+                return 5;
+            bool said = false;
+            for (rlim_t free = 0; free < 60; ++free) {
+                const rlimit tight{limitLeaving(free), was.rlim_max};
+                if (::setrlimit(RLIMIT_NOFILE, &tight) != 0)
+                    return 3;
+                const Followed f = follow(link, page, MsgBox::Answer::No);
+                ::setrlimit(RLIMIT_NOFILE, &was);
+                if (f.started)
+                    return 1;
+                said = said || f.question.contains(QLatin1String("no file handles are left"));
+            }
+            return said ? 0 : 2;
+        });
     EXPECT_EQ(code, 0) << (code == 2 ? "no limit met a name's walk" : "");
 }
 
