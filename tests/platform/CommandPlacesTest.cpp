@@ -565,9 +565,8 @@ TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
         [&] {
             rlimit was{};
             ::getrlimit(RLIMIT_NOFILE, &was);
-            // Once with room, asked and refused, so that the sanitizers have checked
-            // every type on both ways before a check of theirs would find no handle
-            // either.
+            // Once with room, asked and refused, so that the sanitizers have checked every type
+            // on both ways before a check of their own would find no handle either.
             if (follow(link, page, MsgBox::Answer::No).question.isEmpty())
                 return 4;
             if (follow(QStringLiteral("no-such-program"), page, MsgBox::Answer::No).refused.isEmpty())
