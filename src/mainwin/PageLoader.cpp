@@ -224,6 +224,22 @@ QString removedLinkLine(const QString& text, const QString& target)
     return shown + QStringLiteral(" (") + place + QLatin1Char(')');
 }
 
+// The count of the links removed, then the first of them by name, one a line, and how many more
+// there are: a folder emptied of thousands of files still gives a message one can read to the end.
+QString removedLinksMessage(const QStringList& removed)
+{
+    constexpr qsizetype kMostNamed = 20;
+    QString text =
+        removed.size() == 1
+            ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")
+            : QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
+                  .arg(removed.size());
+    text += kCrLf + removed.mid(0, kMostNamed).join(kCrLf);
+    if (removed.size() > kMostNamed)
+        text += kCrLf + QStringLiteral("and %1 more.").arg(removed.size() - kMostNamed);
+    return text;
+}
+
 } // namespace
 
 // A folder map shows its entries' names, gets the folder's new entries and loses the links whose
@@ -261,13 +277,8 @@ void PageLoader::updateFolderMap(FolderMaps::Result Mode)
         return;
     if (!browser)
         page.WriteMapPageXml(current, true, false, nullptr, true, SafeFileWrite::NamedBy::Program);
-    MsgBox::ask(
-        (removed.size() == 1
-             ? QStringLiteral("1 link to a missing file or folder was removed from this folder map.")
-             : QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
-                   .arg(removed.size())) +
-            kCrLf + removed.join(kCrLf),
-        MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0, &m_p.window.widget());
+    MsgBox::ask(removedLinksMessage(removed), MsgBox::Buttons::Ok, MsgBox::Icon::Information, kProgram, 0,
+                &m_p.window.widget());
 }
 
 // Every link of a page may show a file icon of its own, kept in the picture cache once as the

@@ -227,6 +227,31 @@ TEST_F(FolderMapsTest, TheRemovedLinksAreNamedAsThePageShowedThem)
     EXPECT_EQ(sortedTargets(), QStringList({"kept.txt"}));
 }
 
+// Of many links removed, the first twenty are named and the rest counted: every link is gone all
+// the same.
+TEST_F(FolderMapsTest, ManyRemovedLinksAreNamedUpToTwentyAndCounted)
+{
+    for (const int count : {20, 21, 300}) {
+        SCOPED_TRACE(count);
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += TestPages::link(i, QStringLiteral("gone%1.txt").arg(i), 2, 10 + 200 * i);
+        TestPages::write(map(), TestPages::page(body));
+        testDoubles().msgBox.reset();
+        ASSERT_TRUE(loader.LoadAddress(map(), PageTrust::Trusted, FolderMaps::NotApplicable));
+        ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
+        QStringList expected = {
+            QStringLiteral("%1 links to missing files or folders were removed from this folder map.")
+                .arg(count)};
+        for (int i = 0; i < std::min(count, 20); ++i)
+            expected << QStringLiteral("gone%1.txt").arg(i);
+        if (count > 20)
+            expected << QStringLiteral("and %1 more.").arg(count - 20);
+        EXPECT_EQ(testDoubles().msgBox.shown[0].text.split(QStringLiteral("\r\n")), expected);
+        EXPECT_TRUE(sortedTargets().isEmpty());
+    }
+}
+
 // A run link's text is a command: it stays on the map while its program is found as following it
 // finds it (the search path, else beside the page), whatever its arguments, and goes only when its
 // program is found nowhere. The same links on another page are marked the same way, each showing
