@@ -4,7 +4,9 @@
 // Two commands: "sh -c" with one argument of words as long as an argument may be, and the longest
 // command the system starts, many such arguments. Each at a quarter, a half and the whole of its
 // length, so that the time is seen to grow with the length no faster than the bare side's; the goal
-// is a whole judgement in under a quarter of a second.
+// is a whole judgement in under a quarter of a second. And the most walking one command can ask for:
+// as many folders beside the page as are read from, and as many words as are read, each a relative
+// name to walk from every one of those folders.
 
 #include "BenchSupport.h"
 
@@ -41,8 +43,12 @@ struct Place
         }
         if (::chmod(QFile::encodeName(bin + QStringLiteral("/sh")).constData(), 0755) != 0)
             std::abort();
+        for (int i = 0; i < kFolders; ++i)
+            if (!QDir().mkpath(dir.filePath(QStringLiteral("d%1/s").arg(i))))
+                std::abort();
         qputenv("PATH", QFile::encodeName(bin));
     }
+    static constexpr int kFolders = 40;
 };
 
 Place& place()
@@ -76,6 +82,17 @@ QString command(qint64 bytes, bool many)
 qint64 longest()
 {
     return RunLimits::wholeBytes() - RunLimits::environmentBytes() - 4096;
+}
+
+// Every folder beside the page named, then relative names inside them up to the words read.
+QString folders()
+{
+    QString text = QStringLiteral("sh -c \"");
+    for (int i = 0; i < Place::kFolders; ++i)
+        text += QStringLiteral("d%1 ").arg(i);
+    for (int i = 0; i < 1024; ++i)
+        text += QStringLiteral("s/w%1 ").arg(i);
+    return text.trimmed() + u'"';
 }
 
 void ours(const QString& text)
@@ -138,6 +155,9 @@ int main(int argc, char** argv)
                     results.back().oursMs / results.front().oursMs,
                     results.back().bareMs / results.front().bareMs);
     }
+    const QString walking = folders();
+    printComparison("names in every folder a word names",
+                    compare([&] { ours(walking); }, [&] { bare(walking); }, 7, 1), 0, "judged", "Qt");
     std::fflush(stdout);
     return 0;
 }

@@ -5,12 +5,13 @@
 // address; whatever loads in the program is a map page (a regular file here, or an http or https
 // address named with the page extension and without query or fragment); a question holds no
 // character that could hide part of what it shows. After Yes what is started or handed on is
-// exactly what the question's text names: the program by its full path and each argument, the
-// address or the folder shown. Whatever the answer, a mail carries only the allowed fields, no
-// fragment and no delimiter raw among its recipients, and an address that names a scheme reaches
-// the shell with that scheme. The link's anchor in an exported SVG is there exactly when the
-// decision opens without a question or an error at an address off this computer, and then it is
-// the absolute address judged (a map page's export name), the one handed on.
+// exactly what the question's text names: the program by its full path (the file it leads to, where
+// another, said below it) and each argument, the address or the folder shown. Whatever the answer, a
+// mail carries only the allowed fields, no fragment and no delimiter raw among its recipients, and
+// an address that names a scheme reaches the shell with that scheme. The link's anchor in an
+// exported SVG is there exactly when the decision opens without a question or an error at an
+// address off this computer, and then it is the absolute address judged (a map page's export name),
+// the one handed on.
 //
 // An input beginning with byte 1 names an entry of a prepared folder ("/<folder>/" + the rest),
 // byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs. The
@@ -125,11 +126,14 @@ public:
             for (const char32_t c : QStringView(r.text).toUcs4())
                 if (hidden(c) && c != '\r' && c != '\n')
                     std::abort();
-            if (!r.text.endsWith(QLatin1String(" ?")))
+            // The target, then the reasons below it, if any: the file the program's name leads to.
+            const qsizetype reasons = r.text.indexOf(QLatin1String(" ?\r\n\r\n"), kQuestion.size());
+            const qsizetype end = reasons >= 0 ? reasons : r.text.size() - 2;
+            if (reasons < 0 && !r.text.endsWith(QLatin1String(" ?")))
                 std::abort();
             if (!showsEveryCharacter(r.text))
                 std::abort();
-            shown = r.text.mid(kQuestion.size(), r.text.size() - kQuestion.size() - 2);
+            shown = r.text.mid(kQuestion.size(), end - kQuestion.size());
             return m_answer;
         }
         ++told; // a message: the target could not be opened

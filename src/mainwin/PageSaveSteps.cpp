@@ -59,7 +59,7 @@ ZlError writeFailure(const SafeFileWrite::Result& r, const QString& path)
                                           "page is (mode %1 where the page has %2), so it was not written.")
                                .arg(modeText(r.broaderMode), modeText(r.askedMode)));
     const QByteArray name = LocalFs::encodeName(path);
-    const QString folder = LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(name).folder));
+    const QString folder = LocalFs::shownPath(SafeFileWrite::placeOf(name).folder);
     // Part of the page's file written and its older bytes not put back: the page itself may be
     // damaged now, its previous version is in the backup made first.
     if (r.damaged)

@@ -15,8 +15,12 @@ namespace CommandWords {
 
 namespace {
 
-// What a shell or a program turns into a name only when the command runs.
+// What a shell or a program may turn into a name when the command runs.
 constexpr char16_t kDoubtful[] = u"$`*?[{\\";
+// The variables by which a shell or a program finds the names a command gives.
+constexpr QStringView kNameVariables[] = {u"HOME", u"PATH", u"CDPATH"};
+// The words that change the folder a command text goes on in.
+constexpr QStringView kFolderChanges[] = {u"cd", u"pushd", u"popd"};
 // How many times a quoted text is read again as a command text of its own; one still deeper is
 // doubtful.
 constexpr int kMostReadings = 4;
@@ -110,20 +114,54 @@ bool isDoubtfulPart(QStringView part)
     return std::any_of(rest.begin(), rest.end(), [](QChar c) { return QStringView(kDoubtful).contains(c); });
 }
 
-bool isDoubtful(QStringView word)
+bool isNameVariable(QStringView part)
 {
-    bool doubtful = false;
-    forEachPart(word, [&](QStringView part) {
-        doubtful = isDoubtfulPart(part);
-        return !doubtful;
+    return std::find(std::begin(kNameVariables), std::end(kNameVariables), part) != std::end(kNameVariables);
+}
+
+// Whether `part` holds for a part of the word, or `value` for what may follow a short option's letters.
+template <class P, class V> bool anyPart(QStringView word, P part, V value)
+{
+    bool found = false;
+    forEachPart(word, [&](QStringView p) {
+        found = part(p);
+        return !found;
     });
-    if (!doubtful) {
-        forEachOptionValue(word, [&](QStringView value) {
-            doubtful = value.startsWith(u'~') && homeForm(value) == 0;
-            return !doubtful;
+    if (!found) {
+        forEachOptionValue(word, [&](QStringView v) {
+            found = value(v);
+            return !found;
         });
     }
-    return doubtful;
+    return found;
+}
+
+// The word sets or names one of those variables: one of its parts, or what follows a short option's
+// letters, is the variable's name.
+bool namesVariable(QStringView word)
+{
+    return anyPart(word, isNameVariable, isNameVariable);
+}
+
+bool isFolderChange(QStringView word)
+{
+    return std::find(std::begin(kFolderChanges), std::end(kFolderChanges), word) != std::end(kFolderChanges);
+}
+
+// What follows a change of folder and names none: "-", or a place in the folder stack ("+1", "-2").
+bool namesNoFolder(QStringView word)
+{
+    if (word == u"-")
+        return true;
+    if (word.size() < 2 || (word.at(0) != u'+' && word.at(0) != u'-'))
+        return false;
+    return std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isDoubtful(QStringView word)
+{
+    return anyPart(word, isDoubtfulPart,
+                   [](QStringView value) { return value.startsWith(u'~') && homeForm(value) == 0; });
 }
 
 class Reader
@@ -131,23 +169,27 @@ class Reader
 public:
     Reader(const QString& home, const std::function<bool(const Word&)>& take) : m_home(home), m_take(take) {}
 
-    // The argument whole, then as a command text.
+    // The argument whole, then as a command text; one the system would cut short is doubtful whole.
     void argument(const QString& argument)
     {
+        if (argument.contains(QChar(0))) {
+            give(argument, Doubt::Nul);
+            return;
+        }
         name(argument);
         text(argument, 0);
     }
 
 private:
-    void give(const QString& text, bool doubtful)
+    void give(const QString& text, Doubt doubt)
     {
         if (m_stopped || text.isEmpty())
             return;
-        QSet<QString>& seen = doubtful ? m_doubtful : m_names;
+        QSet<QString>& seen = doubt != Doubt::None ? m_doubtful : m_names;
         if (seen.contains(text))
             return;
         seen.insert(text);
-        m_stopped = !m_take({text, doubtful});
+        m_stopped = !m_take({text, doubt});
     }
 
     // A word that may name a place, and the home it begins with.
@@ -155,9 +197,9 @@ private:
     {
         if (word.isEmpty() || isWebAddress(word))
             return;
-        give(word.toString(), false);
+        give(word.toString(), Doubt::None);
         if (const qsizetype home = homeForm(word); home > 0 && !m_home.isEmpty())
-            give(m_home + word.mid(home).toString(), false);
+            give(m_home + word.mid(home).toString(), Doubt::None);
     }
 
     // The words of a command text, its quotes removed.
@@ -166,9 +208,36 @@ private:
         enum class Quote { None, Single, Double } quote = Quote::None;
         QString word;
         bool inWord = false;
-        const auto end = [&] {
-            if (inWord)
+        // A change of folder whose folder is still to come in this command.
+        QString change;
+        // The next word is where a redirection ("<", ">", ">&") reads or writes.
+        bool redirected = false;
+        const auto endCommand = [&] {
+            if (!change.isEmpty())
+                give(change, Doubt::FolderChange);
+            change.clear();
+        };
+        // before: the character that ends the word; a number before "<" or ">" is the handle a
+        // redirection takes, no argument of the command's.
+        const auto end = [&](QChar before = u' ') {
+            const bool handle =
+                (before == u'<' || before == u'>') && !word.isEmpty() &&
+                std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (inWord) {
+                if (handle) {
+                } else if (redirected) {
+                    redirected = false;
+                } else if (change.isEmpty()) {
+                    if (isFolderChange(word))
+                        change = word;
+                } else if (namesNoFolder(word)) {
+                    give(change + u' ' + word, Doubt::FolderChange);
+                    change.clear();
+                } else if (!word.startsWith(u'-')) {
+                    change.clear(); // its folder; options and "--" come before it
+                }
                 this->word(word, depth);
+            }
             word.clear();
             inWord = false;
         };
@@ -201,7 +270,15 @@ private:
                     word += s.at(i);
                 inWord = true;
             } else if (endsWord(c)) {
-                end();
+                end(c);
+                const bool redirection = c == u'<' || c == u'>' ||
+                                         (c == u'&' && i > 0 && QStringView(u"<>").contains(s.at(i - 1)));
+                if (redirection) {
+                    redirected = true;
+                } else if (c != u' ' && c != u'\t') {
+                    endCommand(); // a line break or an operator ends a command
+                    redirected = false;
+                }
             } else {
                 word += c;
                 inWord = true;
@@ -209,6 +286,7 @@ private:
         }
         // A quote left open runs to the end, as far as names go: a shell runs nothing of it.
         end();
+        endCommand();
     }
 
     void word(const QString& w, int depth)
@@ -218,13 +296,17 @@ private:
             if (depth + 1 < kMostReadings)
                 text(w, depth + 1);
             else
-                give(w, true);
+                give(w, Doubt::Pattern);
             return;
         }
         if (isWebAddress(w))
             return;
+        if (namesVariable(w)) {
+            give(w, Doubt::Variable);
+            return;
+        }
         if (isDoubtful(w)) {
-            give(w, true);
+            give(w, Doubt::Pattern);
             return;
         }
         name(w);

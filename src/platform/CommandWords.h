@@ -15,16 +15,30 @@
 // - the value after "=" is read whole, and every part between "=", ":" and "," too;
 // - after a short option ("-xvfF"), each letter may end the options and begin a name;
 // - a web address ("scheme://…", other than "file:") is no place.
-// A word that holds anything by which a shell or a program makes a name only when the command runs
-// (another variable's "$", "`", "*", "?", "[", "{", a "\" left after the quotes, "~name") cannot be
-// read plainly: it comes as a doubtful word, never split further. Whether a plain word does name a
-// place is for the file system to say (isName).
+// Some words cannot be read plainly; each comes once, as doubtful, never split further:
+// - one that holds anything by which a shell or a program may make a name (another variable's "$",
+//   "`", "*", "?", "[", "{", a "\" left after the quotes, "~name");
+// - "cd", "pushd" or "popd" with no folder, with "-" or with a place in their stack ("+1"): the
+//   folder a command text goes on in is not named in it;
+// - one that sets or names a variable by which names are found (HOME, PATH, CDPATH): an assignment
+//   anywhere ("HOME=…", also after "env" or "export"), or the name alone ("unset PATH", "-uPATH");
+// - one that holds a NUL character, where the system cuts it short: the whole argument then.
+// Whether a plain word does name a place is for the file system to say (isName).
 namespace CommandWords {
+
+enum class Doubt {
+    None,
+    Pattern,      // a shell or the program may read it as a pattern or a variable
+    FolderChange, // the folder it changes to is not named
+    Variable,     // it changes a variable by which names are found
+    Nul,          // it holds a NUL character
+};
 
 struct Word
 {
     QString text;
-    bool doubtful = false; // what it names is made only when the command runs
+    Doubt doubt = Doubt::None;
+    bool doubtful() const { return doubt != Doubt::None; }
 };
 
 // Hands each word of one argument to `take`, each once, the whole argument first, until `take` says

@@ -17,11 +17,6 @@ using FileStamp::sameFile;
 
 namespace {
 
-QString shown(const QByteArray& path)
-{
-    return LocalFs::displayName(LocalFs::decodeName(path));
-}
-
 // The folder this process works in, as the system names it now.
 QByteArray currentFolder()
 {
@@ -61,6 +56,8 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
     }
     if (!c->m_folder.ended() || !S_ISDIR(c->m_folder.end().st.st_mode)) {
         c->m_error = c->m_folder.ended() ? ENOTDIR : c->m_folder.error();
+        c->m_errorWhy =
+            CannotCheck::walk(QStringLiteral("The folder the command starts in"), c->m_folder).reason();
         return c;
     }
     const int from = c->m_folder.handle();
@@ -68,12 +65,30 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
     Place program = HeldPlaces::walk(LocalFs::encodeName(request.program), -1);
     if (program.kind != Place::Kind::File || !S_ISREG(program.walk.end().st.st_mode)) {
         c->m_error = program.walk.ended() ? ENOENT : program.walk.error();
+        c->m_errorWhy = CannotCheck::walk(LocalFs::displayName(request.program), program.walk).reason();
         return c;
     }
     if (!mayRun(program.walk.handle())) {
         c->m_error = EACCES;
         return c;
     }
+    // The page and the folders first, while every handle they need is there to be had; their reasons
+    // name their folders, so that a place's reason does not name one again, and are given last.
+    PlaceJudgement judgement;
+    if (judging) {
+        if (!request.pageFolder.isEmpty() && !pageFolder.ended())
+            judgement.cannotCheck(CannotCheck::walk(
+                QStringLiteral("The page's folder ") + LocalFs::displayName(request.pageFolder), pageFolder));
+        else if (!request.page.isEmpty() && pageFolder.ended())
+            judgement.page(pageFolder, request.page);
+        if (request.startsIn == StartsIn::ProgramsOwn) {
+            const QString title = QStringLiteral("The folder the command starts in, ") +
+                                  LocalFs::shownPath(c->m_folder.end().path) + QLatin1Char(',');
+            judgement.folder(c->m_folder, title, title);
+        }
+    }
+    const QStringList folderWhy = judgement.takeWhy();
+
     HeldPlaces places(from);
     places.holdProgram(program);
     c->m_interpretersEnd = places.holdInterpreters(0, true);
@@ -92,26 +107,16 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
     if (!judging)
         return c;
 
-    // The page's reasons and the start folder's name their folders first, so that a place's reason
-    // does not name one again; they are given last.
-    PlaceJudgement judgement;
-    if (!request.pageFolder.isEmpty() && !pageFolder.ended())
-        judgement.cannotWalk(QStringLiteral("The page's folder ") + LocalFs::displayName(request.pageFolder),
-                             pageFolder);
-    else if (!request.page.isEmpty() && pageFolder.ended())
-        judgement.page(pageFolder, request.page);
-    if (request.startsIn == StartsIn::ProgramsOwn) {
-        const QString title = QStringLiteral("The folder the command starts in, ") +
-                              shown(c->m_folder.end().path) + QLatin1Char(',');
-        judgement.folder(c->m_folder, title, title);
-    }
-    const QStringList folderWhy = judgement.takeWhy();
     for (const Place& place : c->m_places)
         judgement.place(place);
-    for (const QString& word : places.doubtful())
-        judgement.doubtful(word);
+    for (const CannotCheck& unchecked : places.unchecked())
+        judgement.cannotCheck(unchecked);
     if (request.arguments.size() > kMostArguments || places.tooManyWords())
-        judgement.add(QStringLiteral("The command names more files than can be checked."));
+        judgement.add(QStringLiteral("The command has more words than can be checked."));
+    if (places.tooManyFolders())
+        judgement.add(QStringLiteral("The command names more folders than can be checked."));
+    if (places.tooManyPlaces())
+        judgement.add(QStringLiteral("The command names more places than can be checked."));
     for (const QString& reason : folderWhy)
         judgement.add(reason);
     c->m_why = judgement.why();
@@ -138,17 +143,26 @@ bool HeldCommand::stillNamed(const Place& place, const QString& argv0) const
         break;
     }
     // What the question showed is still there: the name a file is handed on by (its first argument
-    // for the program) still leads to it, and one handed on by its handle is still where the
-    // question's name, every link followed, leads.
+    // for a program started by its name) still leads to it, and one handed on by its handle is still
+    // where the question's name, every link followed, leads.
     const bool program = &place == &m_places.front();
-    const PathWalk again = place.byHandle ? PathWalk::walk(place.walk.end().path)
-                           : program      ? PathWalk::walk(LocalFs::encodeName(argv0))
-                                          : PathWalk::walk(place.name, place.from);
+    const bool byName = program ? !startsByHandle(true) : !place.byHandle;
+    const PathWalk again = !byName   ? PathWalk::walk(place.walk.end().path)
+                           : program ? PathWalk::walk(LocalFs::encodeName(argv0))
+                                     : PathWalk::walk(place.name, place.from);
     struct stat now
     {
     };
     return ::fstat(place.walk.handle(), &now) == 0 && FileStamp::unchanged(now, place.walk.end().st) &&
            again.ended() && sameFile(again.end().st, now);
+}
+
+bool HeldCommand::startsByHandle(bool asked) const
+{
+    const Place& program = m_places.front();
+    // A script started by its handle would see its name as /dev/fd/N, which it may not be able to
+    // open; one others could redirect starts through its interpreters instead (byInterpreters).
+    return program.byHandle || (asked && !program.script);
 }
 
 bool HeldCommand::byInterpreters() const
@@ -168,8 +182,10 @@ HeldCommand::Outcome HeldCommand::start(const QString& argv0, bool asked, QStrin
     if (asked) {
         for (const Place& place : m_places) {
             if (!stillNamed(place, argv0)) {
-                changed = place.kind == Place::Kind::Absent ? shown(place.walk.absentPath())
-                                                            : shown(place.walk.end().path);
+                const bool programByName = &place == &m_places.front() && !startsByHandle(true);
+                changed = place.kind == Place::Kind::Absent ? LocalFs::shownPath(place.walk.absentPath())
+                          : programByName                   ? LocalFs::displayName(argv0)
+                                                            : LocalFs::shownPath(place.walk.end().path);
                 return Outcome::Changed;
             }
         }
@@ -185,8 +201,10 @@ HeldCommand::Outcome HeldCommand::start(const QString& argv0, bool asked, QStrin
     }
     const Place& program = m_places.front();
     if (!byInterpreters()) {
+        // Under the name the link gives it, whatever file that name leads to: a program may act by
+        // its name.
         s.program = argv0;
-        s.programHandle = program.byHandle ? program.walk.handle() : -1;
+        s.programHandle = startsByHandle(asked) ? program.walk.handle() : -1;
         return Shell::get().start(s) ? Outcome::Started : Outcome::NotStarted;
     }
     // As the system starts a script: the interpreter its first line names, given the line's argument

@@ -16,12 +16,13 @@
 // what it runs or reads (PlaceJudgement): the page, its folder, the folder the command starts in, and
 // every place the command names; and wherever a name cannot be checked.
 //
-// What starts: the command starts in its held folder. A program, interpreter or whole argument
-// whose name others could make lead elsewhere (othersMayReplace at any step of its walk) is handed on
-// by its handle; one whose name only the user and root may change is handed on by its name, which
-// leads to the very file held, so that a script sees its own name. A script with any part handed on
-// by its handle is started as the system would start it, through its interpreters, so that each is
-// the one held. Any other name goes by its name, checked again just before the start.
+// What starts: the command starts in its held folder, its program under the name the link gives it
+// (a program may act by its name). A program, interpreter or whole argument whose name others could
+// make lead elsewhere (Redirects) is handed on by its handle, and so is a program that is no script
+// once a question named it; one whose name only the user and root may change is handed on by its
+// name, which leads to the very file held, so that a script sees its own name. A script with any
+// part handed on by its handle is started as the system would start it, through its interpreters, so
+// that each is the one held. Any other name goes by its name, checked again just before the start.
 class HeldCommand
 {
 public:
@@ -53,6 +54,8 @@ public:
     // 0, or the error number met walking to the program or to the folder it starts in: a program
     // that is no regular file is ENOENT, one the user may not run EACCES.
     int error() const { return m_error; }
+    // Why the program or the folder it starts in could not be walked, for an error other than those.
+    const QString& errorWhy() const { return m_errorWhy; }
     // Why it asks first; empty when it may start unasked.
     const QStringList& why() const { return m_why; }
     // The program as the system names it now, every link followed.
@@ -69,10 +72,14 @@ private:
     using Place = HeldPlaces::Place;
     HeldCommand() = default;
     bool stillNamed(const Place& place, const QString& argv0) const;
+    // The program is started by its handle rather than its name: where others could make its name
+    // lead elsewhere, and after a question, where it is no script.
+    bool startsByHandle(bool asked) const;
     bool byInterpreters() const;
 
     Request m_request;
     int m_error = 0;
+    QString m_errorWhy;
     QStringList m_why;
     bool m_interpretersEnd = false; // the program's interpreters end in a program that is no script
     PathWalk m_folder;              // where it starts

@@ -895,6 +895,11 @@ QString LocalFs::displayName(const QString& name)
     return shown;
 }
 
+QString LocalFs::shownPath(const QByteArray& path)
+{
+    return displayName(decodeName(path));
+}
+
 QUrl LocalFs::fileUrl(const QString& path)
 {
     return QUrl::fromEncoded(QByteArrayLiteral("file://") + encodeName(path).toPercentEncoding("/"));

@@ -97,6 +97,8 @@ QString storableName(const QString& name);
 // those that make no character, and characters a page cannot hold, shown as U+FFFD. Only for
 // showing: the name itself is what finds the file.
 QString displayName(const QString& name);
+// The same for a name as the system gives it.
+QString shownPath(const QByteArray& path);
 // The file URL of a local path, its bytes percent-encoded as encodeName gives them.
 QUrl fileUrl(const QString& path);
 // The local path of a file URL, its percent-encoded bytes kept as decodeName keeps them; empty

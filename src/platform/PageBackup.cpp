@@ -23,7 +23,7 @@ using SafeFileWrite::Result;
 QString shownFolder(int folder)
 {
     const QByteArray name = HandlePath::nameOf(folder);
-    return name.isEmpty() ? QStringLiteral(".") : LocalFs::displayName(LocalFs::decodeName(name));
+    return name.isEmpty() ? QStringLiteral(".") : LocalFs::shownPath(name);
 }
 
 // Why the folder kept the backup from being added or replaced.

@@ -167,7 +167,7 @@ void PageFile::goneFromRemounted()
 
 QString PageFile::reason() const
 {
-    const QString shown = LocalFs::displayName(LocalFs::decodeName(m_shown));
+    const QString shown = LocalFs::shownPath(m_shown);
     switch (m_refusal) {
     case Refusal::None:
         return {};
@@ -182,7 +182,7 @@ QString PageFile::reason() const
         return QStringLiteral("The page is gone: %1 is no longer in its folder %2, which was mounted again "
                               "since the page was read or last saved and may be another disk or stick now. "
                               "Nothing was written there; use Save As to save the page there or elsewhere.")
-            .arg(shown, LocalFs::displayName(LocalFs::decodeName(SafeFileWrite::placeOf(m_shown).folder)));
+            .arg(shown, LocalFs::shownPath(SafeFileWrite::placeOf(m_shown).folder));
     case Refusal::NowALink:
         return QStringLiteral("%1 is now a link to %2. The page is not written through a link that was not "
                               "there when it was read or last saved; use Save As to save it under another "
@@ -193,7 +193,7 @@ QString PageFile::reason() const
                    "%1 is no longer the link to %2 that the page was read through: %3 stands there "
                    "now. The page is not written into what took the link's place; use Save As to "
                    "save it under another name.")
-            .arg(LocalFs::displayName(m_path), LocalFs::displayName(LocalFs::decodeName(m_known.linkedTo)),
+            .arg(LocalFs::displayName(m_path), LocalFs::shownPath(m_known.linkedTo),
                  m_standing == 0 ? QStringLiteral("nothing") : CheckedRead::whatStands(m_standing));
     case Refusal::LeftAlone:
         return SafeFileWrite::whatStands(m_standing);

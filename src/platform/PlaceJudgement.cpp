@@ -2,14 +2,11 @@
 
 #include "FileStamp.h"
 #include "LocalFs.h"
-#include "SystemError.h"
+#include "Redirects.h"
 #include "WhoMayChange.h"
 
 #include <algorithm>
 #include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace WhoMayChange;
 using Step = PathWalk::Step;
@@ -17,46 +14,15 @@ using Kind = HeldPlaces::Place::Kind;
 
 namespace {
 
-QString shown(const QByteArray& path)
-{
-    return LocalFs::displayName(LocalFs::decodeName(path));
-}
-
 QString whose(const Step& s)
 {
-    return shown(s.path) + QStringLiteral(" belongs to ") + ownerName(s.st.st_uid);
+    return LocalFs::shownPath(s.path) + QStringLiteral(" belongs to ") + ownerName(s.st.st_uid);
 }
 
 // A device of the system's: what it reads and writes is no one's file.
 bool systemDevice(const struct stat& st)
 {
     return (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) && st.st_uid == 0;
-}
-
-// Why a walk could not say what a name leads to.
-QString whyNotWalked(const PathWalk& walk)
-{
-    const Step* at = walk.reached();
-    switch (walk.error()) {
-    case EACCES:
-        if (at && ::faccessat(AT_FDCWD, at->path.constData(), X_OK, AT_EACCESS) != 0) {
-            const QString folder = QStringLiteral("you may not search ") + shown(at->path);
-            return usersOrRoots(at->st)
-                       ? folder
-                       : folder + QStringLiteral(", which belongs to ") + ownerName(at->st.st_uid) +
-                             QStringLiteral(", who may open it at any time");
-        }
-        break;
-    case ENAMETOOLONG:
-        return QStringLiteral("its path is longer than the system can name");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("no file handles are left");
-    default:
-        break;
-    }
-    const QString error = systemError(walk.error());
-    return at ? error + QStringLiteral(" in ") + shown(at->path) : error;
 }
 
 } // namespace
@@ -76,20 +42,9 @@ void PlaceJudgement::add(const QString& reason)
         m_why << reason;
 }
 
-void PlaceJudgement::cannotCheck(const QString& name, const QString& why)
+void PlaceJudgement::cannotCheck(const CannotCheck& what)
 {
-    add(name + QStringLiteral(" cannot be checked: ") + why + u'.');
-}
-
-void PlaceJudgement::cannotWalk(const QString& name, const PathWalk& walk)
-{
-    cannotCheck(name, whyNotWalked(walk));
-}
-
-void PlaceJudgement::doubtful(const QString& word)
-{
-    cannotCheck(LocalFs::displayName(word),
-                QStringLiteral("the name it gives is made only when the command runs"));
+    add(what.reason());
 }
 
 void PlaceJudgement::place(const HeldPlaces::Place& place)
@@ -100,7 +55,7 @@ void PlaceJudgement::place(const HeldPlaces::Place& place)
             file(place.walk);
         break;
     case Kind::Folder: {
-        const QString title = QStringLiteral("The folder ") + shown(place.walk.end().path);
+        const QString title = QStringLiteral("The folder ") + LocalFs::shownPath(place.walk.end().path);
         folder(place.walk, title, title);
         break;
     }
@@ -108,7 +63,7 @@ void PlaceJudgement::place(const HeldPlaces::Place& place)
         absent(place.walk);
         break;
     case Kind::Unchecked:
-        cannotWalk(shown(place.name), place.walk);
+        cannotCheck(CannotCheck::walk(LocalFs::shownPath(place.name), place.walk));
         break;
     }
 }
@@ -122,20 +77,21 @@ void PlaceJudgement::folder(const PathWalk& folder, const QString& title, const 
         const Step& s = steps[i];
         if (s.kind == Step::Kind::Link && !linkSaid) {
             const Step& in = steps[size_t(s.in)];
-            const QString through = title + QStringLiteral(" is reached through ") + shown(s.path);
+            const QString through =
+                title + QStringLiteral(" is reached through ") + LocalFs::shownPath(s.path);
             if (!usersOrRoots(s.st)) {
                 add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
                 linkSaid = true;
             } else if (othersMayChange(in.st, in.accessList)) {
-                add(through + QStringLiteral(", a link in ") + shown(in.path) +
+                add(through + QStringLiteral(", a link in ") + LocalFs::shownPath(in.path) +
                     QStringLiteral(", a folder others may change."));
                 linkSaid = true;
                 named(in.st);
             }
         } else if (s.kind == Step::Kind::Folder && !aboveSaid && !FileStamp::sameFile(s.st, end.st) &&
                    othersMayChange(s.st, s.accessList) && !named(s.st)) {
-            add(title + QStringLiteral(" is in ") + shown(s.path) + QStringLiteral(", which belongs to ") +
-                ownerName(s.st.st_uid) +
+            add(title + QStringLiteral(" is in ") + LocalFs::shownPath(s.path) +
+                QStringLiteral(", which belongs to ") + ownerName(s.st.st_uid) +
                 (usersOrRoots(s.st) ? QStringLiteral(", and others may change it.") : QStringLiteral(".")));
             aboveSaid = true;
         }
@@ -152,7 +108,7 @@ void PlaceJudgement::folder(const PathWalk& folder, const QString& title, const 
 void PlaceJudgement::page(const PathWalk& folder, const QString& page)
 {
     this->folder(folder, QStringLiteral("The page's folder"),
-                 QStringLiteral("The page's folder ") + shown(folder.end().path));
+                 QStringLiteral("The page's folder ") + LocalFs::shownPath(folder.end().path));
 
     // The page itself, in that folder.
     const QString name = page.section(QLatin1Char('/'), -1);
@@ -162,14 +118,15 @@ void PlaceJudgement::page(const PathWalk& folder, const QString& page)
     if (!file.ended()) {
         // A page no longer there leaves its folder to judge; any other end leaves it unknown.
         if (file.error() != ENOENT)
-            cannotWalk(QStringLiteral("The page ") + LocalFs::displayName(page), file);
+            cannotCheck(CannotCheck::walk(QStringLiteral("The page ") + LocalFs::displayName(page), file));
         return;
     }
     const Step& f = file.end();
     for (const Step& s : file.steps())
         if (s.kind == Step::Kind::Link && !usersOrRoots(s.st)) {
-            add(QStringLiteral("The page ") + shown(f.path) + QStringLiteral(" is reached through ") +
-                shown(s.path) + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
+            add(QStringLiteral("The page ") + LocalFs::shownPath(f.path) +
+                QStringLiteral(" is reached through ") + LocalFs::shownPath(s.path) +
+                QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
             return;
         }
     if (!usersOrRoots(f.st))
@@ -181,27 +138,39 @@ void PlaceJudgement::page(const PathWalk& folder, const QString& page)
 bool PlaceJudgement::way(const PathWalk& walk, const QString& subject)
 {
     const auto& steps = walk.steps();
-    for (const Step& s : steps) {
+    const std::vector<size_t> ways = Redirects::of(walk);
+    // The links on its way, in the order they are followed.
+    for (const size_t i : ways) {
+        const Step& s = steps[i];
         if (s.kind != Step::Kind::Link)
             continue;
         const Step& in = steps[size_t(s.in)];
-        const QString through = subject + QStringLiteral(" and is reached through ") + shown(s.path);
+        const QString through =
+            subject + QStringLiteral(" and is reached through ") + LocalFs::shownPath(s.path);
         if (!usersOrRoots(s.st)) {
             add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
             return true;
         }
-        if (othersMayChange(in.st, in.accessList) && !named(in.st)) {
-            add(through + QStringLiteral(", a link in ") + shown(in.path) +
+        if (!named(in.st)) {
+            add(through + QStringLiteral(", a link in ") + LocalFs::shownPath(in.path) +
                 QStringLiteral(", a folder others may change."));
             return true;
         }
     }
-    // The folders on its way, nearest first.
-    for (auto s = steps.rbegin(); s != steps.rend(); ++s) {
-        if (s->kind == Step::Kind::Folder && othersMayChange(s->st, s->accessList) && !named(s->st)) {
-            add(subject + QStringLiteral(", and others may change its folder ") + shown(s->path) + u'.');
-            return true;
-        }
+    // The folders that hold the rest of its way, nearest first.
+    for (auto i = ways.rbegin(); i != ways.rend(); ++i) {
+        const Step& s = steps[*i];
+        if (s.kind == Step::Kind::Link)
+            continue;
+        const Step& in = steps[size_t(s.in)];
+        if (named(in.st))
+            continue;
+        if (othersMayChange(in.st, in.accessList))
+            add(subject + QStringLiteral(", and others may change its folder ") +
+                LocalFs::shownPath(in.path) + u'.');
+        else // another's entry in a sticky folder: its owner may replace it
+            add(subject + QStringLiteral(" and is reached through ") + whose(s) + u'.');
+        return true;
     }
     return false;
 }
@@ -222,19 +191,19 @@ void PlaceJudgement::file(const PathWalk& walk)
         return;
     const Step& holder = walk.folder();
     if (othersMayAddFiles(holder.st, holder.accessList) && !named(holder.st))
-        add(whose(end) + QStringLiteral(", and others may add files to its folder ") + shown(holder.path) +
-            u'.');
+        add(whose(end) + QStringLiteral(", and others may add files to its folder ") +
+            LocalFs::shownPath(holder.path) + u'.');
 }
 
 void PlaceJudgement::absent(const PathWalk& walk)
 {
     // Whoever may add files where the name would be, or make a link or folder on its way lead
     // elsewhere, decides what it will name.
-    const QString what = shown(walk.absentPath()) + QStringLiteral(" does not exist");
+    const QString what = LocalFs::shownPath(walk.absentPath()) + QStringLiteral(" does not exist");
     if (way(walk, what))
         return;
     const Step& nearest = *walk.reached();
     if (othersMayAddFiles(nearest.st, nearest.accessList) && !named(nearest.st))
-        add(what + QStringLiteral(", and others may add files to ") + shown(nearest.path) +
+        add(what + QStringLiteral(", and others may add files to ") + LocalFs::shownPath(nearest.path) +
             QStringLiteral(", which belongs to ") + ownerName(nearest.st.st_uid) + u'.');
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CannotCheck.h"
 #include "HeldPlaces.h"
 
 #include <QString>
@@ -21,8 +22,7 @@
 //   script reads beside itself may be theirs). A device of the system's is the system's;
 // - a name of nothing yet: the nearest folder on its way that is there, where others may add files,
 //   and the links and folders on its way;
-// - a name that cannot be checked (a walk that ended anywhere but in a folder without such an entry,
-//   a word made only when the command runs): it asks, naming it and why (cannotCheck).
+// - a name that cannot be checked (CannotCheck): it asks, naming it and why.
 // The user's own places in folders only the user and root may change, and the system's, give none.
 class PlaceJudgement
 {
@@ -30,12 +30,8 @@ public:
     void folder(const PathWalk& folder, const QString& title, const QString& endTitle);
     void page(const PathWalk& folder, const QString& page);
     void place(const HeldPlaces::Place& place);
-    // A word that cannot be read plainly.
-    void doubtful(const QString& word);
     // The one answer where a name cannot be checked: a reason that names it and says why.
-    void cannotCheck(const QString& name, const QString& why);
-    // The same for a name whose walk ended without naming anything.
-    void cannotWalk(const QString& name, const PathWalk& walk);
+    void cannotCheck(const CannotCheck& what);
     void add(const QString& reason);
 
     const QStringList& why() const { return m_why; }

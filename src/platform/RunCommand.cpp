@@ -6,6 +6,7 @@
 #include "CPath.h"
 #include "HeldCommand.h"
 #include "LocalFs.h"
+#include "ProgramSearch.h"
 #include "RunLimits.h"
 #include "Shell.h"
 #include "ZlError.h"
@@ -39,11 +40,6 @@ int fileUse(const QString& path, bool executable)
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return ENOENT;
     return ::access(native.constData(), executable ? X_OK : R_OK) == 0 ? 0 : EACCES;
-}
-
-bool usableFile(const QString& path, bool executable)
-{
-    return fileUse(path, executable) == 0;
 }
 
 // The run error of a file's use: 53 for a file that is not there, 70 for one that may not be run.
@@ -147,7 +143,7 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
         return {};
-    } else if (found = RunCommand::findOnSearchPath(name, !jar); found.isEmpty() && !folder.isEmpty()) {
+    } else if (found = ProgramSearch::find(name, !jar); found.isEmpty() && !folder.isEmpty()) {
         // A folder others may write into never decides what a name of the search path is; only a
         // program the search path lacks is looked for beside the page.
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
@@ -197,7 +193,7 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     if (c.error != 0)
         return c;
     const bool jar = isJar(program);
-    const QString java = jar ? findOnSearchPath(QStringLiteral("java"), true) : QString();
+    const QString java = jar ? ProgramSearch::find(QStringLiteral("java"), true) : QString();
     if (jar && java.isEmpty()) {
         c.error = 53;
         return c;
@@ -224,8 +220,12 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     request.judge = origin.pageTrusted;
     request.archive = jar ? 1 : -1;
     c.held = HeldCommand::judge(request);
-    if (c.held->error() != 0) {
-        c.error = runError(c.held->error());
+    if (const int error = c.held->error(); error != 0) {
+        // Not there, or not the user's to run, as the system would say; anything else kept the check
+        // from saying what would start, and nothing does.
+        c.error = error == ENOENT || error == ENOTDIR ? 53 : error == EACCES ? 70 : 75;
+        if (c.error == 75)
+            c.why = {c.held->errorWhy()};
         return c;
     }
     if (!origin.pageTrusted) {
@@ -239,9 +239,14 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
             c.workingFolder =
                 folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
     }
-    // What the question names is the program itself, every link followed.
-    if (c.question != Question::None)
-        c.program = c.held->programPath();
+    // What starts is the program under the name the link gives it; where that name leads through
+    // links to another file, the question names that file too.
+    if (c.question != Question::None) {
+        const QString file = c.held->programPath();
+        if (file != c.program)
+            c.why.prepend(LocalFs::displayName(c.program) + QStringLiteral(" is the program ") +
+                          LocalFs::displayName(file) + u'.');
+    }
     return c;
 }
 
@@ -260,22 +265,6 @@ QString RunCommand::text() const
     return parts.join(QLatin1Char(' '));
 }
 
-QString RunCommand::findOnSearchPath(const QString& name, bool executable)
-{
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
-        return {};
-    // An empty or relative entry would name the working folder or one below it.
-    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!folder.startsWith(QLatin1Char('/')))
-            continue;
-        const QString candidate = QDir(folder).filePath(name);
-        if (usableFile(candidate, executable))
-            return candidate;
-    }
-    return {};
-}
-
 void RunCommand::start() const
 {
     // Nothing the system could not start is handed to it, however the command got here.
@@ -286,6 +275,9 @@ void RunCommand::start() const
     if (error == 70)
         throw ZlError(70, QStringLiteral("Permission denied: ") + LocalFs::displayName(program) +
                               QStringLiteral(" may not be run."));
+    if (error == 75)
+        throw ZlError(75, QStringLiteral("Path/File access error: ") + why.join(u' ') +
+                              QStringLiteral(" Nothing was started."));
     if (error != 0 || !held)
         throw ZlError(53, QStringLiteral("File not found"));
     QString changed;

@@ -15,7 +15,8 @@ struct RunCommand
     QStringList arguments;
     // 5 for a program named relative to no folder of its own or nothing at all, 53 for one that is
     // not found (a path of another system, a name the search path lacks, a ".jar" with no java on the
-    // search path), 70 for one that may not be run.
+    // search path), 70 for one that may not be run, 75 for one whose program or folder cannot be
+    // checked (why says why).
     long error = 0;
     QString workingFolder; // empty: the program's own
     // Which run question comes first, if any: every command of a page that is not trusted asks as
@@ -53,12 +54,13 @@ struct RunCommand
     // a program is a path of this system as written (rooted) or a name on the search path, never one
     // beside the page; on a page that is not trusted it must be an executable file (an archive
     // readable) and the command starts in the root folder, so no relative argument names a file of
-    // the user's. A name is looked up on the search path by findOnSearchPath alone.
+    // the user's. A name is looked up on the search path by ProgramSearch::find alone.
     //
     // A ".jar" archive runs under the search path's "java" by its full path, with "-jar" and the
     // archive. The command is then judged and held (HeldCommand): a trusted page's asks where
     // another user may have put or changed what it runs or reads, and a command that asks names its
-    // program with every link followed. One whose program or folder is not there has error 53.
+    // program as the link names it and, where that name leads through links to another file, that
+    // file too. One whose program or folder is not there has error 53.
     static RunCommand build(const QString& sCommandLine, const Origin& origin);
 
     // Starts the command as it was held, never through a command interpreter. Throws ZlError 5, 53 or
@@ -79,9 +81,4 @@ struct RunCommand
     // is the file beside the page, which is not there either. Empty where the text names no program
     // of this system or none can be found without a folder of the page's own.
     static QString programFile(const QString& sCommandLine, const QString& pageFolder);
-
-    // The file of that name in the first absolute folder of the search path that holds one:
-    // executable, or only readable. Empty when none does; an empty or relative entry, which would
-    // name the working folder or one below it, is passed over.
-    static QString findOnSearchPath(const QString& name, bool executable);
 };

@@ -66,15 +66,22 @@ std::optional<ScriptLine> ScriptLine::parse(const QByteArray& start)
     return line;
 }
 
-std::optional<ScriptLine> ScriptLine::of(int fd)
+ScriptLine::Reading ScriptLine::of(int fd)
 {
-    int err = 0;
-    const FileHandle file = CheckedRead::reopen(fd, err);
-    if (!file.isOpen())
-        return std::nullopt;
+    Reading r;
+    const FileHandle file = CheckedRead::reopen(fd, r.error);
+    if (!file.isOpen()) {
+        if (r.error == 0)
+            r.error = EIO;
+        return r;
+    }
     char buf[kLength];
     ssize_t n;
     while ((n = ::pread(file.get(), buf, sizeof buf, 0)) < 0 && errno == EINTR) {
     }
-    return n > 0 ? parse(QByteArray(buf, int(n))) : std::nullopt;
+    if (n < 0)
+        r.error = errno;
+    else
+        r.line = parse(QByteArray(buf, int(n)));
+    return r;
 }

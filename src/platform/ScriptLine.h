@@ -16,7 +16,15 @@ struct ScriptLine
 
     // The line of a file's first bytes; none where the system would not start it as a script.
     static std::optional<ScriptLine> parse(const QByteArray& start);
-    // The line of the file a handle holds (a regular file, read through the handle, never blocking);
-    // none where it is no script or cannot be read.
-    static std::optional<ScriptLine> of(int fd);
+    // What the first bytes of the file a handle holds say (a regular file, read through the handle,
+    // never blocking): its line, none where it is no script, or the error that kept it from being
+    // read, which says nothing about whether it is one.
+    struct Reading;
+    static Reading of(int fd);
+};
+
+struct ScriptLine::Reading
+{
+    std::optional<ScriptLine> line;
+    int error = 0;
 };

@@ -29,7 +29,7 @@ bool usersOrRoots(const struct stat& st)
 QString ownerName(uid_t uid)
 {
     if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name && *pw->pw_name)
-        return LocalFs::displayName(LocalFs::decodeName(QByteArray(pw->pw_name)));
+        return LocalFs::shownPath(QByteArray(pw->pw_name));
     return QStringLiteral("uid %1").arg(uid);
 }
 

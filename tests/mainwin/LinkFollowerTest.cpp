@@ -54,15 +54,31 @@ QString outcome(frmMainWin& w, const QString& pageBefore)
     return out.isEmpty() ? QStringLiteral("none") : out.join(QLatin1Char('|'));
 }
 
-bool asked(const QString& target)
+// The question before a run link of a web page: the command as the link names its program, and the
+// file that name leads to where links lead it to another.
+QString runQuestion(const QString& program, const QString& rest = {})
+{
+    const QString file = QFileInfo(program).canonicalFilePath();
+    return question(program + rest) +
+           (file.isEmpty() || file == program
+                ? QString()
+                : QStringLiteral("\r\n\r\n") + program + QStringLiteral(" is the program ") + file + u'.');
+}
+
+bool askedText(const QString& text)
 {
     for (const auto& b : testDoubles().msgBox.shown)
-        if (b.text == question(target)) {
+        if (b.text == text) {
             EXPECT_EQ(b.defaultButton, 1); // No
             EXPECT_EQ(b.buttons, MsgBox::Buttons::YesNoCancel);
             return true;
         }
     return false;
+}
+
+bool asked(const QString& target)
+{
+    return askedText(question(target));
 }
 
 int slotOf(const Objects& objects, const QString& target, int type)
@@ -120,7 +136,7 @@ protected:
              QStringLiteral("openUrl:") + fileNotes},
             {QStringLiteral("tool.sh"), 2, QStringLiteral("run:") + path(QStringLiteral("tool.sh")), true,
              QStringLiteral("run:") + path(QStringLiteral("tool.sh"))},
-            // The question names the program with every link followed; so does what starts.
+            // The question names the program as the link does and the file it leads to, which starts.
             {QStringLiteral("/bin/true"), 1, QStringLiteral("run:/bin/true"), true,
              QStringLiteral("run:") + QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()},
             // A program named relative to the page starts from its folder on the local page; the
@@ -238,10 +254,10 @@ TEST_F(LinkFollowerTest, LinksOfAWebPageAskWhereTheyMustAndNeverWriteToTheDisk)
             testDoubles().msgBox.script = {answer};
             follow(target, r.type);
             const bool yes = answer == MsgBox::Answer::Yes;
-            // A run link's question names the program with every link followed.
+            // A run link's question names the program as the link does, and the file it leads to.
             const QString shown =
-                r.type == 1 && QFileInfo::exists(target) ? QFileInfo(target).canonicalFilePath() : target;
-            EXPECT_EQ(asked(shown), r.webAsks) << target.toStdString();
+                r.type == 1 && QFileInfo::exists(target) ? runQuestion(target) : question(target);
+            EXPECT_EQ(askedText(shown), r.webAsks) << target.toStdString();
             const QString expected =
                 r.type == 0 ? QStringLiteral("box:") + kCanNot +
                                   QStringLiteral("-2147221381 NOT IMPLEMENTED \r\nLink: ") + target
@@ -276,7 +292,7 @@ TEST_F(LinkFollowerTest, WithoutTheSecurityWarningAWebPageStillAsksBeforeFilesAn
     EXPECT_TRUE(testDoubles().shell.calls.empty());
     testDoubles().msgBox.script = {MsgBox::Answer::Cancel};
     follow(QStringLiteral("/bin/true"), 1);
-    EXPECT_TRUE(asked(QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()));
+    EXPECT_TRUE(askedText(runQuestion(QStringLiteral("/bin/true"))));
     EXPECT_TRUE(testDoubles().shell.calls.empty());
 }
 
@@ -331,27 +347,25 @@ TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
 {
     // Line breaks between the parts only separate them: the question names the parts that start.
     const QString pwned = path(QStringLiteral("pwned"));
-    // The programs as the question names them, every link followed.
-    const QString touch = QFileInfo(QStringLiteral("/usr/bin/touch")).canonicalFilePath();
-    const QString sh = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
-    const QString broken = QStringLiteral("/usr/bin/touch") + QString(60, QLatin1Char('\n')) + u' ' + pwned;
+    const QString touch = QStringLiteral("/usr/bin/touch"), sh = QStringLiteral("/bin/sh");
+    const QString broken = touch + QString(60, QLatin1Char('\n')) + u' ' + pwned;
     // A word far wider than the box, with the end that matters at its far end.
     const QString word =
         QStringLiteral("x=") + QString(6000, QLatin1Char('A')) + QStringLiteral(";touch ~/PWNED");
     const QString longWord = QStringLiteral("\"/bin/sh\" -c \"") + word + u'"';
     struct Case
     {
-        QString command, shown;
+        QString command, program, rest; // the question shows the program and the rest
     };
-    std::vector<Case> cases = {{broken, touch + u' ' + pwned},
-                               {longWord, sh + QStringLiteral(" -c \"") + word + u'"'}};
+    std::vector<Case> cases = {{broken, touch, u' ' + pwned},
+                               {longWord, sh, QStringLiteral(" -c \"") + word + u'"'}};
     // Padding of every character that draws nothing or passes for a blank is marked where it stands.
     for (const char32_t c : {0x00A0, 0x115F, 0x1160, 0x180E, 0x2000, 0x2007, 0x200A, 0x200B, 0x202E, 0x205F,
                              0x2800, 0x3000, 0x3164, 0xFEFF, 0xFFA0}) {
         const QString pad = QStringView(QChar::fromUcs4(c)).toString().repeated(30);
         const QString mark = QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-        cases.push_back({QStringLiteral("/bin/sh -c \"") + pad + QStringLiteral("touch x\""),
-                         sh + QStringLiteral(" -c \"") + mark.repeated(30) + QStringLiteral("touch x\"")});
+        cases.push_back({QStringLiteral("/bin/sh -c \"") + pad + QStringLiteral("touch x\""), sh,
+                         QStringLiteral(" -c \"") + mark.repeated(30) + QStringLiteral("touch x\"")});
     }
     QString body;
     for (int i = 0; i < int(cases.size()); ++i)
@@ -359,18 +373,20 @@ TEST_F(LinkFollowerTest, TheQuestionShowsARunLinksCommandWhole)
     server.routes[QStringLiteral("/links.wvm")] = {"200 OK", TestPages::page(body)};
     openWebPage();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown.left(60).toStdString());
+        SCOPED_TRACE((c.program + c.rest).left(60).toStdString());
         follow(c.command, 1);
         ASSERT_EQ(testDoubles().msgBox.shown.size(), 1u);
         const MsgBox::Request asked = testDoubles().msgBox.shown[0];
-        EXPECT_EQ(asked.text, question(c.shown));
+        EXPECT_EQ(asked.text, runQuestion(c.program, c.rest));
         EXPECT_EQ(asked.defaultButton, 1);
         EXPECT_TRUE(testDoubles().shell.calls.empty());
         if (c.command == longWord) {
             // The real box shows the whole question, its end too, wrapped to its width.
             ShownRealBox box(asked);
             ASSERT_NE(box.whole(), nullptr);
-            EXPECT_TRUE(box.whole()->toPlainText().endsWith(QStringLiteral(";touch ~/PWNED\" ?")));
+            EXPECT_TRUE(box.whole()->toPlainText().contains(QStringLiteral(";touch ~/PWNED\" ?")));
+            EXPECT_TRUE(
+                box.whole()->toPlainText().endsWith(runQuestion(sh).section(QStringLiteral("\r\n"), -1)));
             EXPECT_EQ(box.whole()->horizontalScrollBar()->maximum(), 0);
         }
     }

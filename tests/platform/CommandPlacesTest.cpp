@@ -1,3 +1,5 @@
+#include "CommandPlaces.h"
+
 #include "platform/FileHandle.h"
 #include "platform/HeldCommand.h"
 #include "platform/Shell.h"
@@ -11,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -31,66 +34,6 @@
 using namespace OwnedFiles;
 
 namespace {
-
-// A team mate, whose primary group is the team's.
-constexpr uid_t kMate = 65534;
-constexpr gid_t kTeam = 65534;
-
-// The user's own page in a folder only the user may change, beside a sticky shared folder
-// ("shared") where the team mate keeps files, folders and a pipe, and the mate's own folder ("team").
-class CommandPlaces : public ::testing::Test
-{
-protected:
-    QTemporaryDir dir;
-    QString root, home, page, shared, team, bin;
-
-    void SetUp() override
-    {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "files of another user can only be made by root; this test runs as uid "
-                         << ::geteuid();
-        ASSERT_TRUE(dir.isValid());
-        root = canonical(dir.path());
-        ASSERT_EQ(::chmod(native(root).constData(), 0755), 0);
-        bin = root + QStringLiteral("/path");
-        makeFolder(bin, 0755);
-        for (const char* program : {"sh", "python3", "make", "cat", "nice", "env", "timeout"})
-            makeFile(bin + u'/' + QLatin1String(program), "#!/bin/sh\n", 0755);
-        home = root + QStringLiteral("/home");
-        makeFolder(home, 0700);
-        page = home + QStringLiteral("/p.wvm");
-        makeFile(page, "", 0644);
-        makeFile(home + QStringLiteral("/own.sh"), "true\n", 0644);
-        makeFile(home + QStringLiteral("/own.mk"), "all:\n", 0644);
-        makeFolder(home + QStringLiteral("/sub"), 0755);
-        shared = root + QStringLiteral("/shared");
-        makeFolder(shared, 01777);
-        makeFolder(shared + QStringLiteral("/mk"), 0755, kMate, kTeam);
-        makeFile(shared + QStringLiteral("/mk/Makefile"), "all:\n", 0644, kMate, kTeam);
-        makeFolder(shared + QStringLiteral("/tooldir"), 0755, kMate, kTeam);
-        makeFile(shared + QStringLiteral("/x.sh"), "true\n", 0644, kMate, kTeam);
-        ASSERT_EQ(::mkfifo(native(shared + QStringLiteral("/feed.sh")).constData(), 0644), 0);
-        ASSERT_EQ(::chown(native(shared + QStringLiteral("/feed.sh")).constData(), kMate, kTeam), 0);
-        team = root + QStringLiteral("/team");
-        makeFolder(team + QStringLiteral("/bin"), 0755, kMate, kTeam);
-        ASSERT_EQ(::chown(native(team).constData(), kMate, kTeam), 0);
-        makeFile(team + QStringLiteral("/bin/interp"), "#!/bin/sh\n", 0755, kMate, kTeam);
-        makeFile(home + QStringLiteral("/build.sh"), "#!" + native(team) + "/bin/interp\n", 0755);
-    }
-};
-
-// The home folder of the test's own, as a shell and the program read it, for its scope.
-class ScopedHome
-{
-public:
-    explicit ScopedHome(const QString& home) : m_home(qgetenv("HOME")) { qputenv("HOME", native(home)); }
-    ~ScopedHome() { qputenv("HOME", m_home); }
-    ScopedHome(const ScopedHome&) = delete;
-    ScopedHome& operator=(const ScopedHome&) = delete;
-
-private:
-    QByteArray m_home;
-};
 
 // Another user who makes a name and removes it again, over and over.
 class MakeAndRemoveLoop : public OtherUserLoop
@@ -325,10 +268,14 @@ TEST_F(CommandPlaces, AWordIsReadAsAShellReadsItOrAsks)
     const QString envSh = home + QStringLiteral("/team/env.sh belongs to ") + me +
                           QStringLiteral(", and others may change its folder ") + home +
                           QStringLiteral("/team.");
-    const QString later =
-        QStringLiteral(" cannot be checked: the name it gives is made only when the command runs.");
+    const QString pattern =
+        QStringLiteral(" cannot be checked: a shell or the program may read it as a pattern or a "
+                       "variable, and it may then name files the check cannot see.");
     const QString sh = bin + QStringLiteral("/sh"), make = bin + QStringLiteral("/make"),
                   cat = bin + QStringLiteral("/cat");
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QStringLiteral(" w%1").arg(i);
     struct Case
     {
         QString link;
@@ -349,14 +296,14 @@ TEST_F(CommandPlaces, AWordIsReadAsAShellReadsItOrAsks)
          shared + QStringLiteral("/a.tar belongs to ") + mate + u'.',
          {make, QStringLiteral("-xvf") + shared + QStringLiteral("/a.tar")}},
         {QStringLiteral("sh -c \"for f in ") + shared + QStringLiteral("/*/hook.sh; do . $f; done\""),
-         shared + QStringLiteral("/*/hook.sh") + later,
+         QStringLiteral("for f in ") + shared + QStringLiteral("/*/hook.sh; do . $f; done") + pattern,
          {sh, QStringLiteral("-c"),
           QStringLiteral("for f in ") + shared + QStringLiteral("/*/hook.sh; do . $f; done")}},
         {QStringLiteral("sh -c \". {") + shared + QStringLiteral("/x.sh,}\""),
-         u'{' + shared + QStringLiteral("/x.sh,}") + later,
+         QStringLiteral(". {") + shared + QStringLiteral("/x.sh,}") + pattern,
          {sh, QStringLiteral("-c"), QStringLiteral(". {") + shared + QStringLiteral("/x.sh,}")}},
         {QStringLiteral("sh -c \". ${VAR:-") + shared + QStringLiteral("/x.sh}\""),
-         QStringLiteral("${VAR:-") + shared + QStringLiteral("/x.sh}") + later,
+         QStringLiteral(". ${VAR:-") + shared + QStringLiteral("/x.sh}") + pattern,
          {sh, QStringLiteral("-c"), QStringLiteral(". ${VAR:-") + shared + QStringLiteral("/x.sh}")}},
         {QStringLiteral("sh -c \"cat 'x y'\""),
          home + QStringLiteral("/x y belongs to ") + mate + u'.',
@@ -369,9 +316,25 @@ TEST_F(CommandPlaces, AWordIsReadAsAShellReadsItOrAsks)
         {QStringLiteral("make -C ~ -f ~/own.mk"),
          {},
          {make, QStringLiteral("-C"), home, QStringLiteral("-f"), home + QStringLiteral("/own.mk")}},
+        // A pattern or a variable of the program's own is named as the user wrote it.
+        {QStringLiteral("ls *.txt"), QStringLiteral("*.txt") + pattern, {bin + "/ls", "*.txt"}},
+        {QStringLiteral("grep \"[0-9]\" f"),
+         QStringLiteral("[0-9]") + pattern,
+         {bin + "/grep", "[0-9]", "f"}},
+        {QStringLiteral("find . -name \"*.txt\""),
+         QStringLiteral("*.txt") + pattern,
+         {bin + "/find", ".", "-name", "*.txt"}},
+        {QStringLiteral("awk \"{print $1}\" f"),
+         QStringLiteral("{print $1}") + pattern,
+         {bin + "/awk", "{print $1}", "f"}},
+        {QStringLiteral("python3 -c \"print([1, 2])\""),
+         QStringLiteral("print([1, 2])") + pattern,
+         {bin + "/python3", "-c", "print([1, 2])"}},
+        {QStringLiteral("echo") + many, QStringLiteral("The command has more words than can be checked."),
+         QStringList(bin + "/echo") + many.split(u' ', Qt::SkipEmptyParts)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.link.toStdString());
+        SCOPED_TRACE(c.link.left(80).toStdString());
         expectJudged(c.link, page, false, c.why, c.started);
     }
 }
@@ -421,7 +384,8 @@ TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
         {toolsLast, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
         {toolsFirst,
          QStringLiteral("nice cat"),
-         tools + QStringLiteral("/cat does not exist, and others may change its folder ") + tools + u'.',
+         tools + QStringLiteral("/cat does not exist, and others may add files to ") + tools +
+             QStringLiteral(", which belongs to root."),
          {nice, QStringLiteral("cat")}},
     };
     for (const Case& c : cases) {
@@ -472,7 +436,8 @@ TEST_F(CommandPlaces, AScriptsInterpretersAreJudgedAsFarAsTheSystemStartsThem)
 }
 
 // A name the check cannot walk asks, saying why, and is never passed over: here a path longer than
-// the system can name, made of two short links of the team mate's.
+// the system can name, made of two short links of the team mate's. Named as the program, nothing
+// starts, saying why.
 TEST_F(CommandPlaces, ANameTooLongToNameAsks)
 {
     const ScopedSearchPath searchPath(native(bin), root);
@@ -523,6 +488,11 @@ TEST_F(CommandPlaces, ANameTooLongToNameAsks)
                                "system can name.")))
         << deep.question.toStdString();
     EXPECT_FALSE(deep.started);
+    // As the program itself it is not started, and the message says why.
+    const Followed program = follow(mates + QStringLiteral("/t1/t2/x.sh"), page, MsgBox::Answer::Yes);
+    EXPECT_FALSE(program.started);
+    EXPECT_TRUE(program.refused.contains(QStringLiteral("its path is longer than the system can name")))
+        << program.refused.toStdString();
 
     // Removed by handle, as no path reaches them.
     EXPECT_EQ(::unlinkat(last.get(), "x.sh", 0), 0);
@@ -555,11 +525,15 @@ static rlim_t limitLeaving(rlim_t free)
 }
 
 // A process near its limit of open files: whatever handle runs out first, the command either asks,
-// saying so where a name could not be walked, or is refused; the team mate's file never runs unasked.
+// saying so once for the whole command where a name could not be walked, or is refused; the team
+// mate's file never runs unasked.
 TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
 {
     const ScopedSearchPath searchPath(native(bin), root);
-    const QString link = QStringLiteral("sh ") + shared + QStringLiteral("/x.sh");
+    // Many names, any of which may be the first to find no handle left.
+    QString link = QStringLiteral("sh ") + shared + QStringLiteral("/x.sh");
+    for (int i = 0; i < 40; ++i)
+        link += u' ' + shared + QStringLiteral("/w%1").arg(i);
     const int code = runInChild(
         [] { return true; },
         [&] {
@@ -580,11 +554,16 @@ TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
                 ::setrlimit(RLIMIT_NOFILE, &was);
                 if (f.started)
                     return 1;
+                // One reason for the limit, for the whole command, not one a name.
+                if (f.question.count(QLatin1String("cannot be checked")) > 1)
+                    return 6;
                 said = said || f.question.contains(QLatin1String("no file handles are left"));
             }
             return said ? 0 : 2;
         });
-    EXPECT_EQ(code, 0) << (code == 2 ? "no limit met a name's walk" : "");
+    EXPECT_EQ(code, 0) << (code == 2   ? "no limit met a name's walk"
+                           : code == 6 ? "a question gave more than one reason for the limit"
+                                       : "");
 }
 
 // The team mate flips his folder between searchable and not, and swaps a folder on a name's way with
@@ -592,11 +571,7 @@ TEST_F(CommandPlaces, NoHandlesLeftNeverStartsUnasked)
 // that name places there 30 times each: every click asks, whether the name could be walked or not.
 TEST_F(CommandPlaces, ANameTheCheckCannotWalkAsksWhileATeamMateFlipsItsWay)
 {
-    constexpr uid_t kUser = 65533;
-    const QString user = root + QStringLiteral("/user");
-    makeFolder(user, 0700, kUser, kUser);
-    const QString userPage = user + QStringLiteral("/p.wvm");
-    makeFile(userPage, "", 0644, kUser, kUser);
+    const QString userPage = makeUsersPage(), user = QFileInfo(userPage).path();
     const QString flip = shared + QStringLiteral("/flip"), swap = shared + QStringLiteral("/swap");
     makeFolder(flip, 0755, kMate, kTeam);
     makeFile(flip + QStringLiteral("/x.sh"), "true\n", 0644, kMate, kTeam);
@@ -622,22 +597,17 @@ TEST_F(CommandPlaces, ANameTheCheckCannotWalkAsksWhileATeamMateFlipsItsWay)
                                QStringLiteral("./own.sh"),
                                QStringLiteral("sh ") + swap + QStringLiteral("/sub/x.sh")};
     const QByteArray path = native(bin);
-    const int code = runInChild(
-        [] {
-            const gid_t groups[] = {kUser};
-            return ::setgroups(1, groups) == 0 && ::setresgid(kUser, kUser, kUser) == 0 &&
-                   ::setresuid(kUser, kUser, kUser) == 0;
-        },
-        [&] {
-            qputenv("PATH", path);
-            int unasked = 0;
-            for (int i = 0; i < 30; ++i)
-                for (const QString& link : links) {
-                    const Followed f = follow(link, userPage, MsgBox::Answer::Yes);
-                    if (f.question.isEmpty() && f.started)
-                        ++unasked;
-                }
-            return std::min(unasked, 100);
-        });
+    const int code = runInChild([] { return becomeUser(kUser); },
+                                [&] {
+                                    qputenv("PATH", path);
+                                    int unasked = 0;
+                                    for (int i = 0; i < 30; ++i)
+                                        for (const QString& link : links) {
+                                            const Followed f = follow(link, userPage, MsgBox::Answer::Yes);
+                                            if (f.question.isEmpty() && f.started)
+                                                ++unasked;
+                                        }
+                                    return std::min(unasked, 100);
+                                });
     EXPECT_EQ(code, 0) << "links started unasked";
 }

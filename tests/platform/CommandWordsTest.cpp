@@ -29,8 +29,10 @@ QByteArray native(const QString& path)
 // The words of an argument that may name a place, read as a shell reads a command text where that is
 // plain: the whole argument; its words with the quotes removed (a quoted text read again); in each,
 // the home forms, a leading "@", the value after "=" whole and its parts, and what may follow a
-// short option's letters. A web address is no place. A word a shell or program makes a name of only
-// when the command runs comes whole, as doubtful ("?" below).
+// short option's letters. A web address is no place. A word that cannot be read plainly comes whole,
+// as doubtful: one a shell or program may read as a pattern or a variable ("?" below), a change of
+// folder that names none ("!"), one that sets or names HOME, PATH or CDPATH ("="), and an argument
+// that holds a NUL ("0").
 TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
 {
     struct Case
@@ -79,15 +81,54 @@ TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
         {"file:///srv/x", {"file:///srv/x", "file", "///srv/x"}},
         {"x x", {"x x", "x"}},
         {"", {}},
+        {"cd", {"cd", "!cd"}},
+        {"cd -; make", {"cd -; make", "cd", "!cd -", "-", "make"}},
+        {"cd -P\nmake", {"cd -P\nmake", "cd", "-P", "!cd", "make"}},
+        {"cd /srv && make", {"cd /srv && make", "cd", "/srv", "make"}},
+        {"cd -- sub", {"cd -- sub", "cd", "--", "sub"}},
+        {"pushd +1", {"pushd +1", "pushd", "!pushd +1", "+1"}},
+        {"popd", {"popd", "!popd"}},
+        {"cd >/dev/null", {"cd >/dev/null", "cd", "/dev/null", "!cd"}},
+        {"cd 2>&1 sub", {"cd 2>&1 sub", "cd", "2", "1", "sub"}},
+        {"echo x; popd 2>/dev/null",
+         {"echo x; popd 2>/dev/null", "echo", "x", "popd", "2", "/dev/null", "!popd"}},
+        {"HOME=/srv", {"HOME=/srv", "=HOME=/srv"}},
+        {"export PATH=/srv/bin:$PATH", {"export PATH=/srv/bin:$PATH", "export", "=PATH=/srv/bin:$PATH"}},
+        {"env -u PATH", {"env -u PATH", "env", "-u", "=PATH"}},
+        {"-uPATH", {"-uPATH", "=-uPATH"}},
+        {"--unset=CDPATH", {"--unset=CDPATH", "=--unset=CDPATH"}},
+        {"PATHS=x", {"PATHS=x", "PATHS", "x"}},
+    };
+    const auto marked = [](const CommandWords::Word& w) {
+        using Doubt = CommandWords::Doubt;
+        switch (w.doubt) {
+        case Doubt::None:
+            break;
+        case Doubt::Pattern:
+            return QLatin1Char('?') + w.text;
+        case Doubt::FolderChange:
+            return QLatin1Char('!') + w.text;
+        case Doubt::Variable:
+            return QLatin1Char('=') + w.text;
+        case Doubt::Nul:
+            return QLatin1Char('0') + w.text;
+        }
+        return w.text;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         QStringList got;
         for (const CommandWords::Word& w :
              CommandWords::of(QString::fromUtf8(c.argument), QStringLiteral("/home/u")))
-            got << (w.doubtful ? QLatin1Char('?') + w.text : w.text);
+            got << marked(w);
         EXPECT_EQ(got, c.words);
     }
+    // What the system would cut short at its NUL comes whole, as such, and nothing of it as a name.
+    const QString nul = QStringLiteral("sub") + QChar(0) + QStringLiteral("/x y");
+    QStringList got;
+    for (const CommandWords::Word& w : CommandWords::of(nul, QStringLiteral("/home/u")))
+        got << marked(w);
+    EXPECT_EQ(got, QStringList(u'0' + nul));
 }
 
 // Reading stops at the word where it is asked to, however long the argument.

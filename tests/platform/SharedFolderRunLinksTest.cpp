@@ -262,7 +262,7 @@ TEST_F(SharedFolderRunLinks, AProgramOthersPutOrMayChangeBesideThePageStartsOnly
          {interpreter, sort}},
         {QStringLiteral("gzip -d notes.gz"),
          false,
-         {sh + QStringLiteral(" -d notes.gz ?"),
+         {gzip + QStringLiteral(" -d notes.gz ?"), gzip + QStringLiteral(" is the program ") + sh + u'.',
           QStringLiteral(" is reached through ") + gzip + QStringLiteral(", a link of ") + other + u'.'},
          linkFollowed ? QStringList{sh, QStringLiteral("-d"), QStringLiteral("notes.gz")} : QStringList{}},
         {QStringLiteral("../group/bin/tool"),

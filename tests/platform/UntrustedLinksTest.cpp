@@ -557,11 +557,12 @@ TEST(UntrustedLinks, ACommandTooLongForTheSystemIsRefusedWithItsLength)
     }
 }
 
-// The question of a run link names the program with every link followed and the archive as it
-// hands it on, and a Yes starts exactly those files: the program's link pointed elsewhere while the
-// question is on screen changes nothing, and a file renamed over or changed meanwhile, even
-// rewritten in place with its size, inode and modification time kept, or an archive whose name
-// leads elsewhere now, is refused with a message; nothing starts.
+// The question of a run link names the program as the link names it, the file that name leads to,
+// and the archive as it hands it on, and a Yes starts exactly those files under the link's names: a
+// program (no script) goes by its handle, so its link pointed elsewhere while the question is on
+// screen changes nothing; a script goes by its name, which must still lead to it; and a file renamed
+// over or changed meanwhile, even rewritten in place with its size, inode and modification time
+// kept, or an archive whose name leads elsewhere now, is refused with a message; nothing starts.
 TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
 {
     // What happens to a file while the question is on screen.
@@ -575,6 +576,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         QStringList started; // in the test's folder; empty: refused
     };
     const QStringList tool = {QStringLiteral("real/tool"), QStringLiteral("x")};
+    const QStringList script = {QStringLiteral("bin/script"), QStringLiteral("x")};
     const QStringList archive = {QStringLiteral("bin/java"), QStringLiteral("-jar"),
                                  QStringLiteral("bin/app.jar"), QStringLiteral("x")};
     const Case cases[] = {
@@ -583,6 +585,8 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         {QStringLiteral("@/bin/tool"), Change::RenameOver, "real/tool", "real/other", {}},
         {QStringLiteral("tool"), Change::Append, "real/tool", nullptr, {}},
         {QStringLiteral("tool x"), Change::RewriteInPlace, "real/tool", nullptr, {}},
+        {QStringLiteral("script x"), Change::None, nullptr, nullptr, script},
+        {QStringLiteral("script x"), Change::PointLinkTo, "bin/script", "real/other", {}},
         {QStringLiteral("app.jar x"), Change::None, nullptr, nullptr, archive},
         {QStringLiteral("app.jar x"), Change::PointLinkTo, "bin/app.jar", "real/other.jar", {}},
         {QStringLiteral("app.jar x"), Change::RenameOver, "real/app.jar", "real/other.jar", {}},
@@ -595,12 +599,13 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         const QString root = QFileInfo(dir.path()).canonicalFilePath();
         ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("bin")) && QDir(root).mkdir(QStringLiteral("real")));
         const auto at = [&](const char* name) { return root + QLatin1Char('/') + QLatin1String(name); };
-        for (const char* program : {"bin/java", "real/tool", "real/other"})
+        for (const char* program : {"bin/java", "real/script", "real/other"})
             ScopedSearchPath::make(at(program), true);
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), at("real/tool")));
         for (const char* archive : {"real/app.jar", "real/other.jar"})
             ScopedSearchPath::make(at(archive), false);
-        ASSERT_TRUE(QFile::link(at("real/tool"), at("bin/tool")));
-        ASSERT_TRUE(QFile::link(at("real/app.jar"), at("bin/app.jar")));
+        for (const char* name : {"tool", "script", "app.jar"})
+            ASSERT_TRUE(QFile::link(at("real/") + QLatin1String(name), at("bin/") + QLatin1String(name)));
         const ScopedSearchPath searchPath(QFile::encodeName(at("bin")), root);
 
         testDoubles().reset();
@@ -632,14 +637,19 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         const UntrustedLinks::Decision d = UntrustedLinks::decide(
             {QString(c.link).replace(QLatin1Char('@'), root), false, true}, kWebPage, false);
         ASSERT_TRUE(d.ask);
-        // The question names the files the links lead to.
+        // The question names the program as the link does, and the file its name leads to.
         const bool jar = c.link.contains(QLatin1String(".jar"));
+        const QString program = c.link.section(u' ', 0, 0).section(u'/', -1);
         RunCommand named;
-        named.program = jar ? at("bin/java") : at("real/tool");
+        named.program = jar ? at("bin/java") : at("bin/") + program;
         named.arguments = jar ? QStringList{QStringLiteral("-jar"), at("bin/app.jar"), QStringLiteral("x")}
                           : c.link.endsWith(QLatin1String(" x")) ? QStringList{QStringLiteral("x")}
                                                                  : QStringList{};
         EXPECT_EQ(d.target, named.text());
+        if (!jar) {
+            EXPECT_EQ(d.command.why.value(0),
+                      named.program + QStringLiteral(" is the program ") + at("real/") + program + u'.');
+        }
 
         std::optional<ZlError> refusal;
         try {
@@ -662,6 +672,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
         for (const QString& part : c.started)
             started << (part.contains(QLatin1Char('/')) ? root + QLatin1Char('/') + part : part);
         EXPECT_EQ(QStringList(calls[0].target) + calls[0].arguments, started);
+        EXPECT_EQ(calls[0].name, named.program);
     }
 }
 

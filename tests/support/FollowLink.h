@@ -63,7 +63,7 @@ inline Followed expectJudged(const QString& link, const QString& page, bool open
         return no;
     }
     EXPECT_TRUE(no.question.contains(QStringLiteral("\r\n") + why))
-        << no.question.toStdString() << "\nnames no\n"
+        << no.question.toStdString() << no.refused.toStdString() << "\nnames no\n"
         << why.toStdString();
     EXPECT_FALSE(no.started);
     const Followed yes = follow(link, page, MsgBox::Answer::Yes, open);

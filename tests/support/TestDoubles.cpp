@@ -218,6 +218,7 @@ bool FakeShell::start(const Start& s)
            s.folderHandle >= 0 ? named(s.folderHandle) : QString()};
     c.program = fileOf(s.programHandle, QFile::encodeName(s.program), AT_FDCWD);
     c.programByHandle = s.programHandle >= 0;
+    c.name = s.program;
     for (const QString& a : s.arguments) {
         const int handle =
             std::find_if(s.handedOn.begin(), s.handedOn.end(),

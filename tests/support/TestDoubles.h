@@ -91,6 +91,7 @@ public:
         File program;
         std::vector<File> argumentFiles;
         bool programByHandle = false;
+        QString name;         // the name the program is started under, its first argument
         QStringList byHandle; // the arguments handed on by their handles, as named now
     };
     std::vector<Call> calls;
