@@ -12,10 +12,8 @@
 
 namespace {
 
-bool outOfHandles(int error)
-{
-    return error == EMFILE || error == ENFILE;
-}
+const QString kNoHandles = QStringLiteral("no file handles are left");
+const QString kWholeCommand = QStringLiteral("The command");
 
 // Why a walk could not say what a name leads to.
 QString whyNotWalked(const PathWalk& walk)
@@ -36,7 +34,7 @@ QString whyNotWalked(const PathWalk& walk)
         return QStringLiteral("its path is longer than the system can name");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("no file handles are left");
+        return kNoHandles;
     default:
         break;
     }
@@ -53,15 +51,20 @@ QString CannotCheck::reason() const
 
 CannotCheck CannotCheck::walk(const QString& name, const PathWalk& walk)
 {
-    return {outOfHandles(walk.error()) ? QStringLiteral("The command") : name, whyNotWalked(walk)};
+    return {outOfHandles(walk.error()) ? kWholeCommand : name, whyNotWalked(walk)};
 }
 
 CannotCheck CannotCheck::scriptLine(const QString& name, int error)
 {
     if (outOfHandles(error))
-        return {QStringLiteral("The command"), QStringLiteral("no file handles are left")};
+        return {kWholeCommand, kNoHandles};
     return {name, QStringLiteral("its first line, which the system reads to start it, cannot be read (") +
                       systemError(error) + u')'};
+}
+
+bool CannotCheck::outOfHandles(int error)
+{
+    return error == EMFILE || error == ENFILE;
 }
 
 CannotCheck CannotCheck::word(const CommandWords::Word& word, const QString& argument)

@@ -26,4 +26,7 @@ struct CannotCheck
     // A word that cannot be read plainly; a pattern or a variable is named by the argument the user
     // wrote, which a shell or the program may read as such.
     static CannotCheck word(const CommandWords::Word& word, const QString& argument);
+
+    // No file handles were left: nothing more of the command can be checked.
+    static bool outOfHandles(int error);
 };

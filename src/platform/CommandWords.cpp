@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,9 +115,20 @@ bool isDoubtfulPart(QStringView part)
     return std::any_of(rest.begin(), rest.end(), [](QChar c) { return QStringView(kDoubtful).contains(c); });
 }
 
+bool oneOf(const auto& list, QStringView word)
+{
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
 bool isNameVariable(QStringView part)
 {
-    return std::find(std::begin(kNameVariables), std::end(kNameVariables), part) != std::end(kNameVariables);
+    return oneOf(kNameVariables, part);
+}
+
+bool isDigits(QStringView word)
+{
+    return !word.isEmpty() &&
+           std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Whether `part` holds for a part of the word, or `value` for what may follow a short option's letters.
@@ -143,20 +155,44 @@ bool namesVariable(QStringView word)
     return anyPart(word, isNameVariable, isNameVariable);
 }
 
-bool isFolderChange(QStringView word)
+// Follows the changes of folder in one command text: a "cd", "pushd" or "popd" with no folder, with
+// "-" or with a place in the folder stack ("+1", "-2") leaves the folder the text goes on in unnamed.
+// Each call gives the words to report as such; empty for none.
+class FolderChanges
 {
-    return std::find(std::begin(kFolderChanges), std::end(kFolderChanges), word) != std::end(kFolderChanges);
-}
+public:
+    // A word, and the character that ended it.
+    QString word(const QString& w, QChar before)
+    {
+        // A number before "<" or ">" is the handle a redirection takes, and the word after one is
+        // where it reads or writes: no argument of the command's.
+        if ((before == u'<' || before == u'>') && isDigits(w))
+            return {};
+        if (std::exchange(m_redirected, false))
+            return {};
+        if (m_change.isEmpty()) {
+            if (oneOf(kFolderChanges, w))
+                m_change = w;
+            return {};
+        }
+        if (w == u"-" || ((w.startsWith(u'+') || w.startsWith(u'-')) && isDigits(QStringView(w).mid(1))))
+            return std::exchange(m_change, {}) + u' ' + w;
+        if (!w.startsWith(u'-'))
+            m_change.clear(); // its folder; options and "--" come before it
+        return {};
+    }
+    void redirection() { m_redirected = true; }
+    // A line break or an operator ends the command.
+    QString endCommand()
+    {
+        m_redirected = false;
+        return std::exchange(m_change, {});
+    }
 
-// What follows a change of folder and names none: "-", or a place in the folder stack ("+1", "-2").
-bool namesNoFolder(QStringView word)
-{
-    if (word == u"-")
-        return true;
-    if (word.size() < 2 || (word.at(0) != u'+' && word.at(0) != u'-'))
-        return false;
-    return std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
+private:
+    QString m_change; // a change whose folder is still to come
+    bool m_redirected = false;
+};
 
 bool isDoubtful(QStringView word)
 {
@@ -208,34 +244,11 @@ private:
         enum class Quote { None, Single, Double } quote = Quote::None;
         QString word;
         bool inWord = false;
-        // A change of folder whose folder is still to come in this command.
-        QString change;
-        // The next word is where a redirection ("<", ">", ">&") reads or writes.
-        bool redirected = false;
-        const auto endCommand = [&] {
-            if (!change.isEmpty())
-                give(change, Doubt::FolderChange);
-            change.clear();
-        };
-        // before: the character that ends the word; a number before "<" or ">" is the handle a
-        // redirection takes, no argument of the command's.
+        FolderChanges changes;
+        // before: the character that ends the word.
         const auto end = [&](QChar before = u' ') {
-            const bool handle =
-                (before == u'<' || before == u'>') && !word.isEmpty() &&
-                std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
             if (inWord) {
-                if (handle) {
-                } else if (redirected) {
-                    redirected = false;
-                } else if (change.isEmpty()) {
-                    if (isFolderChange(word))
-                        change = word;
-                } else if (namesNoFolder(word)) {
-                    give(change + u' ' + word, Doubt::FolderChange);
-                    change.clear();
-                } else if (!word.startsWith(u'-')) {
-                    change.clear(); // its folder; options and "--" come before it
-                }
+                give(changes.word(word, before), Doubt::FolderChange);
                 this->word(word, depth);
             }
             word.clear();
@@ -271,14 +284,11 @@ private:
                 inWord = true;
             } else if (endsWord(c)) {
                 end(c);
-                const bool redirection = c == u'<' || c == u'>' ||
-                                         (c == u'&' && i > 0 && QStringView(u"<>").contains(s.at(i - 1)));
-                if (redirection) {
-                    redirected = true;
-                } else if (c != u' ' && c != u'\t') {
-                    endCommand(); // a line break or an operator ends a command
-                    redirected = false;
-                }
+                if (c == u'<' || c == u'>' ||
+                    (c == u'&' && i > 0 && QStringView(u"<>").contains(s.at(i - 1))))
+                    changes.redirection();
+                else if (c != u' ' && c != u'\t')
+                    give(changes.endCommand(), Doubt::FolderChange);
             } else {
                 word += c;
                 inWord = true;
@@ -286,7 +296,7 @@ private:
         }
         // A quote left open runs to the end, as far as names go: a shell runs nothing of it.
         end();
-        endCommand();
+        give(changes.endCommand(), Doubt::FolderChange);
     }
 
     void word(const QString& w, int depth)

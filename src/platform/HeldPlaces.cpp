@@ -14,15 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace {
-
-bool outOfHandles(int error)
-{
-    return error == EMFILE || error == ENFILE;
-}
-
-} // namespace
-
 HeldPlaces::HeldPlaces(int from) : m_home(QDir::homePath())
 {
     struct stat st
@@ -66,7 +57,7 @@ void HeldPlaces::cannotCheck(const CannotCheck& what)
 int HeldPlaces::hold(const Place& place, const QByteArray& shownAs)
 {
     if (place.kind == Place::Kind::Unchecked) {
-        m_outOfHandles = m_outOfHandles || outOfHandles(place.walk.error());
+        m_outOfHandles = m_outOfHandles || CannotCheck::outOfHandles(place.walk.error());
         cannotCheck(CannotCheck::walk(LocalFs::shownPath(shownAs), place.walk));
         return -1;
     }
@@ -86,7 +77,7 @@ bool HeldPlaces::holdInterpreters(size_t script, bool started)
         if (line.error != 0) {
             // The system reads it with the right to run it alone; what it would start is unknown.
             m_places[script].script = true;
-            m_outOfHandles = m_outOfHandles || outOfHandles(line.error);
+            m_outOfHandles = m_outOfHandles || CannotCheck::outOfHandles(line.error);
             cannotCheck(
                 CannotCheck::scriptLine(LocalFs::shownPath(m_places[script].walk.end().path), line.error));
             return false;

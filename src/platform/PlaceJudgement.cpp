@@ -63,8 +63,7 @@ void PlaceJudgement::place(const HeldPlaces::Place& place)
         absent(place.walk);
         break;
     case Kind::Unchecked:
-        cannotCheck(CannotCheck::walk(LocalFs::shownPath(place.name), place.walk));
-        break;
+        break; // never held: HeldPlaces keeps it as what cannot be checked
     }
 }
 

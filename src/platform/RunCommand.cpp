@@ -42,10 +42,11 @@ int fileUse(const QString& path, bool executable)
     return ::access(native.constData(), executable ? X_OK : R_OK) == 0 ? 0 : EACCES;
 }
 
-// The run error of a file's use: 53 for a file that is not there, 70 for one that may not be run.
+// The run error of a file's use or of its walk: 53 for a file that is not there, 70 for one that may
+// not be run, 75 for one the check could not walk, so that what would start is not known.
 long runError(int use)
 {
-    return use == EACCES ? 70 : use != 0 ? 53 : 0;
+    return use == 0 ? 0 : use == EACCES ? 70 : use == ENOENT || use == ENOTDIR ? 53 : 75;
 }
 
 // The path a program's text names as seen from a folder of this system, read as a link to a file
@@ -220,10 +221,8 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     request.judge = origin.pageTrusted;
     request.archive = jar ? 1 : -1;
     c.held = HeldCommand::judge(request);
-    if (const int error = c.held->error(); error != 0) {
-        // Not there, or not the user's to run, as the system would say; anything else kept the check
-        // from saying what would start, and nothing does.
-        c.error = error == ENOENT || error == ENOTDIR ? 53 : error == EACCES ? 70 : 75;
+    if (c.held->error() != 0) {
+        c.error = runError(c.held->error());
         if (c.error == 75)
             c.why = {c.held->errorWhy()};
         return c;
