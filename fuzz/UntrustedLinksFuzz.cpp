@@ -126,8 +126,8 @@ public:
             for (const char32_t c : QStringView(r.text).toUcs4())
                 if (hidden(c) && c != '\r' && c != '\n')
                     std::abort();
-            // The target, then the reasons below it, if any: the file the program's name leads to.
-            const qsizetype reasons = r.text.indexOf(QLatin1String(" ?\r\n\r\n"), kQuestion.size());
+            // The target, then the lines below it, if any: the file the program's name leads to.
+            const qsizetype reasons = r.text.indexOf(QLatin1String(" ?\r\n"), kQuestion.size());
             const qsizetype end = reasons >= 0 ? reasons : r.text.size() - 2;
             if (reasons < 0 && !r.text.endsWith(QLatin1String(" ?")))
                 std::abort();

@@ -2,6 +2,7 @@
 
 #include "LocalFs.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace {
 constexpr char16_t kDoubtful[] = u"$`*?[{\\";
 // The variables by which a shell or a program finds the names a command gives.
 constexpr QStringView kNameVariables[] = {u"HOME", u"PATH", u"CDPATH"};
-// The words that change the folder a command text goes on in.
-constexpr QStringView kFolderChanges[] = {u"cd", u"pushd", u"popd"};
 // How many times a quoted text is read again as a command text of its own; one still deeper is
 // doubtful.
 constexpr int kMostReadings = 4;
@@ -120,9 +119,20 @@ bool oneOf(const auto& list, QStringView word)
     return std::find(std::begin(list), std::end(list), word) != std::end(list);
 }
 
+// The variable a part names or sets: "NAME", "NAME+" (of "NAME+=") and "NAME[...]" (one of its
+// elements, the first being NAME itself) all name NAME.
+QStringView variableOf(QStringView part)
+{
+    if (part.endsWith(u'+'))
+        part.chop(1);
+    if (const qsizetype open = part.indexOf(u'['); open > 0 && part.endsWith(u']'))
+        part = part.left(open);
+    return part;
+}
+
 bool isNameVariable(QStringView part)
 {
-    return oneOf(kNameVariables, part);
+    return oneOf(kNameVariables, variableOf(part));
 }
 
 bool isDigits(QStringView word)
@@ -155,42 +165,36 @@ bool namesVariable(QStringView word)
     return anyPart(word, isNameVariable, isNameVariable);
 }
 
-// Follows the changes of folder in one command text: a "cd", "pushd" or "popd" with no folder, with
-// "-" or with a place in the folder stack ("+1", "-2") leaves the folder the text goes on in unnamed.
-// Each call gives the words to report as such; empty for none.
+// Follows the changes of folder in one command text for the one whose folder the text does not
+// name: a "cd" with no folder goes to the home. ("cd -", "pushd" and "popd" go back to a folder the
+// text named before or the one it started in, which are read from anyway.)
 class FolderChanges
 {
 public:
     // A word, and the character that ended it.
-    QString word(const QString& w, QChar before)
+    void word(const QString& w, QChar before)
     {
         // A number before "<" or ">" is the handle a redirection takes, and the word after one is
         // where it reads or writes: no argument of the command's.
         if ((before == u'<' || before == u'>') && isDigits(w))
-            return {};
+            return;
         if (std::exchange(m_redirected, false))
-            return {};
-        if (m_change.isEmpty()) {
-            if (oneOf(kFolderChanges, w))
-                m_change = w;
-            return {};
-        }
-        if (w == u"-" || ((w.startsWith(u'+') || w.startsWith(u'-')) && isDigits(QStringView(w).mid(1))))
-            return std::exchange(m_change, {}) + u' ' + w;
-        if (!w.startsWith(u'-'))
-            m_change.clear(); // its folder; options and "--" come before it
-        return {};
+            return;
+        if (!m_cd)
+            m_cd = w == u"cd";
+        else if (w == u"-" || !w.startsWith(u'-'))
+            m_cd = false; // its folder; options and "--" come before it
     }
     void redirection() { m_redirected = true; }
-    // A line break or an operator ends the command.
-    QString endCommand()
+    // A line break or an operator ends the command: true where it was a "cd" with no folder.
+    bool endCommand()
     {
         m_redirected = false;
-        return std::exchange(m_change, {});
+        return std::exchange(m_cd, false);
     }
 
 private:
-    QString m_change; // a change whose folder is still to come
+    bool m_cd = false; // a "cd" whose folder is still to come
     bool m_redirected = false;
 };
 
@@ -212,7 +216,10 @@ public:
             give(argument, Doubt::Nul);
             return;
         }
+        m_word = ++m_words;
         name(argument);
+        // An argument that is one plain word is that word once, not twice.
+        m_sameWord = !isCommandText(argument);
         text(argument, 0);
     }
 
@@ -221,11 +228,28 @@ private:
     {
         if (m_stopped || text.isEmpty())
             return;
-        QSet<QString>& seen = doubt != Doubt::None ? m_doubtful : m_names;
-        if (seen.contains(text))
-            return;
-        seen.insert(text);
+        if (doubt != Doubt::None) {
+            if (m_doubtful.contains(text))
+                return;
+            m_doubtful.insert(text);
+        } else {
+            // A name comes once for each word that gives it: a word met twice may take a command on
+            // twice ("cd ..; cd ..").
+            const auto seen = m_names.constFind(text);
+            if (seen != m_names.cend() && *seen == m_word)
+                return;
+            m_names.insert(text, m_word);
+        }
         m_stopped = !m_take({text, doubt});
+    }
+
+    // A "cd" with no folder: the home, which the state a command starts in always names.
+    void home()
+    {
+        if (m_home.isEmpty())
+            give(QStringLiteral("cd"), Doubt::FolderChange);
+        else
+            give(m_home, Doubt::None);
     }
 
     // A word that may name a place, and the home it begins with.
@@ -248,7 +272,9 @@ private:
         // before: the character that ends the word.
         const auto end = [&](QChar before = u' ') {
             if (inWord) {
-                give(changes.word(word, before), Doubt::FolderChange);
+                if (!std::exchange(m_sameWord, false))
+                    m_word = ++m_words;
+                changes.word(word, before);
                 this->word(word, depth);
             }
             word.clear();
@@ -287,8 +313,8 @@ private:
                 if (c == u'<' || c == u'>' ||
                     (c == u'&' && i > 0 && QStringView(u"<>").contains(s.at(i - 1))))
                     changes.redirection();
-                else if (c != u' ' && c != u'\t')
-                    give(changes.endCommand(), Doubt::FolderChange);
+                else if (c != u' ' && c != u'\t' && changes.endCommand())
+                    home();
             } else {
                 word += c;
                 inWord = true;
@@ -296,7 +322,8 @@ private:
         }
         // A quote left open runs to the end, as far as names go: a shell runs nothing of it.
         end();
-        give(changes.endCommand(), Doubt::FolderChange);
+        if (changes.endCommand())
+            home();
     }
 
     void word(const QString& w, int depth)
@@ -334,7 +361,10 @@ private:
 
     const QString& m_home;
     const std::function<bool(const Word&)>& m_take;
-    QSet<QString> m_names, m_doubtful;
+    QHash<QString, int> m_names; // each name, and the word that gave it last
+    QSet<QString> m_doubtful;
+    int m_words = 0, m_word = 0; // the words so far, and the one being read
+    bool m_sameWord = false;     // the next word is the argument read whole already
     bool m_stopped = false;
 };
 

@@ -14,14 +14,15 @@
 // - a leading "@" is read off (compilers and curl read the file named after it);
 // - the value after "=" is read whole, and every part between "=", ":" and "," too;
 // - after a short option ("-xvfF"), each letter may end the options and begin a name;
-// - a web address ("scheme://…", other than "file:") is no place.
+// - a web address ("scheme://…", other than "file:") is no place;
+// - "cd" with no folder is the home ("cd -", "pushd" and "popd" go back to a folder named before).
 // Some words cannot be read plainly; each comes once, as doubtful, never split further:
 // - one that holds anything by which a shell or a program may make a name (another variable's "$",
 //   "`", "*", "?", "[", "{", a "\" left after the quotes, "~name");
-// - "cd", "pushd" or "popd" with no folder, with "-" or with a place in their stack ("+1"): the
-//   folder a command text goes on in is not named in it;
+// - "cd" with no folder where no home is given: the folder a command text goes on in is not named;
 // - one that sets or names a variable by which names are found (HOME, PATH, CDPATH): an assignment
-//   anywhere ("HOME=…", also after "env" or "export"), or the name alone ("unset PATH", "-uPATH");
+//   anywhere ("HOME=…", "HOME+=…", "HOME[0]=…", also after "env" or "export"), or the name alone
+//   ("unset PATH", "-uPATH");
 // - one that holds a NUL character, where the system cuts it short: the whole argument then.
 // Whether a plain word does name a place is for the file system to say (isName).
 namespace CommandWords {
@@ -29,7 +30,7 @@ namespace CommandWords {
 enum class Doubt {
     None,
     Pattern,      // a shell or the program may read it as a pattern or a variable
-    FolderChange, // the folder it changes to is not named
+    FolderChange, // the folder it changes to is not named (no home is known)
     Variable,     // it changes a variable by which names are found
     Nul,          // it holds a NUL character
 };
@@ -41,8 +42,10 @@ struct Word
     bool doubtful() const { return doubt != Doubt::None; }
 };
 
-// Hands each word of one argument to `take`, each once, the whole argument first, until `take` says
-// false. home: the user's home folder, for the home forms above (empty: none is read).
+// Hands each word of one argument to `take`, the whole argument first, until `take` says false. A
+// name comes once for each word of the text that gives it (a command text may go somewhere twice by
+// the same word: "cd ..; cd .."), a doubtful word once. home: the user's home folder, for the home
+// forms above (empty: none is read).
 void read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take);
 
 // Every word of one argument, for tests and tools.

@@ -89,7 +89,7 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
     }
     const QStringList folderWhy = judgement.takeWhy();
 
-    HeldPlaces places(from);
+    HeldPlaces places(from, c->m_folder.end().path, request.state);
     places.holdProgram(program);
     c->m_interpretersEnd = places.holdInterpreters(0, true);
 
@@ -193,6 +193,7 @@ HeldCommand::Outcome HeldCommand::start(const QString& argv0, bool asked, QStrin
     Shell::Start s;
     s.arguments = m_request.arguments;
     s.folderHandle = m_folder.handle();
+    s.environment = m_request.state.environment(m_folder.end().path);
     for (const Place& place : m_places) {
         if (place.byHandle && place.argument >= 0) {
             s.arguments[place.argument] = HandlePath::argument(place.walk.handle());

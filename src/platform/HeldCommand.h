@@ -2,6 +2,7 @@
 
 #include "HeldPlaces.h"
 #include "PathWalk.h"
+#include "StartState.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@
 // what it runs or reads (PlaceJudgement): the page, its folder, the folder the command starts in, and
 // every place the command names; and wherever a name cannot be checked.
 //
-// What starts: the command starts in its held folder, its program under the name the link gives it
+// What starts: the command starts in its held folder, in the state it was judged in (StartState),
+// its program under the name the link gives it
 // (a program may act by its name). A program, interpreter or whole argument whose name others could
 // make lead elsewhere (Redirects) is handed on by its handle, and so is a program that is no script
 // once a question named it; one whose name only the user and root may change is handed on by its
@@ -43,6 +45,9 @@ public:
         // -1: none), not every file its arguments may name.
         bool judge = true;
         int archive = -1;
+        // The state it starts in: what the check reads the search path and the home from, and what
+        // the program gets (its PWD the folder it starts in).
+        StartState state = StartState::current();
     };
 
     // At most this many arguments are read for the names of places (and HeldPlaces::kMostWords of

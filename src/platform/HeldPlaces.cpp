@@ -1,12 +1,13 @@
 #include "HeldPlaces.h"
 
 #include "CommandWords.h"
+#include "HandlePath.h"
 #include "LocalFs.h"
+#include "LogicalPath.h"
 #include "ProgramSearch.h"
 #include "Redirects.h"
 #include "ScriptLine.h"
-
-#include <QDir>
+#include "WhoMayChange.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,15 +15,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-HeldPlaces::HeldPlaces(int from) : m_home(QDir::homePath())
+HeldPlaces::HeldPlaces(int from, const QByteArray& fromPath, const StartState& state)
+    : m_state(state), m_searchFolders(size_t(state.searchPath().size()), -1)
 {
     struct stat st
     {
     };
-    if (from >= 0 && ::fstat(from, &st) == 0)
-        m_folders.push_back({from, st.st_dev, st.st_ino, {}});
-    else
-        m_folders.push_back({from, 0, 0, {}});
+    const bool known = from >= 0 && ::fstat(from, &st) == 0;
+    // The shell names it as the system does: its PWD is that name.
+    m_folders.push_back({from, known ? st.st_dev : 0, known ? st.st_ino : 0, fromPath, fromPath, {}});
 }
 
 HeldPlaces::Place HeldPlaces::walk(const QByteArray& name, int from)
@@ -101,7 +102,7 @@ bool HeldPlaces::holdInterpreters(size_t script, bool started)
         s.interpreterArgument = line.line->argument.value_or(QByteArray());
         m_places.push_back(interpreter);
         if (line.line->argument)
-            holdWords(LocalFs::decodeName(*line.line->argument), -1);
+            holdWords(LocalFs::decodeName(*line.line->argument), kNoArgument);
         script = at;
     }
     // The last one may be a script itself, which the system refuses to start.
@@ -110,33 +111,47 @@ bool HeldPlaces::holdInterpreters(size_t script, bool started)
 
 bool HeldPlaces::holdWords(const QString& argument, int index)
 {
-    CommandWords::read(argument, m_home, [&](const CommandWords::Word& word) {
+    CommandWords::read(argument, m_state.home(), [&](const CommandWords::Word& word) {
         if (++m_words > kMostWords)
             return false;
         if (word.doubtful())
             cannotCheck(CannotCheck::word(word, argument));
         else
-            holdWord(word.text, index, argument);
+            holdWord(word.text, word.text == argument ? index : kNoArgument);
         return !m_outOfHandles;
     });
     return !tooManyWords() && !m_outOfHandles;
 }
 
-void HeldPlaces::holdWord(const QString& word, int index, const QString& argument)
+void HeldPlaces::holdWord(const QString& word, int index)
 {
     if (word.startsWith(QLatin1Char('/'))) {
-        holdFrom(word, 0, index, argument);
+        // The same wherever the command is: read once, and once more for each argument it is whole.
+        if (index != kNoArgument || !m_fromRoot.contains(word)) {
+            m_fromRoot.insert(word);
+            readFrom(word, -1, 0, index);
+        }
+        readPending();
         return;
     }
-    if (!m_relativeSeen.contains(word)) {
-        m_relativeSeen.insert(word);
-        m_relative << word;
+    auto known = m_relativeIndex.constFind(word);
+    if (known == m_relativeIndex.cend()) {
+        known = m_relativeIndex.insert(word, int(m_relative.size()));
+        m_relative.push_back({word, 0});
     }
-    // A folder this word names on the way is read every relative word from, this one too.
-    const size_t folders = m_folders.size();
-    for (size_t folder = 0; folder < folders; ++folder)
-        holdFrom(word, folder, index, argument);
-    if (!word.contains(QLatin1Char('/')))
+    const int relative = *known;
+    const int count = ++m_relative[size_t(relative)].count;
+    // Only an argument as the command gets it, read from where it starts, is handed on by its handle.
+    if (index != kNoArgument) {
+        m_read.insert({relative, 0});
+        readFrom(word, relative, 0, index);
+    }
+    // From every folder it has taken the command to fewer times than it appears.
+    for (size_t folder = 0; folder < m_folders.size(); ++folder)
+        if (m_folders[folder].used(size_t(relative)) < count)
+            m_pending.push_back({relative, folder});
+    readPending();
+    if (count == 1 && !word.contains(QLatin1Char('/')))
         holdSearched(word);
 }
 
@@ -145,49 +160,92 @@ bool HeldPlaces::mayWalk()
     return !m_outOfHandles && ++m_walks <= kMostWalks;
 }
 
-void HeldPlaces::holdFrom(const QString& word, size_t folder, int index, const QString& argument)
+void HeldPlaces::readPending()
+{
+    while (!m_pending.empty() && !m_outOfHandles) {
+        const std::pair<int, size_t> next = m_pending.front();
+        m_pending.pop_front();
+        if (m_read.contains(next))
+            continue;
+        m_read.insert(next);
+        readFrom(m_relative[size_t(next.first)].text, next.first, next.second, kNoArgument);
+    }
+    m_pending.clear();
+}
+
+void HeldPlaces::readFrom(const QString& word, int relative, size_t folder, int index)
 {
     const Folder from = m_folders[folder];
     if (m_outOfHandles || !CommandWords::isName(word, from.handle))
         return;
     const QByteArray name = LocalFs::encodeName(word);
+    const bool goesUp = LogicalPath::goesUp(name);
     // In a folder another word names, a name whose first step is not there names nothing that the
-    // folder's own judgement does not answer for: whoever may add files to it.
-    if (folder > 0 && !word.startsWith(QLatin1Char('/'))) {
+    // folder's own judgement does not answer for: whoever may add files to it. A shell's "cd" reads
+    // "x/.." without looking for x, so that reading is made all the same.
+    bool walked = true;
+    if (folder > 0 && relative >= 0) {
         struct stat st
         {
         };
         const qsizetype slash = name.indexOf('/');
         const QByteArray first = slash < 0 ? name : name.left(slash);
-        if (::fstatat(from.handle, first.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-            return;
+        walked = ::fstatat(from.handle, first.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
     }
-    if (!mayWalk())
+    QByteArray reached; // where the system's reading leads
+    if (walked && mayWalk()) {
+        Place place = walk(name, from.handle);
+        if (place.kind != Place::Kind::File || index == kNoArgument)
+            place.byHandle = false;
+        else
+            place.argument = index;
+        reached = place.kind == Place::Kind::Absent      ? place.walk.absentPath()
+                  : place.kind == Place::Kind::Unchecked ? QByteArray()
+                                                         : place.walk.end().path;
+        const int held = hold(place, relative >= 0 && folder > 0 ? from.path + '/' + name : name);
+        // After "x/..", a shell names the folder as the system does ("cd -P"); otherwise by the way
+        // the words took it there.
+        if (held >= 0 && place.kind == Place::Kind::Folder)
+            enter(place, goesUp ? place.walk.end().path : LogicalPath::of(from.logical, name), folder,
+                  relative);
+    }
+    if (!goesUp)
         return;
-    Place place = walk(name, from.handle);
-    // Only a whole argument, as the command reads it from where it starts, is handed on by its handle;
-    // a name inside one goes by its name.
-    if (place.kind == Place::Kind::File && word == argument && folder == 0)
-        place.argument = index;
-    else
-        place.byHandle = false;
-    const bool relative = !word.startsWith(QLatin1Char('/'));
-    const int held = hold(place, relative && folder > 0 ? from.path + '/' + name : name);
-    if (held < 0 || place.kind != Place::Kind::Folder)
+    const QByteArray logical = LogicalPath::of(from.logical, name);
+    if (logical == reached || !mayWalk())
         return;
+    Place place = walk(logical, -1);
+    place.byHandle = false;
+    if (hold(place, logical) >= 0 && place.kind == Place::Kind::Folder)
+        enter(place, logical, folder, relative);
+}
+
+void HeldPlaces::enter(const Place& place, const QByteArray& logical, size_t from, int relative)
+{
+    std::vector<int> uses = relative >= 0 ? m_folders[from].uses : std::vector<int>();
+    if (relative >= 0) {
+        uses.resize(std::max(uses.size(), size_t(relative) + 1));
+        ++uses[size_t(relative)];
+    }
     const struct stat& st = place.walk.end().st;
-    if (std::any_of(m_folders.begin(), m_folders.end(),
-                    [&](const Folder& f) { return f.device == st.st_dev && f.inode == st.st_ino; }))
-        return;
+    const auto noMore = [&](const Folder& f) {
+        for (size_t i = 0; i < f.uses.size(); ++i)
+            if (f.uses[i] > (i < uses.size() ? uses[i] : 0))
+                return false;
+        return true;
+    };
+    for (const Folder& f : m_folders)
+        if (f.device == st.st_dev && f.inode == st.st_ino && f.logical == logical && noMore(f))
+            return;
     if (int(m_folders.size()) >= kMostFolders) {
         m_tooManyFolders = true;
         return;
     }
-    m_folders.push_back({place.walk.handle(), st.st_dev, st.st_ino, place.walk.end().path});
-    // Every relative word so far, from the new folder; a word read later is read from it in its turn.
+    m_folders.push_back({place.walk.handle(), st.st_dev, st.st_ino, place.walk.end().path, logical, uses});
     const size_t added = m_folders.size() - 1;
-    for (qsizetype i = 0; i < m_relative.size() && !m_outOfHandles; ++i)
-        holdFrom(m_relative[i], added, -1, {});
+    for (size_t word = 0; word < m_relative.size(); ++word)
+        if (m_folders[added].used(word) < m_relative[word].count)
+            m_pending.push_back({int(word), added});
 }
 
 void HeldPlaces::holdSearched(const QString& word)
@@ -199,10 +257,18 @@ void HeldPlaces::holdSearched(const QString& word)
         return;
     m_searched.insert(name);
     // As far as any search for it looks, every folder before that: one may yet be given one of that name.
-    const ProgramSearch::Search found = ProgramSearch::search(word, m_folders.front().handle);
+    const ProgramSearch::Search found = ProgramSearch::search(m_state, word);
     int program = -1;
-    for (int i = 0; i <= found.furthest() && mayWalk(); ++i) {
-        Place place = walk(found.paths[size_t(i)], m_folders.front().handle);
+    for (int i = 0; i <= found.furthest(); ++i) {
+        const QByteArray& path = found.paths[size_t(i)];
+        struct stat st
+        {
+        };
+        if (::lstat(path.constData(), &st) != 0 && errno == ENOENT && onlyUsersOrRoots(size_t(i)))
+            continue;
+        if (!mayWalk())
+            break;
+        Place place = walk(path, -1);
         place.byHandle = false;
         const int held = hold(place, place.name);
         if (i == found.program)
@@ -210,6 +276,22 @@ void HeldPlaces::holdSearched(const QString& word)
     }
     if (program >= 0)
         holdInterpreters(size_t(program), false);
+}
+
+bool HeldPlaces::onlyUsersOrRoots(size_t searched)
+{
+    signed char& known = m_searchFolders[searched];
+    if (known < 0) {
+        const QByteArray folder = LocalFs::encodeName(m_state.searchPath()[qsizetype(searched)]);
+        const PathWalk walk = PathWalk::walk(folder);
+        known =
+            walk.ended() && S_ISDIR(walk.end().st.st_mode) && !Redirects::any(walk) &&
+                    !WhoMayChange::othersMayAddFiles(walk.end().st, walk.end().accessList) &&
+                    ::faccessat(AT_FDCWD, HandlePath::of(walk.handle()).constData(), X_OK, AT_EACCESS) == 0
+                ? 1
+                : 0;
+    }
+    return known == 1;
 }
 
 void HeldPlaces::holdFile(const QString& argument, int index)

@@ -2,23 +2,32 @@
 
 #include "CannotCheck.h"
 #include "PathWalk.h"
+#include "StartState.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
 
 // What a command names, each place walked once (PathWalk) and held from its judgement to its start,
-// in the state the command will run in: the program, the interpreters a script's first line names as
-// the system starts them, and every place a word of its arguments names (CommandWords): a file of
-// any kind, a folder, or a name of nothing yet. A relative word is read from the folder the command
-// starts in and from every folder another word names, since the command may go on in any of them.
-// A word without "/" is also what the search path gives for it (ProgramSearch), as far as a program
-// that starts it, a shell's "." or "bash FILE" would look, with the name of nothing yet it has in
-// every folder before. What cannot be checked (CannotCheck) is kept as such, to be asked about.
+// in the state the command will run in (StartState): the program, the interpreters a script's first
+// line names as the system starts them, and every place a word of its arguments names
+// (CommandWords): a file of any kind, a folder, or a name of nothing yet.
+// - A relative word is read from the folder the command starts in and from every folder other words
+//   name, since the command may go on in any of them, but never again from a folder it named itself
+//   (as often as it appears: "cd .. && ls" reaches the parent, "cd ..; cd .." the grandparent).
+// - A word with ".." is read as the system reads it and as a shell's "cd" does (LogicalPath), from
+//   the name the shell gives the folder it is read from; the two part where a link comes before "..".
+// - A word without "/" is also what the search path gives for it (ProgramSearch), as far as a program
+//   that starts it, a shell's "." or "bash FILE" would look: a name of nothing yet in every folder
+//   before, and in every folder where none of them finds one.
+// What cannot be checked (CannotCheck) is kept as such, to be asked about.
 class HeldPlaces
 {
 public:
@@ -55,8 +64,13 @@ public:
     // As the system: at most this many interpreters between a script and the program that runs it.
     static constexpr int kMostInterpreters = 5;
 
-    // Places read from the folder `from` holds, where the command starts.
-    explicit HeldPlaces(int from);
+    // Places read from the folder `from` holds, where the command starts; `fromPath` is its name as
+    // the system gives it, which the command gets as its PWD.
+    HeldPlaces(int from, const QByteArray& fromPath, const StartState& state);
+
+    // The index of no argument of the command's: the argument a script's first line gives its
+    // interpreter.
+    static constexpr int kNoArgument = -1;
 
     // The place a name leads to now, walked from the root or from `from`.
     static Place walk(const QByteArray& name, int from);
@@ -67,9 +81,8 @@ public:
     // (started: this command starts them, so one others could redirect goes by its handle). True
     // where they end in a program that is no script.
     bool holdInterpreters(size_t script, bool started);
-    // Holds the places the words of one argument name (index: the argument's; -1 for the argument a
-    // script's first line gives its interpreter). False once no more words are read: more than
-    // kMostWords, or no file handles left.
+    // Holds the places the words of one argument name (index: the argument's, or kNoArgument). False
+    // once no more words are read: more than kMostWords, or no file handles left.
     bool holdWords(const QString& argument, int index);
     // Holds one argument as a whole file only (a page that is not trusted: the archive its question
     // names), where it names a regular file.
@@ -83,25 +96,47 @@ public:
     bool tooManyPlaces() const { return m_walks > kMostWalks; }
 
 private:
+    // A folder the command may go on in: the folder, the name a shell's "cd" gives it there, and how
+    // many times each relative word (its index in m_relative) took the command there.
     struct Folder
     {
         int handle;
         dev_t device;
         ino_t inode;
-        QByteArray path;
+        QByteArray path;    // as the system names it
+        QByteArray logical; // as a shell names it
+        std::vector<int> uses;
+        int used(size_t word) const { return word < uses.size() ? uses[word] : 0; }
+    };
+    struct Relative
+    {
+        QString text;
+        int count = 0; // how many words of the command give it
     };
     void cannotCheck(const CannotCheck& what);
     // Holds a walked place; one that cannot be checked is kept as such. Its index; -1: none held.
     int hold(const Place& place, const QByteArray& shownAs);
-    void holdWord(const QString& word, int index, const QString& argument);
+    // One word; index: the argument it is whole, or kNoArgument.
+    void holdWord(const QString& word, int index);
     // Whether one more name may be walked for the words.
     bool mayWalk();
-    // The word read from one of the folders; a folder it names is read from in turn.
-    void holdFrom(const QString& word, size_t folder, int index, const QString& argument);
+    // A word read from one of the folders, both as the system and as a shell reads it (relative: its
+    // index in m_relative; -1 for a word from the root). index: the argument it is whole (handed on
+    // by its handle where it names a file), or kNoArgument.
+    void readFrom(const QString& word, int relative, size_t folder, int index);
+    // A folder a word took the command to, from the folder `from`, unless another way took it there
+    // with no more of any word; every relative word is then read from it in turn.
+    void enter(const Place& place, const QByteArray& logical, size_t from, int relative);
+    // Reads the words still to be read from the folders they may be read from.
+    void readPending();
     void holdSearched(const QString& word);
+    // Whether the folder of the search path is one that only the user and root may add a file to or
+    // make lead elsewhere, and that the user may search: no name of nothing yet in it needs judging.
+    bool onlyUsersOrRoots(size_t searched);
 
-    QString m_home;
-    QSet<QByteArray> m_searched; // the words looked for on the search path
+    StartState m_state;
+    QSet<QByteArray> m_searched;              // the words looked for on the search path
+    std::vector<signed char> m_searchFolders; // onlyUsersOrRoots for each: -1 not known yet
     int m_words = 0;
     bool m_outOfHandles = false;
     bool m_tooManyFolders = false;
@@ -109,6 +144,9 @@ private:
     std::vector<Place> m_places;
     std::vector<CannotCheck> m_unchecked;
     std::vector<Folder> m_folders; // the start folder first
-    QStringList m_relative;        // the relative words so far, each once
-    QSet<QString> m_relativeSeen;
+    std::vector<Relative> m_relative;
+    QHash<QString, int> m_relativeIndex;
+    QSet<QString> m_fromRoot;                     // the words from the root read so far
+    std::deque<std::pair<int, size_t>> m_pending; // relative words to read, and the folder each
+    QSet<std::pair<int, size_t>> m_read;          // those read already
 };

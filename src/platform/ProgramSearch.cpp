@@ -1,6 +1,9 @@
 #include "ProgramSearch.h"
 
 #include "LocalFs.h"
+#include "StartState.h"
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,37 +11,33 @@
 
 namespace ProgramSearch {
 
-QStringList folders()
+int Search::furthest() const
 {
-    const QString path =
-        qEnvironmentVariableIsSet("PATH") ? qEnvironmentVariable("PATH") : QStringLiteral("/bin:/usr/bin");
-    return path.split(QLatin1Char(':'));
+    return std::min({file, readable, program}) < 0 ? int(paths.size()) - 1
+                                                   : std::max({file, readable, program});
 }
 
-Search search(const QString& name, int from)
+Search search(const StartState& state, const QString& name)
 {
     Search s;
     if (!isSearchedName(name))
         return s;
     const QByteArray native = LocalFs::encodeName(name);
-    for (const QString& folder : folders()) {
-        const bool absolute = folder.startsWith(QLatin1Char('/'));
-        const QByteArray path = folder.isEmpty()        ? native
-                                : folder.endsWith(u'/') ? LocalFs::encodeName(folder) + native
-                                                        : LocalFs::encodeName(folder) + '/' + native;
-        s.paths.push_back(absolute || from >= 0 ? path : QByteArray());
-        const int at = absolute ? AT_FDCWD : from;
+    for (const QString& folder : state.searchPath()) {
+        const QByteArray path = folder.endsWith(u'/') ? LocalFs::encodeName(folder) + native
+                                                      : LocalFs::encodeName(folder) + '/' + native;
+        s.paths.push_back(path);
         struct stat st
         {
         };
-        if (s.paths.back().isEmpty() || ::fstatat(at, path.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         const int i = int(s.paths.size() - 1);
         if (s.file < 0)
             s.file = i;
-        if (s.readable < 0 && ::faccessat(at, path.constData(), R_OK, AT_EACCESS) == 0)
+        if (s.readable < 0 && ::faccessat(AT_FDCWD, path.constData(), R_OK, AT_EACCESS) == 0)
             s.readable = i;
-        if (s.program < 0 && ::faccessat(at, path.constData(), X_OK, AT_EACCESS) == 0)
+        if (s.program < 0 && ::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0)
             s.program = i;
         if (s.readable >= 0 && s.program >= 0)
             break;
@@ -46,9 +45,9 @@ Search search(const QString& name, int from)
     return s;
 }
 
-QString find(const QString& name, bool executable)
+QString find(const StartState& state, const QString& name, bool executable)
 {
-    const Search s = search(name, -1);
+    const Search s = search(state, name);
     const int found = executable ? s.program : s.readable;
     return found < 0 ? QString() : LocalFs::decodeName(s.paths[size_t(found)]);
 }

@@ -9,6 +9,7 @@
 #include "ProgramSearch.h"
 #include "RunLimits.h"
 #include "Shell.h"
+#include "StartState.h"
 #include "ZlError.h"
 
 #include <QDir>
@@ -126,7 +127,8 @@ RunCommand readCommand(const QString& sCommandLine, const QString& folder)
 
 // The file a program's text names, as build finds it, with error set where none can start: empty
 // where none is there, the file itself where it may not be run (70).
-QString findProgram(const QString& name, const QString& folder, bool pageTrusted, long& error)
+QString findProgram(const StartState& state, const QString& name, const QString& folder, bool pageTrusted,
+                    long& error)
 {
     const bool jar = isJar(name);
     const bool withFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
@@ -144,7 +146,7 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
         return {};
-    } else if (found = ProgramSearch::find(name, !jar); found.isEmpty() && !folder.isEmpty()) {
+    } else if (found = ProgramSearch::find(state, name, !jar); found.isEmpty() && !folder.isEmpty()) {
         // A folder others may write into never decides what a name of the search path is; only a
         // program the search path lacks is looked for beside the page.
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
@@ -157,11 +159,11 @@ QString findProgram(const QString& name, const QString& folder, bool pageTrusted
 
 // The arguments with "~" and "~/..." at an argument's start made the home folder, as a shell and a
 // program's own name take them.
-QStringList withHome(QStringList arguments)
+QStringList withHome(QStringList arguments, const QString& home)
 {
     for (QString& a : arguments) {
         if (a == QLatin1String("~") || a.startsWith(QLatin1String("~/")))
-            a = QDir::homePath() + a.mid(1);
+            a = home + a.mid(1);
     }
     return arguments;
 }
@@ -188,27 +190,29 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     RunCommand c = readCommand(sCommandLine, folder);
     if (c.error != 0)
         return c;
-    const QString program = findProgram(c.program, folder, origin.pageTrusted, c.error);
+    // The one state the command is found, judged and started in.
+    HeldCommand::Request request;
+    const StartState& state = request.state;
+    const QString program = findProgram(state, c.program, folder, origin.pageTrusted, c.error);
     if (c.error == 70)
         c.program = program;
     if (c.error != 0)
         return c;
     const bool jar = isJar(program);
-    const QString java = jar ? ProgramSearch::find(QStringLiteral("java"), true) : QString();
+    const QString java = jar ? ProgramSearch::find(state, QStringLiteral("java"), true) : QString();
     if (jar && java.isEmpty()) {
         c.error = 53;
         return c;
     }
     c.program = jar ? java : program;
     if (origin.pageTrusted)
-        c.arguments = withHome(c.arguments);
+        c.arguments = withHome(c.arguments, state.home());
     if (jar)
         c.arguments = QStringList{QStringLiteral("-jar"), program} + c.arguments;
     // What the system could not start is neither read for names nor judged: start refuses it.
     if (!RunLimits::refusal(c.program, c.arguments).isEmpty())
         return c;
 
-    HeldCommand::Request request;
     if (!localFolder.isEmpty()) {
         request.page = LocalFs::systemPath(origin.pageAddress);
         request.pageFolder = localFolder;
@@ -243,8 +247,8 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     if (c.question != Question::None) {
         const QString file = c.held->programPath();
         if (file != c.program)
-            c.why.prepend(LocalFs::displayName(c.program) + QStringLiteral(" is the program ") +
-                          LocalFs::displayName(file) + u'.');
+            c.programIs = LocalFs::displayName(c.program) + QStringLiteral(" is the program ") +
+                          LocalFs::displayName(file) + u'.';
     }
     return c;
 }
@@ -300,7 +304,7 @@ QString RunCommand::programFile(const QString& sCommandLine, const QString& page
     if (c.error != 0)
         return {};
     long error = 0;
-    const QString found = findProgram(c.program, folder, true, error);
+    const QString found = findProgram(StartState::current(), c.program, folder, true, error);
     if (error == 0 || error == 70)
         return found;
     const bool bare = !c.program.contains(QLatin1Char('/')) && !c.program.contains(QLatin1Char('\\'));

@@ -25,6 +25,9 @@ struct RunCommand
     enum class Question { None, FromTheWeb, OthersMayHaveChanged };
     Question question = Question::None;
     QStringList why;
+    // Where the program's name leads through links to another file: "NAME is the program FILE.",
+    // shown with the command rather than among the reasons. Empty: it does not.
+    QString programIs;
     // What starts, held since it was judged: the command starts only as that (HeldCommand).
     std::shared_ptr<const HeldCommand> held;
 
@@ -54,7 +57,8 @@ struct RunCommand
     // a program is a path of this system as written (rooted) or a name on the search path, never one
     // beside the page; on a page that is not trusted it must be an executable file (an archive
     // readable) and the command starts in the root folder, so no relative argument names a file of
-    // the user's. A name is looked up on the search path by ProgramSearch::find alone.
+    // the user's. A name is looked up on the search path of the state the command starts in
+    // (StartState) by ProgramSearch::find alone, and the command starts in that state.
     //
     // A ".jar" archive runs under the search path's "java" by its full path, with "-jar" and the
     // archive. The command is then judged and held (HeldCommand): a trusted page's asks where

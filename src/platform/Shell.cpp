@@ -14,8 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 // Starts a program as a detached grandchild that the system's init takes over, so no zombie is
@@ -32,6 +30,11 @@ bool startDetached(const Shell::Start& s)
         argv.push_back(w.data());
     argv.push_back(nullptr);
     const QByteArray path = words.front();
+    QByteArrayList environment = s.environment;
+    std::vector<char*> envp;
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -61,9 +64,9 @@ bool startDetached(const Shell::Start& s)
             if (s.programHandle >= 0) {
                 // A script started through its handle is read by its interpreter through that handle.
                 if (::fcntl(s.programHandle, F_SETFD, 0) == 0)
-                    ::syscall(SYS_execveat, s.programHandle, "", argv.data(), environ, AT_EMPTY_PATH);
+                    ::syscall(SYS_execveat, s.programHandle, "", argv.data(), envp.data(), AT_EMPTY_PATH);
             } else {
-                ::execve(path.constData(), argv.data(), environ);
+                ::execve(path.constData(), argv.data(), envp.data());
             }
             error = errno;
         }

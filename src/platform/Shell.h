@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service.h"
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -23,7 +24,8 @@ public:
         // open in the program.
         QStringList arguments;
         QList<int> handedOn;
-        int folderHandle = -1; // the folder it starts in; -1: this process's own
+        int folderHandle = -1;      // the folder it starts in; -1: this process's own
+        QByteArrayList environment; // each "NAME=value": all it gets (StartState)
     };
     virtual bool start(const Start& start) = 0;
     virtual bool explore(const QString& folder) = 0;

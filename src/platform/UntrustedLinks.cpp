@@ -452,13 +452,16 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
 
 namespace {
 
-// The question before a target opens or starts: headed as asked, the target shown exactly, and
-// below it each reason given; No the default. True only for Yes.
-bool ask(const QString& heading, const QString& doYou, const QString& target, const QStringList& why,
-         QWidget* parent)
+// The question before a target opens or starts: headed as asked, the target shown exactly with what
+// is said of it (`about`, a line of its own where not empty), and below them each reason given; No
+// the default. True only for Yes.
+bool ask(const QString& heading, const QString& doYou, const QString& target, const QString& about,
+         const QStringList& why, QWidget* parent)
 {
     using ProgramTexts::kCrLf;
     QString text = heading + kCrLf + kCrLf + doYou + kCrLf + visibleControls(target) + QStringLiteral(" ?");
+    if (!about.isEmpty())
+        text += kCrLf + visibleControls(about);
     for (qsizetype i = 0; i < why.size(); ++i)
         text += (i == 0 ? kCrLf + kCrLf : kCrLf) + visibleControls(why[i]);
     return MsgBox::ask(text, MsgBox::Buttons::YesNoCancel, MsgBox::Icon::Exclamation, ProgramTexts::kProgram,
@@ -472,17 +475,17 @@ const QString kDoYouRunOrOpen = QStringLiteral("Do you really want to run or ope
 
 bool confirm(const QString& target, QWidget* parent)
 {
-    return ask(kWebHeading, kDoYouRunOrOpen, target, {}, parent);
+    return ask(kWebHeading, kDoYouRunOrOpen, target, {}, {}, parent);
 }
 
 bool confirmRun(const RunCommand& command, const QString& target, QWidget* parent)
 {
     if (command.question != RunCommand::Question::OthersMayHaveChanged)
-        return ask(kWebHeading, kDoYouRunOrOpen, target, command.why, parent);
+        return ask(kWebHeading, kDoYouRunOrOpen, target, command.programIs, command.why, parent);
     return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf +
                    QStringLiteral("This command may run or read a file that another user has put there or "
                                   "changed."),
-               QStringLiteral("Do you really want to run "), target, command.why, parent);
+               QStringLiteral("Do you really want to run "), target, command.programIs, command.why, parent);
 }
 
 bool mayExplore(const QString& folder, bool pageTrusted, QWidget* parent)

@@ -89,10 +89,10 @@ void handOn(const Decision& decision, QWidget* parent, const std::function<void(
 // default. True only for Yes.
 bool confirm(const QString& target, QWidget* parent);
 
-// The run question of a command, showing target: a page from the web's as confirm asks it; a
-// trusted page's, where another user may have put or changed what it runs or reads, headed
-// "SECURITY WARNING" and saying so, each of command.why on a line of its own below. No the default.
-// True only for Yes.
+// The run question of a command, showing target and, on the line below, command.programIs: a page
+// from the web's as confirm asks it; a trusted page's, where another user may have put or changed
+// what it runs or reads, headed "SECURITY WARNING" and saying so, each of command.why on a line of
+// its own below. No the default. True only for Yes.
 bool confirmRun(const RunCommand& command, const QString& target, QWidget* parent);
 
 // Whether the file manager may start on a folder shown from a page: a page that is not trusted

@@ -7,6 +7,7 @@
 #include "platform/CPath.h"
 #include "platform/ProgramSearch.h"
 #include "platform/RunCommand.h"
+#include "platform/StartState.h"
 #include "platform/XmlDocument.h"
 
 #include <QAction>
@@ -211,7 +212,8 @@ TEST_F(ClipboardTrust, ShapesAndTextsCarryingRunLinksAskBeforeTheyArePasted)
         ASSERT_EQ(doubles.shell.calls.size(), 1u);
         EXPECT_EQ(doubles.shell.calls[0].kind, QStringLiteral("run"));
         // A bare name is the search path's program, by its full path, on a new page too.
-        EXPECT_EQ(doubles.shell.calls[0].target, ProgramSearch::find(QStringLiteral("sh"), true));
+        EXPECT_EQ(doubles.shell.calls[0].target,
+                  ProgramSearch::find(StartState::current(), QStringLiteral("sh"), true));
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("PWNED"))));
     }
 }

@@ -62,7 +62,7 @@ QString runQuestion(const QString& program, const QString& rest = {})
     return question(program + rest) +
            (file.isEmpty() || file == program
                 ? QString()
-                : QStringLiteral("\r\n\r\n") + program + QStringLiteral(" is the program ") + file + u'.');
+                : QStringLiteral("\r\n") + program + QStringLiteral(" is the program ") + file + u'.');
 }
 
 bool askedText(const QString& text)

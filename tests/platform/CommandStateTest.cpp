@@ -75,16 +75,21 @@ TEST_F(CommandPlaces, ABareWordIsWhatTheFolderAndTheSearchPathGive)
             {QStringLiteral("setsid -w deploy"), whose("deploy"), {in("setsid"), "-w", deploy}},
             {QStringLiteral("timeout 5 deploy"), whose("deploy"), {in("timeout"), "5", deploy}},
             {QStringLiteral("env -S deploy"), whose("deploy"), {in("env"), "-S", deploy}},
-            // Only beside the page, and the user's own.
-            {QStringLiteral("sh -c \". own.sh\""), {}, {in("sh"), "-c", ". own.sh"}},
+            // Only beside the page, and the user's own: a shell's "." looks on the search path alone,
+            // where the mate may yet add it, as any word found nowhere.
+            {QStringLiteral("sh -c \". own.sh\""),
+             mates + QStringLiteral("/-c does not exist, and others may add files to ") + mates +
+                 QStringLiteral(", which belongs to ") + mate + u'.',
+             {in("sh"), "-c", ". own.sh"}},
         },
         page);
 }
 
 // A relative word is judged from the folder the command starts in and from every folder another word
 // names, since the command may go on there: a root folder that holds the team mate's folder is no
-// shield. A change of folder or of HOME, PATH or CDPATH the check cannot follow asks, naming the
-// word. The user's everyday links into his own folders ask nothing.
+// shield. A change of HOME, PATH or CDPATH the check cannot follow asks, naming the word; "cd" with
+// no folder is the home, "cd -", "pushd" and "popd" go back where the command was. The user's
+// everyday links into his own folders ask nothing.
 TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
 {
     const QString f = root + QStringLiteral("/F"), opt = f + QStringLiteral("/opt");
@@ -102,8 +107,6 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
     const QString run = opt + QStringLiteral("/teamtool/run.sh belongs to ") + mate + u'.';
     const QString changes = QStringLiteral(" cannot be checked: it changes or names a variable by which the "
                                            "command's names are found (HOME, PATH, CDPATH).");
-    const QString noFolder =
-        QStringLiteral(" cannot be checked: the folder it changes to is not named in the command.");
     const auto in = [&](const char* program) { return bin + u'/' + QLatin1String(program); };
     const auto sh = [&](const QString& text) {
         return Row{QStringLiteral("sh -c \"") + text + u'"', {}, {in("sh"), QStringLiteral("-c"), text}};
@@ -137,10 +140,13 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
             {QStringLiteral("env -u PATH make"),
              QStringLiteral("PATH") + changes,
              {in("env"), "-u", "PATH", "make"}},
-            asks(sh(QStringLiteral("cd && . ./run.sh")), QStringLiteral("cd") + noFolder),
-            asks(sh(QStringLiteral("cd - >/dev/null; make")), QStringLiteral("cd -") + noFolder),
-            asks(sh(QStringLiteral("pushd +1; make")), QStringLiteral("pushd +1") + noFolder),
-            asks(sh(QStringLiteral("popd")), QStringLiteral("popd") + noFolder),
+            // A change of folder that names none goes home or back to a folder named before.
+            sh(QStringLiteral("cd && . ./run.sh")),
+            sh(QStringLiteral("cd - >/dev/null; make")),
+            sh(QStringLiteral("pushd +1; make")),
+            sh(QStringLiteral("popd")),
+            sh(QStringLiteral("echo cd >> notes.txt")),
+            {QStringLiteral("grep cd notes.txt"), {}, {in("grep"), "cd", "notes.txt"}},
             // The user's everyday links.
             {QStringLiteral("cp notes.txt ~/Documents"), {}, {in("cp"), "notes.txt", home + "/Documents"}},
             {QStringLiteral("make -C ~/proj"), {}, {in("make"), "-C", home + "/proj"}},
@@ -152,6 +158,17 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
             sh(QStringLiteral("cd -P sub; make")),
         },
         page);
+    // A word is never read again from a folder it named itself, but as often as it appears: below
+    // F/opt, "cd .." twice reaches the mate's tool, once it does not.
+    makeFolder(opt + QStringLiteral("/a/b"), 0755);
+    const QString below = opt + QStringLiteral("/a/b/p.wvm");
+    makeFile(below, "", 0644);
+    expectRows({asks(sh(QStringLiteral("cd ..; cd ..; . teamtool/run.sh")), run),
+                sh(QStringLiteral("cd .. && . teamtool/run.sh"))},
+               below);
+    // "cd" alone goes to the home, which is judged as a folder the command names.
+    const ScopedHome optHome(opt);
+    expectRows({asks(sh(QStringLiteral("cd && . teamtool/run.sh")), run)}, page);
 }
 
 // Yes starts exactly the command the link names: a program that acts by the name it is started

@@ -29,10 +29,10 @@ QByteArray native(const QString& path)
 // The words of an argument that may name a place, read as a shell reads a command text where that is
 // plain: the whole argument; its words with the quotes removed (a quoted text read again); in each,
 // the home forms, a leading "@", the value after "=" whole and its parts, and what may follow a
-// short option's letters. A web address is no place. A word that cannot be read plainly comes whole,
-// as doubtful: one a shell or program may read as a pattern or a variable ("?" below), a change of
-// folder that names none ("!"), one that sets or names HOME, PATH or CDPATH ("="), and an argument
-// that holds a NUL ("0").
+// short option's letters. A web address is no place; "cd" with no folder is the home. A name comes
+// once for each word that gives it. A word that cannot be read plainly comes whole, as doubtful: one
+// a shell or program may read as a pattern or a variable ("?" below), one that sets or names HOME,
+// PATH or CDPATH ("="), and an argument that holds a NUL ("0").
 TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
 {
     struct Case
@@ -79,25 +79,32 @@ TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
         {"https://tmp/x", {}},
         {"--url=https://x/?a=*", {"--url=https://x/?a=*", "--url"}},
         {"file:///srv/x", {"file:///srv/x", "file", "///srv/x"}},
-        {"x x", {"x x", "x"}},
+        {"x x", {"x x", "x", "x"}}, // a word met twice may take a command on twice
+        {"cd ..; cd ..", {"cd ..; cd ..", "cd", "..", "cd", ".."}},
+        {"a=a", {"a=a", "a"}},
         {"", {}},
-        {"cd", {"cd", "!cd"}},
-        {"cd -; make", {"cd -; make", "cd", "!cd -", "-", "make"}},
-        {"cd -P\nmake", {"cd -P\nmake", "cd", "-P", "!cd", "make"}},
+        {"cd", {"cd", "/home/u"}},
+        {"cd -; make", {"cd -; make", "cd", "-", "make"}},
+        {"cd -P\nmake", {"cd -P\nmake", "cd", "-P", "/home/u", "make"}},
         {"cd /srv && make", {"cd /srv && make", "cd", "/srv", "make"}},
         {"cd -- sub", {"cd -- sub", "cd", "--", "sub"}},
-        {"pushd +1", {"pushd +1", "pushd", "!pushd +1", "+1"}},
-        {"popd", {"popd", "!popd"}},
-        {"cd >/dev/null", {"cd >/dev/null", "cd", "/dev/null", "!cd"}},
+        {"pushd +1", {"pushd +1", "pushd", "+1"}},
+        {"popd", {"popd"}},
+        {"grep cd notes.txt", {"grep cd notes.txt", "grep", "cd", "notes.txt"}},
+        {"cd >/dev/null", {"cd >/dev/null", "cd", "/dev/null", "/home/u"}},
         {"cd 2>&1 sub", {"cd 2>&1 sub", "cd", "2", "1", "sub"}},
-        {"echo x; popd 2>/dev/null",
-         {"echo x; popd 2>/dev/null", "echo", "x", "popd", "2", "/dev/null", "!popd"}},
+        {"echo x; popd 2>/dev/null", {"echo x; popd 2>/dev/null", "echo", "x", "popd", "2", "/dev/null"}},
         {"HOME=/srv", {"HOME=/srv", "=HOME=/srv"}},
         {"export PATH=/srv/bin:$PATH", {"export PATH=/srv/bin:$PATH", "export", "=PATH=/srv/bin:$PATH"}},
         {"env -u PATH", {"env -u PATH", "env", "-u", "=PATH"}},
         {"-uPATH", {"-uPATH", "=-uPATH"}},
         {"--unset=CDPATH", {"--unset=CDPATH", "=--unset=CDPATH"}},
         {"PATHS=x", {"PATHS=x", "PATHS", "x"}},
+        {"HOME+=/../../opt", {"HOME+=/../../opt", "=HOME+=/../../opt"}},
+        {"export HOME+=/x", {"export HOME+=/x", "export", "=HOME+=/x"}},
+        {"PATH[0]=/srv", {"PATH[0]=/srv", "=PATH[0]=/srv"}},
+        {"CDPATH[1]+=:/srv", {"CDPATH[1]+=:/srv", "=CDPATH[1]+=:/srv"}},
+        {"X+=1", {"X+=1", "X+", "1"}},
     };
     const auto marked = [](const CommandWords::Word& w) {
         using Doubt = CommandWords::Doubt;
@@ -129,6 +136,11 @@ TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
     for (const CommandWords::Word& w : CommandWords::of(nul, QStringLiteral("/home/u")))
         got << marked(w);
     EXPECT_EQ(got, QStringList(u'0' + nul));
+    // Where no home is known, "cd" alone goes to a folder nothing names.
+    got.clear();
+    for (const CommandWords::Word& w : CommandWords::of(QStringLiteral("cd && make"), {}))
+        got << marked(w);
+    EXPECT_EQ(got, (QStringList{"cd && make", "cd", "!cd", "make"}));
 }
 
 // Reading stops at the word where it is asked to, however long the argument.

@@ -490,8 +490,9 @@ TEST_F(SharedFolderRunLinks, ARunLinkAsksWhereOthersMayHavePutWhatItReads)
 }
 
 // A ".jar" link runs under the search path's java, by its full path, on a trusted page as on any:
-// one that only a relative entry of the search path finds (here the working folder's) is no java,
-// and the link is refused as a program that is not there is.
+// one that a relative entry of the search path finds (here the working folder's, before the
+// search path's own) is no java; with no java on the search path the link is refused as a program
+// that is not there is.
 TEST_F(SharedFolderRunLinks, AnArchiveRunsUnderTheSearchPathsJavaAlone)
 {
     const QString page = pageIn(QStringLiteral("own"), 0755);
@@ -505,12 +506,15 @@ TEST_F(SharedFolderRunLinks, AnArchiveRunsUnderTheSearchPathsJavaAlone)
         QByteArray searchPath;
         QStringList started; // empty: refused
     };
+    const QStringList started{bin + QStringLiteral("/java"), QStringLiteral("-jar"),
+                              f + QStringLiteral("/app.jar"), QStringLiteral("in.txt")};
+    const QString none = at(QStringLiteral("none"));
+    ASSERT_TRUE(QDir().mkpath(none));
     const Case cases[] = {
-        {native(bin),
-         {bin + QStringLiteral("/java"), QStringLiteral("-jar"), f + QStringLiteral("/app.jar"),
-          QStringLiteral("in.txt")}},
-        {"rel", {}},
-        {"rel::.", {}},
+        {native(bin), started},
+        {"rel:" + native(bin), started},
+        {"rel::.:" + native(bin), started},
+        {"rel::.:" + native(none), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.searchPath.toStdString());

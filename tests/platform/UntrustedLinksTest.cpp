@@ -647,7 +647,7 @@ TEST(UntrustedLinks, WhatStartsIsTheFileTheQuestionNamed)
                                                                  : QStringList{};
         EXPECT_EQ(d.target, named.text());
         if (!jar) {
-            EXPECT_EQ(d.command.why.value(0),
+            EXPECT_EQ(d.command.programIs,
                       named.program + QStringLiteral(" is the program ") + at("real/") + program + u'.');
         }
 

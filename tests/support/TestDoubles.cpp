@@ -219,6 +219,7 @@ bool FakeShell::start(const Start& s)
     c.program = fileOf(s.programHandle, QFile::encodeName(s.program), AT_FDCWD);
     c.programByHandle = s.programHandle >= 0;
     c.name = s.program;
+    c.environment = s.environment;
     for (const QString& a : s.arguments) {
         const int handle =
             std::find_if(s.handedOn.begin(), s.handedOn.end(),

@@ -91,8 +91,9 @@ public:
         File program;
         std::vector<File> argumentFiles;
         bool programByHandle = false;
-        QString name;         // the name the program is started under, its first argument
-        QStringList byHandle; // the arguments handed on by their handles, as named now
+        QString name;               // the name the program is started under, its first argument
+        QStringList byHandle;       // the arguments handed on by their handles, as named now
+        QByteArrayList environment; // all the program gets
     };
     std::vector<Call> calls;
     bool result = true;
