@@ -8,12 +8,12 @@
 #include "BenchSupport.h"
 #include "BenchWindow.h"
 
+#include "files/LocalFs.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageLoader.h"
 #include "mainwin/PageOutput.h"
 #include "mainwin/frmMainWin.h"
-#include "platform/LocalFs.h"
 
 #include <QAction>
 #include <QDir>

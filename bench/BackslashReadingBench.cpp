@@ -10,7 +10,7 @@
 
 #include "BenchSupport.h"
 
-#include "platform/LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <QDir>
 #include <QFile>

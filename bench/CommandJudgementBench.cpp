@@ -10,8 +10,9 @@
 
 #include "BenchSupport.h"
 
-#include "platform/RunCommand.h"
-#include "platform/RunLimits.h"
+#include "commands/RunCommand.h"
+#include "commands/RunLimits.h"
+#include "platform/CPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,6 +100,7 @@ void ours(const QString& text)
 {
     RunCommand::Origin origin;
     origin.pageAddress = place().page;
+    origin.pageFolder = CPath::PageFolder(origin.pageAddress);
     const RunCommand c = RunCommand::build(text, origin);
     benchmark::DoNotOptimize(c.why.size());
 }

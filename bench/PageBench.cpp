@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 
 #include "objects/Objects.h"
-#include "platform/GeneralXMLElements.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

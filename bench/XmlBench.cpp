@@ -2,7 +2,7 @@
 // the bytes, and saving the loaded document back to bytes. Prints the wrapper/bare ratios.
 #include "BenchSupport.h"
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

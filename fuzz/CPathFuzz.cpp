@@ -1,10 +1,10 @@
 // Addresses come from documents, the clipboard and drops: every path operation must take any
 // text. The input is a page address and a link, separated by the first line break; its bytes are also
 // read as the start of a script.
+#include "commands/CommandWords.h"
+#include "commands/RunCommand.h"
+#include "commands/ScriptLine.h"
 #include "platform/CPath.h"
-#include "platform/CommandWords.h"
-#include "platform/RunCommand.h"
-#include "platform/ScriptLine.h"
 #include "render/SvgLink.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 // fault, the same end. No take gives more than was asked, and each gets on. What follows the end of
 // a coding is let go: a whole gzip or deflate body with a line break and padding after it decodes
 // as it did alone.
-#include "platform/ContentDecoder.h"
+#include "files/ContentDecoder.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // File names are bytes from the file system: whatever they hold, the text a page keeps for one
 // must give back exactly those bytes, so that its link opens that file and no other. The text is
 // one a page can hold: saved as a link's address and read again, it is the same text.
-#include "platform/LocalFs.h"
-#include "platform/XmlDocument.h"
+#include "files/LocalFs.h"
+#include "xml/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,11 +6,11 @@
 // line joins the same two objects as before, none is re-attached to another.
 #include "PageFuzzSupport.h"
 
+#include "base/ZlError.h"
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
-#include "platform/GeneralXMLElements.h"
 #include "platform/MsgBox.h"
-#include "platform/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <cstdint>
 #include <memory>

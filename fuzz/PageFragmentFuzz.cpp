@@ -5,9 +5,9 @@
 // objects, the new lines two of the pasted ones.
 #include "PageFuzzSupport.h"
 
+#include "base/ZlError.h"
 #include "mainwin/PageFragment.h"
 #include "platform/MsgBox.h"
-#include "platform/ZlError.h"
 
 #include <cstdint>
 

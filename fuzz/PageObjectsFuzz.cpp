@@ -1,9 +1,9 @@
 // Page objects from bytes: read, written into a new page, saved, loaded and read again. The second
 // reading must give the records of the first, as far as the element format carries them; every
 // text, link address and custom markup exactly.
+#include "base/ZlError.h"
 #include "objects/Objects.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <cstdint>
 #include <cstdio>

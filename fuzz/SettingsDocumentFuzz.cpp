@@ -2,8 +2,8 @@
 // new settings document and reads them back: they must come back identically, but for the
 // characters XML forbids. The same bytes as custom XML must be judged alike by the validation and
 // by appending them as a fragment.
-#include "platform/CSimpleXML.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
+#include "xml/CSimpleXML.h"
 
 #include <QStringList>
 

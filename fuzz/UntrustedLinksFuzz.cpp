@@ -17,14 +17,14 @@
 // byte 2 the same as a file URL, so the fuzzer meets real pages, folders, pipes and programs. The
 // prepared folder is the working folder, and the search path holds relative entries and a folder
 // of programs ("java", "tool"), so a bare name that found the working folder's files would show.
-#include "platform/AddressForms.h"
+#include "base/ZlError.h"
+#include "commands/Shell.h"
+#include "files/AddressForms.h"
+#include "files/HandlePath.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
-#include "platform/HandlePath.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/Shell.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/ZlError.h"
 #include "render/SvgLink.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // encoding, in UTF-8 and in UTF-16, and each element's inner markup must be a fragment that the
 // wrapper takes back unchanged. The converter that turns UTF-16 into the parser's UTF-8 must
 // agree with Qt's.
-#include "platform/XmlDocument.h"
-#include "platform/XmlEncoding.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlEncoding.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,10 +6,10 @@
 // unpaired surrogate) may be refused, and only with the program's error.
 #include "../tests/support/StrictXml.h"
 #include "PageFuzzSupport.h"
-#include "platform/CSimpleXML.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "render/cDraw.h"
+#include "xml/CSimpleXML.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <QTemporaryDir>
 #include <cstdint>

@@ -1,8 +1,8 @@
+#include "base/ProgramTexts.h"
+#include "files/LocalFs.h"
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/StartupLoads.h"
 #include "mainwin/frmMainWin.h"
-#include "platform/LocalFs.h"
-#include "platform/ProgramTexts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "CannotCheck.h"
 
-#include "LocalFs.h"
-#include "PathWalk.h"
-#include "SystemError.h"
-#include "WhoMayChange.h"
+#include "base/SystemError.h"
+#include "files/LocalFs.h"
+#include "files/PathWalk.h"
+#include "files/WhoMayChange.h"
 
 #include <cerrno>
 

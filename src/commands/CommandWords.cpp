@@ -1,6 +1,6 @@
 #include "CommandWords.h"
 
-#include "LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <QHash>
 #include <QSet>

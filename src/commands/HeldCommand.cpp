@@ -1,11 +1,11 @@
 #include "HeldCommand.h"
 
-#include "FileStamp.h"
-#include "HandlePath.h"
-#include "LocalFs.h"
 #include "PlaceJudgement.h"
 #include "Shell.h"
-#include "WhoMayChange.h"
+#include "files/FileStamp.h"
+#include "files/HandlePath.h"
+#include "files/LocalFs.h"
+#include "files/WhoMayChange.h"
 
 #include <algorithm>
 #include <climits>

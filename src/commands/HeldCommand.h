@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HeldPlaces.h"
-#include "PathWalk.h"
 #include "StartState.h"
+#include "files/PathWalk.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "HeldPlaces.h"
 
 #include "CommandWords.h"
-#include "HandlePath.h"
-#include "LocalFs.h"
 #include "LogicalPath.h"
 #include "ProgramSearch.h"
-#include "Redirects.h"
 #include "ScriptLine.h"
-#include "WhoMayChange.h"
+#include "files/HandlePath.h"
+#include "files/LocalFs.h"
+#include "files/Redirects.h"
+#include "files/WhoMayChange.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CannotCheck.h"
-#include "PathWalk.h"
 #include "StartState.h"
+#include "files/PathWalk.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "PlaceJudgement.h"
 
-#include "FileStamp.h"
-#include "LocalFs.h"
-#include "Redirects.h"
-#include "WhoMayChange.h"
+#include "files/FileStamp.h"
+#include "files/LocalFs.h"
+#include "files/Redirects.h"
+#include "files/WhoMayChange.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "ProgramSearch.h"
 
-#include "LocalFs.h"
 #include "StartState.h"
+#include "files/LocalFs.h"
 
 #include <algorithm>
 

@@ -2,15 +2,14 @@
 // what starts, the question it asks first, and the start.
 #include "RunCommand.h"
 
-#include "AddressForms.h"
-#include "CPath.h"
 #include "HeldCommand.h"
-#include "LocalFs.h"
 #include "ProgramSearch.h"
 #include "RunLimits.h"
 #include "Shell.h"
 #include "StartState.h"
-#include "ZlError.h"
+#include "base/ZlError.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 
 #include <QDir>
 #include <QProcess>
@@ -86,7 +85,7 @@ qsizetype programEnd(const QString& line, const QString& folder)
     // No name longer than a path may be is a file, and each look-up costs its length: only the
     // start of a line is searched, and a link of many endings is read in bounded time.
     const QStringView head = QStringView(line).left(PATH_MAX + 8);
-    for (const QString& e : CPath::programEndings()) {
+    for (const QString& e : RunCommand::programEndings()) {
         const QString ending = e + QLatin1Char(' ');
         for (qsizetype at = head.indexOf(ending, 0, Qt::CaseInsensitive); at >= 0 && at < PATH_MAX;
              at = head.indexOf(ending, at + 1, Qt::CaseInsensitive)) {
@@ -174,9 +173,9 @@ QString localFolder(const QString& pageFolder)
     return pageFolder.startsWith(QLatin1Char('/')) ? pageFolder : QString();
 }
 
-QString localPageFolder(const QString& pageAddress)
+QString localPageFolder(const RunCommand::Origin& origin)
 {
-    return localFolder(pageAddress.isEmpty() ? QString() : CPath::PageFolder(pageAddress));
+    return origin.pageAddress.isEmpty() ? QString() : localFolder(origin.pageFolder);
 }
 
 } // namespace
@@ -185,7 +184,7 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
 {
     // Only a run link of a trusted page of this system has a folder of its own that its program is
     // found from and that it starts in.
-    const QString localFolder = localPageFolder(origin.pageAddress);
+    const QString localFolder = localPageFolder(origin);
     const QString folder = origin.pageTrusted && !origin.openLink ? localFolder : QString();
     RunCommand c = readCommand(sCommandLine, folder);
     if (c.error != 0)
@@ -310,6 +309,15 @@ QString RunCommand::programFile(const QString& sCommandLine, const QString& page
     const bool bare = !c.program.contains(QLatin1Char('/')) && !c.program.contains(QLatin1Char('\\'));
     return error == 53 && bare && !folder.isEmpty() ? LocalFs::pathBesideAsSystemReadsIt(folder, c.program)
                                                     : QString();
+}
+
+const QStringList& RunCommand::programEndings()
+{
+    static const QStringList endings = {
+        QStringLiteral(".exe"), QStringLiteral(".vbs"), QStringLiteral(".js"),
+        QStringLiteral(".jar"), QStringLiteral(".com"), QStringLiteral(".bat"),
+        QStringLiteral(".ps1"), QStringLiteral(".sh"),  QStringLiteral(".cmd")};
+    return endings;
 }
 
 QString RunCommand::programOf(const QString& sCommandLine)

@@ -35,6 +35,7 @@ struct RunCommand
     struct Origin
     {
         QString pageAddress; // the page that holds the link; empty for none
+        QString pageFolder;  // its folder, as its links count from it (CPath::PageFolder)
         bool pageTrusted = true;
         // An open link to a program: the text is the link's target already joined to its page
         // (CPath::GetAnyAbsolutePath).
@@ -75,6 +76,10 @@ struct RunCommand
     // The command as one line: the program and each argument, in quotes when it holds a blank or a
     // quote (a quote inside written three times), so QProcess::splitCommand reads back the parts.
     QString text() const;
+
+    // The endings that end a program's name in a command's text where arguments may follow (".sh",
+    // ".jar", ...), in lower case.
+    static const QStringList& programEndings();
 
     // The program that reading names: a ".jar" archive itself rather than the java that runs it.
     // Empty when it names none.

@@ -1,6 +1,6 @@
 #include "ScriptLine.h"
 
-#include "CheckedRead.h"
+#include "files/CheckedRead.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 #include "Shell.h"
 
-#include "LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "StartState.h"
 
-#include "LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "PrinterMetrics.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPrinter>
 

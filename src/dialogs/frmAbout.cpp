@@ -2,9 +2,9 @@
 
 #include "ProgramVersion.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/ProgramTexts.h"
 #include "platform/WindowsHelpers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "frmFind.h"
 
+#include "base/GeneralFunctions.h"
 #include "platform/DialogParts.h"
-#include "platform/GeneralFunctions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "frmOptions.h"
 
+#include "base/GeneralFunctions.h"
 #include "platform/CFormEffects.h"
 #include "platform/CommonDialog.h"
 #include "platform/DialogParts.h"
-#include "platform/GeneralFunctions.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "frmPageProperties.h"
 
+#include "base/Colors.h"
 #include "platform/CFormEffects.h"
 #include "platform/ColorSwatch.h"
-#include "platform/Colors.h"
 #include "platform/DialogParts.h"
 
 #include <QCheckBox>

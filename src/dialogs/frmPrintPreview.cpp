@@ -1,12 +1,12 @@
 #include "frmPrintPreview.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
+#include "files/CheckedRead.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/CheckedRead.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
 #include "platform/cCommonDlg.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "PrinterMetrics.h"
 
-#include "platform/Colors.h"
+#include "base/Colors.h"
 #include "render/cDraw.h"
 
 #include <QDialog>

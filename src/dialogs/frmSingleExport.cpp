@@ -1,7 +1,7 @@
 #include "frmSingleExport.h"
 
+#include "base/GeneralFunctions.h"
 #include "platform/CommonDialog.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/frmCDlg.h"
 #include "render/DialogFrame.h"
 

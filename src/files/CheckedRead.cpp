@@ -3,7 +3,7 @@
 #include "FileStamp.h"
 #include "HandlePath.h"
 #include "LocalFs.h"
-#include "SystemError.h"
+#include "base/SystemError.h"
 
 #include <atomic>
 #include <cerrno>

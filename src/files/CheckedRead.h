@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.h"
+#include "base/FileHandle.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "FolderIdentity.h"
 
 #include "CheckedRead.h"
-#include "FileHandle.h"
 #include "HandlePath.h"
+#include "base/FileHandle.h"
 
 #include <QByteArrayList>
 #include <QFile>

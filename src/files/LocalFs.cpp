@@ -1,6 +1,6 @@
 #include "LocalFs.h"
 
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <QDir>
 

@@ -1,12 +1,11 @@
 #include "PageBackup.h"
 
 #include "CheckedRead.h"
-#include "FileHandle.h"
 #include "HandlePath.h"
 #include "LocalFs.h"
-#include "SystemError.h"
 #include "WhoMayChange.h"
-#include "XmlDocument.h"
+#include "base/FileHandle.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 #include <climits>
@@ -112,7 +111,7 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes, const Sa
     return made;
 }
 
-QString wholeBeside(const QString& path)
+QString wholeBeside(const QString& path, const std::function<bool(const QByteArray& bytes)>& whole)
 {
     const QByteArray name = LocalFs::encodeName(path);
     const QString backup = path + QStringLiteral(".bak");
@@ -125,9 +124,7 @@ QString wholeBeside(const QString& path)
                                         SafeFileWrite::attributesOf(page.get())))
         return {};
     QByteArray bytes;
-    XmlDocument doc;
-    if (!CheckedRead::readOpen(file.get(), CheckedRead::maxFileBytes(), bytes, error) ||
-        !doc.loadBytes(bytes))
+    if (!CheckedRead::readOpen(file.get(), CheckedRead::maxFileBytes(), bytes, error) || !whole(bytes))
         return {};
     return LocalFs::displayName(backup);
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 // The previous version of a page, kept beside it under its name and ".bak" before the page is
@@ -40,7 +42,8 @@ Made write(int folder, const QByteArray& leaf, const QByteArray& bytes,
 
 // The backup beside the page at path (a name of this system), when a whole page stands there that
 // nobody may have changed who may not change the page itself: its name as shown; else empty. It is
-// looked at through the checked read, never opened as a page.
-QString wholeBeside(const QString& path);
+// looked at through the checked read, never opened as a page; `whole` says whether its bytes are a
+// whole page.
+QString wholeBeside(const QString& path, const std::function<bool(const QByteArray& bytes)>& whole);
 
 } // namespace PageBackup

@@ -3,7 +3,7 @@
 #include "CheckedRead.h"
 #include "FileStamp.h"
 #include "LocalFs.h"
-#include "SystemError.h"
+#include "base/SystemError.h"
 
 #include <cerrno>
 #include <climits>

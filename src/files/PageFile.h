@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FileHandle.h"
 #include "FolderIdentity.h"
 #include "PageBackup.h"
 #include "SafeFileWrite.h"
+#include "base/FileHandle.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,10 @@
 #include "SafeFileWrite.h"
 
 #include "CheckedRead.h"
-#include "FileHandle.h"
 #include "HandlePath.h"
 #include "LocalFs.h"
-#include "MsgBox.h"
-#include "ProgramTexts.h"
-#include "SystemError.h"
+#include "base/FileHandle.h"
+#include "base/SystemError.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -451,70 +449,15 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error, i
     return false;
 }
 
-Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent, QString* error,
-                       int* errorNumber, std::optional<unsigned> mode, bool evenReadOnly)
+Result replaceOwn(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode,
+                  bool evenReadOnly)
 {
     const QByteArray name = LocalFs::encodeName(path);
     Options options;
     options.onlyOverRegular = true;
     options.evenReadOnly = evenReadOnly;
     options.mode = mode;
-    const Result r = name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, options);
-    QString why;
-    if (r.outcome == Outcome::Refused) {
-        why = tellLeftAlone(path, r.standing, parent);
-    } else if (r.outcome == Outcome::Failed) {
-        why = systemError(r.err);
-    } else if (!r.synced) {
-        tellNotSynced(path, r.err, parent);
-    }
-    if (error)
-        *error = why;
-    if (errorNumber)
-        *errorNumber = r.outcome == Outcome::Written ? 0 : r.err;
-    return r.outcome;
-}
-
-QString tellLeftAlone(const QString& path, const QString& standing, QWidget* parent)
-{
-    const QString why = standing + QStringLiteral(" stands in its place and was left alone: a file this "
-                                                  "program names itself replaces only a regular file.");
-    MsgBox::ask(QStringLiteral("The file was not written:") + ProgramTexts::kCrLf + ProgramTexts::kCrLf +
-                    LocalFs::displayName(path) + ProgramTexts::kCrLf + ProgramTexts::kCrLf + why,
-                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0, parent);
-    return why;
-}
-
-void tellNotSynced(const QString& path, int err, QWidget* parent)
-{
-    MsgBox::ask(QStringLiteral("The file was written, but may not be on the disk yet: ") +
-                    LocalFs::displayName(path) + ProgramTexts::kCrLf +
-                    QStringLiteral("Its folder could not be synced: ") + systemError(err),
-                MsgBox::Buttons::Ok, MsgBox::Icon::Exclamation, ProgramTexts::kProgram, 0, parent);
-}
-
-bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent)
-{
-    QString error;
-    int number = 0;
-    if (namedBy == NamedBy::User) {
-        int notSynced = 0;
-        if (!replaceFile(path, bytes, &error, &number, &notSynced))
-            throw writeError(number, error);
-        if (notSynced != 0)
-            tellNotSynced(path, notSynced, parent);
-        return true;
-    }
-    switch (replaceOwnFile(path, bytes, parent, &error, &number)) {
-    case Outcome::Written:
-        return true;
-    case Outcome::Refused:
-        return false;
-    case Outcome::Failed:
-    case Outcome::ChangesHands:
-        break;
-    }
-    throw writeError(number, error);
+    return name.isEmpty() ? failed(ENOENT) : replaceEntry(name, bytes, options);
 }
 
 ZlError writeError(int errorNumber, const QString& error)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FileAttributes.h"
-#include "ZlError.h"
+#include "base/ZlError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +10,6 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
-
-class QWidget;
 
 // The one way the program replaces a file. The bytes go to a temporary file in the target's folder,
 // made readable by its owner alone and given no name where the file system allows; every write and
@@ -45,19 +43,6 @@ enum class Outcome {
     // to replace (Options::keepOwner).
     ChangesHands,
 };
-
-// For a file whose name the program made itself (the SVG beside a page, a page's backup, a
-// preview file, a folder's map page): written as replaceFile writes, but only where a regular file
-// or nothing stands. A link, folder, pipe, device or socket there is left alone, neither written
-// through nor replaced, and the user is told which file was not written and why (an exclamation
-// box owned by parent); error then holds the reason. The new file takes mode when given (a backup
-// takes its page's), else the mode of the file it replaces or the default for a new file. A regular
-// file there that the user may not change is not replaced, unless evenReadOnly (a backup is the
-// program's to renew, as it always was). A file written whose folder could not be synced is
-// Written, and the user is told it may not be on the disk yet.
-Outcome replaceOwnFile(const QString& path, const QByteArray& bytes, QWidget* parent,
-                       QString* error = nullptr, int* errorNumber = nullptr,
-                       std::optional<unsigned> mode = std::nullopt, bool evenReadOnly = false);
 
 // What one replace is to do, for writers that look at the target first (PageFile).
 struct Options
@@ -108,6 +93,14 @@ Place placeOf(const QByteArray& name);
 // Replaces the entry leaf of the folder open as folder, never following a link standing there.
 Result replaceAt(int folder, const QByteArray& leaf, const QByteArray& bytes, const Options& options);
 
+// The file replaceOwnFile writes, for a file whose name the program made itself, as it is written
+// (the user told of nothing): only where a regular file or nothing stands; a link, folder, pipe,
+// device or socket there is left alone (Refused, `standing` saying what it is). The new file takes
+// mode when given, else the mode of the file it replaces or the default for a new file. A regular
+// file there that the user may not change is not replaced, unless evenReadOnly.
+Result replaceOwn(const QString& path, const QByteArray& bytes, std::optional<unsigned> mode = std::nullopt,
+                  bool evenReadOnly = false);
+
 // Writes bytes into the regular file leaf of the folder open as folder in place, so that it keeps
 // its owner, group, mode and access control list: for a page whose owner a new file could not
 // keep. Only the file expected (its device and inode) is written; previous holds its bytes, put
@@ -124,19 +117,6 @@ int followLinks(QByteArray& name);
 // What stands at a name in place of a regular file, from its mode, as the user is told it when it
 // is left alone ("A named pipe"): CheckedRead's names of what stands at a name.
 QString whatStands(unsigned mode);
-
-// Tells the user that a file whose name the program made itself was not written, because what
-// stands at its name was left alone (an exclamation box owned by parent); gives the reason told.
-QString tellLeftAlone(const QString& path, const QString& standing, QWidget* parent);
-
-// Tells the user that the file at path was written but its folder could not be synced (err), so it
-// may not be on the disk yet (an exclamation box owned by parent).
-void tellNotSynced(const QString& path, int err, QWidget* parent);
-
-// Writes the bytes by the rule of whoever named the file: true when written, false when a name of
-// the program's own was left alone (the user has been told); any other failure is thrown as
-// writeError gives it. A file written whose folder could not be synced is told as such.
-bool write(NamedBy namedBy, const QString& path, const QByteArray& bytes, QWidget* parent);
 
 // The error to report for a file that could not be written, from what replaceFile gave: a full disk
 // says so, anything else is a path or file access error in the system's words.

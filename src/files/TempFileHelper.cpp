@@ -1,6 +1,6 @@
 #include "TempFileHelper.h"
 
-#include "SystemInfo.h"
+#include "base/SystemInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 #include "FlowTypes.h"
 #include "LineDefaultStyle.h"
 
+#include "base/GeneralFunctions.h"
 #include "objects/ObjectTypes.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "Flow.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <algorithm>
 #include <unordered_map>

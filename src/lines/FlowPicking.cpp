@@ -2,7 +2,7 @@
 
 #include "LineGeometry.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 
 #include <QMouseEvent>

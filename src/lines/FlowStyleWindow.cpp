@@ -3,12 +3,12 @@
 #include "Flow.h"
 #include "frmLineStyle.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CommonValue.h"
 #include "platform/CustomXmlPanel.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
-#include "platform/ProgramTexts.h"
 #include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>

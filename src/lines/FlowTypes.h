@@ -3,8 +3,8 @@
 // The records of the lines control: one FlowLine per slot, plus the label, frame and arrow
 // strokes the geometry computes beside it.
 
+#include "base/Colors.h"
 #include "objects/ObjectTypes.h"
-#include "platform/Colors.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "LineXml.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <cstring>
 

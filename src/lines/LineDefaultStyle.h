@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FlowTypes.h"
-#include "platform/Colors.h"
+#include "base/Colors.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "LineGeometry.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <algorithm>
 #include <cmath>

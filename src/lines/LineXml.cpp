@@ -1,9 +1,9 @@
 #include "LineXml.h"
 
-#include "platform/CustomXml.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "xml/CustomXml.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "FlowTypes.h"
 #include "LineDefaultStyle.h"
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 // One line as a `Line` element, and the default line style as `LineDefaults`, of a page document
 // or clipboard fragment. Child names are compared exactly, letter case included.

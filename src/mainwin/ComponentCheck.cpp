@@ -1,8 +1,8 @@
 #include "ComponentCheck.h"
 
+#include "base/ProgramTexts.h"
 #include "platform/IETOOLS.h"
-#include "platform/ProgramTexts.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 namespace {
 using ProgramTexts::kCrLf;

@@ -5,8 +5,8 @@
 #include "NewObjects.h"
 #include "PageLines.h"
 
+#include "base/GeneralFunctions.h"
 #include "objects/Objects.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/Sound.h"
 #include "selection/Select.h"
 

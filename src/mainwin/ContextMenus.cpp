@@ -12,13 +12,13 @@
 #include "StyleWindows.h"
 #include "WindowOps.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "files/AddressForms.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/AddressForms.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
 #include "selection/Select.h"
 #include "selection/SelectionTypes.h"
 

@@ -4,7 +4,7 @@
 #include "PageRenderer.h"
 #include "PlaneMouse.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 
 #include <QMouseEvent>

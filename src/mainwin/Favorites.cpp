@@ -4,16 +4,16 @@
 #include "MainMenus.h"
 #include "TrustMark.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "dialogs/frmAddFavorites.h"
 #include "dialogs/frmOrganizeFavorites.h"
 #include "platform/CPath.h"
-#include "platform/CSimpleXML.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
 #include "platform/WindowsHelpers.h"
-#include "platform/ZlError.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QLineEdit>

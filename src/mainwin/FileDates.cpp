@@ -1,6 +1,6 @@
 #include "FileDates.h"
 
-#include "platform/LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <QDateTime>
 

@@ -3,12 +3,12 @@
 #include "MainMenus.h"
 #include "PageView.h"
 
+#include "base/ProgramTexts.h"
 #include "dialogs/frmFind.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/ModalRunner.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
 #include "selection/Select.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "FolderMapPlaces.h"
 
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
+#include "base/GeneralFunctions.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <QCryptographicHash>
 #include <QSet>

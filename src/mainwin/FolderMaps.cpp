@@ -13,13 +13,14 @@
 #include "PaintSuspender.h"
 #include "StatusLamp.h"
 
+#include "base/ZlError.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
+#include "files/SafeFileWrite.h"
 #include "objects/ObjectXml.h"
 #include "objects/Objects.h"
-#include "platform/AddressForms.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/ZlError.h"
+#include "platform/SafeFileWriteNotices.h"
 #include "selection/Select.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "files/AddressForms.h"
 #include "objects/ObjectTypes.h"
-#include "platform/AddressForms.h"
 
 #include <QString>
 #include <QStringList>

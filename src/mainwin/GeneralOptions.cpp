@@ -3,10 +3,10 @@
 #include "FileDates.h"
 #include "TrustMark.h"
 
-#include "platform/AppPaths.h"
-#include "platform/CSimpleXML.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/ZlError.h"
+#include "base/AppPaths.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "xml/CSimpleXML.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -8,12 +8,12 @@
 
 #include "selection/Select.h"
 
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
-#include "platform/ProgramTexts.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/ZlError.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -4,9 +4,9 @@
 #include "MainWinState.h"
 #include "PageView.h"
 
-#include "platform/Colors.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/ZlError.h"
+#include "base/Colors.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
 #include "toolbar/ToolbarPropertyBag.h"

@@ -9,12 +9,12 @@
 #include "PaintSuspender.h"
 #include "WindowOps.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
 #include "selection/Select.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "GeneralOptions.h"
 #include "MapPageGeneralData.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QString>
 

@@ -10,8 +10,8 @@
 #include "PaintSuspender.h"
 #include "SelectionDuplicate.h"
 
+#include "base/GeneralFunctions.h"
 #include "objects/Objects.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/Sound.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"

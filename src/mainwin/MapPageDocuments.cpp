@@ -5,18 +5,19 @@
 #include "MapPageReader.h"
 #include "MapPageWriter.h"
 
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
+#include "files/SafeFileWrite.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/BusyPointer.h"
 #include "platform/CPath.h"
 #include "platform/CommonDialog.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/ZlError.h"
+#include "platform/SafeFileWriteNotices.h"
 #include "platform/frmAutoSave.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <QStringList>
 #include <limits>

@@ -4,9 +4,9 @@
 #include "MapPageGeneralData.h"
 #include "PageSaveSteps.h"
 
-#include "platform/PageFile.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/XmlDocument.h"
+#include "files/PageFile.h"
+#include "files/SafeFileWrite.h"
+#include "xml/XmlDocument.h"
 
 #include <optional>
 

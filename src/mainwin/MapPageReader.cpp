@@ -1,12 +1,12 @@
 #include "MapPageReader.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <cstring>
 

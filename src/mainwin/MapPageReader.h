@@ -4,7 +4,7 @@
 
 #include "lines/FlowTypes.h"
 #include "objects/ObjectTypes.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "MapPageWriter.h"
 
+#include "base/GeneralFunctions.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
+#include "xml/GeneralXMLElements.h"
 
 namespace MapPageWriter {
 

@@ -2,7 +2,7 @@
 
 #include "MapPageGeneralData.h"
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 class Objects;
 class Flow;

@@ -18,11 +18,11 @@
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 
+#include "base/ProgramTexts.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
 #include "platform/CommonDialog.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
 #include "platform/UntrustedLinks.h"
 #include "platform/WindowsHelpers.h"
 #include "selection/Select.h"

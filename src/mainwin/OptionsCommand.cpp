@@ -6,8 +6,8 @@
 #include "MainWinState.h"
 #include "WindowOps.h"
 
+#include "base/GeneralFunctions.h"
 #include "dialogs/frmOptions.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 #include "selection/Select.h"
 

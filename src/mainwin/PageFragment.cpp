@@ -2,13 +2,13 @@
 
 #include "TrustMark.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/LocalFs.h"
-#include "platform/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <unordered_set>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/ObjectTypes.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QRect>
 #include <QString>

@@ -12,19 +12,19 @@
 #include "WindowOps.h"
 #include "frmOpenError.h"
 
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
+#include "files/PageBackup.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/PageBackup.h"
-#include "platform/ProgramTexts.h"
 #include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/XmlDocument.h"
-#include "platform/ZlError.h"
 #include "render/FileIcons.h"
 #include "selection/Select.h"
+#include "xml/XmlDocument.h"
 
 #include <QAction>
 #include <QPixmapCache>
@@ -325,7 +325,9 @@ bool PageLoader::fail(const ZlError& e, const QString& source, bool onItsOwn)
     // beside it: the user is told where.
     QString backup;
     if (e.number == MapPageReader::kNotValid && !CPath::IsUrl(source))
-        backup = PageBackup::wholeBeside(LocalFs::nativePath(source));
+        backup = PageBackup::wholeBeside(LocalFs::nativePath(source), [](const QByteArray& bytes) {
+            return XmlDocument().loadBytes(bytes);
+        });
     // A message box, or else the "Open Error" notice with its address and reason.
     std::optional<MsgBox::Request> box;
     QString address = source;

@@ -14,9 +14,9 @@
 #include "ToolPad.h"
 #include "WindowOps.h"
 
+#include "base/GeneralFunctions.h"
 #include "objects/Objects.h"
 #include "platform/BusyPointer.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 #include "selection/Select.h"
 #include "selection/SelectErrorBox.h"

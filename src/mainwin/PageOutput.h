@@ -2,7 +2,7 @@
 
 #include "PageTrust.h"
 
-#include "platform/SafeFileWrite.h"
+#include "files/SafeFileWrite.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -3,12 +3,12 @@
 #include "MainWinState.h"
 #include "PageLines.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
 #include "render/cDraw.h"
 
 #include <QPainter>

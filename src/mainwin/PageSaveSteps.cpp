@@ -1,10 +1,11 @@
 #include "PageSaveSteps.h"
 
-#include "platform/LocalFs.h"
+#include "base/ProgramTexts.h"
+#include "base/SystemError.h"
+#include "files/LocalFs.h"
+#include "files/WhoMayChange.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/SystemError.h"
-#include "platform/WhoMayChange.h"
+#include "platform/SafeFileWriteNotices.h"
 
 #include <cerrno>
 

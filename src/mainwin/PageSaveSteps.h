@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/PageBackup.h"
-#include "platform/PageFile.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
+#include "files/PageBackup.h"
+#include "files/PageFile.h"
+#include "files/SafeFileWrite.h"
 
 #include <QByteArray>
 #include <QString>

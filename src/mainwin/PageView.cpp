@@ -3,7 +3,7 @@
 #include "DrawPlane.h"
 #include "MainWinState.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QScrollBar>
 

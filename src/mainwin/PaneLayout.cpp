@@ -1,6 +1,6 @@
 #include "PaneLayout.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "PrintableArea.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPageLayout>
 #include <QPrinterInfo>

@@ -3,10 +3,10 @@
 #include "MainMenus.h"
 #include "TrustMark.h"
 
-#include "platform/CSimpleXML.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QMenu>

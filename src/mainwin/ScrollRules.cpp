@@ -1,6 +1,6 @@
 #include "ScrollRules.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 #include "PageLoader.h"
 #include "WindowOps.h"
 
+#include "base/ProgramTexts.h"
+#include "base/SystemInfo.h"
+#include "files/LocalFs.h"
 #include "platform/BusyPointer.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/SystemInfo.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "PageTrust.h"
 
-#include "platform/CSimpleXML.h"
+#include "xml/CSimpleXML.h"
 
 // The mark a settings document keeps on an address added while its page was not trusted: an
 // attribute of the address element, which readers that do not know it pass over. An address

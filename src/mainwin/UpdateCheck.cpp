@@ -1,11 +1,11 @@
 #include "UpdateCheck.h"
 
+#include "base/ProgramTexts.h"
 #include "dialogs/ProgramVersion.h"
-#include "platform/CSimpleXML.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
 #include "platform/UnaskedWindows.h"
 #include "platform/UntrustedLinks.h"
+#include "xml/CSimpleXML.h"
 
 #include <QPointer>
 #include <QWidget>

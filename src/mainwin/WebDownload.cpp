@@ -1,7 +1,7 @@
 #include "WebDownload.h"
 
-#include "platform/AddressForms.h"
-#include "platform/ContentDecoder.h"
+#include "files/AddressForms.h"
+#include "files/ContentDecoder.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

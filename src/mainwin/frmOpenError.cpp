@@ -1,6 +1,6 @@
 #include "frmOpenError.h"
 
-#include "platform/ProgramTexts.h"
+#include "base/ProgramTexts.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "AddressBox.h"
 
+#include "base/GeneralFunctions.h"
 #include "platform/CommonDialog.h"
 #include "platform/DialogParts.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
 
 #include <QKeyEvent>

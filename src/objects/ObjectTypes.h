@@ -3,7 +3,7 @@
 // The types the page components exchange about objects. Header only: the selection control
 // includes this and nothing else of the object store.
 
-#include "platform/Colors.h"
+#include "base/Colors.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "ObjectXml.h"
 
-#include "platform/CustomXml.h"
+#include "xml/CustomXml.h"
 
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "ObjectTypes.h"
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 // One object as an `Object` or `Link` element of a page document or clipboard fragment.
 namespace ObjectXml {

@@ -2,9 +2,9 @@
 
 #include "ObjectXml.h"
 
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/ZlError.h"
 
 #include <algorithm>
 

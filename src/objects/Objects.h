@@ -3,8 +3,8 @@
 #include "ObjectTypes.h"
 #include "ObjectsEvents.h"
 
-#include "platform/GeneralFunctions.h"
-#include "platform/XmlDocument.h"
+#include "base/GeneralFunctions.h"
+#include "xml/XmlDocument.h"
 
 class cDraw;
 

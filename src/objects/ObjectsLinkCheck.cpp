@@ -1,8 +1,8 @@
 #include "Objects.h"
 
+#include "commands/RunCommand.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
-#include "platform/RunCommand.h"
 
 #include <QFileInfo>
 #include <QHash>

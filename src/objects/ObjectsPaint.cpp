@@ -1,10 +1,10 @@
 #include "Objects.h"
 
-#include "platform/AddressForms.h"
+#include "base/GeneralFunctions.h"
+#include "commands/RunCommand.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/LocalFs.h"
-#include "platform/RunCommand.h"
 #include "platform/TextMeasurer.h"
 #include "render/cDraw.h"
 

@@ -1,6 +1,8 @@
 // The object store's style window: fills the object or link dialog from the records or the
 // default styles, places and shows it, and applies what the user confirmed.
 #include "Objects.h"
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
 #include "frmLink.h"
 #include "frmObjectStyle.h"
 #include "platform/BusyPointer.h"
@@ -8,9 +10,7 @@
 #include "platform/ColorSwatch.h"
 #include "platform/CommonValue.h"
 #include "platform/CustomXmlPanel.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/ModalRunner.h"
-#include "platform/ProgramTexts.h"
 #include "platform/StyleWindowPlacement.h"
 
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 #include "frmLink.h"
 
 #include "AddressCompletion.h"
+#include "commands/Shell.h"
+#include "files/LocalFs.h"
 #include "platform/CFormEffects.h"
 #include "platform/CPath.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CommonDialog.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
-#include "platform/LocalFs.h"
-#include "platform/Shell.h"
 #include "platform/WindowsHelpers.h"
 
 #include <QCheckBox>

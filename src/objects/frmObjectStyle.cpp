@@ -1,12 +1,12 @@
 #include "frmObjectStyle.h"
 
 #include "ObjectLooks.h"
+#include "base/ProgramTexts.h"
 #include "frmLink.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/ModalRunner.h"
-#include "platform/ProgramTexts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

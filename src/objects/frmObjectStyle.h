@@ -2,7 +2,7 @@
 
 #include "FontValues.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QDialog>
 #include <array>

@@ -1,11 +1,11 @@
 // The controls of the object dialog and their wiring.
 #include "ObjectLooks.h"
+#include "base/GeneralFunctions.h"
 #include "frmObjectStyle.h"
 #include "platform/CFormEffects.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/PlainTextBox.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "CClipboard.h"
 
 #include "MsgBox.h"
-#include "ProgramTexts.h"
+#include "base/ProgramTexts.h"
 
 #include <QBuffer>
 #include <QClipboard>

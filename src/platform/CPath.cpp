@@ -1,7 +1,7 @@
 #include "CPath.h"
 
-#include "AddressForms.h"
-#include "LocalFs.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 
 #include <QUrl>
 

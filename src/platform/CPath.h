@@ -77,8 +77,6 @@ public:
 
     // Program tests and export names.
     static bool IsExecutableCode(const QString& sAddress);
-    // The endings of program files, as a command line may name a program by its whole path.
-    static const QStringList& programEndings();
     static bool ExtractExecutableAndArgs(const QString& sAddress, QString& out_Executable, QString& out_Args);
     static QString ResolveHTMLSVGExportName(const QString& sName, int Target);
     static QString ConvertSpecialCharactersToNormal(const QString& sText);

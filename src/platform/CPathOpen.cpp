@@ -2,12 +2,13 @@
 // names. Programs start as commands (RunCommand).
 #include "CPath.h"
 
-#include "AddressForms.h"
-#include "LocalFs.h"
 #include "MainWindowServices.h"
 #include "MsgBox.h"
-#include "ProgramTexts.h"
-#include "Shell.h"
+#include "base/ProgramTexts.h"
+#include "commands/RunCommand.h"
+#include "commands/Shell.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -175,22 +176,13 @@ void CPath::StartDefaultBrowser(QWidget* hWnd, const QString& address)
         Shell::get().openUrl(LocalFs::fileUrl(path));
 }
 
-const QStringList& CPath::programEndings()
-{
-    static const QStringList endings = {
-        QStringLiteral(".exe"), QStringLiteral(".vbs"), QStringLiteral(".js"),
-        QStringLiteral(".jar"), QStringLiteral(".com"), QStringLiteral(".bat"),
-        QStringLiteral(".ps1"), QStringLiteral(".sh"),  QStringLiteral(".cmd")};
-    return endings;
-}
-
 bool CPath::IsExecutableCode(const QString& sAddress)
 {
     const QString s = sAddress.trimmed().toLower();
-    for (const QString& e : programEndings())
+    for (const QString& e : RunCommand::programEndings())
         if (s.contains(e + QLatin1Char(' ')))
             return true;
-    for (const QString& e : programEndings())
+    for (const QString& e : RunCommand::programEndings())
         if (s.endsWith(e))
             return true;
     return false;

@@ -1,7 +1,7 @@
 #include "CRegistry.h"
 
-#include "SystemInfo.h"
-#include "ZlError.h"
+#include "base/SystemInfo.h"
+#include "base/ZlError.h"
 
 QString CRegistry::getUserName()
 {

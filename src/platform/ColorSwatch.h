@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colors.h"
+#include "base/Colors.h"
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 #include "CustomXmlPanel.h"
 
-#include "CSimpleXML.h"
 #include "PlainTextBox.h"
+#include "xml/CSimpleXML.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "DesktopIntegration.h"
 
-#include "SafeFileWrite.h"
-#include "Shell.h"
+#include "commands/Shell.h"
+#include "files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service.h"
+#include "base/Service.h"
 #include <QString>
 #include <memory>
 

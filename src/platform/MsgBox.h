@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgramTexts.h"
-#include "Service.h"
+#include "base/ProgramTexts.h"
+#include "base/Service.h"
 #include <QString>
 #include <functional>
 #include <memory>

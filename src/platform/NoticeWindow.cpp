@@ -1,7 +1,7 @@
 #include "NoticeWindow.h"
 
-#include "GeneralFunctions.h"
 #include "WindowsHelpers.h"
+#include "base/GeneralFunctions.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "Registry.h"
 
-#include "AppPaths.h"
-#include "SafeFileWrite.h"
+#include "base/AppPaths.h"
+#include "files/SafeFileWrite.h"
 
 #include <QFile>
 #include <QSettings>

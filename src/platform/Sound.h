@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service.h"
+#include "base/Service.h"
 #include <memory>
 
 // Audible feedback. Only the system beep: nothing here needs a sound server.

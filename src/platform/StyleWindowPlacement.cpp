@@ -1,6 +1,6 @@
 #include "StyleWindowPlacement.h"
 
-#include "GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "UntrustedLinks.h"
 
-#include "AddressForms.h"
 #include "CPath.h"
-#include "LocalFs.h"
 #include "MsgBox.h"
-#include "ProgramTexts.h"
-#include "RunLimits.h"
-#include "ZlError.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
+#include "commands/RunLimits.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 
 #include <QDir>
 #include <QUrl>
@@ -292,6 +292,17 @@ bool startsAsProgram(const QString& address)
            !CPath::IsUrl(address);
 }
 
+// Where a link's command comes from: its page, the page's folder its links count from, and how.
+RunCommand::Origin origin(const QString& pageAddress, bool pageTrusted, bool openLink)
+{
+    RunCommand::Origin o;
+    o.pageAddress = pageAddress;
+    o.pageFolder = pageAddress.isEmpty() ? QString() : CPath::PageFolder(pageAddress);
+    o.pageTrusted = pageTrusted;
+    o.openLink = openLink;
+    return o;
+}
+
 // A command as RunCommand::build makes it: asked for as it will start, its question's text naming
 // exactly what a Yes starts, or refused, with no question, when it cannot start; the refusal names
 // the link's own text. A trusted page's open link to a program fails quietly, as opening a document
@@ -321,11 +332,11 @@ Decision decideTrusted(const Link& link, const QString& resolved, const QString&
         if (CPath::IsUrl(resolved))
             return to(Action::OpenWeb, CPath::withWebScheme(resolved));
         if (startsAsProgram(resolved))
-            return toRun(resolved, {pageAddress, true, true}, resolved);
+            return toRun(resolved, origin(pageAddress, true, true), resolved);
         return to(Action::Open, resolved);
     }
     if (link.run) // its program is found, and starts, as seen from the page
-        return toRun(link.target, {pageAddress, true, false}, link.target);
+        return toRun(link.target, origin(pageAddress, true, false), link.target);
     return {};
 }
 
@@ -372,14 +383,14 @@ Decision decideUntrusted(const Link& link, const QString& resolved, const QStrin
             asked.action = Action::Explore;
             asked.target = QDir::rootPath();
         } else if (startsAsProgram(resolved)) {
-            return toRun(resolved, {pageAddress, false, true}, link.target);
+            return toRun(resolved, origin(pageAddress, false, true), link.target);
         } else {
             asked.action = Action::Open;
         }
         return asked;
     }
     if (link.run)
-        return toRun(link.target, {pageAddress, false, false}, link.target);
+        return toRun(link.target, origin(pageAddress, false, false), link.target);
     return {};
 }
 

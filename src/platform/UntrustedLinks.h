@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunCommand.h"
+#include "commands/RunCommand.h"
 
 #include <QString>
 #include <functional>

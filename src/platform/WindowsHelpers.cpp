@@ -2,7 +2,7 @@
 
 #include "CommonDialog.h"
 #include "Sound.h"
-#include "SystemInfo.h"
+#include "base/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "BusyPointer.h"
 #include "CommonDialog.h"
-#include "GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPrinterInfo>
 

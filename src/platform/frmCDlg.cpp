@@ -1,7 +1,7 @@
 #include "frmCDlg.h"
 
 #include "CommonDialog.h"
-#include "GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "FileIcons.h"
 
-#include "platform/AddressForms.h"
+#include "commands/RunCommand.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
-#include "platform/RunCommand.h"
 
 #include <QFileIconProvider>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #include "SvgLink.h"
 
-#include "platform/AddressForms.h"
+#include "files/AddressForms.h"
 #include "platform/CPath.h"
 
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Colors.h"
+#include "base/Colors.h"
 #include "platform/UntrustedLinks.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "TextLayout.h"
 
 #include "TextSink.h"
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 using GeneralFunctions::roundHalfEven;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramTexts.h"
+#include "base/ProgramTexts.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "cDraw.h"
 
 #include "TextLayout.h"
-#include "platform/GeneralFunctions.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/SystemInfo.h"
+#include "base/GeneralFunctions.h"
+#include "base/SystemInfo.h"
+#include "base/ZlError.h"
+#include "files/SafeFileWrite.h"
 #include "platform/TextMeasurer.h"
-#include "platform/ZlError.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "DeviceContext.h"
 #include "TextSink.h"
-#include "platform/Colors.h"
-#include "platform/GeneralFunctions.h"
+#include "base/Colors.h"
+#include "base/GeneralFunctions.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QFont>
 #include <QPen>

@@ -1,7 +1,7 @@
 #include "cDraw.h"
 
 #include "FileIcons.h"
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPainter>
 

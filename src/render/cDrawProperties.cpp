@@ -1,6 +1,6 @@
 #include "cDraw.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPainter>
 

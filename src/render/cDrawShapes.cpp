@@ -1,7 +1,7 @@
 #include "cDraw.h"
 
 #include "RoundCorner.h"
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "cDraw.h"
 
 #include "SvgFormat.h"
-#include "platform/GeneralXMLElements.h"
+#include "xml/GeneralXMLElements.h"
 
 // The SVG document of target 6. The drawing operations reach these entry points already in
 // pixels and become elements of docSVG; elements drawn with the link flag wait in a parking

@@ -1,7 +1,7 @@
 #include "cDraw.h"
 
 #include "SvgLink.h"
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QByteArrayView>
 

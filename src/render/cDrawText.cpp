@@ -1,9 +1,9 @@
 #include "cDraw.h"
 
 #include "TextLayout.h"
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/TextMeasurer.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QFontMetrics>
 #include <QPainter>

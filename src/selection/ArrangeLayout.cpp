@@ -1,6 +1,6 @@
 #include "ArrangeLayout.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "selection/SelectionTypes.h"
 
 using GeneralFunctions::roundHalfEven;

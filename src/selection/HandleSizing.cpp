@@ -1,6 +1,6 @@
 #include "HandleSizing.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "selection/GridSnap.h"
 #include "selection/MovedBatch.h"
 #include "selection/SelectContext.h"

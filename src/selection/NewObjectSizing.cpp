@@ -1,6 +1,6 @@
 #include "NewObjectSizing.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "selection/GridSnap.h"
 #include "selection/SelectContext.h"
 #include "selection/SelectErrorBox.h"

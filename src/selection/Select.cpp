@@ -1,7 +1,7 @@
 #include "Select.h"
 
-#include "platform/Colors.h"
-#include "platform/GeneralFunctions.h"
+#include "base/Colors.h"
+#include "base/GeneralFunctions.h"
 #include "platform/PropertyBag.h"
 #include "selection/ArrangeLayout.h"
 #include "selection/SizeHandle.h"

@@ -13,7 +13,7 @@ template <class Work> void guard(Work&& work);
 
 } // namespace SelectErrorBox
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 #include <new>
 

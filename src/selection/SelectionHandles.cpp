@@ -1,6 +1,6 @@
 #include "SelectionHandles.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "selection/SelectContext.h"
 #include "selection/SelectionTypes.h"
 #include "selection/SelectionVisuals.h"

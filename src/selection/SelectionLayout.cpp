@@ -1,8 +1,8 @@
 #include "SelectionLayout.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 #include "platform/Sound.h"
-#include "platform/ZlError.h"
 #include "selection/ArrangeLayout.h"
 #include "selection/MovedBatch.h"
 #include "selection/SelectContext.h"

@@ -1,6 +1,6 @@
 #include "SelectionMover.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/Sound.h"
 #include "selection/GridSnap.h"
 #include "selection/MovedBatch.h"

@@ -1,6 +1,6 @@
 #include "SelectionVisuals.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "selection/SelectionTypes.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "SizeHandle.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 #include "selection/HandleSizing.h"
 #include "selection/SelectionTypes.h"

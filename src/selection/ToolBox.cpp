@@ -1,6 +1,6 @@
 #include "ToolBox.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/PropertyBag.h"
 #include "selection/SelectionTypes.h"
 #include "selection/ToolPicture.h"

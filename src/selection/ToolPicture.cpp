@@ -1,6 +1,6 @@
 #include "ToolPicture.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
 #include "selection/ToolArtwork.h"
 

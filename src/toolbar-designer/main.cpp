@@ -5,9 +5,9 @@
 // A FILE that does not exist yet starts as a new toolbar; one that is no regular file (a pipe, a
 // device, a folder) or is too large is refused with a message, as pages are.
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 #include "platform/MsgBox.h"
-#include "platform/ZlError.h"
 #include "toolbar/ToolbarPropertyBag.h"
 #include "toolbar/ToolbarPropertySheet.h"
 #include "toolbar/ppgTBButtons.h"

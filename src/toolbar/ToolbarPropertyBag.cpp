@@ -1,9 +1,9 @@
 #include "ToolbarPropertyBag.h"
 
-#include "platform/GeneralFunctions.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/XmlDocument.h"
-#include "platform/ZlError.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "files/SafeFileWrite.h"
+#include "xml/XmlDocument.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "basGDI.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QFont>
 #include <QImage>

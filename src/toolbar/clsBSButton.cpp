@@ -1,6 +1,6 @@
 #include "clsBSButton.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Colors.h"
+#include "base/Colors.h"
 #include "toolbar/TbPicture.h"
 
 #include <QString>

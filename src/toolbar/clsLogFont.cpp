@@ -1,6 +1,6 @@
 #include "clsLogFont.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "frmTooltip.h"
 
-#include "platform/Colors.h"
+#include "base/Colors.h"
 #include "toolbar/basOvrelIFceComp.h"
 
 #include <QLabel>

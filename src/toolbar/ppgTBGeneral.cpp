@@ -1,9 +1,9 @@
 #include "ppgTBGeneral.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
+#include "base/ProgramTexts.h"
+#include "base/ZlError.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramTexts.h"
-#include "platform/ZlError.h"
 #include "toolbar/ToolbarFieldFilter.h"
 #include "toolbar/qvtToolbar.h"
 

@@ -1,6 +1,6 @@
 #include "qvpPaintEffects.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "toolbar/basGDI.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "qvtToolbar.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 #include "platform/MsgBox.h"
 #include "platform/TextMeasurer.h"
 #include "toolbar/ToolbarText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 // A numbered error of a toolbar, with the source it names: "<program>.qvtToolbar:<procedure>".
 struct qvtToolbarError : ZlError

@@ -1,8 +1,8 @@
 #include "qvtToolbar.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 #include "platform/TextMeasurer.h"
-#include "platform/ZlError.h"
 #include "toolbar/basGDI.h"
 #include "toolbar/basOvrelIFceComp.h"
 

@@ -1,8 +1,8 @@
 #include "qvtToolbar.h"
 
+#include "base/ZlError.h"
 #include "platform/MouseCodes.h"
 #include "platform/Sound.h"
-#include "platform/ZlError.h"
 #include "toolbar/basOvrelIFceComp.h"
 
 #include <QApplication>

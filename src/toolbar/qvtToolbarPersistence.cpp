@@ -1,6 +1,6 @@
 #include "qvtToolbar.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "toolbar/ToolbarPropertyBag.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "qvtToolbar.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 #include <QBitmap>
 #include <QCursor>

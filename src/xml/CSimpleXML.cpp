@@ -1,9 +1,9 @@
 #include "CSimpleXML.h"
 
-#include "AppPaths.h"
 #include "GeneralXMLElements.h"
-#include "SystemInfo.h"
-#include "ZlError.h"
+#include "base/AppPaths.h"
+#include "base/SystemInfo.h"
+#include "base/ZlError.h"
 
 namespace {
 

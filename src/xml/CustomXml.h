@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QString>
 

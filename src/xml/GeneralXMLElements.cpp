@@ -1,7 +1,7 @@
 #include "GeneralXMLElements.h"
 
-#include "GeneralFunctions.h"
-#include "ZlError.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Colors.h"
 #include "XmlDocument.h"
+#include "base/Colors.h"
 
 // The one factory of XML documents and the element helpers the document writers share.
 namespace GeneralXMLElements {

@@ -1,13 +1,13 @@
 #include "XmlDocument.h"
 
-#include "CheckedRead.h"
-#include "LocalFs.h"
-#include "SafeFileWrite.h"
 #include "XmlEncoding.h"
 #include "XmlTree.h"
 #include "XmlWellFormed.h"
 #include "XmlWriter.h"
-#include "ZlError.h"
+#include "base/ZlError.h"
+#include "files/CheckedRead.h"
+#include "files/LocalFs.h"
+#include "files/SafeFileWrite.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckedRead.h"
+#include "files/CheckedRead.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>

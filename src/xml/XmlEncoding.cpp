@@ -1,6 +1,6 @@
 #include "XmlEncoding.h"
 
-#include "Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "platform/GeneralFunctions.h"
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/GeneralFunctions.h"
+#include "base/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,9 +1,9 @@
 #include "CommandPlaces.h"
 
-#include "platform/FileHandle.h"
-#include "platform/HeldCommand.h"
-#include "platform/Shell.h"
-#include "platform/WhoMayChange.h"
+#include "base/FileHandle.h"
+#include "commands/HeldCommand.h"
+#include "commands/Shell.h"
+#include "files/WhoMayChange.h"
 
 #include "support/FollowLink.h"
 #include "support/OtherUserLoop.h"

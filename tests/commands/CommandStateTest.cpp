@@ -3,8 +3,8 @@
 // what the check cannot read, asks. Yes starts exactly the command the link names.
 #include "CommandPlaces.h"
 
-#include "platform/Shell.h"
-#include "platform/WhoMayChange.h"
+#include "commands/Shell.h"
+#include "files/WhoMayChange.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/FollowLink.h"

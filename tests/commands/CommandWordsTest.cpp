@@ -1,7 +1,7 @@
-#include "platform/CommandWords.h"
-#include "platform/FileHandle.h"
-#include "platform/PathWalk.h"
-#include "platform/ScriptLine.h"
+#include "commands/CommandWords.h"
+#include "base/FileHandle.h"
+#include "commands/ScriptLine.h"
+#include "files/PathWalk.h"
 
 #include "support/FileSizeLimit.h"
 

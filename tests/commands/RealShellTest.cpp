@@ -5,7 +5,7 @@
 // everyday links ask nothing and run.
 #include "CommandPlaces.h"
 
-#include "platform/Shell.h"
+#include "commands/Shell.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/FollowLink.h"

@@ -1,7 +1,7 @@
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
 #include "platform/CPath.h"
-#include "platform/LocalFs.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/ZlError.h"
 
 #include "support/FileSizeLimit.h"
 #include "support/FollowLink.h"

@@ -1,7 +1,7 @@
 // A command starts in a state built in one place, which the check reads: zenLattice's own environment
 // without what makes a shell read a file or find a name or folder elsewhere, a search path of
 // absolute folders only, the home the check reads, and PWD the folder it starts in.
-#include "platform/StartState.h"
+#include "commands/StartState.h"
 
 #include "support/FollowLink.h"
 #include "support/SearchPath.h"

@@ -1,4 +1,4 @@
-#include "platform/CheckedRead.h"
+#include "files/CheckedRead.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ContentDecoder.h"
+#include "files/ContentDecoder.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/FileAttributes.h"
-#include "platform/WhoMayChange.h"
+#include "files/FileAttributes.h"
+#include "files/WhoMayChange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/FolderIdentity.h"
+#include "files/FolderIdentity.h"
 #include "support/UuidSourcesAt.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "platform/LocalFs.h"
-#include "platform/XmlDocument.h"
+#include "files/LocalFs.h"
+#include "xml/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>

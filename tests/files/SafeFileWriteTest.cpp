@@ -1,10 +1,11 @@
-#include "platform/SafeFileWrite.h"
-#include "platform/CSimpleXML.h"
-#include "platform/XmlDocument.h"
-#include "platform/ZlError.h"
+#include "files/SafeFileWrite.h"
+#include "base/ZlError.h"
+#include "platform/SafeFileWriteNotices.h"
 #include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestDoubles.h"
+#include "xml/CSimpleXML.h"
+#include "xml/XmlDocument.h"
 
 #include <QDir>
 #include <QTemporaryDir>

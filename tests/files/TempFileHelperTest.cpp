@@ -1,5 +1,5 @@
-#include "platform/TempFileHelper.h"
-#include "platform/SystemInfo.h"
+#include "files/TempFileHelper.h"
+#include "base/SystemInfo.h"
 
 #include <QDir>
 #include <QFile>

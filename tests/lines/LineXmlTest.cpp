@@ -1,9 +1,9 @@
 #include "FlowTestSupport.h"
 
+#include "base/ZlError.h"
 #include "lines/LineXml.h"
-#include "platform/XmlDocument.h"
-#include "platform/ZlError.h"
 #include "support/CustomXmlSamples.h"
+#include "xml/XmlDocument.h"
 
 #include <QFile>
 

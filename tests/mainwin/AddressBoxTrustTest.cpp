@@ -6,9 +6,9 @@
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/RecentFiles.h"
-#include "platform/CSimpleXML.h"
 #include "platform/ModalRunner.h"
 #include "toolbar/qvtToolbar.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QComboBox>

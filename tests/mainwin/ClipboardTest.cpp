@@ -3,11 +3,11 @@
 
 #include "mainwin/DrawPlane.h"
 
+#include "base/ZlError.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageRenderer.h"
 #include "platform/CClipboard.h"
-#include "platform/XmlDocument.h"
-#include "platform/ZlError.h"
+#include "xml/XmlDocument.h"
 
 #include <QMimeData>
 

@@ -2,13 +2,13 @@
 #include "LoadingTestSupport.h"
 #include "PlaneTestSupport.h"
 
+#include "commands/ProgramSearch.h"
+#include "commands/RunCommand.h"
+#include "commands/StartState.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "platform/CPath.h"
-#include "platform/ProgramSearch.h"
-#include "platform/RunCommand.h"
-#include "platform/StartState.h"
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 #include "mainwin/GeneralOptions.h"
 #include "mainwin/MapPageDocuments.h"
 
+#include "base/ZlError.h"
 #include "lines/Flow.h"
 #include "objects/Objects.h"
-#include "platform/ZlError.h"
 #include "support/TestDoubles.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TypeOnSupport.h"
 
+#include "base/Service.h"
 #include "platform/ModalRunner.h"
-#include "platform/Service.h"
 #include "support/TestDoubles.h"
 #include "toolbar/ToolbarPropertySheet.h"
 #include "toolbar/ppgTBGeneral.h"

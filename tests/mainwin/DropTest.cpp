@@ -6,9 +6,9 @@
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageView.h"
 
+#include "base/GeneralFunctions.h"
 #include "objects/Objects.h"
 #include "platform/CPath.h"
-#include "platform/GeneralFunctions.h"
 #include "platform/frmQuickNote.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"

@@ -12,11 +12,11 @@
 #include "mainwin/SettingsDocuments.h"
 #include "objects/frmObjectStyle.h"
 #include "platform/ModalRunner.h"
-#include "platform/XmlDocument.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvtToolbar.h"
+#include "xml/XmlDocument.h"
 
 #include <QAction>
 #include <QApplication>

@@ -16,8 +16,8 @@
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
 #include "mainwin/frmOpenError.h"
-#include "platform/CSimpleXML.h"
-#include "platform/XmlDocument.h"
+#include "xml/CSimpleXML.h"
+#include "xml/XmlDocument.h"
 
 #include <QAction>
 #include <QComboBox>

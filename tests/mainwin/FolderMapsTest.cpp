@@ -8,8 +8,8 @@
 #include "mainwin/PageMediator.h"
 #include "mainwin/frmOpenError.h"
 
+#include "files/LocalFs.h"
 #include "lines/Flow.h"
-#include "platform/LocalFs.h"
 #include "render/FileIcons.h"
 #include "selection/Select.h"
 

@@ -2,8 +2,8 @@
 
 #include "mainwin/GeneralOptions.h"
 
-#include "platform/CSimpleXML.h"
 #include "support/TestDoubles.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QDateTime>

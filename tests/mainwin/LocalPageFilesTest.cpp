@@ -5,8 +5,8 @@
 #include "mainwin/RecentFiles.h"
 #include "mainwin/frmOpenError.h"
 
-#include "platform/LocalFs.h"
-#include "platform/XmlDocument.h"
+#include "files/LocalFs.h"
+#include "xml/XmlDocument.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -9,7 +9,7 @@
 #include "selection/ToolBox.h"
 #include "toolbar/qvtToolbar.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QAction>
 #include <QScrollBar>

@@ -5,11 +5,11 @@
 #include "support/SearchPath.h"
 
 #include "dialogs/frmSingleExport.h"
+#include "files/LocalFs.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/PageMediator.h"
 #include "mainwin/PageOutput.h"
 #include "mainwin/frmOpenError.h"
-#include "platform/LocalFs.h"
 #include "platform/ModalRunner.h"
 #include "platform/UntrustedLinks.h"
 

@@ -3,9 +3,9 @@
 #include "dialogs/frmOptions.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/DrawPlane.h"
-#include "platform/CSimpleXML.h"
 #include "platform/ModalRunner.h"
 #include "selection/Select.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,8 +8,8 @@
 #include "mainwin/RecentFiles.h"
 #include "mainwin/frmOpenError.h"
 
+#include "files/LocalFs.h"
 #include "lines/Flow.h"
-#include "platform/LocalFs.h"
 #include "support/FileModes.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "mainwin/SettingsDocuments.h"
 #include "mainwin/StartupLoads.h"
 #include "mainwin/StatusLamp.h"
-#include "platform/CSimpleXML.h"
 #include "support/SavedText.h"
+#include "xml/CSimpleXML.h"
 
 #include <QAction>
 #include <QDir>

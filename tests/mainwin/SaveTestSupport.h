@@ -5,10 +5,10 @@
 #include "support/FileModes.h"
 #include "support/SavedText.h"
 
+#include "files/LocalFs.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MapPageDocuments.h"
 #include "objects/ObjectTypes.h"
-#include "platform/LocalFs.h"
 #include "platform/frmAutoSave.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "mainwin/PageView.h"
 #include "mainwin/ScrollRules.h"
 
-#include "platform/GeneralFunctions.h"
+#include "base/GeneralFunctions.h"
 
 #include <QScrollBar>
 #include <QTest>

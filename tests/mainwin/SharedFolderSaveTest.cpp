@@ -3,9 +3,9 @@
 #include "support/TinyFuse.h"
 
 #include "dialogs/frmSingleExport.h"
+#include "files/WhoMayChange.h"
 #include "mainwin/PageMediator.h"
 #include "platform/ModalRunner.h"
-#include "platform/WhoMayChange.h"
 
 #include <QAction>
 #include <QDateTime>

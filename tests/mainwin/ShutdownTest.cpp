@@ -1,11 +1,11 @@
 #include "MainWinTestSupport.h"
 
+#include "base/AppPaths.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/Favorites.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/RecentFiles.h"
 #include "mainwin/SettingsDocuments.h"
-#include "platform/AppPaths.h"
 #include "selection/Select.h"
 
 #include "lines/Flow.h"

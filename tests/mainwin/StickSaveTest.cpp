@@ -3,7 +3,7 @@
 #include "support/TinyFuse.h"
 #include "support/UuidSourcesAt.h"
 
-#include "platform/FileHandle.h"
+#include "base/FileHandle.h"
 
 #include <QAction>
 #include <QDir>

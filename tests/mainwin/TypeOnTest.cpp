@@ -1,9 +1,9 @@
 #include "TypeOnSupport.h"
 
+#include "base/Service.h"
 #include "mainwin/DialogCommands.h"
 #include "mainwin/HelpLinks.h"
 #include "mainwin/UpdateCheck.h"
-#include "platform/Service.h"
 #include "support/TestDoubles.h"
 
 #include <QAbstractButton>

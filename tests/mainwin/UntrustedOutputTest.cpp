@@ -3,12 +3,12 @@
 #include "PlaneTestSupport.h"
 
 #include "dialogs/frmSingleExport.h"
+#include "files/AddressForms.h"
 #include "mainwin/MainMenus.h"
 #include "mainwin/MapPageDocuments.h"
 #include "mainwin/Navigation.h"
 #include "mainwin/PageOutput.h"
 #include "objects/ObjectTypes.h"
-#include "platform/AddressForms.h"
 #include "platform/ModalRunner.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "RecordingObjectsHost.h"
 
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "support/CustomXmlSamples.h"
 #include "support/QtPrinters.h"
 #include "support/StrictXml.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ObjectPageFixture.h"
 
-#include "platform/GeneralXMLElements.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
+#include "xml/GeneralXMLElements.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ObjectPageFixture.h"
 
-#include "platform/GeneralXMLElements.h"
+#include "xml/GeneralXMLElements.h"
 
 #include <cmath>
 #include <limits>

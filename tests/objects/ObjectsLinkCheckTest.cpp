@@ -1,6 +1,6 @@
 #include "ObjectPageFixture.h"
 
-#include "platform/LocalFs.h"
+#include "files/LocalFs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ObjectPageFixture.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "render/cDraw.h"
 #include "support/FixedWidthTextMeasurer.h"
 #include "support/PdfPens.h"

@@ -1,6 +1,6 @@
 #include "RecordingObjectsHost.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "support/TestDoubles.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "objects/frmLink.h"
+#include "files/LocalFs.h"
 #include "objects/AddressCompletion.h"
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
-#include "platform/LocalFs.h"
-#include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
+#include "xml/XmlDocument.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/CClipboard.h"
-#include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
+#include "xml/XmlDocument.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

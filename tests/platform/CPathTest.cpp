@@ -1,6 +1,6 @@
 #include "platform/CPath.h"
-#include "platform/AddressForms.h"
-#include "platform/LocalFs.h"
+#include "files/AddressForms.h"
+#include "files/LocalFs.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestDoubles.h"

@@ -1,7 +1,7 @@
 #include "platform/DesktopIntegration.h"
 #include "platform/CGeneral.h"
-#include "platform/XmlDocument.h"
 #include "support/TestDoubles.h"
+#include "xml/XmlDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "platform/Registry.h"
-#include "platform/AppPaths.h"
+#include "base/AppPaths.h"
+#include "base/ZlError.h"
 #include "platform/CGeneral.h"
 #include "platform/CRegistry.h"
 #include "platform/IETOOLS.h"
-#include "platform/ZlError.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestDoubles.h"
 

@@ -1,6 +1,6 @@
 #include "platform/UntrustedLinks.h"
-#include "platform/RunLimits.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
+#include "commands/RunLimits.h"
 
 #include "support/SearchPath.h"
 #include "support/TestDoubles.h"

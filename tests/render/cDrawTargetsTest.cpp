@@ -1,6 +1,6 @@
 #include "RenderTestUtil.h"
-#include "platform/SystemInfo.h"
-#include "platform/ZlError.h"
+#include "base/SystemInfo.h"
+#include "base/ZlError.h"
 #include "render/cDraw.h"
 #include "support/FileSizeLimit.h"
 

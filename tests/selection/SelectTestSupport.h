@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordingSelectHost.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "selection/Select.h"
 #include "support/TestDoubles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SafeFileWrite.h"
+#include "files/SafeFileWrite.h"
 
 #include <QFile>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "TestDoubles.h"
 
-#include "platform/LocalFs.h"
+#include "base/ZlError.h"
+#include "files/LocalFs.h"
 #include "platform/UntrustedLinks.h"
-#include "platform/ZlError.h"
 
 #include <QStringList>
 #include <functional>

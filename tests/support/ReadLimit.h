@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/XmlDocument.h"
+#include "xml/XmlDocument.h"
 
 // Lowers the size limit of file reads for one test, so that a file past it need not be huge.
 class FileLimit

@@ -1,7 +1,7 @@
 #include "TestDoubles.h"
 
-#include "platform/HandlePath.h"
-#include "platform/PathWalk.h"
+#include "files/HandlePath.h"
+#include "files/PathWalk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "QtPrinters.h"
+#include "base/SystemInfo.h"
+#include "commands/Shell.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
-#include "platform/Shell.h"
 #include "platform/Sound.h"
-#include "platform/SystemInfo.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FolderIdentity.h"
+#include "files/FolderIdentity.h"
 
 // The lookups of disks' UUIDs pointed at folders of the test's, for its scope.
 class UuidSourcesAt

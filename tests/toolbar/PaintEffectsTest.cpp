@@ -1,5 +1,5 @@
 #include "ToolbarTestSupport.h"
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 #include "toolbar/clsLogFont.h"
 #include "toolbar/qvpPaintEffects.h"
 

@@ -6,7 +6,7 @@
 #include "toolbar/basOvrelIFceComp.h"
 #include "toolbar/qvpPaintEffects.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "support/ReadLimit.h"
 #include "toolbar/ToolbarPropertyBag.h"
 
-#include "platform/ZlError.h"
+#include "base/ZlError.h"
 
 #include <QFile>
 #include <QTemporaryDir>

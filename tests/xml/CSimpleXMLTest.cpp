@@ -1,6 +1,6 @@
-#include "platform/CSimpleXML.h"
-#include "platform/AppPaths.h"
-#include "platform/ZlError.h"
+#include "xml/CSimpleXML.h"
+#include "base/AppPaths.h"
+#include "base/ZlError.h"
 #include "support/StrictXml.h"
 #include "support/TestDoubles.h"
 

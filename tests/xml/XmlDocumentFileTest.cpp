@@ -1,9 +1,9 @@
-#include "platform/CSimpleXML.h"
-#include "platform/LocalFs.h"
-#include "platform/SafeFileWrite.h"
-#include "platform/XmlDocument.h"
+#include "files/LocalFs.h"
+#include "files/SafeFileWrite.h"
 #include "support/FileSizeLimit.h"
 #include "support/ReadLimit.h"
+#include "xml/CSimpleXML.h"
+#include "xml/XmlDocument.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "platform/XmlDocument.h"
-#include "platform/XmlEncoding.h"
-#include "platform/ZlError.h"
+#include "xml/XmlDocument.h"
+#include "base/ZlError.h"
 #include "support/StrictXml.h"
+#include "xml/XmlEncoding.h"
 
 #include <QTemporaryDir>
 

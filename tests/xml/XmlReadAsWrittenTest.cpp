@@ -1,8 +1,8 @@
 // What a document reads is what it writes: a text keeps a leading U+FEFF, and characters XML 1.0
 // forbids are treated on loading as a save treats them, so the tree in memory is the tree its file
 // will hold.
-#include "platform/XmlDocument.h"
 #include "support/StrictXml.h"
+#include "xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
