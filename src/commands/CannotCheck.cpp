@@ -76,8 +76,8 @@ CannotCheck CannotCheck::word(const CommandWords::Word& word, const QString& arg
                 QStringLiteral("the folder it changes to is not named in the command")};
     case Doubt::Variable:
         return {LocalFs::displayName(word.text),
-                QStringLiteral("it changes or names a variable by which the command's names are found (HOME, "
-                               "PATH, CDPATH)")};
+                QStringLiteral("it changes or names a variable by which the command's names are found (") +
+                    CommandWords::nameVariables() + u')'};
     case Doubt::Nul:
         return {LocalFs::displayName(word.text),
                 QStringLiteral("it holds a NUL character, where the system cuts it short")};

@@ -1,5 +1,7 @@
 #include "CommandWords.h"
 
+#include "FolderChanges.h"
+#include "HomeForms.h"
 #include "files/LocalFs.h"
 
 #include <QHash>
@@ -19,8 +21,6 @@ namespace {
 
 // What a shell or a program may turn into a name when the command runs.
 constexpr char16_t kDoubtful[] = u"$`*?[{\\";
-// The variables by which a shell or a program finds the names a command gives.
-constexpr QStringView kNameVariables[] = {u"HOME", u"PATH", u"CDPATH"};
 // How many times a quoted text is read again as a command text of its own; one still deeper is
 // doubtful.
 constexpr int kMostReadings = 4;
@@ -45,17 +45,6 @@ bool isAsciiLetter(QChar c)
 bool isAsciiLetterOrDigit(QChar c)
 {
     return isAsciiLetter(c) || (c >= u'0' && c <= u'9');
-}
-
-// The length of a home form at the word's start ("~", "$HOME", "${HOME}", alone or before a "/");
-// 0 for none.
-qsizetype homeForm(QStringView word)
-{
-    for (const QStringView form : {QStringView(u"~"), QStringView(u"$HOME"), QStringView(u"${HOME}")}) {
-        if (word.startsWith(form) && (word.size() == form.size() || word.at(form.size()) == u'/'))
-            return form.size();
-    }
-    return 0;
 }
 
 QStringView withoutAt(QStringView word)
@@ -107,7 +96,7 @@ template <class F> void forEachOptionValue(QStringView word, F f)
 
 bool isDoubtfulPart(QStringView part)
 {
-    const qsizetype home = homeForm(part);
+    const qsizetype home = HomeForms::any(part);
     if (home == 0 && part.startsWith(u'~'))
         return true; // "~name", "~+", "~-": another's home or a folder of the shell's
     const QStringView rest = part.mid(home);
@@ -135,12 +124,6 @@ bool isNameVariable(QStringView part)
     return oneOf(kNameVariables, variableOf(part));
 }
 
-bool isDigits(QStringView word)
-{
-    return !word.isEmpty() &&
-           std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 // Whether `part` holds for a part of the word, or `value` for what may follow a short option's letters.
 template <class P, class V> bool anyPart(QStringView word, P part, V value)
 {
@@ -165,43 +148,10 @@ bool namesVariable(QStringView word)
     return anyPart(word, isNameVariable, isNameVariable);
 }
 
-// Follows the changes of folder in one command text for the one whose folder the text does not
-// name: a "cd" with no folder goes to the home. ("cd -", "pushd" and "popd" go back to a folder the
-// text named before or the one it started in, which are read from anyway.)
-class FolderChanges
-{
-public:
-    // A word, and the character that ended it.
-    void word(const QString& w, QChar before)
-    {
-        // A number before "<" or ">" is the handle a redirection takes, and the word after one is
-        // where it reads or writes: no argument of the command's.
-        if ((before == u'<' || before == u'>') && isDigits(w))
-            return;
-        if (std::exchange(m_redirected, false))
-            return;
-        if (!m_cd)
-            m_cd = w == u"cd";
-        else if (w == u"-" || !w.startsWith(u'-'))
-            m_cd = false; // its folder; options and "--" come before it
-    }
-    void redirection() { m_redirected = true; }
-    // A line break or an operator ends the command: true where it was a "cd" with no folder.
-    bool endCommand()
-    {
-        m_redirected = false;
-        return std::exchange(m_cd, false);
-    }
-
-private:
-    bool m_cd = false; // a "cd" whose folder is still to come
-    bool m_redirected = false;
-};
-
 bool isDoubtful(QStringView word)
 {
     return anyPart(word, isDoubtfulPart,
-                   [](QStringView value) { return value.startsWith(u'~') && homeForm(value) == 0; });
+                   [](QStringView value) { return value.startsWith(u'~') && HomeForms::any(value) == 0; });
 }
 
 class Reader
@@ -258,8 +208,8 @@ private:
         if (word.isEmpty() || isWebAddress(word))
             return;
         give(word.toString(), Doubt::None);
-        if (const qsizetype home = homeForm(word); home > 0 && !m_home.isEmpty())
-            give(m_home + word.mid(home).toString(), Doubt::None);
+        if (const qsizetype home = HomeForms::any(word); home > 0 && !m_home.isEmpty())
+            give(HomeForms::expanded(word, home, m_home), Doubt::None);
     }
 
     // The words of a command text, its quotes removed.
@@ -401,6 +351,14 @@ bool isName(const QString& word, int folder)
     };
     return ::fstatat(folder, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
            (errno != ENOENT && errno != ENAMETOOLONG);
+}
+
+QString nameVariables()
+{
+    QStringList names;
+    for (const QStringView name : kNameVariables)
+        names << name.toString();
+    return names.join(QStringLiteral(", "));
 }
 
 bool isWebAddress(QStringView word)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 // Which words of a command's argument may name a place, with no knowledge of any program's options.
@@ -56,6 +57,12 @@ QList<Word> of(const QString& argument, const QString& home);
 // word with a "/" does). A name that folder cannot hold (longer than its names may be) names nothing
 // there; where the folder cannot be asked, the word may name anything, so it counts.
 bool isName(const QString& word, int folder);
+
+// The variables by which a shell or a program finds the names a command gives: a word that sets or
+// names one of them is doubtful.
+inline constexpr QStringView kNameVariables[] = {u"HOME", u"PATH", u"CDPATH"};
+// Those names as a list to read: "HOME, PATH, CDPATH".
+QString nameVariables();
 
 // A web address, "scheme://…", of any scheme but "file".
 bool isWebAddress(QStringView word);

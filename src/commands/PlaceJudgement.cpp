@@ -78,17 +78,17 @@ void PlaceJudgement::folder(const PathWalk& folder, const QString& title, const 
             const Step& in = steps[size_t(s.in)];
             const QString through =
                 title + QStringLiteral(" is reached through ") + LocalFs::shownPath(s.path);
-            if (!usersOrRoots(s.st)) {
+            if (Redirects::linkOfOthers(s)) {
                 add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
                 linkSaid = true;
-            } else if (othersMayChange(in.st, in.accessList)) {
+            } else if (Redirects::othersMayReplaceIn(in)) {
                 add(through + QStringLiteral(", a link in ") + LocalFs::shownPath(in.path) +
                     QStringLiteral(", a folder others may change."));
                 linkSaid = true;
                 named(in.st);
             }
         } else if (s.kind == Step::Kind::Folder && !aboveSaid && !FileStamp::sameFile(s.st, end.st) &&
-                   othersMayChange(s.st, s.accessList) && !named(s.st)) {
+                   Redirects::othersMayReplaceIn(s) && !named(s.st)) {
             add(title + QStringLiteral(" is in ") + LocalFs::shownPath(s.path) +
                 QStringLiteral(", which belongs to ") + ownerName(s.st.st_uid) +
                 (usersOrRoots(s.st) ? QStringLiteral(", and others may change it.") : QStringLiteral(".")));
@@ -122,7 +122,7 @@ void PlaceJudgement::page(const PathWalk& folder, const QString& page)
     }
     const Step& f = file.end();
     for (const Step& s : file.steps())
-        if (s.kind == Step::Kind::Link && !usersOrRoots(s.st)) {
+        if (s.kind == Step::Kind::Link && Redirects::linkOfOthers(s)) {
             add(QStringLiteral("The page ") + LocalFs::shownPath(f.path) +
                 QStringLiteral(" is reached through ") + LocalFs::shownPath(s.path) +
                 QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
@@ -146,7 +146,7 @@ bool PlaceJudgement::way(const PathWalk& walk, const QString& subject)
         const Step& in = steps[size_t(s.in)];
         const QString through =
             subject + QStringLiteral(" and is reached through ") + LocalFs::shownPath(s.path);
-        if (!usersOrRoots(s.st)) {
+        if (Redirects::linkOfOthers(s)) {
             add(through + QStringLiteral(", a link of ") + ownerName(s.st.st_uid) + u'.');
             return true;
         }
@@ -164,7 +164,7 @@ bool PlaceJudgement::way(const PathWalk& walk, const QString& subject)
         const Step& in = steps[size_t(s.in)];
         if (named(in.st))
             continue;
-        if (othersMayChange(in.st, in.accessList))
+        if (Redirects::othersMayReplaceIn(in))
             add(subject + QStringLiteral(", and others may change its folder ") +
                 LocalFs::shownPath(in.path) + u'.');
         else // another's entry in a sticky folder: its owner may replace it

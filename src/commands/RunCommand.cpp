@@ -3,6 +3,7 @@
 #include "RunCommand.h"
 
 #include "HeldCommand.h"
+#include "HomeForms.h"
 #include "ProgramSearch.h"
 #include "RunLimits.h"
 #include "Shell.h"
@@ -160,10 +161,9 @@ QString findProgram(const StartState& state, const QString& name, const QString&
 // program's own name take them.
 QStringList withHome(QStringList arguments, const QString& home)
 {
-    for (QString& a : arguments) {
-        if (a == QLatin1String("~") || a.startsWith(QLatin1String("~/")))
-            a = home + a.mid(1);
-    }
+    for (QString& a : arguments)
+        if (const qsizetype tilde = HomeForms::tilde(a))
+            a = HomeForms::expanded(a, tilde, home);
     return arguments;
 }
 

@@ -12,11 +12,23 @@ bool redirectable(const PathWalk& walk, const PathWalk::Step& s)
     if (s.in < 0)
         return false;
     const PathWalk::Step& folder = walk.steps()[size_t(s.in)];
-    return (s.kind == PathWalk::Step::Kind::Link && !WhoMayChange::usersOrRoots(s.st)) ||
+    // Besides whoever may replace what stands in the folder, in a sticky folder others may add to an
+    // entry of another's is its owner's to replace.
+    return (s.kind == PathWalk::Step::Kind::Link && linkOfOthers(s)) ||
            WhoMayChange::othersMayReplace(s.st, folder.st, folder.accessList);
 }
 
 } // namespace
+
+bool linkOfOthers(const PathWalk::Step& link)
+{
+    return !WhoMayChange::usersOrRoots(link.st);
+}
+
+bool othersMayReplaceIn(const PathWalk::Step& folder)
+{
+    return WhoMayChange::othersMayChange(folder.st, folder.accessList);
+}
 
 std::vector<size_t> of(const PathWalk& walk)
 {
