@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 
 HeldPlaces::HeldPlaces(int from, const QByteArray& fromPath, const StartState& state)
-    : m_state(state), m_searchFolders(size_t(state.searchPath().size()), -1)
+    : m_state(state), m_searchFolders(size_t(state.searchPath().size()))
 {
     struct stat st
     {
@@ -129,7 +129,7 @@ void HeldPlaces::holdWord(const QString& word, int index)
         // The same wherever the command is: read once, and once more for each argument it is whole.
         if (index != kNoArgument || !m_fromRoot.contains(word)) {
             m_fromRoot.insert(word);
-            readFrom(word, -1, 0, index);
+            readFrom(word, kFromRoot, 0, index);
         }
         readPending();
         return;
@@ -184,7 +184,7 @@ void HeldPlaces::readFrom(const QString& word, int relative, size_t folder, int 
     // folder's own judgement does not answer for: whoever may add files to it. A shell's "cd" reads
     // "x/.." without looking for x, so that reading is made all the same.
     bool walked = true;
-    if (folder > 0 && relative >= 0) {
+    if (folder > 0 && relative != kFromRoot) {
         struct stat st
         {
         };
@@ -202,7 +202,7 @@ void HeldPlaces::readFrom(const QString& word, int relative, size_t folder, int 
         reached = place.kind == Place::Kind::Absent      ? place.walk.absentPath()
                   : place.kind == Place::Kind::Unchecked ? QByteArray()
                                                          : place.walk.end().path;
-        const int held = hold(place, relative >= 0 && folder > 0 ? from.path + '/' + name : name);
+        const int held = hold(place, relative != kFromRoot && folder > 0 ? from.path + '/' + name : name);
         // After "x/..", a shell names the folder as the system does ("cd -P"); otherwise by the way
         // the words took it there.
         if (held >= 0 && place.kind == Place::Kind::Folder)
@@ -222,8 +222,8 @@ void HeldPlaces::readFrom(const QString& word, int relative, size_t folder, int 
 
 void HeldPlaces::enter(const Place& place, const QByteArray& logical, size_t from, int relative)
 {
-    std::vector<int> uses = relative >= 0 ? m_folders[from].uses : std::vector<int>();
-    if (relative >= 0) {
+    std::vector<int> uses = relative != kFromRoot ? m_folders[from].uses : std::vector<int>();
+    if (relative != kFromRoot) {
         uses.resize(std::max(uses.size(), size_t(relative) + 1));
         ++uses[size_t(relative)];
     }
@@ -280,18 +280,14 @@ void HeldPlaces::holdSearched(const QString& word)
 
 bool HeldPlaces::onlyUsersOrRoots(size_t searched)
 {
-    signed char& known = m_searchFolders[searched];
-    if (known < 0) {
-        const QByteArray folder = LocalFs::encodeName(m_state.searchPath()[qsizetype(searched)]);
-        const PathWalk walk = PathWalk::walk(folder);
-        known =
-            walk.ended() && S_ISDIR(walk.end().st.st_mode) && !Redirects::any(walk) &&
-                    !WhoMayChange::othersMayAddFiles(walk.end().st, walk.end().accessList) &&
-                    ::faccessat(AT_FDCWD, HandlePath::of(walk.handle()).constData(), X_OK, AT_EACCESS) == 0
-                ? 1
-                : 0;
+    std::optional<bool>& known = m_searchFolders[searched];
+    if (!known) {
+        const PathWalk walk = PathWalk::walk(LocalFs::encodeName(m_state.searchPath()[qsizetype(searched)]));
+        known = walk.ended() && S_ISDIR(walk.end().st.st_mode) && !Redirects::any(walk) &&
+                !WhoMayChange::othersMayAddFiles(walk.end().st, walk.end().accessList) &&
+                ::faccessat(AT_FDCWD, HandlePath::of(walk.handle()).constData(), X_OK, AT_EACCESS) == 0;
     }
-    return known == 1;
+    return *known;
 }
 
 void HeldPlaces::holdFile(const QString& argument, int index)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -120,9 +121,11 @@ private:
     void holdWord(const QString& word, int index);
     // Whether one more name may be walked for the words.
     bool mayWalk();
+    // The index in m_relative of a word read from the root, which is no relative word.
+    static constexpr int kFromRoot = -1;
     // A word read from one of the folders, both as the system and as a shell reads it (relative: its
-    // index in m_relative; -1 for a word from the root). index: the argument it is whole (handed on
-    // by its handle where it names a file), or kNoArgument.
+    // index in m_relative, or kFromRoot). index: the argument it is whole (handed on by its handle
+    // where it names a file), or kNoArgument.
     void readFrom(const QString& word, int relative, size_t folder, int index);
     // A folder a word took the command to, from the folder `from`, unless another way took it there
     // with no more of any word; every relative word is then read from it in turn.
@@ -135,8 +138,8 @@ private:
     bool onlyUsersOrRoots(size_t searched);
 
     StartState m_state;
-    QSet<QByteArray> m_searched;              // the words looked for on the search path
-    std::vector<signed char> m_searchFolders; // onlyUsersOrRoots for each: -1 not known yet
+    QSet<QByteArray> m_searched;                      // the words looked for on the search path
+    std::vector<std::optional<bool>> m_searchFolders; // onlyUsersOrRoots for each, once known
     int m_words = 0;
     bool m_outOfHandles = false;
     bool m_tooManyFolders = false;

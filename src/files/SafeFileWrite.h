@@ -93,8 +93,8 @@ Place placeOf(const QByteArray& name);
 // Replaces the entry leaf of the folder open as folder, never following a link standing there.
 Result replaceAt(int folder, const QByteArray& leaf, const QByteArray& bytes, const Options& options);
 
-// The file replaceOwnFile writes, for a file whose name the program made itself, as it is written
-// (the user told of nothing): only where a regular file or nothing stands; a link, folder, pipe,
+// Writes a file whose name the program made itself, telling the user nothing (those who tell build
+// on it): only where a regular file or nothing stands; a link, folder, pipe,
 // device or socket there is left alone (Refused, `standing` saying what it is). The new file takes
 // mode when given, else the mode of the file it replaces or the default for a new file. A regular
 // file there that the user may not change is not replaced, unless evenReadOnly.
