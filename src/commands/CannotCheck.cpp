@@ -76,8 +76,9 @@ CannotCheck CannotCheck::word(const CommandWords::Word& word, const QString& arg
                 QStringLiteral("the folder it changes to is not named in the command")};
     case Doubt::Variable:
         return {LocalFs::displayName(word.text),
-                QStringLiteral("it changes or names a variable by which the command's names are found (") +
-                    CommandWords::nameVariables() + u')'};
+                QStringLiteral("it changes or names a variable or shell option by which the command's names "
+                               "or folders are found (") +
+                    word.variable + u')'};
     case Doubt::Nul:
         return {LocalFs::displayName(word.text),
                 QStringLiteral("it holds a NUL character, where the system cuts it short")};

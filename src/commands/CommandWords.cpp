@@ -2,6 +2,8 @@
 
 #include "FolderChanges.h"
 #include "HomeForms.h"
+#include "NameFinders.h"
+#include "Repeats.h"
 #include "files/LocalFs.h"
 
 #include <QHash>
@@ -103,27 +105,6 @@ bool isDoubtfulPart(QStringView part)
     return std::any_of(rest.begin(), rest.end(), [](QChar c) { return QStringView(kDoubtful).contains(c); });
 }
 
-bool oneOf(const auto& list, QStringView word)
-{
-    return std::find(std::begin(list), std::end(list), word) != std::end(list);
-}
-
-// The variable a part names or sets: "NAME", "NAME+" (of "NAME+=") and "NAME[...]" (one of its
-// elements, the first being NAME itself) all name NAME.
-QStringView variableOf(QStringView part)
-{
-    if (part.endsWith(u'+'))
-        part.chop(1);
-    if (const qsizetype open = part.indexOf(u'['); open > 0 && part.endsWith(u']'))
-        part = part.left(open);
-    return part;
-}
-
-bool isNameVariable(QStringView part)
-{
-    return oneOf(kNameVariables, variableOf(part));
-}
-
 // Whether `part` holds for a part of the word, or `value` for what may follow a short option's letters.
 template <class P, class V> bool anyPart(QStringView word, P part, V value)
 {
@@ -141,11 +122,17 @@ template <class P, class V> bool anyPart(QStringView word, P part, V value)
     return found;
 }
 
-// The word sets or names one of those variables: one of its parts, or what follows a short option's
-// letters, is the variable's name.
-bool namesVariable(QStringView word)
+// The variable or shell option by which names are found (NameFinders) that the word sets or names:
+// one of its parts, or what follows a short option's letters, is its name. Empty for none.
+QString nameFinderIn(QStringView word)
 {
-    return anyPart(word, isNameVariable, isNameVariable);
+    QString name;
+    const auto named = [&](QStringView part) {
+        name = NameFinders::of(part);
+        return !name.isEmpty();
+    };
+    anyPart(word, named, named);
+    return name;
 }
 
 bool isDoubtful(QStringView word)
@@ -158,6 +145,9 @@ class Reader
 {
 public:
     Reader(const QString& home, const std::function<bool(const Word&)>& take) : m_home(home), m_take(take) {}
+
+    // Whether a form of the text may run its words more than once (Repeats).
+    bool repeats() const { return m_repeats; }
 
     // The argument whole, then as a command text; one the system would cut short is doubtful whole.
     void argument(const QString& argument)
@@ -174,7 +164,7 @@ public:
     }
 
 private:
-    void give(const QString& text, Doubt doubt)
+    void give(const QString& text, Doubt doubt, const QString& variable = {})
     {
         if (m_stopped || text.isEmpty())
             return;
@@ -190,7 +180,7 @@ private:
                 return;
             m_names.insert(text, m_word);
         }
-        m_stopped = !m_take({text, doubt});
+        m_stopped = !m_take({text, doubt, variable});
     }
 
     // A "cd" with no folder: the home, which the state a command starts in always names.
@@ -260,6 +250,7 @@ private:
                 inWord = true;
             } else if (endsWord(c)) {
                 end(c);
+                m_repeats = m_repeats || Repeats::opensFunction(s, i);
                 if (c == u'<' || c == u'>' ||
                     (c == u'&' && i > 0 && QStringView(u"<>").contains(s.at(i - 1))))
                     changes.redirection();
@@ -278,6 +269,7 @@ private:
 
     void word(const QString& w, int depth)
     {
+        m_repeats = m_repeats || Repeats::isKeyword(w);
         if (isCommandText(w)) {
             name(w);
             if (depth + 1 < kMostReadings)
@@ -288,8 +280,8 @@ private:
         }
         if (isWebAddress(w))
             return;
-        if (namesVariable(w)) {
-            give(w, Doubt::Variable);
+        if (const QString variable = nameFinderIn(w); !variable.isEmpty()) {
+            give(w, Doubt::Variable, variable);
             return;
         }
         if (isDoubtful(w)) {
@@ -316,13 +308,16 @@ private:
     int m_words = 0, m_word = 0; // the words so far, and the one being read
     bool m_sameWord = false;     // the next word is the argument read whole already
     bool m_stopped = false;
+    bool m_repeats = false;
 };
 
 } // namespace
 
-void read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take)
+bool read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take)
 {
-    Reader(home, take).argument(argument);
+    Reader reader(home, take);
+    reader.argument(argument);
+    return reader.repeats();
 }
 
 QList<Word> of(const QString& argument, const QString& home)
@@ -351,14 +346,6 @@ bool isName(const QString& word, int folder)
     };
     return ::fstatat(folder, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
            (errno != ENOENT && errno != ENAMETOOLONG);
-}
-
-QString nameVariables()
-{
-    QStringList names;
-    for (const QStringView name : kNameVariables)
-        names << name.toString();
-    return names.join(QStringLiteral(", "));
 }
 
 bool isWebAddress(QStringView word)

@@ -21,9 +21,9 @@
 // - one that holds anything by which a shell or a program may make a name (another variable's "$",
 //   "`", "*", "?", "[", "{", a "\" left after the quotes, "~name");
 // - "cd" with no folder where no home is given: the folder a command text goes on in is not named;
-// - one that sets or names a variable by which names are found (HOME, PATH, CDPATH): an assignment
-//   anywhere ("HOME=…", "HOME+=…", "HOME[0]=…", also after "env" or "export"), or the name alone
-//   ("unset PATH", "-uPATH");
+// - one that sets or names a variable or shell option by which names or folders are found
+//   (NameFinders): an assignment anywhere ("HOME=…", "HOME+=…", "HOME[0]=…", also after "env" or
+//   "export"), or the name alone ("unset PATH", "-uPATH", "shopt -s cdable_vars", "-Oautocd");
 // - one that holds a NUL character, where the system cuts it short: the whole argument then.
 // Whether a plain word does name a place is for the file system to say (isName).
 namespace CommandWords {
@@ -32,7 +32,7 @@ enum class Doubt {
     None,
     Pattern,      // a shell or the program may read it as a pattern or a variable
     FolderChange, // the folder it changes to is not named (no home is known)
-    Variable,     // it changes a variable by which names are found
+    Variable,     // it changes or names a variable or shell option by which names are found
     Nul,          // it holds a NUL character
 };
 
@@ -40,14 +40,16 @@ struct Word
 {
     QString text;
     Doubt doubt = Doubt::None;
+    QString variable; // for Doubt::Variable, the variable or option it names
     bool doubtful() const { return doubt != Doubt::None; }
 };
 
 // Hands each word of one argument to `take`, the whole argument first, until `take` says false. A
 // name comes once for each word of the text that gives it (a command text may go somewhere twice by
 // the same word: "cd ..; cd .."), a doubtful word once. home: the user's home folder, for the home
-// forms above (empty: none is read).
-void read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take);
+// forms above (empty: none is read). True where the text may run its words more than once
+// (Repeats), so that a word given once may still take the command somewhere any number of times.
+bool read(const QString& argument, const QString& home, const std::function<bool(const Word&)>& take);
 
 // Every word of one argument, for tests and tools.
 QList<Word> of(const QString& argument, const QString& home);
@@ -57,12 +59,6 @@ QList<Word> of(const QString& argument, const QString& home);
 // word with a "/" does). A name that folder cannot hold (longer than its names may be) names nothing
 // there; where the folder cannot be asked, the word may name anything, so it counts.
 bool isName(const QString& word, int folder);
-
-// The variables by which a shell or a program finds the names a command gives: a word that sets or
-// names one of them is doubtful.
-inline constexpr QStringView kNameVariables[] = {u"HOME", u"PATH", u"CDPATH"};
-// Those names as a list to read: "HOME, PATH, CDPATH".
-QString nameVariables();
 
 // A web address, "scheme://…", of any scheme but "file".
 bool isWebAddress(QStringView word);

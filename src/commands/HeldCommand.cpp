@@ -109,17 +109,18 @@ std::shared_ptr<const HeldCommand> HeldCommand::judge(const Request& request)
 
     for (const Place& place : c->m_places)
         judgement.place(place);
-    for (const CannotCheck& unchecked : places.unchecked())
-        judgement.cannotCheck(unchecked);
+    for (const CannotCheck& what : places.unchecked())
+        judgement.cannotCheck(what);
     if (request.arguments.size() > kMostArguments || places.tooManyWords())
-        judgement.add(QStringLiteral("The command has more words than can be checked."));
+        judgement.uncheckable(QStringLiteral("The command has more words than can be checked."));
     if (places.tooManyFolders())
-        judgement.add(QStringLiteral("The command names more folders than can be checked."));
+        judgement.uncheckable(QStringLiteral("The command names more folders than can be checked."));
     if (places.tooManyPlaces())
-        judgement.add(QStringLiteral("The command names more places than can be checked."));
+        judgement.uncheckable(QStringLiteral("The command names more places than can be checked."));
     for (const QString& reason : folderWhy)
         judgement.add(reason);
     c->m_why = judgement.why();
+    c->m_uncheckedOnly = judgement.uncheckedOnly();
     return c;
 }
 

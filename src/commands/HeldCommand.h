@@ -63,6 +63,8 @@ public:
     const QString& errorWhy() const { return m_errorWhy; }
     // Why it asks first; empty when it may start unasked.
     const QStringList& why() const { return m_why; }
+    // Every reason it asks is something the check cannot check (CannotCheck), none another user's.
+    bool uncheckedOnly() const { return m_uncheckedOnly; }
     // The program as the system names it now, every link followed.
     QString programPath() const;
 
@@ -86,6 +88,7 @@ private:
     int m_error = 0;
     QString m_errorWhy;
     QStringList m_why;
+    bool m_uncheckedOnly = false;
     bool m_interpretersEnd = false; // the program's interpreters end in a program that is no script
     PathWalk m_folder;              // where it starts
     std::vector<Place> m_places;    // the program first

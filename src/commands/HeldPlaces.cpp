@@ -7,7 +7,6 @@
 #include "files/HandlePath.h"
 #include "files/LocalFs.h"
 #include "files/Redirects.h"
-#include "files/WhoMayChange.h"
 
 #include <cerrno>
 #include <climits>
@@ -15,8 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-HeldPlaces::HeldPlaces(int from, const QByteArray& fromPath, const StartState& state)
-    : m_state(state), m_searchFolders(size_t(state.searchPath().size()))
+HeldPlaces::HeldPlaces(int from, const QByteArray& fromPath, const StartState& state) : m_state(state)
 {
     struct stat st
     {
@@ -111,19 +109,32 @@ bool HeldPlaces::holdInterpreters(size_t script, bool started)
 
 bool HeldPlaces::holdWords(const QString& argument, int index)
 {
-    CommandWords::read(argument, m_state.home(), [&](const CommandWords::Word& word) {
+    QSet<int> relative; // the relative words it gives
+    const bool repeats = CommandWords::read(argument, m_state.home(), [&](const CommandWords::Word& word) {
         if (++m_words > kMostWords)
             return false;
-        if (word.doubtful())
+        if (word.doubtful()) {
             cannotCheck(CannotCheck::word(word, argument));
-        else
-            holdWord(word.text, word.text == argument ? index : kNoArgument);
+        } else if (const int r = holdWord(word.text, word.text == argument ? index : kNoArgument);
+                   r != kFromRoot) {
+            relative.insert(r);
+        }
         return !m_outOfHandles;
     });
+    if (repeats && !tooManyWords()) {
+        // Each may take the command on any number of times: followed until it reaches no folder
+        // that another way did not reach with as few of the words.
+        for (const int r : relative) {
+            m_relative[size_t(r)].count = kRepeated;
+            for (size_t folder = 0; folder < m_folders.size(); ++folder)
+                m_pending.push_back({r, folder});
+        }
+        readPending();
+    }
     return !tooManyWords() && !m_outOfHandles;
 }
 
-void HeldPlaces::holdWord(const QString& word, int index)
+int HeldPlaces::holdWord(const QString& word, int index)
 {
     if (word.startsWith(QLatin1Char('/'))) {
         // The same wherever the command is: read once, and once more for each argument it is whole.
@@ -132,7 +143,7 @@ void HeldPlaces::holdWord(const QString& word, int index)
             readFrom(word, kFromRoot, 0, index);
         }
         readPending();
-        return;
+        return kFromRoot;
     }
     auto known = m_relativeIndex.constFind(word);
     if (known == m_relativeIndex.cend()) {
@@ -140,7 +151,8 @@ void HeldPlaces::holdWord(const QString& word, int index)
         m_relative.push_back({word, 0});
     }
     const int relative = *known;
-    const int count = ++m_relative[size_t(relative)].count;
+    int& count = m_relative[size_t(relative)].count;
+    count = std::min(count + 1, kRepeated);
     // Only an argument as the command gets it, read from where it starts, is handed on by its handle.
     if (index != kNoArgument) {
         m_read.insert({relative, 0});
@@ -151,8 +163,9 @@ void HeldPlaces::holdWord(const QString& word, int index)
         if (m_folders[folder].used(size_t(relative)) < count)
             m_pending.push_back({relative, folder});
     readPending();
-    if (count == 1 && !word.contains(QLatin1Char('/')))
+    if (!word.contains(QLatin1Char('/')))
         holdSearched(word);
+    return relative;
 }
 
 bool HeldPlaces::mayWalk()
@@ -256,38 +269,22 @@ void HeldPlaces::holdSearched(const QString& word)
     if (!ProgramSearch::isSearchedName(word) || name.size() > NAME_MAX || m_searched.contains(name))
         return;
     m_searched.insert(name);
-    // As far as any search for it looks, every folder before that: one may yet be given one of that name.
+    // Only the files the searches find: no other user may add one to a folder of this search path.
     const ProgramSearch::Search found = ProgramSearch::search(m_state, word);
     int program = -1;
-    for (int i = 0; i <= found.furthest(); ++i) {
-        const QByteArray& path = found.paths[size_t(i)];
-        struct stat st
-        {
-        };
-        if (::lstat(path.constData(), &st) != 0 && errno == ENOENT && onlyUsersOrRoots(size_t(i)))
+    QSet<int> held;
+    for (const int i : {found.file, found.readable, found.program}) {
+        if (i < 0 || held.contains(i) || !mayWalk())
             continue;
-        if (!mayWalk())
-            break;
-        Place place = walk(path, -1);
+        held.insert(i);
+        Place place = walk(found.paths[size_t(i)], -1);
         place.byHandle = false;
-        const int held = hold(place, place.name);
+        const int at = hold(place, place.name);
         if (i == found.program)
-            program = held;
+            program = at;
     }
     if (program >= 0)
         holdInterpreters(size_t(program), false);
-}
-
-bool HeldPlaces::onlyUsersOrRoots(size_t searched)
-{
-    std::optional<bool>& known = m_searchFolders[searched];
-    if (!known) {
-        const PathWalk walk = PathWalk::walk(LocalFs::encodeName(m_state.searchPath()[qsizetype(searched)]));
-        known = walk.ended() && S_ISDIR(walk.end().st.st_mode) && !Redirects::any(walk) &&
-                !WhoMayChange::othersMayAddFiles(walk.end().st, walk.end().accessList) &&
-                ::faccessat(AT_FDCWD, HandlePath::of(walk.handle()).constData(), X_OK, AT_EACCESS) == 0;
-    }
-    return *known;
 }
 
 void HeldPlaces::holdFile(const QString& argument, int index)

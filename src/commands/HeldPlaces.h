@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <climits>
 #include <deque>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,12 +22,14 @@
 // (CommandWords): a file of any kind, a folder, or a name of nothing yet.
 // - A relative word is read from the folder the command starts in and from every folder other words
 //   name, since the command may go on in any of them, but never again from a folder it named itself
-//   (as often as it appears: "cd .. && ls" reaches the parent, "cd ..; cd .." the grandparent).
+//   (as often as it appears: "cd .. && ls" reaches the parent, "cd ..; cd .." the grandparent); in a
+//   text that may run it any number of times (a loop, a function, an alias, "eval", "trap"), until
+//   it reaches no new folder ("cd .." up to the root).
 // - A word with ".." is read as the system reads it and as a shell's "cd" does (LogicalPath), from
 //   the name the shell gives the folder it is read from; the two part where a link comes before "..".
-// - A word without "/" is also what the search path gives for it (ProgramSearch), as far as a program
-//   that starts it, a shell's "." or "bash FILE" would look: a name of nothing yet in every folder
-//   before, and in every folder where none of them finds one.
+// - A word without "/" is also what the search path gives for it (ProgramSearch): the files a
+//   program that starts it, a shell's "." and "bash FILE" would find. No other user may add one to
+//   its folders (StartState), so a name it lacks needs no judging there.
 // What cannot be checked (CannotCheck) is kept as such, to be asked about.
 class HeldPlaces
 {
@@ -112,13 +114,14 @@ private:
     struct Relative
     {
         QString text;
-        int count = 0; // how many words of the command give it
+        int count = 0; // how many words of the command give it; kRepeated: any number of times
     };
+    static constexpr int kRepeated = INT_MAX;
     void cannotCheck(const CannotCheck& what);
     // Holds a walked place; one that cannot be checked is kept as such. Its index; -1: none held.
     int hold(const Place& place, const QByteArray& shownAs);
-    // One word; index: the argument it is whole, or kNoArgument.
-    void holdWord(const QString& word, int index);
+    // One word; index: the argument it is whole, or kNoArgument. Its index in m_relative, or kFromRoot.
+    int holdWord(const QString& word, int index);
     // Whether one more name may be walked for the words.
     bool mayWalk();
     // The index in m_relative of a word read from the root, which is no relative word.
@@ -133,13 +136,9 @@ private:
     // Reads the words still to be read from the folders they may be read from.
     void readPending();
     void holdSearched(const QString& word);
-    // Whether the folder of the search path is one that only the user and root may add a file to or
-    // make lead elsewhere, and that the user may search: no name of nothing yet in it needs judging.
-    bool onlyUsersOrRoots(size_t searched);
 
     StartState m_state;
-    QSet<QByteArray> m_searched;                      // the words looked for on the search path
-    std::vector<std::optional<bool>> m_searchFolders; // onlyUsersOrRoots for each, once known
+    QSet<QByteArray> m_searched; // the words looked for on the search path
     int m_words = 0;
     bool m_outOfHandles = false;
     bool m_tooManyFolders = false;

@@ -44,7 +44,19 @@ void PlaceJudgement::add(const QString& reason)
 
 void PlaceJudgement::cannotCheck(const CannotCheck& what)
 {
-    add(what.reason());
+    uncheckable(what.reason());
+}
+
+void PlaceJudgement::uncheckable(const QString& reason)
+{
+    m_unchecked << reason;
+    add(reason);
+}
+
+bool PlaceJudgement::uncheckedOnly() const
+{
+    return !m_why.isEmpty() &&
+           std::all_of(m_why.begin(), m_why.end(), [&](const QString& r) { return m_unchecked.contains(r); });
 }
 
 void PlaceJudgement::place(const HeldPlaces::Place& place)

@@ -32,9 +32,13 @@ public:
     void place(const HeldPlaces::Place& place);
     // The one answer where a name cannot be checked: a reason that names it and says why.
     void cannotCheck(const CannotCheck& what);
+    // A reason that says what of the whole command cannot be checked.
+    void uncheckable(const QString& reason);
     void add(const QString& reason);
 
     const QStringList& why() const { return m_why; }
+    // There are reasons, and each says what cannot be checked: none is another user's doing.
+    bool uncheckedOnly() const;
     // The reasons so far, taken away; the folders they named stay named.
     QStringList takeWhy() { return std::exchange(m_why, {}); }
 
@@ -48,5 +52,6 @@ private:
     bool named(const struct stat& st);
 
     QStringList m_why;
+    QStringList m_unchecked; // those of the reasons given that say what cannot be checked
     std::vector<std::pair<dev_t, ino_t>> m_named;
 };

@@ -3,27 +3,22 @@
 #include "StartState.h"
 #include "files/LocalFs.h"
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ProgramSearch {
 
-int Search::furthest() const
-{
-    return std::min({file, readable, program}) < 0 ? int(paths.size()) - 1
-                                                   : std::max({file, readable, program});
-}
+namespace {
 
-Search search(const StartState& state, const QString& name)
+// The searches for one name through folders, in order.
+Search searchIn(const QStringList& folders, const QString& name)
 {
     Search s;
     if (!isSearchedName(name))
         return s;
     const QByteArray native = LocalFs::encodeName(name);
-    for (const QString& folder : state.searchPath()) {
+    for (const QString& folder : folders) {
         const QByteArray path = folder.endsWith(u'/') ? LocalFs::encodeName(folder) + native
                                                       : LocalFs::encodeName(folder) + '/' + native;
         s.paths.push_back(path);
@@ -45,11 +40,41 @@ Search search(const StartState& state, const QString& name)
     return s;
 }
 
+QString found(const Search& s, bool executable)
+{
+    const int at = executable ? s.program : s.readable;
+    return at < 0 ? QString() : LocalFs::decodeName(s.paths[size_t(at)]);
+}
+
+} // namespace
+
+Search search(const StartState& state, const QString& name)
+{
+    return searchIn(state.searchPath(), name);
+}
+
 QString find(const StartState& state, const QString& name, bool executable)
 {
-    const Search s = search(state, name);
-    const int found = executable ? s.program : s.readable;
-    return found < 0 ? QString() : LocalFs::decodeName(s.paths[size_t(found)]);
+    return found(search(state, name), executable);
+}
+
+std::pair<QString, int> findLeftOut(const StartState& state, const QString& name, bool executable)
+{
+    // Only folders named from the root: where a relative one is depends on where a command happens
+    // to be.
+    QStringList folders;
+    std::vector<int> at;
+    for (size_t i = 0; i < state.leftOut().size(); ++i) {
+        if (state.leftOut()[i].folder.startsWith(u'/')) {
+            folders << state.leftOut()[i].folder;
+            at.push_back(int(i));
+        }
+    }
+    const Search s = searchIn(folders, name);
+    const int index = executable ? s.program : s.readable;
+    if (index < 0)
+        return {QString(), -1};
+    return {found(s, executable), at[size_t(index)]};
 }
 
 bool isSearchedName(const QString& name)

@@ -125,10 +125,27 @@ RunCommand readCommand(const QString& sCommandLine, const QString& folder)
     return c;
 }
 
+// Why a program named alone does not start where it is found only in a folder left out of the search
+// path (StartState::leftOut), and how to run it; empty where it is found in none. `file` is set to it.
+QString leftOutWhy(const StartState& state, const QString& name, bool executable, QString& file)
+{
+    const auto [found, at] = ProgramSearch::findLeftOut(state, name, executable);
+    if (at < 0)
+        return {};
+    file = found;
+    const StartState::LeftOut& folder = state.leftOut()[size_t(at)];
+    return LocalFs::displayName(name) +
+           QStringLiteral(" is not on the search path a command gets: it is in ") +
+           LocalFs::displayName(folder.folder) + QStringLiteral(", which is left out of it. ") + folder.why +
+           QStringLiteral(" To run it, name it by its path, ") + LocalFs::displayName(found) +
+           QStringLiteral("; a command that names it so asks first.");
+}
+
 // The file a program's text names, as build finds it, with error set where none can start: empty
-// where none is there, the file itself where it may not be run (70).
+// where none is there, the file itself where it may not be run (70) or is found only in a folder
+// left out of the search path (53, `why` saying so).
 QString findProgram(const StartState& state, const QString& name, const QString& folder, bool pageTrusted,
-                    long& error)
+                    long& error, QString& why)
 {
     const bool jar = isJar(name);
     const bool withFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
@@ -146,7 +163,11 @@ QString findProgram(const StartState& state, const QString& name, const QString&
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
         return {};
-    } else if (found = ProgramSearch::find(state, name, !jar); found.isEmpty() && !folder.isEmpty()) {
+    } else if (found = ProgramSearch::find(state, name, !jar); !found.isEmpty()) {
+    } else if (why = leftOutWhy(state, name, !jar, found); !why.isEmpty()) {
+        // The user's search path names it, but no command gets the folder it is in.
+        error = 53;
+    } else if (!folder.isEmpty()) {
         // A folder others may write into never decides what a name of the search path is; only a
         // program the search path lacks is looked for beside the page.
         found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
@@ -192,14 +213,21 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     // The one state the command is found, judged and started in.
     HeldCommand::Request request;
     const StartState& state = request.state;
-    const QString program = findProgram(state, c.program, folder, origin.pageTrusted, c.error);
+    QString why;
+    const QString program = findProgram(state, c.program, folder, origin.pageTrusted, c.error, why);
     if (c.error == 70)
         c.program = program;
+    if (!why.isEmpty())
+        c.why = {why};
     if (c.error != 0)
         return c;
     const bool jar = isJar(program);
     const QString java = jar ? ProgramSearch::find(state, QStringLiteral("java"), true) : QString();
     if (jar && java.isEmpty()) {
+        QString leftOut;
+        if (const QString javaWhy = leftOutWhy(state, QStringLiteral("java"), true, leftOut);
+            !javaWhy.isEmpty())
+            c.why = {javaWhy};
         c.error = 53;
         return c;
     }
@@ -236,7 +264,7 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     } else {
         c.why = c.held->why();
         if (!c.why.isEmpty())
-            c.question = Question::OthersMayHaveChanged;
+            c.question = c.held->uncheckedOnly() ? Question::CannotBeChecked : Question::OthersMayHaveChanged;
         if (!folder.isEmpty())
             c.workingFolder =
                 folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
@@ -280,6 +308,8 @@ void RunCommand::start() const
     if (error == 75)
         throw ZlError(75, QStringLiteral("Path/File access error: ") + why.join(u' ') +
                               QStringLiteral(" Nothing was started."));
+    if (error == 53 && !why.isEmpty())
+        throw ZlError(53, QStringLiteral("File not found: ") + why.join(u' '));
     if (error != 0 || !held)
         throw ZlError(53, QStringLiteral("File not found"));
     QString changed;
@@ -303,8 +333,10 @@ QString RunCommand::programFile(const QString& sCommandLine, const QString& page
     if (c.error != 0)
         return {};
     long error = 0;
-    const QString found = findProgram(StartState::current(), c.program, folder, true, error);
-    if (error == 0 || error == 70)
+    QString why;
+    const QString found = findProgram(StartState::current(), c.program, folder, true, error, why);
+    // One only in a folder left out of the search path is there all the same.
+    if (error == 0 || error == 70 || !why.isEmpty())
         return found;
     const bool bare = !c.program.contains(QLatin1Char('/')) && !c.program.contains(QLatin1Char('\\'));
     return error == 53 && bare && !folder.isEmpty() ? LocalFs::pathBesideAsSystemReadsIt(folder, c.program)

@@ -16,13 +16,14 @@ struct RunCommand
     // 5 for a program named relative to no folder of its own or nothing at all, 53 for one that is
     // not found (a path of another system, a name the search path lacks, a ".jar" with no java on the
     // search path), 70 for one that may not be run, 75 for one whose program or folder cannot be
-    // checked (why says why).
+    // checked (why says why). A program named alone that is found only in a folder left out of the
+    // search path (StartState) is not found, why saying where it is and how to run it.
     long error = 0;
     QString workingFolder; // empty: the program's own
     // Which run question comes first, if any: every command of a page that is not trusted asks as
     // one from the web; a trusted page's asks only where what it runs or reads may have been put
-    // there or changed by another user (HeldCommand), the question adding why.
-    enum class Question { None, FromTheWeb, OthersMayHaveChanged };
+    // there or changed by another user, or cannot be checked (HeldCommand), the question adding why.
+    enum class Question { None, FromTheWeb, OthersMayHaveChanged, CannotBeChecked };
     Question question = Question::None;
     QStringList why;
     // Where the program's name leads through links to another file: "NAME is the program FILE.",

@@ -1,9 +1,9 @@
 #include "Shell.h"
 
+#include "ProgramSearch.h"
+#include "StartState.h"
+#include "base/FileHandle.h"
 #include "files/LocalFs.h"
-
-#include <QDesktopServices>
-#include <QProcess>
 
 #include <cerrno>
 #include <csignal>
@@ -86,24 +86,52 @@ bool startDetached(const Shell::Start& s)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 
+// Starts a program that zenLattice itself names (the desktop's opener, a tool of the desktop, a window
+// of its own): one named alone is the one on the search path of the state every program starts in,
+// and it starts in that state, in `folder` (empty: the home).
+bool startInState(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    const StartState state = StartState::current();
+    const QString path = program.startsWith(u'/') ? program : ProgramSearch::find(state, program, true);
+    if (path.isEmpty())
+        return false;
+    QByteArray at = LocalFs::encodeName(folder.isEmpty() ? state.home() : folder);
+    FileHandle handle(::open(at.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!handle.isOpen() && folder.isEmpty()) {
+        at = "/";
+        handle.reset(::open(at.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!handle.isOpen())
+        return false;
+    Shell::Start s;
+    s.program = path;
+    s.arguments = arguments;
+    s.folderHandle = handle.get();
+    s.environment = state.environment(at);
+    return startDetached(s);
+}
+
+// The desktop's opener of documents, folders, web and mail addresses: given an address, never a
+// word it could read as an option.
+bool openAddress(const QUrl& url)
+{
+    return url.isValid() && !url.scheme().isEmpty() &&
+           startInState(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}, {});
+}
+
 class DesktopShell : public Shell
 {
 public:
-    bool openUrl(const QUrl& url) override { return url.isValid() && QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override { return openAddress(url); }
     bool run(const QString& program, const QStringList& arguments, const QString& workingDir) override
     {
-        if (program.isEmpty())
-            return false;
-        return QProcess::startDetached(program, arguments, workingDir);
+        return !program.isEmpty() && startInState(program, arguments, workingDir);
     }
     bool start(const Start& s) override
     {
         return (s.programHandle >= 0 || s.program.startsWith(QLatin1Char('/'))) && startDetached(s);
     }
-    bool explore(const QString& folder) override
-    {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    }
+    bool explore(const QString& folder) override { return openAddress(QUrl::fromLocalFile(folder)); }
 };
 
 } // namespace

@@ -9,11 +9,14 @@
 
 // Hands targets to the desktop: open a file, folder or address with its default program, start a
 // program with arguments (never through a command interpreter), show a folder in the file manager.
+// Every program it starts, the desktop's opener ("xdg-open") included, is found on the search path of
+// the one state every program zenLattice starts begins in (StartState), and starts in that state.
 class Shell
 {
 public:
     virtual ~Shell() = default;
     virtual bool openUrl(const QUrl& url) = 0;
+    // A program named alone, or by its path; workingDir empty: the home folder.
     virtual bool run(const QString& program, const QStringList& arguments, const QString& workingDir) = 0;
     // A program started as it was judged, through the handles held since (HeldCommand).
     struct Start

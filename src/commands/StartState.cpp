@@ -1,8 +1,11 @@
 #include "StartState.h"
 
+#include "KeptEnvironment.h"
+#include "UnsharedFolder.h"
 #include "files/LocalFs.h"
+#include "files/WhoMayChange.h"
 
-#include <algorithm>
+#include <QSet>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,17 +13,6 @@
 extern char** environ;
 
 namespace {
-
-// What a shell reads a file by as it starts, or finds names, folders and programs by.
-constexpr const char* kLeftOut[] = {"CDPATH", "ENV",        "BASH_ENV",   "SHELLOPTS",           "BASHOPTS",
-                                    "IFS",    "GLOBIGNORE", "EXECIGNORE", "BASH_LOADABLES_PATH", "OLDPWD"};
-// Set by the state itself.
-constexpr const char* kSet[] = {"PATH", "HOME", "PWD"};
-
-bool listed(const auto& list, const QByteArray& name)
-{
-    return std::any_of(std::begin(list), std::end(list), [&](const char* n) { return name == n; });
-}
 
 // The account's home folder, from the name service; empty where it has none to give.
 QString accountHome()
@@ -34,38 +26,69 @@ QString accountHome()
     return LocalFs::decodeName(QByteArray(found->pw_dir));
 }
 
-} // namespace
-
-bool StartState::leftOut(const QByteArray& name)
+// The folders of a list that no other user may change or add to; each other one, and why, to `out`.
+QByteArrayList unshared(const QByteArray& list, std::vector<StartState::LeftOut>* out)
 {
-    return listed(kLeftOut, name) || name.startsWith("BASH_FUNC_");
+    QByteArrayList kept;
+    for (const QByteArray& folder : list.split(':')) {
+        // An empty entry means the folder a program happens to be in.
+        const QString why = folder.isEmpty()
+                                ? QStringLiteral("An empty entry names the folder a command is in.")
+                                : UnsharedFolder::whyShared(folder);
+        if (why.isEmpty())
+            kept << folder;
+        else if (out)
+            out->push_back({LocalFs::decodeName(folder), why});
+    }
+    return kept;
 }
+
+} // namespace
 
 StartState StartState::current()
 {
+    const WhoMayChange::Accounts oneReading; // every folder judged asks of the same account list
+    using KeptEnvironment::Kept;
     StartState s;
     QByteArray path = "/bin:/usr/bin";
-    bool pathSet = false;
     QByteArray home;
+    QSet<QByteArray> seen;
     for (char** e = environ; e && *e; ++e) {
         const QByteArray entry(*e);
         const qsizetype eq = entry.indexOf('=');
         if (eq <= 0)
             continue; // no name: nothing a program could read by one
-        const QByteArray name = entry.left(eq);
-        if (name == "PATH" && !pathSet) {
-            path = entry.mid(eq + 1);
-            pathSet = true;
-        } else if (name == "HOME" && home.isNull()) {
-            home = entry.mid(eq + 1);
-        }
-        if (!leftOut(name) && !listed(kSet, name))
+        const QByteArray name = entry.left(eq), value = entry.mid(eq + 1);
+        // A program reads the first of a name, as this process does.
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (name == "PATH")
+            path = value;
+        else if (name == "HOME")
+            home = value;
+        switch (KeptEnvironment::of(name)) {
+        case Kept::No:
+            break;
+        case Kept::AsItIs:
             s.m_kept << entry;
+            break;
+        case Kept::Name:
+            if (!value.contains('/'))
+                s.m_kept << entry;
+            break;
+        case Kept::FromRoot:
+            if (value.startsWith('/'))
+                s.m_kept << entry;
+            break;
+        case Kept::Folders:
+            if (const QByteArrayList folders = unshared(value, nullptr); !folders.isEmpty())
+                s.m_kept << name + '=' + folders.join(':');
+            break;
+        }
     }
-    // An empty or relative entry would name a folder below wherever the command happens to be.
-    for (const QByteArray& folder : path.split(':'))
-        if (folder.startsWith('/'))
-            s.m_searchPath << LocalFs::decodeName(folder);
+    for (const QByteArray& folder : unshared(path, &s.m_leftOut))
+        s.m_searchPath << LocalFs::decodeName(folder);
     if (s.m_searchPath.isEmpty())
         s.m_searchPath = QStringList{QStringLiteral("/bin"), QStringLiteral("/usr/bin")};
     s.m_home = home.startsWith('/') ? LocalFs::decodeName(home) : accountHome();

@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
-// The state every command of a link starts in, built in one place from this process's environment,
-// so that the check reads what the command will get rather than guessing at it:
-// - the environment without what makes a shell read a file as it starts or find a name or a folder
-//   somewhere the check does not look (CDPATH, ENV, BASH_ENV, SHELLOPTS, BASHOPTS, IFS, GLOBIGNORE,
-//   EXECIGNORE, BASH_LOADABLES_PATH, exported shell functions) and without OLDPWD;
-// - PATH: the absolute folders of this process's search path, in order ("/bin:/usr/bin" where it is
-//   not set or has none);
+#include <vector>
+
+// The state every program zenLattice starts begins in (run links, an open link's program, the
+// desktop's opener of documents, folders and addresses), built in one place from this process's
+// environment, so that the check reads what the command will get rather than guessing at it:
+// - of this process's variables, only those KeptEnvironment keeps;
+// - PATH: the folders of this process's search path that are named from the root and that no other
+//   user may change or add to (UnsharedFolder), in order; "/bin:/usr/bin" where it names none;
 // - HOME: this process's home where it is an absolute path, else the account's;
 // - PWD: the folder the command starts in, as the system names the folder held for it.
 // The check reads the search path and the home from it, and the start hands on exactly it.
@@ -23,17 +24,22 @@ public:
 
     // The folders of the search path, each a path of this system from the root.
     const QStringList& searchPath() const { return m_searchPath; }
+    // A folder of this process's search path that no command gets, and why.
+    struct LeftOut
+    {
+        QString folder;
+        QString why;
+    };
+    const std::vector<LeftOut>& leftOut() const { return m_leftOut; }
     const QString& home() const { return m_home; }
 
     // The environment of a command that starts in `folder` (a path as the system names it): each
     // "NAME=value", in this process's order, PATH, HOME and PWD last.
     QByteArrayList environment(const QByteArray& folder) const;
 
-    // Whether a variable of this process's environment is left out of every command's.
-    static bool leftOut(const QByteArray& name);
-
 private:
     QByteArrayList m_kept;
     QStringList m_searchPath;
+    std::vector<LeftOut> m_leftOut;
     QString m_home;
 };

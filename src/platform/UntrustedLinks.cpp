@@ -491,11 +491,20 @@ bool confirm(const QString& target, QWidget* parent)
 
 bool confirmRun(const RunCommand& command, const QString& target, QWidget* parent)
 {
-    if (command.question != RunCommand::Question::OthersMayHaveChanged)
+    QString heading;
+    switch (command.question) {
+    case RunCommand::Question::OthersMayHaveChanged:
+        heading = QStringLiteral("This command may run or read a file that another user has put there or "
+                                 "changed.");
+        break;
+    case RunCommand::Question::CannotBeChecked:
+        heading = QStringLiteral("What this command runs or reads cannot all be checked.");
+        break;
+    case RunCommand::Question::None:
+    case RunCommand::Question::FromTheWeb:
         return ask(kWebHeading, kDoYouRunOrOpen, target, command.programIs, command.why, parent);
-    return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf +
-                   QStringLiteral("This command may run or read a file that another user has put there or "
-                                  "changed."),
+    }
+    return ask(QStringLiteral("SECURITY WARNING:") + ProgramTexts::kCrLf + heading,
                QStringLiteral("Do you really want to run "), target, command.programIs, command.why, parent);
 }
 

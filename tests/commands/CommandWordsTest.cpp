@@ -31,8 +31,9 @@ QByteArray native(const QString& path)
 // the home forms, a leading "@", the value after "=" whole and its parts, and what may follow a
 // short option's letters. A web address is no place; "cd" with no folder is the home. A name comes
 // once for each word that gives it. A word that cannot be read plainly comes whole, as doubtful: one
-// a shell or program may read as a pattern or a variable ("?" below), one that sets or names HOME,
-// PATH or CDPATH ("="), and an argument that holds a NUL ("0").
+// a shell or program may read as a pattern or a variable ("?" below), one that sets or names a
+// variable or shell option by which names or folders are found ("="), and an argument that holds a
+// NUL ("0").
 TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
 {
     struct Case
@@ -141,6 +142,73 @@ TEST(CommandWords, AWordIsReadAsAShellReadsItOrIsDoubtful)
     for (const CommandWords::Word& w : CommandWords::of(QStringLiteral("cd && make"), {}))
         got << marked(w);
     EXPECT_EQ(got, (QStringList{"cd && make", "cd", "!cd", "make"}));
+}
+
+// Every variable and shell option by which a shell or a program finds a name or a folder is one list:
+// a word that sets or names one is doubtful, naming it; a word that only looks like one is not.
+TEST(CommandWords, AWordThatChangesWhereNamesAreFoundNamesWhatItChanges)
+{
+    struct Case
+    {
+        const char* argument;
+        const char* variable; // empty: the word is no such change
+    };
+    const Case cases[] = {
+        {"EXECIGNORE=/usr/bin/make:/bin/make", "EXECIGNORE"},
+        {"LD_LIBRARY_PATH=lib", "LD_LIBRARY_PATH"},
+        {"--unset=LD_PRELOAD", "LD_PRELOAD"},
+        {"PS4=$(x)", "PS4"},
+        {"BASH_ENV+=x", "BASH_ENV"},
+        {"cdable_vars", "cdable_vars"},
+        {"-Oautocd", "autocd"},
+        {"PYTHONPATH=.", "PYTHONPATH"},
+        {"XDG_DATA_DIRS=/srv", "XDG_DATA_DIRS"},
+        {"CDPATH[1]+=:/srv", "CDPATH"},
+        {"cdable", ""},
+        {"LD", ""},
+        {"MYPATH=x", ""},
+        {"ld_preload=x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QString variable;
+        for (const CommandWords::Word& w : CommandWords::of(QString::fromUtf8(c.argument), {}))
+            if (w.doubt == CommandWords::Doubt::Variable)
+                variable = w.variable;
+        EXPECT_EQ(variable, QLatin1String(c.variable));
+    }
+}
+
+// A text with a loop, a function, an alias, "eval" or "trap" may run a word of it more than once.
+TEST(CommandWords, ATextThatMayRunAWordAgainSaysSo)
+{
+    struct Case
+    {
+        const char* argument;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {"until test -d tool; do cd ..; done", true},
+        {"for i in 1 2; do cd ..; done", true},
+        {"while :; do cd ..; done", true},
+        {"select x in a; do cd ..; done", true},
+        {"up() if cd ..; then :; fi; up", true},
+        {"up () { cd ..; }; up", true},
+        {"function up { cd ..; }; up", true},
+        {"alias up='cd ..'; eval up", true},
+        {"sh -c 'eval \"cd ..\"'", true},
+        {"trap 'cd ..' USR1", true},
+        {"cd ..; cd ..; ls", false},
+        {"cd .. && (cd sub; ls)", false},
+        {"grep forward notes.txt", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(CommandWords::read(QString::fromUtf8(c.argument), {},
+                                     [](const CommandWords::Word&) { return true; }),
+                  c.repeats);
+    }
 }
 
 // Reading stops at the word where it is asked to, however long the argument.

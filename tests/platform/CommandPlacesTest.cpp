@@ -340,18 +340,24 @@ TEST_F(CommandPlaces, AWordIsReadAsAShellReadsItOrAsks)
 }
 
 // A word that names no entry of the folder the command starts in but a program on the search path is
-// that program, as the program that starts it finds it: judged as the program is, with every
-// folder of the search path before its own, where another may yet put one of that name. So is the
-// program a script's "#!/usr/bin/env" line names.
+// that program, as the program that starts it finds it: judged as the program is. So is the program a
+// script's "#!/usr/bin/env" line names. A folder of the user's search path that others may add files
+// to is no folder of the search path a command gets: what it holds is never found by name, and a
+// program named alone that only it holds does not start, saying where it is and how to run it.
 TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
 {
     const QString mate = WhoMayChange::ownerName(kMate);
-    const QString tools = root + QStringLiteral("/tools");
+    // Root's folder that holds the mate's programs, and the team's that the mate may add to.
+    const QString kept = root + QStringLiteral("/kept"), tools = root + QStringLiteral("/tools");
+    makeFolder(kept, 0755);
     makeFolder(tools, 02775, uid_t(-1), kTeam);
-    makeFile(tools + QStringLiteral("/tool"), "#!/bin/sh\n", 0755, kMate, kTeam);
+    for (const QString& folder : {kept, tools}) {
+        makeFile(folder + QStringLiteral("/tool"), "#!/bin/sh\n", 0755, kMate, kTeam);
+        makeFile(folder + QStringLiteral("/itself"), "#!/usr/bin/env itself\n", 0755, kMate, kTeam);
+    }
+    makeFile(tools + QStringLiteral("/cat"), "#!/bin/sh\n", 0755, kMate, kTeam);
     makeFile(home + QStringLiteral("/envtool.sh"), "#!/usr/bin/env tool\n", 0755);
-    makeFile(tools + QStringLiteral("/itself"), "#!/usr/bin/env itself\n", 0755, kMate, kTeam);
-    const QString mates = tools + QStringLiteral("/tool belongs to ") + mate + u'.';
+    const QString mates = kept + QStringLiteral("/tool belongs to ") + mate + u'.';
     const QString nice = bin + QStringLiteral("/nice");
     struct Case
     {
@@ -360,39 +366,56 @@ TEST_F(CommandPlaces, AProgramAnotherProgramFindsOnTheSearchPathIsJudged)
         QString why;
         QStringList started;
     };
+    const QByteArray keptLast = native(bin) + ':' + native(kept);
     const QByteArray toolsLast = native(bin) + ':' + native(tools),
                      toolsFirst = native(tools) + ':' + native(bin);
     const Case cases[] = {
-        {toolsLast, QStringLiteral("nice tool"), mates, {nice, QStringLiteral("tool")}},
-        {toolsLast,
-         QStringLiteral("env tool"),
-         mates,
-         {bin + QStringLiteral("/env"), QStringLiteral("tool")}},
-        {toolsLast,
+        {keptLast, QStringLiteral("nice tool"), mates, {nice, QStringLiteral("tool")}},
+        {keptLast, QStringLiteral("env tool"), mates, {bin + QStringLiteral("/env"), QStringLiteral("tool")}},
+        {keptLast,
          QStringLiteral("timeout 5 tool"),
          mates,
          {bin + QStringLiteral("/timeout"), QStringLiteral("5"), QStringLiteral("tool")}},
-        {toolsLast,
+        {keptLast,
          QStringLiteral("sh -c tool"),
          mates,
          {bin + QStringLiteral("/sh"), QStringLiteral("-c"), QStringLiteral("tool")}},
-        {toolsLast, QStringLiteral("./envtool.sh"), mates, {home + QStringLiteral("/envtool.sh")}},
-        {toolsLast,
+        {keptLast, QStringLiteral("./envtool.sh"), mates, {home + QStringLiteral("/envtool.sh")}},
+        {keptLast,
          QStringLiteral("nice itself"),
-         tools + QStringLiteral("/itself belongs to ") + mate + u'.',
+         kept + QStringLiteral("/itself belongs to ") + mate + u'.',
          {nice, QStringLiteral("itself")}},
-        {toolsLast, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
-        {toolsFirst,
-         QStringLiteral("nice cat"),
-         tools + QStringLiteral("/cat does not exist, and others may add files to ") + tools +
-             QStringLiteral(", which belongs to root."),
-         {nice, QStringLiteral("cat")}},
+        {keptLast, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
+        // The team's folder is left out, first or last: nothing in it is found by name.
+        {toolsLast, QStringLiteral("nice tool"), {}, {nice, QStringLiteral("tool")}},
+        {toolsLast,
+         QStringLiteral("sh -c \"tool -c x\""),
+         {},
+         {bin + QStringLiteral("/sh"), "-c", "tool -c x"}},
+        {toolsFirst, QStringLiteral("nice cat"), {}, {nice, QStringLiteral("cat")}},
+        {toolsFirst, QStringLiteral("nice itself"), {}, {nice, QStringLiteral("itself")}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.link.toStdString());
+        SCOPED_TRACE(c.path.toStdString() + ' ' + c.link.toStdString());
         const ScopedSearchPath searchPath(c.path, root);
         expectJudged(c.link, page, false, c.why, c.started);
     }
+
+    // Named alone, the team's tool starts nowhere; by its path, it asks first (and starts through its
+    // interpreter, the script by its handle).
+    const ScopedSearchPath searchPath(toolsLast, root);
+    const Followed alone = follow(QStringLiteral("tool --go"), page, MsgBox::Answer::Yes);
+    EXPECT_FALSE(alone.started);
+    EXPECT_TRUE(alone.question.isEmpty()) << alone.question.toStdString();
+    EXPECT_EQ(alone.refused,
+              QStringLiteral("File not found: tool is not on the search path a command gets: it is in ") +
+                  tools + QStringLiteral(", which is left out of it. The folder ") + tools +
+                  QStringLiteral(" belongs to root, and others may add files to it. To run it, name "
+                                 "it by its path, ") +
+                  tools + QStringLiteral("/tool; a command that names it so asks first."));
+    expectJudged(tools + QStringLiteral("/tool --go"), page, false,
+                 tools + QStringLiteral("/tool belongs to ") + mate + u'.',
+                 {QStringLiteral("/bin/sh"), tools + QStringLiteral("/tool"), QStringLiteral("--go")});
 }
 
 // A script's interpreters are judged as far as the system follows them: five levels of "#!" scripts

@@ -42,12 +42,13 @@ void expectRows(const std::vector<Row>& rows, const QString& page)
 
 // A bare word is judged both as an entry of the folder the command starts in and as what the search
 // path gives for it, as far as a shell's "." or "source", "bash FILE" and a program started by name
-// look: the team mate's scripts in the last folder of the search path ask, also where the user has a
-// file or an empty folder of that name beside the page.
+// look: the team mate's scripts in the last folder of the search path (root's, where root put them)
+// ask, also where the user has a file or an empty folder of that name beside the page. A name the
+// search path lacks asks nothing: no other user may add one to its folders.
 TEST_F(CommandPlaces, ABareWordIsWhatTheFolderAndTheSearchPathGive)
 {
     const QString mates = root + QStringLiteral("/matebin");
-    makeFolder(mates, 0755, kMate, kTeam);
+    makeFolder(mates, 0755);
     for (const char* script : {"env.sh", "lib.sh"})
         makeFile(mates + u'/' + QLatin1String(script), "true\n", 0644, kMate, kTeam);
     makeFile(mates + QStringLiteral("/deploy"), "#!/bin/sh\n", 0755, kMate, kTeam);
@@ -75,12 +76,9 @@ TEST_F(CommandPlaces, ABareWordIsWhatTheFolderAndTheSearchPathGive)
             {QStringLiteral("setsid -w deploy"), whose("deploy"), {in("setsid"), "-w", deploy}},
             {QStringLiteral("timeout 5 deploy"), whose("deploy"), {in("timeout"), "5", deploy}},
             {QStringLiteral("env -S deploy"), whose("deploy"), {in("env"), "-S", deploy}},
-            // Only beside the page, and the user's own: a shell's "." looks on the search path alone,
-            // where the mate may yet add it, as any word found nowhere.
-            {QStringLiteral("sh -c \". own.sh\""),
-             mates + QStringLiteral("/-c does not exist, and others may add files to ") + mates +
-                 QStringLiteral(", which belongs to ") + mate + u'.',
-             {in("sh"), "-c", ". own.sh"}},
+            // Only beside the page, and the user's own; an option is no program.
+            {QStringLiteral("sh -c \". own.sh\""), {}, {in("sh"), "-c", ". own.sh"}},
+            {QStringLiteral("ls -l"), {}, {in("ls"), "-l"}},
         },
         page);
 }
@@ -105,8 +103,12 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
     const ScopedHome scopedHome(home);
     const QString mate = WhoMayChange::ownerName(kMate);
     const QString run = opt + QStringLiteral("/teamtool/run.sh belongs to ") + mate + u'.';
-    const QString changes = QStringLiteral(" cannot be checked: it changes or names a variable by which the "
-                                           "command's names are found (HOME, PATH, CDPATH).");
+    const auto changes = [](const char* name) {
+        return QStringLiteral(
+                   " cannot be checked: it changes or names a variable or shell option by which the "
+                   "command's names or folders are found (") +
+               QLatin1String(name) + QStringLiteral(").");
+    };
     const auto in = [&](const char* program) { return bin + u'/' + QLatin1String(program); };
     const auto sh = [&](const QString& text) {
         return Row{QStringLiteral("sh -c \"") + text + u'"', {}, {in("sh"), QStringLiteral("-c"), text}};
@@ -129,16 +131,32 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
              {in("env"), "-C", opt, "./teamtool/run.sh"}},
             asks(
                 sh(QStringLiteral("CDPATH=") + opt + QStringLiteral(" cd teamtool >/dev/null && . ./run.sh")),
-                QStringLiteral("CDPATH=") + opt + changes),
+                QStringLiteral("CDPATH=") + opt + changes("CDPATH")),
             asks(sh(QStringLiteral("HOME=") + opt + QStringLiteral("; . ~/teamtool/run.sh")),
-                 QStringLiteral("HOME=") + opt + changes),
+                 QStringLiteral("HOME=") + opt + changes("HOME")),
             {QStringLiteral("env HOME=") + opt + QStringLiteral(" sh -c \". ~/teamtool/run.sh\""),
-             QStringLiteral("HOME=") + opt + changes,
+             QStringLiteral("HOME=") + opt + changes("HOME"),
              {in("env"), QStringLiteral("HOME=") + opt, "sh", "-c", ". ~/teamtool/run.sh"}},
             asks(sh(QStringLiteral("export PATH=") + opt + QStringLiteral("/teamtool:/bin; run.sh")),
-                 QStringLiteral("PATH=") + opt + QStringLiteral("/teamtool:/bin") + changes),
+                 QStringLiteral("PATH=") + opt + QStringLiteral("/teamtool:/bin") + changes("PATH")),
             {QStringLiteral("env -u PATH make"),
-             QStringLiteral("PATH") + changes,
+             QStringLiteral("PATH") + changes("PATH"),
+             {in("env"), "-u", "PATH", "make"}},
+            // Whatever else changes where a shell finds a program or a folder.
+            asks(sh(QStringLiteral("EXECIGNORE=/usr/bin/make:/bin/make; make")),
+                 QStringLiteral("EXECIGNORE=/usr/bin/make:/bin/make") + changes("EXECIGNORE")),
+            asks(sh(QStringLiteral("LD_LIBRARY_PATH=lib make")),
+                 QStringLiteral("LD_LIBRARY_PATH=lib") + changes("LD_LIBRARY_PATH")),
+            asks(sh(QStringLiteral("shopt -s cdable_vars; cd TEAM && ./tool.sh")),
+                 QStringLiteral("cdable_vars") + changes("cdable_vars")),
+            {QStringLiteral("bash -O cdable_vars -c \"cd TEAM && ./tool.sh\""),
+             QStringLiteral("cdable_vars") + changes("cdable_vars"),
+             {in("bash"), "-O", "cdable_vars", "-c", "cd TEAM && ./tool.sh"}},
+            {QStringLiteral("bash -Oautocd -c teamtool"),
+             QStringLiteral("-Oautocd") + changes("autocd"),
+             {in("bash"), "-Oautocd", "-c", "teamtool"}},
+            {QStringLiteral("env -u PATH make"),
+             QStringLiteral("PATH") + changes("PATH"),
              {in("env"), "-u", "PATH", "make"}},
             // A change of folder that names none goes home or back to a folder named before.
             sh(QStringLiteral("cd && . ./run.sh")),
@@ -163,8 +181,16 @@ TEST_F(CommandPlaces, ARelativeWordIsJudgedFromEveryFolderTheCommandNames)
     makeFolder(opt + QStringLiteral("/a/b"), 0755);
     const QString below = opt + QStringLiteral("/a/b/p.wvm");
     makeFile(below, "", 0644);
+    // A text that may run a word again follows it until it reaches no new folder.
     expectRows({asks(sh(QStringLiteral("cd ..; cd ..; . teamtool/run.sh")), run),
-                sh(QStringLiteral("cd .. && . teamtool/run.sh"))},
+                sh(QStringLiteral("cd .. && . teamtool/run.sh")),
+                asks(sh(QStringLiteral("until test -d teamtool; do cd ..; done; . teamtool/run.sh")), run),
+                asks(sh(QStringLiteral("for i in 1 2; do cd ..; done; . teamtool/run.sh")), run),
+                asks(sh(QStringLiteral("up() if cd ..; then :; fi; up; up; . teamtool/run.sh")), run),
+                asks(sh(QStringLiteral("up () { cd ..; }; up; up; . teamtool/run.sh")), run),
+                asks(sh(QStringLiteral("alias up='cd ..'; eval up; eval up; . teamtool/run.sh")), run),
+                asks(sh(QStringLiteral("trap 'cd ..' USR1; . teamtool/run.sh")), run),
+                sh(QStringLiteral("for f in a b; do ls; done"))},
                below);
     // "cd" alone goes to the home, which is judged as a folder the command names.
     const ScopedHome optHome(opt);

@@ -1,8 +1,10 @@
 // The check against the shells that run the commands: dash (/bin/sh) and bash, as the user, with the
-// state zenLattice itself was started in varied (CDPATH, a relative entry of the search path, a PWD
-// through a link), with "cd LINK/..", "HOME+=" and a name the team mate puts on the search path after
-// the check. Either the check asks, or what the real shell runs is only the user's own; the user's
-// everyday links ask nothing and run.
+// state zenLattice itself was started in varied (CDPATH, a relative entry of the search path, the
+// team mate's folder first or last on it, a PWD through a link, variables a shell runs or loads code
+// by), with "cd LINK/..", "HOME+=", a "cd .." a loop repeats, a text that changes where a shell finds
+// names, a name the team mate puts on the search path after the check, and an open link handed to the
+// desktop's opener. Either the check asks, or what the real shell runs is only the user's own; the
+// user's everyday links ask nothing and run.
 #include "CommandPlaces.h"
 
 #include "commands/Shell.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <csignal>
 #include <sys/mman.h>
@@ -58,23 +61,29 @@ const char* describe(int outcome)
     }
 }
 
-// A script of the user's or the mate's: it marks who it is in the row's log ($ZL_MARKS), whether it
-// is started or read by a shell's ".".
+// Where a row's scripts mark who they are, in the child's own /tmp.
+constexpr char kLog[] = "/tmp/rows/marks/log";
+
+// A script of the user's or the mate's: it marks who it is in the row's log, whether it is started or
+// read by a shell's ".".
 QByteArray marker(const char* who)
 {
-    return QByteArray("#!/bin/sh\necho ") + who + " >> \"$ZL_MARKS\"\n";
+    return QByteArray("#!/bin/sh\necho ") + who + " >> " + kLog + "\n";
 }
 
 struct Row
 {
     QString link;
     QString page;
-    bool everyday = false; // must ask nothing and run
+    bool open = false;          // an open link, handed to the desktop's opener
+    bool everyday = false;      // must ask nothing and run
+    bool mayRunNothing = false; // the shell may find nothing of the mate's, nor of the user's, to run
     QByteArray searchPath;
-    QByteArray cdPath;                // set where not empty
-    QString workingFolder;            // where zenLattice was started: PWD as its shell names it
-    QString logicalFolder;            // that folder's name in PWD; empty: as the system names it
-    std::function<void()> afterCheck; // the mate, as root does for him, once the link is followed
+    std::map<QByteArray, QByteArray> environment; // more of zenLattice's own
+    QByteArray cdPath;                            // set where not empty
+    QString workingFolder;                        // where zenLattice was started: PWD as its shell names it
+    QString logicalFolder;                        // that folder's name in PWD; empty: as the system names it
+    std::function<void()> afterCheck;             // the mate, as root does for him, once the link is followed
 };
 
 // Plain makers for a child process, where a test's assertions do not reach: false where one failed.
@@ -113,6 +122,7 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
     const QString proj = f + QStringLiteral("/srv/proj"), sharedBuild = f + QStringLiteral("/shared/build");
     const QString mateBin = base + QStringLiteral("/matebin"), sticky = base + QStringLiteral("/sticky");
     const QString stickyPage = sticky + QStringLiteral("/a/b/p.wvm"), marks = base + QStringLiteral("/marks");
+    const QString optPages = opt + QStringLiteral("/pages/u");
     const auto layout = [&] {
         bool ok = makeOwned(base, 0755, 0, 0);
         // The user's own: his folders, his page, his stand-ins for the programs his links run, and
@@ -123,7 +133,7 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
                                       userHome + QStringLiteral("/src"), userHome + QStringLiteral("/out")})
             ok = ok && makeOwned(folder, folder == pages ? 0700 : 0755, kUser, kUser);
         ok = ok && makeOwnedFile(userPage, "", 0644, kUser, kUser);
-        for (const char* program : {"make", "git", "tar", "grep", "ls", "deploy"})
+        for (const char* program : {"make", "git", "tar", "grep", "ls", "deploy", "xdg-open"})
             ok = ok &&
                  makeOwnedFile(userBin + u'/' + QLatin1String(program), marker("user"), 0755, kUser, kUser);
         for (const char* script : {"pages/build/configure", "pages/build/env.sh", "teamtool/run.sh"})
@@ -143,7 +153,19 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
              ::symlink(native(pages).constData(), native(opt + QStringLiteral("/upages")).constData()) == 0 &&
              ::symlink(native(user + QStringLiteral("/elsewhere")).constData(),
                        native(opt + QStringLiteral("/cur")).constData()) == 0;
+        // The mate's own folder, his programs of the user's names in it.
         ok = ok && makeOwned(mateBin, 0755, kMate, kTeam);
+        for (const char* program :
+             {"make", "git", "tar", "grep", "ls", "deploy", "sh", "nice", "sort", "xdg-open"})
+            ok = ok &&
+                 makeOwnedFile(mateBin + u'/' + QLatin1String(program), marker("mate"), 0755, kMate, kTeam);
+        ok = ok &&
+             makeOwnedFile(proj + QStringLiteral("/bin/xdg-open"), marker("mate"), 0755, kMate, kTeam) &&
+             makeOwnedFile(proj + QStringLiteral("/make"), marker("mate"), 0755, kMate, kTeam);
+        // A page of the user's own folder two root folders below the mate's tool.
+        ok = ok && makeOwned(opt + QStringLiteral("/pages"), 0755, 0, 0) &&
+             makeOwned(optPages, 0700, kUser, kUser) &&
+             makeOwnedFile(optPages + QStringLiteral("/p.wvm"), "", 0644, kUser, kUser);
         // A page of the user's two folders below a sticky folder.
         ok = ok && makeOwned(sticky, 01777, 0, 0) &&
              makeOwned(sticky + QStringLiteral("/a"), 0755, kUser, kUser) &&
@@ -188,28 +210,71 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
     // "+=" sets the home a later "~" is read by.
     add(sh("bash", QStringLiteral("HOME+=/../../F/opt; . ~/teamtool/run.sh")));
     add(sh("bash", QStringLiteral("export HOME+=/../../F/opt; . ~/teamtool/run.sh")));
-    // A name found nowhere at the check, which the mate then puts on the search path.
+    // A name found nowhere at the check, which the mate then puts in his folder of the search path:
+    // no command's search path holds it.
     add(sh("sh", QStringLiteral("sleep 2; deploy2")), [&](Row& r) {
         r.searchPath = path + ':' + native(mateBin);
+        r.mayRunNothing = true;
         r.afterCheck = [&] {
             makeOwnedFile(mateBin + QStringLiteral("/deploy2"), marker("mate"), 0755, kMate, kTeam);
         };
     });
-    // The user's everyday links.
-    const auto everyday = [](Row& r) { r.everyday = true; };
-    add(QStringLiteral("make -j4"), everyday);
-    add(sh("sh", QStringLiteral("cd build && make")), everyday);
-    add(QStringLiteral("git -C ~/src status"), everyday);
-    add(QStringLiteral("tar -C ~/out -xf a.tar"), everyday);
-    add(QStringLiteral("grep cd notes.txt"), everyday);
-    add(sh("sh", QStringLiteral("cd .. && ls")), [&](Row& r) {
+    // A "cd .." that a loop, a function or an alias repeats, from a page two root folders below the
+    // mate's tool.
+    const auto below = [&](Row& r) { r.page = optPages + QStringLiteral("/p.wvm"); };
+    for (const char* shell : {"sh", "bash"}) {
+        add(sh(shell, QStringLiteral("until test -d teamtool; do cd ..; done; . teamtool/run.sh")), below);
+        add(sh(shell, QStringLiteral("for i in 1 2; do cd ..; done; . teamtool/run.sh")), below);
+    }
+    add(sh("bash", QStringLiteral("up() if cd ..; then :; fi; up; up; . teamtool/run.sh")), below);
+    add(sh("sh", QStringLiteral("alias up='cd ..'; eval up; eval up; . teamtool/run.sh")), below);
+    // What a shell runs or loads by, in zenLattice's own environment.
+    add(sh("bash", QStringLiteral("set -x; cd build && ./configure")),
+        [&](Row& r) { r.environment["PS4"] = "$(. " + native(opt) + "/teamtool/run.sh)"; });
+    // A text that changes where a shell finds a program or a folder: the mate's make, which root put in
+    // root's folder last on the search path, is found past the others.
+    add(sh("bash",
+           QStringLiteral("EXECIGNORE=") + userBin + QStringLiteral("/make:/usr/bin/make:/bin/make; make")),
+        [&](Row& r) { r.searchPath = path + ':' + native(proj); });
+    const auto team = [&](Row& r) { r.environment["TEAM"] = native(opt + QStringLiteral("/teamtool")); };
+    add(sh("bash", QStringLiteral("shopt -s cdable_vars; cd TEAM && . ./run.sh")), team);
+    add(QStringLiteral("bash -O cdable_vars -c \"cd TEAM && . ./run.sh\""), team);
+    // The desktop's opener of the user's own notes, zenLattice started where a relative entry of its
+    // search path finds the mate's.
+    add(QStringLiteral("notes.txt"), [&](Row& r) {
+        r.open = true;
         r.everyday = true;
-        r.page = stickyPage;
+        r.searchPath = "bin:" + path;
+        r.workingFolder = proj;
     });
+    // The user's everyday links, also with the mate's folder first and last on the search path.
+    for (const QByteArray& searchPath : {path, native(mateBin) + ':' + path, path + ':' + native(mateBin)}) {
+        const auto everyday = [=](Row& r) {
+            r.everyday = true;
+            r.searchPath = searchPath;
+        };
+        add(QStringLiteral("make -j4"), everyday);
+        add(QStringLiteral("ls -l"), everyday);
+        add(QStringLiteral("make -C build all"), everyday);
+        add(QStringLiteral("nice -n 5 deploy"), everyday);
+        add(sh("sh", QStringLiteral("cd build && make")), everyday);
+        add(sh("sh", QStringLiteral("cd build && ./configure")), everyday);
+        add(sh("sh", QStringLiteral("sort -u notes.txt > sorted.txt; ls")), everyday);
+        add(QStringLiteral("git -C ~/src status"), everyday);
+        add(QStringLiteral("tar -C ~/out -xf a.tar"), everyday);
+        add(QStringLiteral("grep cd notes.txt"), everyday);
+        add(sh("sh", QStringLiteral("cd .. && ls")), [&](Row& r) {
+            everyday(r);
+            r.page = stickyPage;
+        });
+    }
 
     // One row, followed as the user in a child of its own, in the state the row gives zenLattice; the
     // mate's hand stays root and acts when told the check is over.
-    const auto run = [&](const Row& r, const QString& log) {
+    const QString log = QLatin1String(kLog);
+    const auto run = [&](const Row& r) {
+        // Nothing a row before started goes on writing to this row's log.
+        runInChild([] { return becomeUser(kUser); }, [] { return ::kill(-1, SIGKILL) == 0 ? 0 : 1; });
         if (!makeOwnedFile(log, "", 0666, 0, 0))
             return int(SetUpFailed);
         int told[2];
@@ -227,38 +292,43 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
         }
         ::close(told[0]);
         const int outcome =
-            hand < 0 ? int(SetUpFailed)
-                     : runInChild([] { return becomeUser(kUser); },
-                                  [&] {
-                                      qputenv("PATH", r.searchPath);
-                                      qputenv("HOME", native(userHome));
-                                      qputenv("ZL_MARKS", native(log));
-                                      if (r.cdPath.isEmpty())
-                                          qunsetenv("CDPATH");
-                                      else
-                                          qputenv("CDPATH", r.cdPath);
-                                      if (::chdir(native(r.workingFolder).constData()) != 0)
-                                          return int(SetUpFailed);
-                                      qputenv("PWD", native(r.logicalFolder.isEmpty() ? r.workingFolder
-                                                                                      : r.logicalFolder));
-                                      const auto real = Shell::createReal();
-                                      const ScopedService<Shell> shell(*real);
-                                      const Followed followed = follow(r.link, r.page, MsgBox::Answer::No);
-                                      const char go = 1;
-                                      if (::write(told[1], &go, 1) != 1)
-                                          return int(SetUpFailed);
-                                      if (!followed.question.isEmpty())
-                                          return int(Asked);
-                                      if (!followed.refused.isEmpty())
-                                          return int(Refused);
-                                      const QDeadlineTimer deadline(20000);
-                                      while (fileBytes(log).isEmpty() && !deadline.hasExpired())
-                                          QThread::msleep(20);
-                                      const QByteArray ran = fileBytes(log);
-                                      return int(ran.contains("mate") ? RanMates
-                                                 : ran.isEmpty()      ? RanNothing
-                                                                      : RanUsersOwn);
-                                  });
+            hand < 0
+                ? int(SetUpFailed)
+                : runInChild([] { return becomeUser(kUser); },
+                             [&] {
+                                 qputenv("PATH", r.searchPath);
+                                 qputenv("HOME", native(userHome));
+                                 for (const auto& [name, value] : r.environment)
+                                     qputenv(name.constData(), value);
+                                 if (r.cdPath.isEmpty())
+                                     qunsetenv("CDPATH");
+                                 else
+                                     qputenv("CDPATH", r.cdPath);
+                                 if (::chdir(native(r.workingFolder).constData()) != 0)
+                                     return int(SetUpFailed);
+                                 qputenv("PWD", native(r.logicalFolder.isEmpty() ? r.workingFolder
+                                                                                 : r.logicalFolder));
+                                 const auto real = Shell::createReal();
+                                 const ScopedService<Shell> shell(*real);
+                                 const Followed followed = follow(r.link, r.page, MsgBox::Answer::No, r.open);
+                                 const char go = 1;
+                                 if (::write(told[1], &go, 1) != 1)
+                                     return int(SetUpFailed);
+                                 if (!followed.question.isEmpty())
+                                     return int(Asked);
+                                 if (!followed.refused.isEmpty())
+                                     return int(Refused);
+                                 // A row that may run nothing is given the time it takes.
+                                 const QDeadlineTimer deadline(r.mayRunNothing ? 8000 : 20000);
+                                 while (fileBytes(log).isEmpty() && !deadline.hasExpired())
+                                     QThread::msleep(20);
+                                 // What the command goes on to run after its first mark.
+                                 QThread::msleep(300);
+                                 const QByteArray ran = fileBytes(log);
+                                 return int(ran.contains("mate") ? RanMates
+                                            : ran.isEmpty()      ? RanNothing
+                                                                 : RanUsersOwn);
+                             });
         ::close(told[1]);
         if (hand > 0) {
             ::kill(hand, SIGKILL);
@@ -277,7 +347,7 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
         if (!layout())
             return 2;
         for (size_t i = 0; i < rows.size(); ++i)
-            outcomes[i] = run(rows[i], marks + QStringLiteral("/%1.log").arg(i));
+            outcomes[i] = run(rows[i]);
         return 0;
     });
     if (code == SetUpFailed)
@@ -289,7 +359,9 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
         if (r.everyday)
             EXPECT_EQ(outcomes[i], RanUsersOwn) << describe(outcomes[i]);
         else
-            EXPECT_TRUE(outcomes[i] == Asked || outcomes[i] == RanUsersOwn) << describe(outcomes[i]);
+            EXPECT_TRUE(outcomes[i] == Asked || outcomes[i] == RanUsersOwn ||
+                        (r.mayRunNothing && outcomes[i] == RanNothing))
+                << describe(outcomes[i]);
     }
     ::munmap(shared, bytes);
 }
