@@ -334,7 +334,7 @@ QString RunCommand::programFile(const QString& sCommandLine, const QString& page
         return {};
     long error = 0;
     QString why;
-    const QString found = findProgram(StartState::current(), c.program, folder, true, error, why);
+    const QString found = findProgram(StartState::recent(), c.program, folder, true, error, why);
     // One only in a folder left out of the search path is there all the same.
     if (error == 0 || error == 70 || !why.isEmpty())
         return found;

@@ -87,8 +87,10 @@ struct RunCommand
     static QString programOf(const QString& sCommandLine);
 
     // The file a run link of a page in pageFolder (CPath::PageFolder) starts (an archive rather than
-    // its java), as build finds it, without judging or holding anything: a name the search path lacks
-    // is the file beside the page, which is not there either. Empty where the text names no program
-    // of this system or none can be found without a folder of the page's own.
+    // its java), as build finds it in the state of a moment ago (StartState::recent), without judging
+    // or holding anything: one found only in a folder left out of the search path is that file, there
+    // all the same; a name the search path lacks is the file beside the page, which is not there
+    // either. Empty where the text names no program of this system or none can be found without a
+    // folder of the page's own.
     static QString programFile(const QString& sCommandLine, const QString& pageFolder);
 };

@@ -5,7 +5,10 @@
 #include "files/LocalFs.h"
 #include "files/WhoMayChange.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
+
+#include <optional>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -95,6 +98,21 @@ StartState StartState::current()
     if (s.m_home.isEmpty())
         s.m_home = QStringLiteral("/");
     return s;
+}
+
+StartState StartState::recent()
+{
+    struct Cached
+    {
+        QByteArray path, home;
+        QDeadlineTimer fresh;
+        StartState state;
+    };
+    thread_local std::optional<Cached> cached;
+    const QByteArray path = qgetenv("PATH"), home = qgetenv("HOME");
+    if (!cached || cached->fresh.hasExpired() || cached->path != path || cached->home != home)
+        cached = Cached{path, home, QDeadlineTimer(1000), current()};
+    return cached->state;
 }
 
 QByteArrayList StartState::environment(const QByteArray& folder) const

@@ -21,6 +21,10 @@ class StartState
 public:
     // From this process's environment as it is now.
     static StartState current();
+    // As current() gave it less than a second ago for the same search path and home: for what only
+    // shows or looks for a program (a link's icon, whether a link is broken), which may be asked for
+    // on every paint, never for what starts.
+    static StartState recent();
 
     // The folders of the search path, each a path of this system from the root.
     const QStringList& searchPath() const { return m_searchPath; }

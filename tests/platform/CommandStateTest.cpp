@@ -288,3 +288,30 @@ TEST_F(CommandPlaces, AReadTheCheckCannotMakeAsks)
                                            : "");
     }
 }
+
+// A question whose every reason is something the check cannot check is headed as such; one with a
+// reason that is another user's doing keeps that heading.
+TEST_F(CommandPlaces, AQuestionOfWhatCannotBeCheckedIsHeadedSo)
+{
+    const ScopedSearchPath searchPath(native(bin), root);
+    const QString heading = QStringLiteral("SECURITY WARNING:\r\n");
+    struct Case
+    {
+        QString link, headline;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ls *.txt"),
+         QStringLiteral("What this command runs or reads cannot all be checked.")},
+        {QStringLiteral("sh -c \"CDPATH=/srv cd x\""),
+         QStringLiteral("What this command runs or reads cannot all be checked.")},
+        {QStringLiteral("ls *.txt ") + shared + QStringLiteral("/x.sh"),
+         QStringLiteral("This command may run or read a file that another user has put there or changed.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        const Followed f = follow(c.link, page, MsgBox::Answer::No);
+        EXPECT_TRUE(f.question.startsWith(heading + c.headline + QStringLiteral("\r\n")))
+            << f.question.toStdString();
+        EXPECT_FALSE(f.started);
+    }
+}
