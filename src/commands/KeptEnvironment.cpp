@@ -82,6 +82,9 @@ constexpr Variable kKept[] = {
     {"GDK_DPI_SCALE", Kept::AsItIs},
     {"XCURSOR_THEME", Kept::Name},
     {"XCURSOR_SIZE", Kept::AsItIs},
+    // Where temporary files are made: a private one of the user's is kept, a shared one left to the
+    // program's own default.
+    {"TMPDIR", Kept::Folders},
     // zenLattice's own settings folder, for the window a dropped file opens in.
     {"ZENLATTICE_HOME", Kept::FromRoot},
 };

@@ -5,7 +5,8 @@
 // Which of zenLattice's own variables a command it starts gets: only those a desktop program needs
 // to reach the user's session and speak his language (the display, the session bus, the runtime
 // folder, the agents' sockets, the locale and time zone, the terminal, the account's names, the
-// proxies, the look of windows, the settings folder of zenLattice's own), never one that says where
+// proxies, the look of windows, a private folder for temporary files, the settings folder of
+// zenLattice's own), never one that says where
 // code, libraries or names are looked for. The search path, the home and PWD are the state's own.
 namespace KeptEnvironment {
 
