@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "lines/Flow.h"
+#include "platform/SystemColors.h"
 #include "render/cDraw.h"
 
 #include <QApplication>
@@ -131,17 +132,17 @@ void paintBare(QImage& image)
         const FlowLine& l = flow.Line(i);
         if (l.Status != LineStatus::Shown)
             continue;
-        const QColor color = Colors::onLightGround(l.LineBorderColor);
+        const QColor color = SystemColors::onLightGround(l.LineBorderColor);
         painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         const PointPair& p = l.points;
         painter.drawLine(px(p.X1 - 15), px(p.Y1), px(p.X2 - 15), px(p.Y2));
         if (!l.Text.isEmpty()) {
             const LineTextLabel& label = flow.Label(i);
             const int w = QFontMetrics(font).horizontalAdvance(l.Text);
-            painter.setPen(Colors::onLightGround(l.lineTextBackColor));
-            painter.setBrush(Colors::onLightGround(l.lineTextBackColor));
+            painter.setPen(SystemColors::onLightGround(l.lineTextBackColor));
+            painter.setBrush(SystemColors::onLightGround(l.lineTextBackColor));
             painter.drawRect(px(label.Left - 15) - 3, px(label.Top), w + 3, 11);
-            painter.setPen(Colors::onLightGround(l.lineTextForeColor));
+            painter.setPen(SystemColors::onLightGround(l.lineTextForeColor));
             painter.drawText(px(label.Left - 15), px(label.Top) + ascent, l.Text);
             painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         }

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "objects/Objects.h"
+#include "platform/SystemColors.h"
 #include "render/FileIcons.h"
 #include "render/cDraw.h"
 
@@ -148,11 +149,11 @@ private:
             return;
         // One-pixel pens show dashes; wider ones are solid and round.
         static const QList<qreal> dashes[] = {{}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-        QPen pen(Colors::onLightGround(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(SystemColors::onLightGround(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (style == 5)
             pen = QPen(Qt::NoPen);
         else if (width <= 1) {
-            pen = QPen(Colors::onLightGround(color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen = QPen(SystemColors::onLightGround(color), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
             if (style > 0 && style < 5)
                 pen.setDashPattern(dashes[style]);
         }
@@ -167,7 +168,7 @@ private:
     {
         if (m_hasBrush && m_brushColor == color)
             return;
-        m_painter->setBrush(Colors::onLightGround(color));
+        m_painter->setBrush(SystemColors::onLightGround(color));
         m_hasBrush = true;
         m_brushColor = color;
     }
@@ -211,7 +212,7 @@ private:
 
     void textAt(const Font& f, int x, int y, const QString& text, ColorValue color)
     {
-        m_painter->setPen(Colors::onLightGround(color));
+        m_painter->setPen(SystemColors::onLightGround(color));
         m_painter->drawText(QPoint(px(x), px(y) + f.ascent), text);
         m_painter->setPen(m_pen);
     }

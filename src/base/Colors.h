@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Colour values as pages store them: red in the low byte, then green and blue. A set high bit
-// names a system colour whose low byte is the system colour's number.
+// names a system colour whose low byte is the system colour's number. Values only: system colours
+// are resolved through the desktop's palette by platform/SystemColors.
 using ColorValue = std::uint32_t;
 
 namespace Colors {
@@ -22,16 +23,5 @@ constexpr bool isSystem(ColorValue c)
     return (c & SystemFlag) != 0;
 }
 
-// The colour to paint with where what it is drawn on follows the desktop's palette: the program's
-// own controls. System colours resolve through the application palette.
-QColor toQColor(ColorValue c);
-
-// The colour to paint with on a ground that stays light whatever the desktop's palette: a page
-// (white unless it stores a colour, its objects filled white unless they store one) and all that
-// is drawn on it, its printouts and pictures, the previews of its colours in the properties
-// windows, and the main window's light panes and toolbars. A system colour resolves through the
-// application palette while that palette is light, and as on a light desktop otherwise, so that it
-// stands out from its ground as much as it does there.
-QColor onLightGround(ColorValue c);
 ColorValue fromQColor(const QColor& c);
 } // namespace Colors

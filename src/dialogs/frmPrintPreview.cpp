@@ -7,6 +7,7 @@
 #include "lines/Flow.h"
 #include "objects/Objects.h"
 #include "platform/MsgBox.h"
+#include "platform/SystemColors.h"
 #include "platform/cCommonDlg.h"
 
 #include <QHBoxLayout>
@@ -128,7 +129,7 @@ void frmPrintPreview::buildWindow()
     DrawBase->horizontalScrollBar()->setSingleStep(px(195));
     // The panel around the sheet has the colour of an inactive title bar.
     QPalette pal = DrawBase->palette();
-    pal.setColor(QPalette::Window, Colors::toQColor(Colors::SystemFlag | 3u));
+    pal.setColor(QPalette::Window, SystemColors::toQColor(Colors::SystemFlag | 3u));
     DrawBase->setPalette(pal);
     DrawBase->setBackgroundRole(QPalette::Window);
     picPrintPreview = new QLabel;

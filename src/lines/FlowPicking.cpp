@@ -4,6 +4,7 @@
 
 #include "base/GeneralFunctions.h"
 #include "platform/MouseCodes.h"
+#include "platform/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -208,8 +209,8 @@ void Flow::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     for (const Marker& m : all) {
-        painter.setPen(QPen(Colors::onLightGround(MarkerColor), std::max(1, m.BorderWidth), Qt::SolidLine,
-                            Qt::RoundCap));
+        painter.setPen(QPen(SystemColors::onLightGround(MarkerColor), std::max(1, m.BorderWidth),
+                            Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(m.pixels);
     }
 }

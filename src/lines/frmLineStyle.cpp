@@ -5,6 +5,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/PlainTextBox.h"
+#include "platform/SystemColors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -356,8 +357,8 @@ void frmLineStyle::applyPreview()
 {
     QPalette p = txtLineText->palette();
     if (chkPreviewColor->isChecked()) {
-        p.setColor(QPalette::Base, Colors::onLightGround(picTextBackColor->color()));
-        p.setColor(QPalette::Text, Colors::onLightGround(picTextForeColor->color()));
+        p.setColor(QPalette::Base, SystemColors::onLightGround(picTextBackColor->color()));
+        p.setColor(QPalette::Text, SystemColors::onLightGround(picTextForeColor->color()));
     } else {
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);

@@ -7,6 +7,7 @@
 #include "base/Colors.h"
 #include "base/GeneralFunctions.h"
 #include "base/ZlError.h"
+#include "platform/SystemColors.h"
 #include "selection/Select.h"
 #include "selection/ToolBox.h"
 #include "toolbar/ToolbarPropertyBag.h"
@@ -46,7 +47,7 @@ void lightPane(QWidget* w)
 {
     fillColor(w, QColor(0xF8, 0xF8, 0xF8));
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, Colors::onLightGround(kLabelText));
+    pal.setColor(QPalette::WindowText, SystemColors::onLightGround(kLabelText));
     w->setPalette(pal);
 }
 // The picture that lies over the direction pad while it is disabled: it greys the pad and takes

@@ -7,6 +7,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/ModalRunner.h"
+#include "platform/SystemColors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -215,8 +216,8 @@ void frmObjectStyle::applyTile(int n)
 void frmObjectStyle::applyColorPreview()
 {
     if (chkPreviewColor->isChecked())
-        setBoxColors(txtLineText, Colors::onLightGround(picTextBackColor->color()),
-                     Colors::onLightGround(picTextForeColor->color()));
+        setBoxColors(txtLineText, SystemColors::onLightGround(picTextBackColor->color()),
+                     SystemColors::onLightGround(picTextForeColor->color()));
     else
         setBoxColors(txtLineText, Qt::white, Qt::black);
 }

@@ -7,6 +7,7 @@
 #include "platform/CustomXmlPanel.h"
 #include "platform/DialogParts.h"
 #include "platform/PlainTextBox.h"
+#include "platform/SystemColors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -37,10 +38,10 @@ QIcon lookIcon(const ObjectLooks::Look& look, QSize size)
     QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(QPen(Colors::onLightGround(look.border), look.width > 1 ? 2 : 1));
-    p.setBrush(Colors::onLightGround(look.fill));
+    p.setPen(QPen(SystemColors::onLightGround(look.border), look.width > 1 ? 2 : 1));
+    p.setBrush(SystemColors::onLightGround(look.fill));
     p.drawRect(pm.rect().adjusted(1, 1, -2, -2));
-    p.setPen(Colors::onLightGround(look.text));
+    p.setPen(SystemColors::onLightGround(look.text));
     QFont f = p.font();
     f.setBold(look.bold == 1);
     f.setPixelSize(size.height() / 2);
@@ -314,7 +315,7 @@ QWidget* frmObjectStyle::buildTilesTab()
     const auto& colors = ObjectLooks::tileColors();
     for (int n = 0; n < 48; ++n) {
         QPixmap pm(40, 40);
-        pm.fill(Colors::onLightGround(colors[n]));
+        pm.fill(SystemColors::onLightGround(colors[n]));
         picTileColors[n] = new QToolButton(page);
         picTileColors[n]->setCheckable(true);
         picTileColors[n]->setAutoRaise(true);

@@ -1,6 +1,7 @@
 #include "ColorSwatch.h"
 
 #include "CommonDialog.h"
+#include "SystemColors.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -21,14 +22,14 @@ void ColorSwatch::setColor(ColorValue color)
 {
     m_color = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, Colors::onLightGround(color));
+    p.setColor(QPalette::Window, SystemColors::onLightGround(color));
     setPalette(p);
 }
 
 bool ColorSwatch::pickColor(QWidget* dialogParent)
 {
     const std::optional<QColor> chosen =
-        CommonDialog::get().chooseColor(Colors::onLightGround(m_color), dialogParent);
+        CommonDialog::get().chooseColor(SystemColors::onLightGround(m_color), dialogParent);
     if (!chosen || !chosen->isValid())
         return false;
     const ColorValue c = Colors::fromQColor(*chosen);

@@ -1,6 +1,7 @@
 #include "cDraw.h"
 
 #include "base/GeneralFunctions.h"
+#include "platform/SystemColors.h"
 
 #include <QPainter>
 
@@ -38,7 +39,7 @@ constexpr int kMaxFaceNameLength = 31;
 QColor cDraw::qColor(ColorValue c) const
 {
     // Whatever the target, a page is drawn on its own light ground.
-    return Colors::onLightGround(c);
+    return SystemColors::onLightGround(c);
 }
 
 void cDraw::setDrawWidth(int vNewValue)

@@ -3,6 +3,7 @@
 #include "base/Colors.h"
 #include "base/GeneralFunctions.h"
 #include "platform/PropertyBag.h"
+#include "platform/SystemColors.h"
 #include "selection/ArrangeLayout.h"
 #include "selection/SizeHandle.h"
 
@@ -212,8 +213,8 @@ void Select::paintEvent(QPaintEvent* event)
     const QRect dirty = event->rect();
     const int mark = px(MarkSize);
     // The marks lie on the page, whose ground stays light on a dark desktop too.
-    const QColor markFill = Colors::onLightGround(WindowBackground);
-    const QColor caption = Colors::onLightGround(ActiveCaption);
+    const QColor markFill = SystemColors::onLightGround(WindowBackground);
+    const QColor caption = SystemColors::onLightGround(ActiveCaption);
     // Each mark is filled and outlined; drawn in one call, a selection of thousands stays cheap.
     QList<QRect> marks;
     for (int set = 0; m_handlesOnScreen && set < m_visuals.markSetCount(); ++set) {
@@ -239,7 +240,7 @@ void Select::paintEvent(QPaintEvent* event)
     }
 
     if (m_visuals.barsShown()) {
-        const QColor highlight = Colors::onLightGround(Highlight);
+        const QColor highlight = SystemColors::onLightGround(Highlight);
         for (int i = 0; i < 4; ++i) {
             const ObjectPos b = m_visuals.bar(i);
             const QRect r(px(b.Left), px(b.Top), px(qMax(0, b.Width)), px(qMax(0, b.Height)));

@@ -2,6 +2,7 @@
 
 #include "base/GeneralFunctions.h"
 #include "platform/PropertyBag.h"
+#include "platform/SystemColors.h"
 #include "selection/SelectionTypes.h"
 #include "selection/ToolPicture.h"
 
@@ -195,7 +196,7 @@ void ToolBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     // The palette's own background: its blue, lighter toward the top.
-    const QColor base = Colors::toQColor(BackColor);
+    const QColor base = SystemColors::toQColor(BackColor);
     QLinearGradient shade(0, 0, 0, height());
     shade.setColorAt(0, base.lighter(125));
     shade.setColorAt(1, base);
@@ -205,9 +206,9 @@ void ToolBox::paintEvent(QPaintEvent*)
         const Frame& f = m_frames[k];
         const QRect r = frameRect(k);
         if (f.filled)
-            p.fillRect(r, Colors::toQColor(ActiveFill));
+            p.fillRect(r, SystemColors::toQColor(ActiveFill));
         if (f.border) {
-            p.setPen(QPen(Colors::toQColor(f.borderColor), 2));
+            p.setPen(QPen(SystemColors::toQColor(f.borderColor), 2));
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
         }

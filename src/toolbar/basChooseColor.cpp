@@ -2,6 +2,7 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/Registry.h"
+#include "platform/SystemColors.h"
 
 #include <QString>
 
@@ -59,7 +60,7 @@ std::optional<ColorValue> basChooseColor::ShowColorDialog(QWidget* OwnerWindow, 
         }
     }
     CommonDialog::ColorRequest request;
-    request.initial = Colors::toQColor(InitialColor);
+    request.initial = SystemColors::toQColor(InitialColor);
     request.customColors = &custom;
     request.parent = OwnerWindow;
     const auto chosen = CommonDialog::get().colorDialog(request);

@@ -1,6 +1,7 @@
 #include "basGDI.h"
 
 #include "base/GeneralFunctions.h"
+#include "platform/SystemColors.h"
 
 #include <QFont>
 #include <QImage>
@@ -31,7 +32,7 @@ int basGDI::TranslateColor(ColorValue Colour)
         const int index = static_cast<int>(Colour & 0x7FFFFFFFu);
         if (index > kLastSystemColor)
             return -1;
-        return static_cast<int>(Colors::fromQColor(Colors::onLightGround(Colour)));
+        return static_cast<int>(Colors::fromQColor(SystemColors::onLightGround(Colour)));
     }
     const unsigned kind = Colour >> 24;
     if (kind != 0 && kind != 2)
@@ -133,6 +134,6 @@ void basGDI::DrawTextInRect(QImage& hDC, const QFont& font, ColorValue colour, c
         return;
     QPainter p(&hDC);
     p.setFont(font);
-    p.setPen(Colors::onLightGround(colour));
+    p.setPen(SystemColors::onLightGround(colour));
     p.drawText(QRect(left, top, right - left, bottom - top), Qt::AlignCenter | Qt::TextSingleLine, Text);
 }

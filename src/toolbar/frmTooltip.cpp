@@ -1,6 +1,7 @@
 #include "frmTooltip.h"
 
 #include "base/Colors.h"
+#include "platform/SystemColors.h"
 #include "toolbar/basOvrelIFceComp.h"
 
 #include <QLabel>
@@ -30,8 +31,8 @@ frmTooltip::frmTooltip()
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Colors::toQColor(kInfoBack));
-    pal.setColor(QPalette::WindowText, Colors::toQColor(kInfoText));
+    pal.setColor(QPalette::Window, SystemColors::toQColor(kInfoBack));
+    pal.setColor(QPalette::WindowText, SystemColors::toQColor(kInfoText));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -59,11 +60,11 @@ void frmTooltip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const int w = width(), h = height();
-    p.fillRect(rect(), Colors::toQColor(kInfoBack));
-    p.setPen(Colors::toQColor(k3DLight));
+    p.fillRect(rect(), SystemColors::toQColor(kInfoBack));
+    p.setPen(SystemColors::toQColor(k3DLight));
     p.drawLine(0, 0, w - 1, 0);
     p.drawLine(0, 0, 0, h - 1);
-    p.setPen(Colors::toQColor(k3DDarkShadow));
+    p.setPen(SystemColors::toQColor(k3DDarkShadow));
     p.drawLine(w - 1, 0, w - 1, h - 1);
     p.drawLine(0, h - 1, w - 1, h - 1);
 }

@@ -6,6 +6,7 @@
 #include "files/CheckedRead.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
+#include "platform/SystemColors.h"
 #include "toolbar/ToolbarFieldFilter.h"
 #include "toolbar/ToolbarText.h"
 #include "toolbar/basChooseColor.h"
@@ -220,12 +221,12 @@ void ppgTBButtons::setSwatch(ColorValue colour)
 {
     m_maskColor = colour;
     QPalette pal = shpCol->palette();
-    pal.setColor(QPalette::Window, Colors::toQColor(colour));
+    pal.setColor(QPalette::Window, SystemColors::toQColor(colour));
     shpCol->setPalette(pal);
     for (QLabel* box : picImg)
         if (box) {
             QPalette p = box->palette();
-            p.setColor(QPalette::Window, Colors::toQColor(colour));
+            p.setColor(QPalette::Window, SystemColors::toQColor(colour));
             box->setPalette(p);
         }
 }
@@ -470,7 +471,7 @@ void ppgTBButtons::BrowsePicture(int which)
     } else {
         // What is stored is the picture drawn over the mask colour, so transparent parts take it.
         QImage shown(loaded.size(), QImage::Format_RGB32);
-        shown.fill(Colors::toQColor(m_maskColor));
+        shown.fill(SystemColors::toQColor(m_maskColor));
         QPainter p(&shown);
         p.drawImage(0, 0, loaded);
         p.end();

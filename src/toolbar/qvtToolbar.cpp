@@ -2,6 +2,7 @@
 
 #include "base/GeneralFunctions.h"
 #include "platform/MsgBox.h"
+#include "platform/SystemColors.h"
 #include "platform/TextMeasurer.h"
 #include "toolbar/ToolbarText.h"
 #include "toolbar/basOvrelIFceComp.h"
@@ -503,7 +504,7 @@ void qvtToolbar::paintEvent(QPaintEvent*)
     QPainter p(this);
     // The image is as large as the control after every pass; until then the rest is back colour.
     if (m_surface.size() != size())
-        p.fillRect(rect(), Colors::onLightGround(m_backColor));
+        p.fillRect(rect(), SystemColors::onLightGround(m_backColor));
     p.drawImage(0, 0, m_surface);
 }
 

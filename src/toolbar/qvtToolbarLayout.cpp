@@ -2,6 +2,7 @@
 
 #include "base/GeneralFunctions.h"
 #include "base/ZlError.h"
+#include "platform/SystemColors.h"
 #include "platform/TextMeasurer.h"
 #include "toolbar/basGDI.h"
 #include "toolbar/basOvrelIFceComp.h"
@@ -25,7 +26,7 @@ int px(double v)
 
 int qvtToolbar::surfaceColor(ColorValue c)
 {
-    return static_cast<int>(Colors::fromQColor(Colors::onLightGround(c)));
+    return static_cast<int>(Colors::fromQColor(SystemColors::onLightGround(c)));
 }
 
 void qvtToolbar::ensureSurface()
@@ -33,7 +34,7 @@ void qvtToolbar::ensureSurface()
     const QSize want(std::max(0, width()), std::max(0, height()));
     if (m_surface.size() != want) {
         m_surface = QImage(want, QImage::Format_RGB32);
-        m_surface.fill(Colors::onLightGround(m_backColor));
+        m_surface.fill(SystemColors::onLightGround(m_backColor));
     }
 }
 
@@ -157,7 +158,7 @@ void qvtToolbar::refreshPass()
 
     if (m_backStyle == 0 && !m_surface.isNull()) {
         // Whatever is left in the back colour shows the host behind the toolbar.
-        const QRgb back = QColor(Colors::onLightGround(m_backColor)).rgb();
+        const QRgb back = QColor(SystemColors::onLightGround(m_backColor)).rgb();
         setMask(QBitmap::fromImage(m_surface.createMaskFromColor(back, Qt::MaskInColor)));
     }
     update();

@@ -2,6 +2,7 @@
 
 #include "base/GeneralFunctions.h"
 #include "base/ZlError.h"
+#include "platform/SystemColors.h"
 #include "platform/TextMeasurer.h"
 #include "toolbar/basGDI.h"
 #include "toolbar/basOvrelIFceComp.h"
@@ -278,7 +279,7 @@ void qvtToolbar::drawCaptionOnce(const clsBSButton& b, const QFont& font, ColorV
     const int y = px(T + H + off + o - (bt + ph + 6));
     QPainter p(&m_surface);
     p.setFont(built->font);
-    p.setPen(Colors::onLightGround(colour));
+    p.setPen(SystemColors::onLightGround(colour));
     p.translate(x, y);
     p.rotate(-built->escapement / 10.0);
     p.drawText(QPointF(0, QFontMetrics(built->font).ascent()), b.Caption);

@@ -1,6 +1,7 @@
 #include "ObjectPageFixture.h"
 
 #include "base/ZlError.h"
+#include "platform/SystemColors.h"
 #include "render/cDraw.h"
 #include "support/FixedWidthTextMeasurer.h"
 #include "support/PdfPens.h"
@@ -138,7 +139,7 @@ TEST_F(Painting, ThePageOnAnImage)
     // The icon, 32 pixels centred on the link's box at its top edge; the text below the band.
     EXPECT_TRUE(anyPixel(image, QRect(332, 100, 32, 32), [](ColorValue c) { return c != Colors::White; }));
     EXPECT_TRUE(anyPixel(image, QRect(300, 136, 95, 24), [](ColorValue c) {
-        return Colors::toQColor(c).green() > 150 && Colors::toQColor(c).red() < 100;
+        return SystemColors::toQColor(c).green() > 150 && SystemColors::toQColor(c).red() < 100;
     }));
     EXPECT_FALSE(anyPixel(image, QRect(300, 100, 30, 35), [](ColorValue c) { return c != Colors::White; }));
 }

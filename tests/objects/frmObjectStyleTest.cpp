@@ -3,6 +3,7 @@
 #include "platform/ColorSwatch.h"
 #include "platform/CustomXmlPanel.h"
 #include "platform/ModalRunner.h"
+#include "platform/SystemColors.h"
 #include "support/TestDoubles.h"
 
 #include <QCheckBox>
@@ -170,7 +171,7 @@ TEST_F(ObjectDialog, PresetsSetTheirLook)
         EXPECT_EQ(d.currentShape(), 0) << c.preset; // a look is no text shape
         EXPECT_FALSE(d.LineColor->isHidden());
         EXPECT_EQ(d.LineColor->Tag, QString());
-        EXPECT_EQ(d.txtLineText->palette().color(QPalette::Base), Colors::toQColor(c.fill));
+        EXPECT_EQ(d.txtLineText->palette().color(QPalette::Base), SystemColors::toQColor(c.fill));
     }
 }
 

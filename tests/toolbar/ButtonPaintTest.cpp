@@ -1,4 +1,5 @@
 #include "ToolbarTestSupport.h"
+#include "platform/SystemColors.h"
 #include "support/DesktopPalettes.h"
 #include "toolbar/qvpPaintEffects.h"
 
@@ -168,8 +169,9 @@ TEST(ButtonPainting, PictureChoiceByState)
 
 TEST(ButtonPainting, DisabledPictureIsEmbossedThroughTheMaskColour)
 {
-    const ColorValue shadow = Colors::fromQColor(Colors::toQColor(qvpPaintEffects::DisabledShadow));
-    const ColorValue highlight = Colors::fromQColor(Colors::toQColor(qvpPaintEffects::DisabledHighlight));
+    const ColorValue shadow = Colors::fromQColor(SystemColors::toQColor(qvpPaintEffects::DisabledShadow));
+    const ColorValue highlight =
+        Colors::fromQColor(SystemColors::toQColor(qvpPaintEffects::DisabledHighlight));
     struct Case
     {
         const char* what;

@@ -1,5 +1,6 @@
 #include "ToolbarTestSupport.h"
 #include "base/ZlError.h"
+#include "platform/SystemColors.h"
 #include "toolbar/clsLogFont.h"
 #include "toolbar/qvpPaintEffects.h"
 
@@ -150,8 +151,9 @@ TEST(PaintEffects, DisabledPictureEmbossesAllButTheMaskColour)
     src.setPixel(2, 2, qRgb(0, 0, 0));
     QImage dest = groundImage(10, 10);
     fx.PaintDisabledPicture(dest, TbPicture::fromBitmap(src), 0, 0, 6, 6, 0, 0, Magenta);
-    const ColorValue shadow = Colors::fromQColor(Colors::toQColor(qvpPaintEffects::DisabledShadow));
-    const ColorValue highlight = Colors::fromQColor(Colors::toQColor(qvpPaintEffects::DisabledHighlight));
+    const ColorValue shadow = Colors::fromQColor(SystemColors::toQColor(qvpPaintEffects::DisabledShadow));
+    const ColorValue highlight =
+        Colors::fromQColor(SystemColors::toQColor(qvpPaintEffects::DisabledHighlight));
     EXPECT_EQ(pixelAt(dest, 2, 2), shadow);
     EXPECT_EQ(pixelAt(dest, 3, 3), highlight);
     EXPECT_EQ(pixelAt(dest, 0, 0), Ground); // mask colour: untouched

@@ -1,5 +1,6 @@
 #include "toolbar/basGDI.h"
 #include "ToolbarTestSupport.h"
+#include "platform/SystemColors.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(basGDI, TranslateColorResolvesOrRefuses)
     for (const Case& c : cases)
         EXPECT_EQ(basGDI::TranslateColor(c.in), c.out) << std::hex << c.in;
     EXPECT_EQ(basGDI::TranslateColor(0x8000000Fu),
-              static_cast<int>(Colors::fromQColor(Colors::toQColor(0x8000000Fu))));
+              static_cast<int>(Colors::fromQColor(SystemColors::toQColor(0x8000000Fu))));
 }
 
 TEST(basGDI, LinesLeaveOutTheirEndPoint)
