@@ -3,9 +3,7 @@
 #include "files/HandlePath.h"
 #include "files/PathWalk.h"
 
-#include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <fcntl.h>
 #include <memory>
@@ -239,26 +237,6 @@ bool FakeShell::explore(const QString& folder)
 {
     calls.push_back({QStringLiteral("explore"), folder, {}, {}});
     return result;
-}
-
-QString FakeSystemInfo::newGuid()
-{
-    if (guidFails)
-        return {};
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
-
-QString FakeSystemInfo::tempFolder()
-{
-    return QDir::tempPath();
-}
-
-void FakeSystemInfo::reset()
-{
-    user = QStringLiteral("tester");
-    version = QStringLiteral("10.0.19045");
-    platform = 2;
-    guidFails = false;
 }
 
 void TestDoubles::reset()

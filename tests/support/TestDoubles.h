@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FakeSystemInfo.h"
 #include "QtPrinters.h"
-#include "base/SystemInfo.h"
 #include "commands/Shell.h"
 #include "platform/CommonDialog.h"
 #include "platform/MsgBox.h"
@@ -107,22 +107,6 @@ public:
         calls.clear();
         result = true;
     }
-};
-
-class FakeSystemInfo : public SystemInfo
-{
-public:
-    QString user = QStringLiteral("tester");
-    QString version = QStringLiteral("10.0.19045");
-    int platform = 2;
-    bool guidFails = false;
-
-    QString userName() override { return user; }
-    QString newGuid() override;
-    int platformId() override { return platform; }
-    QString osVersion() override { return version; }
-    QString tempFolder() override;
-    void reset();
 };
 
 class FakeSound : public Sound

@@ -1,8 +1,8 @@
 #include "xml/CSimpleXML.h"
 #include "base/AppPaths.h"
 #include "base/ZlError.h"
+#include "support/FakeSystemInfo.h"
 #include "support/StrictXml.h"
-#include "support/TestDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,9 @@ TEST(SettingsDocument, SavingReplacesTheFileOrFailsWithoutTouchingIt)
 
 TEST(SettingsDocument, FileNamesCarryTheUserAndTheType)
 {
-    testDoubles().system.user = QStringLiteral("Ann");
+    FakeSystemInfo system;
+    const ScopedService<SystemInfo> installed(system);
+    system.user = QStringLiteral("Ann");
     const QString folder = AppPaths::settingsFolder();
     EXPECT_EQ(folder, QDir::cleanPath(qEnvironmentVariable("ZENLATTICE_HOME")));
     EXPECT_EQ(
@@ -162,7 +164,7 @@ TEST(SettingsDocument, FileNamesCarryTheUserAndTheType)
               folder + QStringLiteral("/PAnn.svg"));
     EXPECT_EQ(CSimpleXML::GenerateApplicationDirectoryFileNameWithLoggedUserName(QStringLiteral("P"), 4),
               QString());
-    testDoubles().system.user.clear();
+    system.user.clear();
     EXPECT_THROW(CSimpleXML::getUserName(), ZlError);
 }
 
