@@ -125,20 +125,25 @@ RunCommand readCommand(const QString& sCommandLine, const QString& folder)
     return c;
 }
 
-// Why a program named alone does not start where it is found only in a folder left out of the search
-// path (StartState::leftOut), and how to run it; empty where it is found in none. `file` is set to it.
-QString leftOutWhy(const StartState& state, const QString& name, bool executable, QString& file)
+// A program named alone that is found only in a folder left out of the search path
+// (StartState::leftOut): its file, and why it does not start and how to run it. Both empty where no
+// such folder holds it.
+struct LeftOutProgram
+{
+    QString file, why;
+};
+LeftOutProgram leftOut(const StartState& state, const QString& name, bool executable)
 {
     const auto [found, at] = ProgramSearch::findLeftOut(state, name, executable);
     if (at < 0)
         return {};
-    file = found;
     const StartState::LeftOut& folder = state.leftOut()[size_t(at)];
-    return LocalFs::displayName(name) +
-           QStringLiteral(" is not on the search path a command gets: it is in ") +
-           LocalFs::displayName(folder.folder) + QStringLiteral(", which is left out of it. ") + folder.why +
-           QStringLiteral(" To run it, name it by its path, ") + LocalFs::displayName(found) +
-           QStringLiteral("; a command that names it so asks first.");
+    return {found, LocalFs::displayName(name) +
+                       QStringLiteral(" is not on the search path a command gets: it is in ") +
+                       LocalFs::displayName(folder.folder) + QStringLiteral(", which is left out of it. ") +
+                       folder.why + QStringLiteral(" To run it, name it by its path, ") +
+                       LocalFs::displayName(found) +
+                       QStringLiteral("; a command that names it so asks first.")};
 }
 
 // The file a program's text names, as build finds it, with error set where none can start: empty
@@ -163,15 +168,18 @@ QString findProgram(const StartState& state, const QString& name, const QString&
         // Which program a relative path names would depend on where the window happens to be.
         error = 5;
         return {};
-    } else if (found = ProgramSearch::find(state, name, !jar); !found.isEmpty()) {
-    } else if (why = leftOutWhy(state, name, !jar, found); !why.isEmpty()) {
-        // The user's search path names it, but no command gets the folder it is in.
-        error = 53;
-    } else if (!folder.isEmpty()) {
-        // A folder others may write into never decides what a name of the search path is; only a
-        // program the search path lacks is looked for beside the page.
-        found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
-        error = found.isEmpty() ? 53 : runError(fileUse(found, !jar));
+    } else if (found = ProgramSearch::find(state, name, !jar); found.isEmpty()) {
+        if (const LeftOutProgram l = leftOut(state, name, !jar); !l.file.isEmpty()) {
+            // The user's search path names it, but no command gets the folder it is in.
+            found = l.file;
+            why = l.why;
+            error = 53;
+        } else if (!folder.isEmpty()) {
+            // A folder others may write into never decides what a name of the search path is; only a
+            // program the search path lacks is looked for beside the page.
+            found = LocalFs::pathBesideAsSystemReadsIt(folder, name);
+            error = found.isEmpty() ? 53 : runError(fileUse(found, !jar));
+        }
     }
     if (found.isEmpty())
         error = 53;
@@ -224,9 +232,7 @@ RunCommand RunCommand::build(const QString& sCommandLine, const Origin& origin)
     const bool jar = isJar(program);
     const QString java = jar ? ProgramSearch::find(state, QStringLiteral("java"), true) : QString();
     if (jar && java.isEmpty()) {
-        QString leftOut;
-        if (const QString javaWhy = leftOutWhy(state, QStringLiteral("java"), true, leftOut);
-            !javaWhy.isEmpty())
+        if (const QString javaWhy = leftOut(state, QStringLiteral("java"), true).why; !javaWhy.isEmpty())
             c.why = {javaWhy};
         c.error = 53;
         return c;

@@ -34,10 +34,7 @@ QByteArrayList unshared(const QByteArray& list, std::vector<StartState::LeftOut>
 {
     QByteArrayList kept;
     for (const QByteArray& folder : list.split(':')) {
-        // An empty entry means the folder a program happens to be in.
-        const QString why = folder.isEmpty()
-                                ? QStringLiteral("An empty entry names the folder a command is in.")
-                                : UnsharedFolder::whyShared(folder);
+        const QString why = UnsharedFolder::whyShared(folder);
         if (why.isEmpty())
             kept << folder;
         else if (out)

@@ -13,6 +13,8 @@ namespace UnsharedFolder {
 
 QString whyShared(const QByteArray& path)
 {
+    if (path.isEmpty())
+        return QStringLiteral("An empty entry names the folder a command is in.");
     const QString shown = LocalFs::shownPath(path);
     if (!path.startsWith('/'))
         return shown + QStringLiteral(" is not named from the root.");

@@ -10,8 +10,9 @@
 namespace UnsharedFolder {
 
 // Empty where `path` (from the root) is such a folder; otherwise why it is not, as a sentence naming
-// it: another's, one others may add files to, reached through what others may change, not there, or
-// one the check cannot walk.
+// it: another's, one others may add files to, reached through what others may change, not there, one
+// the check cannot walk, or a relative or empty entry of a list (naming wherever a program happens to
+// be).
 QString whyShared(const QByteArray& path);
 
 } // namespace UnsharedFolder

@@ -14,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -121,7 +122,8 @@ TEST_F(CommandPlaces, WhatARealShellRunsIsTheUsersOwnOrTheCheckAsked)
     const QString f = base + QStringLiteral("/F"), opt = f + QStringLiteral("/opt");
     const QString proj = f + QStringLiteral("/srv/proj"), sharedBuild = f + QStringLiteral("/shared/build");
     const QString mateBin = base + QStringLiteral("/matebin"), sticky = base + QStringLiteral("/sticky");
-    const QString stickyPage = sticky + QStringLiteral("/a/b/p.wvm"), marks = base + QStringLiteral("/marks");
+    const QString stickyPage = sticky + QStringLiteral("/a/b/p.wvm"),
+                  marks = QFileInfo(QLatin1String(kLog)).path();
     const QString optPages = opt + QStringLiteral("/pages/u");
     const auto layout = [&] {
         bool ok = makeOwned(base, 0755, 0, 0);
